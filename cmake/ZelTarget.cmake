@@ -1,0 +1,33 @@
+# zel_library(NAME <target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# A layer library: sources under src/, public headers under include/.
+# Our own code is compiled with high warnings; warnings are errors so none creep in.
+function(zel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Woverloaded-virtual -Werror)
+endfunction()
+
+function(zel_library target)
+  cmake_parse_arguments(ZL "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${target} PUBLIC ${ZL_DEPS} PRIVATE ${ZL_PRIVATE_DEPS})
+    zel_warnings(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${target} INTERFACE ${ZL_DEPS})
+  endif()
+endfunction()
+
+# zel_test(NAME <target> DEPS <targets...>): every *.cpp under the calling folder is one GoogleTest binary.
+function(zel_test target)
+  cmake_parse_arguments(ZT "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE ${ZT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  zel_warnings(${target})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ZELVANE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${target};ZELVANE_ASSETS=${CMAKE_BINARY_DIR}/assets")
+endfunction()
