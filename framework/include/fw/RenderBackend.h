@@ -1,0 +1,50 @@
+#pragma once
+// The services the framework needs from a renderer: canvases over pixel buffers, vector
+// image contexts, image decoding and encoding, and text rasterisation. One renderer is
+// installed per process by the program (or a test) before the director starts.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fw/Canvas.h"
+#include "fw/PixelBuffer.h"
+#include "fw/VectorContext.h"
+
+namespace fw {
+
+enum class TextAlignment { Left, Center, Right };
+
+struct TextRequest {
+    std::string text;          // UTF-8, may hold '\n'
+    std::string fontName;      // a TrueType font name; the renderer maps it to a face it has
+    float fontSize = 12.0f;    // points
+    float scale = 1.0f;        // pixels per point
+    float boxWidth = 0.0f;     // points; 0 = no wrapping
+    TextAlignment alignment = TextAlignment::Center;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // A canvas drawing into `target`, `scale` pixels per point; the canvas's origin is the
+    // bottom-left of the target with y up.
+    virtual std::unique_ptr<Canvas> canvasFor(PixelBuffer& target, float scale) = 0;
+    virtual std::unique_ptr<VectorContext> vectorContext(Size points, float scale) = 0;
+
+    virtual std::optional<PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes) = 0;
+    virtual std::vector<std::uint8_t> encodePng(const PixelBuffer& image) = 0;
+
+    // White text on transparent (labels tint it), tightly sized to the text's lines.
+    virtual PixelBuffer renderText(const TextRequest& request) = 0;
+};
+
+// The process-wide renderer. Throws std::logic_error when none is installed.
+RenderBackend& renderBackend();
+void installRenderBackend(std::unique_ptr<RenderBackend> backend);
+bool hasRenderBackend();
+
+}  // namespace fw
