@@ -1,0 +1,34 @@
+#pragma once
+// The one renderer of the desktop and headless backends: Cairo canvases and vector contexts over
+// pixel buffers, PNG through Cairo, TrueType text through SDL2_ttf with DejaVu faces.
+//
+//   fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
+#include <memory>
+
+#include "fw/RenderBackend.h"
+#include "render/FontFaces.h"
+
+namespace render {
+
+class TtfTextRenderer;
+
+class CairoRenderBackend final : public fw::RenderBackend {
+public:
+    explicit CairoRenderBackend(FontFaces faces = FontFaces());
+    ~CairoRenderBackend() override;
+
+    // The canvas draws straight into `target`, which must outlive it. Pixels are final once the
+    // canvas is destroyed.
+    std::unique_ptr<fw::Canvas> canvasFor(fw::PixelBuffer& target, float scale) override;
+    std::unique_ptr<fw::VectorContext> vectorContext(fw::Size points, float scale) override;
+
+    std::optional<fw::PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes) override;
+    std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image) override;
+
+    fw::PixelBuffer renderText(const fw::TextRequest& request) override;
+
+private:
+    std::unique_ptr<TtfTextRenderer> text_;
+};
+
+}  // namespace render

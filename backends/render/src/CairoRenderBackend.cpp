@@ -1,0 +1,30 @@
+#include "render/CairoRenderBackend.h"
+
+#include "CairoCanvas.h"
+#include "CairoVectorContext.h"
+#include "PngCodec.h"
+#include "TtfTextRenderer.h"
+
+namespace render {
+
+CairoRenderBackend::CairoRenderBackend(FontFaces faces) : text_(std::make_unique<TtfTextRenderer>(std::move(faces))) {}
+
+CairoRenderBackend::~CairoRenderBackend() = default;
+
+std::unique_ptr<fw::Canvas> CairoRenderBackend::canvasFor(fw::PixelBuffer& target, float scale) {
+    return std::make_unique<CairoCanvas>(target, scale);
+}
+
+std::unique_ptr<fw::VectorContext> CairoRenderBackend::vectorContext(fw::Size points, float scale) {
+    return std::make_unique<CairoVectorContext>(points, scale);
+}
+
+std::optional<fw::PixelBuffer> CairoRenderBackend::decodeImage(std::span<const std::uint8_t> bytes) {
+    return decodePng(bytes);
+}
+
+std::vector<std::uint8_t> CairoRenderBackend::encodePng(const fw::PixelBuffer& image) { return render::encodePng(image); }
+
+fw::PixelBuffer CairoRenderBackend::renderText(const fw::TextRequest& request) { return text_->render(request); }
+
+}  // namespace render

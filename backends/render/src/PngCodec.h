@@ -1,0 +1,18 @@
+#pragma once
+// PNG decoding and encoding through Cairo's PNG stream functions. Pixels are premultiplied
+// ARGB in memory and straight (not premultiplied) RGBA in the file, as PNG requires.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "fw/PixelBuffer.h"
+
+namespace render {
+
+// std::nullopt (with a log line) for anything that is not a readable PNG image.
+std::optional<fw::PixelBuffer> decodePng(std::span<const std::uint8_t> bytes);
+// Empty (with a log line) when the image is empty or cannot be encoded.
+std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image);
+
+}  // namespace render

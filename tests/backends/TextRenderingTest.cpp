@@ -1,0 +1,91 @@
+// Text rasterised through SDL2_ttf with the DejaVu faces.
+#include <gtest/gtest.h>
+
+#include "PixelTestSupport.h"
+#include "render/CairoRenderBackend.h"
+#include "render/FontFaces.h"
+
+using namespace testing_support;
+
+namespace {
+
+class TextRenderingTest : public ::testing::Test {
+protected:
+    fw::PixelBuffer text(const std::string& s, float size = 16, float scale = 1, float box = 0,
+                         const std::string& font = "GothamBook") {
+        fw::TextRequest request;
+        request.text = s;
+        request.fontName = font;
+        request.fontSize = size;
+        request.scale = scale;
+        request.boxWidth = box;
+        return backend.renderText(request);
+    }
+
+    static int inkedPixels(const fw::PixelBuffer& image) {
+        int count = 0;
+        for (auto p : image.pixels) count += (p >> 24) > 0 ? 1 : 0;
+        return count;
+    }
+
+    render::CairoRenderBackend backend;
+};
+
+TEST_F(TextRenderingTest, TextIsWhitePremultipliedWithInk) {
+    const fw::PixelBuffer image = text("Hello");
+    ASSERT_FALSE(image.empty());
+    EXPECT_GT(inkedPixels(image), 20);
+    for (auto p : image.pixels) {
+        const Argb px = unpack(p);
+        ASSERT_EQ(px.r, px.a);
+        ASSERT_EQ(px.g, px.a);
+        ASSERT_EQ(px.b, px.a);
+    }
+}
+
+TEST_F(TextRenderingTest, SizeFollowsTextLinesAndScale) {
+    const fw::PixelBuffer shortText = text("Hi"), longText = text("Hi there, puzzler");
+    EXPECT_GT(longText.width, shortText.width * 3);
+    const fw::PixelBuffer twoLines = text("Hi\nthere");
+    EXPECT_GT(twoLines.height, shortText.height * 3 / 2);
+    const fw::PixelBuffer retina = text("Hi", 16, 2);
+    EXPECT_NEAR(retina.height, shortText.height * 2, 2);
+}
+
+TEST_F(TextRenderingTest, BoxWidthWrapsLongText) {
+    const std::string sentence = "Match the dots of one colour to clear the board";
+    const fw::PixelBuffer oneLine = text(sentence), wrapped = text(sentence, 16, 1, 120);
+    EXPECT_LE(wrapped.width, 120);
+    EXPECT_GT(wrapped.height, oneLine.height * 2);
+}
+
+TEST_F(TextRenderingTest, GameFontsMapToDejaVuFacesWithRegularFallback) {
+    struct Case {
+        const char* font;
+        const char* face;
+        bool known;
+    };
+    const Case cases[] = {
+        {"GothamBook", "DejaVuSans", true},
+        {"GothamMedium", "DejaVuSans-Bold", true},
+        {"Gotham-XLight", "DejaVuSans-ExtraLight", true},
+        {"Josefin Sans Bold", "DejaVuSansCondensed-Bold", true},
+        {"DejaVuSansMono", "DejaVuSansMono", true},
+        {"NoSuchFont", "DejaVuSans", false},
+    };
+    for (const auto& c : cases) {
+        bool known = !c.known;
+        EXPECT_EQ(render::FontFaces::faceFor(c.font, &known), c.face) << c.font;
+        EXPECT_EQ(known, c.known) << c.font;
+        EXPECT_GT(inkedPixels(text("Level 12", 16, 1, 0, c.font)), 20) << c.font;
+    }
+    EXPECT_NE(text("Level 12", 16, 1, 0, "GothamMedium").pixels, text("Level 12", 16, 1, 0, "GothamBook").pixels);
+}
+
+TEST_F(TextRenderingTest, NothingToDrawGivesAnEmptyImage) {
+    EXPECT_TRUE(text("").empty());
+    EXPECT_TRUE(text("Hi", 0).empty());
+    EXPECT_TRUE(text("Hi", -3).empty());
+}
+
+}  // namespace
