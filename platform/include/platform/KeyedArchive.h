@@ -1,0 +1,58 @@
+#pragma once
+// Keyed archives: an archivable object tree written to a file in the documents folder and read
+// back into the same classes. The file is JSON whose every value carries its type, so integers,
+// bools, doubles, texts, dates, none, lists, maps and nested objects keep their types and key
+// names across the round trip.
+//
+// Writing is atomic (temporary file, flush, fsync, rename) and owner-only (0600): a failed write
+// leaves the previous file as it was. A file that cannot be decoded is moved aside (renamed with
+// a ".damaged-<timestamp>" suffix) with a log line and the caller gets "no record" (nullptr);
+// it is never overwritten or deleted.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Archivable.h"
+#include "platform/Coder.h"
+#include "platform/Decoder.h"
+
+namespace plat {
+
+class KeyedArchiver {
+public:
+    // Builds an object of one class from its archived keys; nullptr (or decoder.fail) when the
+    // keys cannot make a valid object.
+    using Factory = std::function<std::shared_ptr<Archivable>(Decoder&)>;
+
+    // Registers (or replaces) the factory of a class name. Register explicitly at start-up:
+    // a static registrar inside a static library may never be linked in.
+    static void registerClass(const std::string& className, Factory factory);
+    static bool isClassRegistered(const std::string& className);
+
+    // The archive's text (for files elsewhere, tests and tools).
+    static std::string archivedText(const Archivable& root);
+    // Decodes archive text; nullptr when it is not a valid archive (reason in *error).
+    static std::shared_ptr<Archivable> unarchiveText(const std::string& text, std::string* error = nullptr);
+
+    // Writes the archive to `fileName` in the documents folder. `fileName` is a plain name
+    // (no folders). false when nothing was written (the old file stays).
+    static bool archiveRootObject(const Archivable& root, const std::string& fileName);
+    // Reads `fileName` from the documents folder. nullptr when the file is missing (no log line)
+    // or damaged (moved aside, logged).
+    static std::shared_ptr<Archivable> unarchiveObjectWithFile(const std::string& fileName);
+    // As above, and a root of another class than T also counts as damaged.
+    template <class T>
+    static std::shared_ptr<T> unarchiveObjectOfClassWithFile(const std::string& fileName) {
+        auto root = unarchiveObjectWithFile(fileName);
+        if (!root) return nullptr;
+        auto typed = std::dynamic_pointer_cast<T>(root);
+        if (!typed) reportWrongRootClass(fileName, root->archiveClassName());
+        return typed;
+    }
+
+private:
+    static void reportWrongRootClass(const std::string& fileName, const std::string& className);
+};
+
+} // namespace plat

@@ -1,0 +1,79 @@
+#pragma once
+// The main run loop: delayed calls and timers, all on the process clock.
+// Nothing runs by itself: the owner of the frame loop calls runDue() (the framework's director
+// does it once per frame), and everything whose due date is at or before processClock().now()
+// runs then, earliest first, first scheduled first among equal dates.
+//
+// Work scheduled while runDue() is running (delayed calls and new timers) waits for the next
+// runDue(), even when it is already due, so a call that re-schedules itself cannot spin.
+// A repeating timer fires once per elapsed interval, catching up in order with everything else.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/Timer.h"
+
+namespace plat {
+
+using CallId = std::uint64_t;
+
+class RunLoop {
+public:
+    RunLoop() = default;
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+    ~RunLoop();
+
+    // The process-wide loop that the frame loop drives.
+    static RunLoop& main();
+
+    // Runs fn once, `seconds` after now (negative counts as 0). The id can cancel it.
+    CallId performAfterDelay(double seconds, std::function<void()> fn);
+    // Drops a pending delayed call; unknown or finished ids are ignored.
+    void cancel(CallId id);
+
+    // A timer whose first fire is `interval` seconds from now. Intervals below 0.1 ms are
+    // raised to 0.1 ms. The loop keeps the timer until it is invalidated (or, if it does not
+    // repeat, until it has fired).
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fn);
+
+    // Runs everything that is due at processClock().now().
+    void runDue();
+    // Delayed calls and valid timers still waiting.
+    std::size_t pendingCount() const;
+    // Drops every delayed call and invalidates every timer (tests).
+    void reset();
+
+private:
+    friend class Timer;
+    struct Key {
+        double due;
+        std::uint64_t seq;
+        bool operator<(const Key& other) const {
+            return due < other.due || (due == other.due && seq < other.seq);
+        }
+    };
+    struct Entry {
+        CallId id;
+        std::uint64_t pass;  // the runDue pass that created it (0: outside any pass)
+        std::function<void()> call;
+        std::shared_ptr<Timer> timer;
+    };
+
+    CallId insert(double due, Entry entry);
+    void reinsertTimer(std::shared_ptr<Timer> timer);
+    void removeTimerEntry(CallId id);
+    bool popNextDue(double now, Entry& out);
+
+    std::map<Key, Entry> entries_;
+    std::unordered_map<CallId, Key> keysById_;
+    std::uint64_t nextSeq_ = 1;
+    CallId nextId_ = 1;
+    std::uint64_t currentPass_ = 0;
+    std::uint64_t passCounter_ = 0;
+};
+
+} // namespace plat

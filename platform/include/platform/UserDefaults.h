@@ -1,0 +1,72 @@
+#pragma once
+// Key-value settings stores, one JSON file each in the data folder:
+// the standard store and named suites (the widget's app-group suite is one).
+// Values keep their type (bool, integer, double, text, date, list, map, bytes); an absent key
+// is distinct from any stored value. Changes stay in memory until synchronize() (or the end of
+// the process) writes the file atomically.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Value.h"
+
+namespace plat {
+
+inline constexpr char kWidgetSuiteName[] = "group.velmorcade.zelvane.TodayExtensionSharingDefaults";
+
+class UserDefaults {
+public:
+    static UserDefaults& standard();
+    // A named store, separate from the standard one. Names may hold letters, digits, '.', '-'
+    // and '_' only; any other name is refused with a log line and gets an in-memory store.
+    static UserDefaults& suite(const std::string& name);
+    // Forgets every store's in-memory state without writing, so the next access reads the
+    // files of the current data folder again (tests, data-folder switches).
+    static void resetAll();
+    // Writes every store that has unsaved changes.
+    static void synchronizeAll();
+
+    // Absent, or present with a value that has no such reading: false / 0 / 0.0.
+    bool boolForKey(const std::string& key) const;
+    std::int64_t integerForKey(const std::string& key) const;
+    float floatForKey(const std::string& key) const;
+    double doubleForKey(const std::string& key) const;
+    // Text, or a number's decimal text; nullopt when absent or of another type.
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    // The stored value; nullopt when absent.
+    std::optional<Value> objectForKey(const std::string& key) const;
+
+    void setBool(bool value, const std::string& key);
+    void setInteger(std::int64_t value, const std::string& key);
+    void setFloat(float value, const std::string& key);
+    void setDouble(double value, const std::string& key);
+    void setString(const std::string& value, const std::string& key);
+    // Storing a null Value removes the key.
+    void setObject(const Value& value, const std::string& key);
+    void removeObjectForKey(const std::string& key);
+
+    // Writes the file if anything changed since the last write; false when writing failed
+    // (the changes stay in memory and the previous file stays in place).
+    bool synchronize();
+
+    // Where the store lives (empty for a refused suite name).
+    std::string filePath() const;
+
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+private:
+    explicit UserDefaults(std::string name, bool persistent);
+    void load() const;
+    void put(const std::string& key, Value value);
+
+    std::string name_;
+    bool persistent_;
+    mutable bool loaded_ = false;
+    mutable std::map<std::string, Value> values_;
+    bool dirty_ = false;
+};
+
+} // namespace plat

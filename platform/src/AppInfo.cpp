@@ -1,0 +1,118 @@
+#include "platform/AppInfo.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Uuid.h"
+
+#ifndef ZEL_APP_VERSION
+#error "ZEL_APP_VERSION must come from the build (the project version)"
+#endif
+
+namespace plat {
+
+namespace {
+
+constexpr char kVendorIdentifierFile[] = "vendor-identifier";
+
+std::optional<DeviceConfig>& configInForce() {
+    static auto* config = new std::optional<DeviceConfig>();
+    return *config;
+}
+
+bool looksLikeUuid(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string appShortVersion() { return ZEL_APP_VERSION; }
+
+std::string appName() { return "Zelvane"; }
+
+std::string vendorIdentifier() {
+    const std::string path = joinPath(dataDirectory(), kVendorIdentifierFile);
+    if (auto stored = readFile(path)) {
+        while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) stored->pop_back();
+        if (looksLikeUuid(*stored)) return *stored;
+        logError("The vendor identifier in {} is not a UUID; making a new one", path);
+        moveFileAside(path);
+    }
+    const std::string fresh = makeUuid();
+    writeFileAtomically(path, fresh + "\n", 0600);
+    return fresh;
+}
+
+DeviceConfig DeviceConfig::forClass(DeviceClass deviceClass) {
+    DeviceConfig c;
+    c.deviceClass = deviceClass;
+    c.systemVersion = "8.1";
+    switch (deviceClass) {
+    case DeviceClass::Phone:
+        c.machine = "iPhone2,1";
+        c.idiom = DeviceIdiom::Phone;
+        c.screenScale = 1.0;
+        c.screenWidth = 320.0;
+        c.screenHeight = 480.0;
+        break;
+    case DeviceClass::RetinaPhone:
+        c.machine = "iPhone6,1";
+        c.idiom = DeviceIdiom::Phone;
+        c.screenScale = 2.0;
+        c.screenWidth = 320.0;
+        c.screenHeight = 568.0;
+        break;
+    case DeviceClass::Pad:
+        c.machine = "iPad2,5";
+        c.idiom = DeviceIdiom::Pad;
+        c.screenScale = 1.0;
+        c.screenWidth = 768.0;
+        c.screenHeight = 1024.0;
+        break;
+    case DeviceClass::RetinaPad:
+        c.machine = "iPad3,4";
+        c.idiom = DeviceIdiom::Pad;
+        c.screenScale = 2.0;
+        c.screenWidth = 768.0;
+        c.screenHeight = 1024.0;
+        break;
+    }
+    return c;
+}
+
+bool parseDeviceClass(const std::string& text, DeviceClass& out) {
+    if (text == "phone") out = DeviceClass::Phone;
+    else if (text == "retina-phone") out = DeviceClass::RetinaPhone;
+    else if (text == "ipad") out = DeviceClass::Pad;
+    else if (text == "retina-ipad") out = DeviceClass::RetinaPad;
+    else return false;
+    return true;
+}
+
+const DeviceConfig& deviceConfig() {
+    auto& config = configInForce();
+    if (!config) {
+        DeviceClass chosen = DeviceClass::RetinaPhone;
+        if (const char* env = std::getenv("ZELVANE_DEVICE"); env && *env) {
+            if (!parseDeviceClass(env, chosen)) {
+                logWarning("ZELVANE_DEVICE=\"{}\" is not one of phone, retina-phone, ipad, retina-ipad; using "
+                           "retina-phone",
+                           env);
+            }
+        }
+        config = DeviceConfig::forClass(chosen);
+    }
+    return *config;
+}
+
+void setDeviceConfig(DeviceConfig config) { configInForce() = std::move(config); }
+
+} // namespace plat

@@ -1,0 +1,134 @@
+#include "platform/RunLoop.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Clock.h"
+
+namespace plat {
+
+namespace {
+constexpr double kMinimumTimerInterval = 0.0001;
+}
+
+RunLoop::~RunLoop() {
+    for (auto& [key, entry] : entries_) {
+        if (entry.timer) entry.timer->loop_ = nullptr;
+    }
+}
+
+RunLoop& RunLoop::main() {
+    // Never destroyed: timers and calls may be scheduled during static destruction.
+    static auto* loop = new RunLoop();
+    return *loop;
+}
+
+CallId RunLoop::insert(double due, Entry entry) {
+    const Key key{due, nextSeq_++};
+    const CallId id = entry.id;
+    entries_.emplace(key, std::move(entry));
+    keysById_[id] = key;
+    return id;
+}
+
+CallId RunLoop::performAfterDelay(double seconds, std::function<void()> fn) {
+    const double due = processClock().now() + std::max(0.0, seconds);
+    return insert(due, Entry{nextId_++, currentPass_, std::move(fn), nullptr});
+}
+
+void RunLoop::cancel(CallId id) {
+    auto it = keysById_.find(id);
+    if (it == keysById_.end()) return;
+    auto entry = entries_.find(it->second);
+    keysById_.erase(it);
+    if (entry == entries_.end()) return;
+    if (entry->second.timer) {
+        // Cancelling a timer's entry is invalidating the timer.
+        auto timer = entry->second.timer;
+        timer->invalidate();
+        return;
+    }
+    entries_.erase(entry);
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fn) {
+    interval = std::max(kMinimumTimerInterval, interval);
+    const double due = processClock().now() + interval;
+    std::shared_ptr<Timer> timer(new Timer(this, interval, repeats, due, std::move(fn)));
+    timer->entryId_ = insert(due, Entry{nextId_++, currentPass_, nullptr, timer});
+    return timer;
+}
+
+void RunLoop::reinsertTimer(std::shared_ptr<Timer> timer) {
+    // Keeps the timer's place in the pass it belongs to, so it can catch up in this very pass.
+    const Key key{timer->fireDate_, nextSeq_++};
+    const CallId id = timer->entryId_;
+    entries_.emplace(key, Entry{id, 0, nullptr, std::move(timer)});
+    keysById_[id] = key;
+}
+
+void RunLoop::removeTimerEntry(CallId id) {
+    auto it = keysById_.find(id);
+    if (it == keysById_.end()) return;
+    entries_.erase(it->second);
+    keysById_.erase(it);
+}
+
+bool RunLoop::popNextDue(double now, Entry& out) {
+    for (auto it = entries_.begin(); it != entries_.end() && it->first.due <= now; ++it) {
+        if (it->second.pass == currentPass_) continue;  // scheduled during this pass: next pass
+        out = std::move(it->second);
+        keysById_.erase(out.id);
+        entries_.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void RunLoop::runDue() {
+    const std::uint64_t outerPass = currentPass_;
+    currentPass_ = ++passCounter_;
+    const double now = processClock().now();
+    Entry entry;
+    while (popNextDue(now, entry)) {
+        if (entry.call) {
+            auto call = std::move(entry.call);
+            call();
+            continue;
+        }
+        auto timer = std::move(entry.timer);
+        if (!timer || !timer->valid_) continue;
+        if (timer->repeats_) {
+            // Schedule the next fire first so the callback sees the right fireDate() and can
+            // invalidate it.
+            const double fired = timer->fireDate_;
+            timer->fireDate_ = fired + timer->interval_;
+            reinsertTimer(timer);
+            timer->fire();
+        } else {
+            // Already out of the loop; valid while it fires, as a one-shot timer is.
+            timer->loop_ = nullptr;
+            timer->fire();
+            timer->valid_ = false;
+            timer->callback_ = nullptr;
+        }
+    }
+    currentPass_ = outerPass;
+}
+
+std::size_t RunLoop::pendingCount() const { return entries_.size(); }
+
+void RunLoop::reset() {
+    std::vector<std::shared_ptr<Timer>> timers;
+    for (auto& [key, entry] : entries_) {
+        if (entry.timer) timers.push_back(entry.timer);
+    }
+    entries_.clear();
+    keysById_.clear();
+    for (auto& timer : timers) {
+        timer->loop_ = nullptr;
+        timer->invalidate();
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/NotificationCenter.h"
+
+namespace {
+
+TEST(NotificationCenter, DeliversNameObjectAndUserInfoToObserversOfThatNameInOrder) {
+    plat::NotificationCenter center;
+    std::vector<std::string> heard;
+    int sender = 0;
+    auto first = center.addObserver(plat::kNotificationQuestNextQuestTimerUpdated, [&](const plat::Notification& n) {
+        EXPECT_EQ(n.object, &sender);
+        heard.push_back("first:" + n.userInfo.find(plat::kNotificationKeyTimeStamp)->asString());
+    });
+    auto second = center.addObserver(plat::kNotificationQuestNextQuestTimerUpdated,
+                                     [&](const plat::Notification&) { heard.push_back("second"); });
+    auto other = center.addObserver(plat::kNotificationMapScrolled, [&](const plat::Notification&) { heard.push_back("other"); });
+
+    plat::Value info;
+    info[plat::kNotificationKeyTimeStamp] = "12:34";
+    center.post(plat::kNotificationQuestNextQuestTimerUpdated, &sender, info);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first:12:34", "second"}));
+}
+
+TEST(NotificationCenter, DestroyedTokenRemovesTheObserver) {
+    plat::NotificationCenter center;
+    int calls = 0;
+    {
+        auto token = center.addObserver("n", [&](const plat::Notification&) { ++calls; });
+        center.post("n");
+        EXPECT_EQ(center.observerCount("n"), 1u);
+    }
+    center.post("n");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(center.observerCount("n"), 0u);
+}
+
+TEST(NotificationCenter, ObserversRemovedDuringAPostAreNotCalledAndAddedOnesWaitForTheNextPost) {
+    plat::NotificationCenter center;
+    std::vector<std::string> heard;
+    std::optional<plat::ObserverToken> self, victim, late;
+    self = center.addObserver("n", [&](const plat::Notification&) {
+        heard.push_back("self");
+        self.reset();    // removes itself while running
+        victim.reset();  // and the next observer
+        late = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("late"); });
+    });
+    victim = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("victim"); });
+    center.post("n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"self"}));
+    center.post("n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"self", "late"}));
+}
+
+TEST(NotificationCenter, MovedTokenKeepsTheObserverAndTokensMayOutliveTheCenter) {
+    plat::ObserverToken kept;
+    int calls = 0;
+    {
+        plat::NotificationCenter center;
+        auto token = center.addObserver("n", [&](const plat::Notification&) { ++calls; });
+        kept = std::move(token);
+        EXPECT_TRUE(kept.isActive());
+        center.post("n");
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(kept.isActive());
+    kept.reset();  // the center is gone: harmless
+}
+
+TEST(NotificationNames, AreTheProgramsThirteenNames) {
+    const std::vector<std::string> names = {
+        plat::kNotificationFBSessionOpened,        plat::kNotificationFBSessionClosed,
+        plat::kNotificationFBSessionFailed,        plat::kNotificationFBMyInfoProcessed,
+        plat::kNotificationFBMyInfoFailed,         plat::kNotificationDBDataProcessed,
+        plat::kNotificationDBDataProcessFailed,    plat::kNotificationMapScrolled,
+        plat::kNotificationMapStatusUpdated,       plat::kNotificationAppBecomeActive,
+        plat::kNotificationColorBlindToggleSwitched, plat::kNotificationPlayerLivesCountDownUpdated,
+        plat::kNotificationQuestNextQuestTimerUpdated,
+    };
+    const std::vector<std::string> suffixes = {
+        "FB_SessionOpenedNotification",   "FB_SessionClosedNotification",
+        "FB_SessionFailedNotification",   "FB_MyInfoProcessedNotification",
+        "FB_MyInfoFailedNotification",    "DB_DataProcessedNotification",
+        "DB_DataProcessFailedNotification", "MAP_ScrolledNotification",
+        "MAP_StatusUpdatedNotification",  "APP_BecomeActiveNotification",
+        "ColorBlind_ToggleSwitchedNotification", "PLAYER_LivesCountDownUpdatedNotification",
+        "QUEST_nextQuestTimerUpdatedNotification",
+    };
+    ASSERT_EQ(names.size(), suffixes.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], "com.velmorcade.puzzles:" + suffixes[i]);
+}
+
+} // namespace
