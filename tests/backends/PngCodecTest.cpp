@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PixelTestSupport.h"
+#include "platform/Log.h"
 #include "render/CairoRenderBackend.h"
 
 using namespace testing_support;
@@ -68,7 +69,10 @@ TEST_F(PngCodecTest, DamagedDataIsRefusedCleanly) {
         hugeHeader,
     };
     for (std::size_t i = 0; i < inputs.size(); ++i) {
+        plat::LogCapture log;
         EXPECT_FALSE(backend.decodeImage(inputs[i]).has_value()) << "input " << i;
+        ASSERT_FALSE(log.lines().empty()) << "input " << i;
+        EXPECT_EQ(log.lines().front().level, plat::LogLevel::Error) << "input " << i;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PixelTestSupport.h"
+#include "platform/Log.h"
 #include "render/CairoRenderBackend.h"
 #include "render/FontFaces.h"
 
@@ -79,6 +80,12 @@ TEST_F(TextRenderingTest, GameFontsMapToDejaVuFacesWithRegularFallback) {
         EXPECT_EQ(known, c.known) << c.font;
         EXPECT_GT(inkedPixels(text("Level 12", 16, 1, 0, c.font)), 20) << c.font;
     }
+    plat::LogCapture log;
+    text("Hi", 16, 1, 0, "AnotherUnknownFont");
+    text("Hi", 20, 1, 0, "AnotherUnknownFont");
+    int mentions = 0;
+    for (const auto& line : log.lines()) mentions += line.text.find("AnotherUnknownFont") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(mentions, 1) << "an unknown font is reported once";
     EXPECT_NE(text("Level 12", 16, 1, 0, "GothamMedium").pixels, text("Level 12", 16, 1, 0, "GothamBook").pixels);
 }
 

@@ -1,11 +1,11 @@
 #include "RenderLog.h"
 
-#include <cstdio>
+#include "platform/Log.h"
 
 namespace render {
 
-void logRenderError(const std::string& message) { std::fprintf(stderr, "[render] error: %s\n", message.c_str()); }
+void logRenderError(const std::string& message) { plat::logError("render: {}", message); }
 
-void logRenderInfo(const std::string& message) { std::fprintf(stderr, "[render] %s\n", message.c_str()); }
+void logRenderInfo(const std::string& message) { plat::logInfo("render: {}", message); }
 
 }  // namespace render
