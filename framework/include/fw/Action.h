@@ -1,0 +1,77 @@
+#pragma once
+// Actions change a node over time. The action manager steps every running action once per
+// scheduler update with the frame's time step (seconds).
+//
+// Life of an action: startWithTarget(node) -> step(dt) ... until isDone() -> stop().
+// Timed actions turn their elapsed time into a fraction t of their duration and call update(t);
+// update(1) is always the last call of a finished timed action, so it lands exactly on its end state.
+// Eases may pass fractions outside 0..1 (overshoot); the "by" and "to" actions extrapolate.
+//
+// The target is a plain pointer: the action manager keeps the node alive while it steps it and drops
+// the node's actions when the node goes away.
+#include <memory>
+
+namespace fw {
+
+class Node;
+
+// Boundaries closer than this many seconds count as reached (frame steps add up in floating point).
+inline constexpr double kActionTimeEpsilon = 1e-6;
+
+class Action {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    Action() = default;
+    Action(const Action& other) : tag_(other.tag_) {}  // a copy is never running
+    Action& operator=(const Action&) = delete;
+    virtual ~Action() = default;
+
+    // A fresh copy, not running, with the same parameters and tag.
+    virtual std::shared_ptr<Action> clone() const = 0;
+
+    virtual void startWithTarget(Node* target);
+    // Ends the action (it is being removed or has finished); the target is forgotten.
+    virtual void stop();
+    virtual void step(double dt) = 0;
+    // Applies the state at fraction t of the action. The base does nothing.
+    virtual void update(double t);
+    virtual bool isDone() const = 0;
+
+    Node* target() const { return target_; }
+    Node* originalTarget() const { return originalTarget_; }
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+
+private:
+    int tag_ = kInvalidTag;
+};
+
+// An action with a known duration in seconds (0 for instant actions).
+class FiniteTimeAction : public Action {
+public:
+    explicit FiniteTimeAction(double duration = 0.0) : duration_(duration > 0.0 ? duration : 0.0) {}
+
+    double duration() const { return duration_; }
+    // The action that undoes this one when run from its end state. Actions without a meaningful
+    // reverse ("to" actions, calls) return a copy of themselves.
+    virtual std::shared_ptr<FiniteTimeAction> reverse() const;
+    std::shared_ptr<FiniteTimeAction> cloneFinite() const {
+        return std::static_pointer_cast<FiniteTimeAction>(clone());
+    }
+
+protected:
+    void setDuration(double duration) { duration_ = duration > 0.0 ? duration : 0.0; }
+
+private:
+    double duration_;
+};
+
+using ActionPtr = std::shared_ptr<Action>;
+using FiniteTimeActionPtr = std::shared_ptr<FiniteTimeAction>;
+
+}  // namespace fw

@@ -1,0 +1,60 @@
+#pragma once
+// Runs the actions of all nodes. The director's scheduler calls update(dt) once a frame, before any
+// per-node update. Nodes are held weakly: the actions of a node that is gone are dropped, and a node
+// is kept alive while its actions step (so a call that removes it finishes safely).
+//
+// Order: targets in the order they first got an action; a target's actions in the order they were
+// added. Actions added during an update start stepping in the next update; actions removed during an
+// update are not stepped again. A paused target's actions wait without losing time.
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace fw {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts the action on the node (calls startWithTarget at once).
+    void addAction(const std::shared_ptr<Action>& action, Node& target, bool paused);
+
+    void removeAllActions();
+    void removeAllActionsFromTarget(const Node* target);
+    void removeAction(const Action* action);
+    void removeActionByTag(int tag, const Node* target);
+    std::shared_ptr<Action> getActionByTag(int tag, const Node* target) const;
+    std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(double dt);
+
+private:
+    struct Element {
+        const Node* key = nullptr;  // nullptr once removed
+        std::weak_ptr<Node> node;
+        std::vector<std::shared_ptr<Action>> actions;  // nullptr slots are removed actions
+        bool paused = false;
+    };
+
+    Element* find(const Node* target);
+    const Element* find(const Node* target) const;
+    void stopAndClear(std::shared_ptr<Action>& slot);
+    void compact();
+
+    std::vector<Element> elements_;
+    std::unordered_map<const Node*, std::size_t> index_;
+    bool updating_ = false;
+    bool needsCompaction_ = false;
+};
+
+}  // namespace fw

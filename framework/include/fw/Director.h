@@ -1,0 +1,114 @@
+#pragma once
+// The director runs the scenes and the frame loop.
+//
+// A frame (mainLoop(dt), called by the host 60 times a second with dt = 1/60):
+//   1. a scene change asked for since the previous frame takes effect (the old scene exits, and is
+//      cleaned up unless it stays on the scene stack; the new one enters);
+//   2. the main run loop runs its due delayed calls and timers (plat::RunLoop::main().runDue());
+//   3. the scheduler updates: actions, per-node updates, node timers.
+// The host then draws with drawScene(). The host owns the clock: it advances the process clock (a
+// VirtualClock when headless) before calling mainLoop, so run-loop work and actions see one time.
+//
+// The shared director lives for the whole process; resetShared() puts it back in its initial state
+// (tests). The scheduler, action manager and touch dispatcher belong to the director.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "fw/Geometry.h"
+
+namespace fw {
+
+class ActionManager;
+class Canvas;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+
+class Director {
+public:
+    static constexpr double kFrameInterval = 1.0 / 60.0;
+
+    static Director& shared();
+    // Ends the running scene (exit and cleanup), drops the scene stack, every scheduled callback,
+    // action and touch handler, and restores the default view (320 x 480 points, scale 1).
+    // Purge hooks stay registered.
+    static void resetShared();
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // ---- View ---------------------------------------------------------------------------------
+    // The view size in points, and pixels per point (1 or 2 by device class).
+    Size winSize() const { return winSize_; }
+    void setWinSize(Size points) { winSize_ = points; }
+    Size winSizeInPixels() const { return winSize_ * contentScaleFactor_; }
+    float contentScaleFactor() const { return contentScaleFactor_; }
+    void setContentScaleFactor(float scale) { contentScaleFactor_ = scale > 0.0f ? scale : 1.0f; }
+    // A point of the view with y down from the top-left (window convention) to world points (y up).
+    Vec2 convertToGL(Vec2 viewPoint) const { return {viewPoint.x, winSize_.height - viewPoint.y}; }
+    double animationInterval() const { return kFrameInterval; }
+
+    // ---- Scenes -------------------------------------------------------------------------------
+    // All scene changes take effect at the start of the next frame (mainLoop); until then
+    // runningScene() is the old scene.
+    void runWithScene(std::shared_ptr<Scene> scene);
+    void replaceScene(std::shared_ptr<Scene> scene);
+    void pushScene(std::shared_ptr<Scene> scene);
+    // Returns to the scene below the top one; with only one scene on the stack nothing happens.
+    void popScene();
+    // The scene that is on stage now (nullptr before the first one enters).
+    std::shared_ptr<Scene> runningScene() const { return running_; }
+    // The scene that will be on stage after the next frame starts.
+    std::shared_ptr<Scene> nextScene() const;
+    std::size_t sceneStackSize() const { return stack_.size(); }
+    // Performs a pending scene change now (mainLoop does it first thing; harnesses may call it).
+    void applyPendingSceneChange();
+
+    // ---- Frame --------------------------------------------------------------------------------
+    void mainLoop(double dt);
+    // Draws the running scene onto the canvas (which covers the whole view).
+    void drawScene(Canvas& canvas);
+    std::uint64_t totalFrames() const { return totalFrames_; }
+    // While paused, frames still run the run loop but not the scheduler (nothing animates).
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+    Scheduler& scheduler() { return *scheduler_; }
+    ActionManager& actionManager() { return *actionManager_; }
+    TouchDispatcher& touchDispatcher() { return *touchDispatcher_; }
+
+    // ---- Caches -------------------------------------------------------------------------------
+    // Caches (textures, sprite frames...) register a purge function; purgeCachedData() calls them all
+    // in order of registration.
+    using HookId = std::uint64_t;
+    HookId addPurgeHook(std::function<void()> purge);
+    void removePurgeHook(HookId id);
+    void purgeCachedData();
+
+private:
+    Director();
+    ~Director();
+    void endRunningScene();
+    void resetState();
+
+    Size winSize_{320.0f, 480.0f};
+    float contentScaleFactor_ = 1.0f;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<TouchDispatcher> touchDispatcher_;
+
+    std::shared_ptr<Scene> running_;
+    std::vector<std::shared_ptr<Scene>> stack_;
+    bool sceneChangePending_ = false;
+    bool paused_ = false;
+    std::uint64_t totalFrames_ = 0;
+
+    std::map<HookId, std::function<void()>> purgeHooks_;
+    HookId nextHookId_ = 1;
+};
+
+}  // namespace fw

@@ -1,0 +1,16 @@
+#include "fw/Action.h"
+
+namespace fw {
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    originalTarget_ = target;
+}
+
+void Action::stop() { target_ = nullptr; }
+
+void Action::update(double) {}
+
+std::shared_ptr<FiniteTimeAction> FiniteTimeAction::reverse() const { return cloneFinite(); }
+
+}  // namespace fw

@@ -1,0 +1,148 @@
+#include "fw/Director.h"
+
+#include <algorithm>
+
+#include "fw/ActionManager.h"
+#include "fw/Canvas.h"
+#include "fw/Scene.h"
+#include "fw/Scheduler.h"
+#include "fw/TouchDispatcher.h"
+#include "platform/Log.h"
+#include "platform/RunLoop.h"
+
+namespace fw {
+
+Director& Director::shared() {
+    // Never destroyed: nodes that outlive static destruction still find their director.
+    static Director* director = new Director();
+    return *director;
+}
+
+void Director::resetShared() { shared().resetState(); }
+
+Director::Director() { resetState(); }
+
+Director::~Director() { endRunningScene(); }
+
+void Director::resetState() {
+    if (touchDispatcher_) touchDispatcher_->cancelAllTouches();
+    endRunningScene();
+    for (const auto& waiting : stack_) waiting->cleanup();
+    stack_.clear();
+    sceneChangePending_ = false;
+    // The old managers go only after the scenes are gone, so dying nodes unregister from them.
+    touchDispatcher_ = std::make_unique<TouchDispatcher>();
+    actionManager_ = std::make_unique<ActionManager>();
+    scheduler_ = std::make_unique<Scheduler>();
+    ActionManager* actions = actionManager_.get();
+    scheduler_->scheduleUpdate(actions, {}, Scheduler::kSystemPriority, false, [actions](double dt) { actions->update(dt); });
+    winSize_ = {320.0f, 480.0f};
+    contentScaleFactor_ = 1.0f;
+    paused_ = false;
+    totalFrames_ = 0;
+}
+
+void Director::endRunningScene() {
+    if (!running_) return;
+    const std::shared_ptr<Scene> scene = std::move(running_);
+    running_ = nullptr;
+    if (scene->isRunning()) {
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+    }
+    scene->cleanup();
+}
+
+// ---- Scenes ---------------------------------------------------------------------------------
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+    if (!scene) return;
+    if (running_ || !stack_.empty()) {
+        plat::logWarning("Director: runWithScene while a scene is already set; replacing it");
+        replaceScene(std::move(scene));
+        return;
+    }
+    stack_.push_back(std::move(scene));
+    sceneChangePending_ = true;
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        stack_.push_back(std::move(scene));
+    } else {
+        stack_.back() = std::move(scene);
+    }
+    sceneChangePending_ = true;
+}
+
+void Director::pushScene(std::shared_ptr<Scene> scene) {
+    if (!scene) return;
+    stack_.push_back(std::move(scene));
+    sceneChangePending_ = true;
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) {
+        plat::logWarning("Director: popScene with no scene below the top one; ignored");
+        return;
+    }
+    stack_.pop_back();
+    sceneChangePending_ = true;
+}
+
+std::shared_ptr<Scene> Director::nextScene() const { return stack_.empty() ? nullptr : stack_.back(); }
+
+// The scene leaving the stage is cleaned up only when it is no longer on the stack (a pushed-over
+// scene keeps its actions and timers, paused, for when it comes back).
+void Director::applyPendingSceneChange() {
+    if (!sceneChangePending_) return;
+    sceneChangePending_ = false;
+    const std::shared_ptr<Scene> next = nextScene();
+    if (next == running_) return;
+    const std::shared_ptr<Scene> previous = running_;
+    if (previous) {
+        previous->onExitTransitionDidStart();
+        previous->onExit();
+        if (std::find(stack_.begin(), stack_.end(), previous) == stack_.end()) previous->cleanup();
+    }
+    running_ = next;
+    if (next) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+// ---- Frame ----------------------------------------------------------------------------------
+
+void Director::mainLoop(double dt) {
+    ++totalFrames_;
+    applyPendingSceneChange();
+    plat::RunLoop::main().runDue();
+    if (!paused_) scheduler_->update(dt);
+}
+
+void Director::drawScene(Canvas& canvas) {
+    canvas.clear({0.0f, 0.0f, 0.0f, 1.0f});
+    if (running_) running_->visit(canvas, AffineTransform::identity());
+}
+
+// ---- Caches ---------------------------------------------------------------------------------
+
+Director::HookId Director::addPurgeHook(std::function<void()> purge) {
+    const HookId id = nextHookId_++;
+    purgeHooks_.emplace(id, std::move(purge));
+    return id;
+}
+
+void Director::removePurgeHook(HookId id) { purgeHooks_.erase(id); }
+
+void Director::purgeCachedData() {
+    // A copy: a hook may remove itself.
+    const auto hooks = purgeHooks_;
+    for (const auto& [id, purge] : hooks) {
+        if (purge) purge();
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,334 @@
+#include "fw/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "fw/Action.h"
+#include "fw/ActionManager.h"
+#include "fw/Canvas.h"
+#include "fw/Director.h"
+#include "fw/Scheduler.h"
+#include "fw/Touch.h"
+
+namespace fw {
+namespace {
+
+// Arrival counter shared by all nodes: equal z-orders draw in order of arrival.
+std::uint64_t nextArrival() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+std::uint8_t multiplyChannel(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((static_cast<unsigned>(a) * static_cast<unsigned>(b) + 127u) / 255u);
+}
+
+}  // namespace
+
+std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (auto& child : children_) child->parent_ = nullptr;
+    Director& director = Director::shared();
+    director.actionManager().removeAllActionsFromTarget(this);
+    director.scheduler().unscheduleAllForTarget(this);
+}
+
+// ---- Geometry -------------------------------------------------------------------------------
+
+void Node::setZOrder(int z) {
+    if (parent_ != nullptr) {
+        parent_->reorderChild(this, z);
+    } else {
+        zOrder_ = z;
+    }
+}
+
+void Node::setOpacity(float opacity) { opacity_ = std::clamp(opacity, 0.0f, 1.0f); }
+
+float Node::displayedOpacity() const {
+    if (parent_ != nullptr && parent_->cascadeOpacity_) return opacity_ * parent_->displayedOpacity();
+    return opacity_;
+}
+
+Color3B Node::displayedColor() const {
+    if (parent_ == nullptr || !parent_->cascadeColor_) return color_;
+    const Color3B above = parent_->displayedColor();
+    return {multiplyChannel(color_.r, above.r), multiplyChannel(color_.g, above.g), multiplyChannel(color_.b, above.b)};
+}
+
+// ---- Hierarchy ------------------------------------------------------------------------------
+
+template <class Fn>
+void Node::forEachChildSnapshot(Fn fn) {
+    const auto snapshot = children_;
+    for (const auto& child : snapshot) fn(*child);
+}
+
+bool Node::isAncestorOf(const Node* node) const {
+    for (const Node* n = node; n != nullptr; n = n->parent_) {
+        if (n == this) return true;
+    }
+    return false;
+}
+
+void Node::addChild(const std::shared_ptr<Node>& child) {
+    if (child) addChild(child, child->zOrder_);
+}
+
+void Node::addChild(const std::shared_ptr<Node>& child, int z) {
+    if (child) addChild(child, z, child->tag_);
+}
+
+void Node::addChild(const std::shared_ptr<Node>& child, int z, int tag) {
+    if (!child) return;
+    child->tag_ = tag;
+    insertChild(child, z);
+}
+
+void Node::addChild(const std::shared_ptr<Node>& child, int z, const std::string& name) {
+    if (!child) return;
+    child->name_ = name;
+    insertChild(child, z);
+}
+
+void Node::insertChild(const std::shared_ptr<Node>& child, int z) {
+    if (child->parent_ != nullptr) throw std::logic_error("fw::Node::addChild: the child already has a parent");
+    if (child->isAncestorOf(this)) throw std::logic_error("fw::Node::addChild: a node cannot contain its ancestor");
+    child->zOrder_ = z;
+    child->orderOfArrival_ = nextArrival();
+    child->parent_ = this;
+    children_.push_back(child);
+    childrenNeedSort_ = true;
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_ != nullptr) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child == nullptr) return;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child) {
+            detachChild(i, cleanup);
+            return;
+        }
+    }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (auto child = getChildByTag(tag)) removeChild(child.get(), cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+}
+
+// Exit and cleanup run while the child is still attached (so it can still reach its parent), then it
+// is detached. The local reference keeps it alive until it is fully out.
+void Node::detachChild(std::size_t index, bool cleanup) {
+    const std::shared_ptr<Node> child = children_[index];
+    if (running_ && child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    const auto it = std::find(children_.begin(), children_.end(), child);  // callbacks may have moved it
+    if (it != children_.end()) children_.erase(it);
+    child->parent_ = nullptr;
+}
+
+void Node::reorderChild(Node* child, int z) {
+    if (child == nullptr || child->parent_ != this) return;
+    child->zOrder_ = z;
+    child->orderOfArrival_ = nextArrival();
+    childrenNeedSort_ = true;
+}
+
+void Node::sortAllChildren() {
+    if (!childrenNeedSort_) return;
+    std::sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
+        if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    childrenNeedSort_ = false;
+}
+
+std::shared_ptr<Node> Node::getChildByTag(int tag) const {
+    for (const auto& child : children_) {
+        if (child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Node> Node::getChildByName(const std::string& name) const {
+    for (const auto& child : children_) {
+        if (child->name_ == name) return child;
+    }
+    return nullptr;
+}
+
+// ---- Transforms -----------------------------------------------------------------------------
+
+AffineTransform Node::nodeToParentTransform() const {
+    const Vec2 anchor = anchorPointInPoints();
+    Vec2 origin = position_;
+    if (ignoreAnchorPointForPosition_) origin += anchor;
+    const double radians = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+    const float cs = rotation_ == 0.0f ? 1.0f : static_cast<float>(std::cos(radians));
+    const float sn = rotation_ == 0.0f ? 0.0f : static_cast<float>(std::sin(radians));
+    // translate(origin) * rotate * scale * translate(-anchor)
+    AffineTransform t{cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, origin.x, origin.y};
+    t.tx -= t.a * anchor.x + t.c * anchor.y;
+    t.ty -= t.b * anchor.x + t.d * anchor.y;
+    return t;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = parent_; p != nullptr; p = p->parent_) t = p->nodeToParentTransform().after(t);
+    return t;
+}
+
+Rect Node::boundingBox() const {
+    const AffineTransform t = nodeToParentTransform();
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}), t.apply({0, contentSize_.height}),
+                             t.apply({contentSize_.width, contentSize_.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint) - anchorPointInPoints(); }
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const { return convertToWorldSpace(nodePoint + anchorPointInPoints()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const { return convertToNodeSpace(touch.location()); }
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch& touch) const { return convertToNodeSpaceAR(touch.location()); }
+
+// ---- Life cycle -----------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    resumeSchedulerAndActions();
+    forEachChildSnapshot([](Node& child) {
+        if (!child.running_) child.onEnter();
+    });
+}
+
+void Node::onEnterTransitionDidFinish() {
+    forEachChildSnapshot([](Node& child) { child.onEnterTransitionDidFinish(); });
+}
+
+void Node::onExitTransitionDidStart() {
+    forEachChildSnapshot([](Node& child) { child.onExitTransitionDidStart(); });
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    running_ = false;
+    forEachChildSnapshot([](Node& child) {
+        if (child.running_) child.onExit();
+    });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    forEachChildSnapshot([](Node& child) { child.cleanup(); });
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+void Node::draw(Canvas&, const AffineTransform&) {}
+
+void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
+    if (!visible_) return;
+    const AffineTransform world = parentToWorld.after(nodeToParentTransform());
+    sortAllChildren();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(canvas, world);
+    canvas.setTransform(world);
+    draw(canvas, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(canvas, world);
+}
+
+// ---- Actions --------------------------------------------------------------------------------
+
+std::shared_ptr<Action> Node::runAction(std::shared_ptr<Action> action) {
+    if (!action) return nullptr;
+    Director::shared().actionManager().addAction(action, *this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { Director::shared().actionManager().removeAllActionsFromTarget(this); }
+
+void Node::stopAction(const std::shared_ptr<Action>& action) {
+    if (action && action->originalTarget() == this) Director::shared().actionManager().removeAction(action.get());
+}
+
+void Node::stopActionByTag(int tag) { Director::shared().actionManager().removeActionByTag(tag, this); }
+
+std::shared_ptr<Action> Node::getActionByTag(int tag) const {
+    return Director::shared().actionManager().getActionByTag(tag, this);
+}
+
+std::size_t Node::numberOfRunningActions() const {
+    return Director::shared().actionManager().numberOfRunningActionsInTarget(this);
+}
+
+// ---- Scheduling -----------------------------------------------------------------------------
+
+void Node::scheduleUpdate(int priority) {
+    Director::shared().scheduler().scheduleUpdate(this, weak_from_this(), priority, !running_,
+                                                  [this](double dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { Director::shared().scheduler().unscheduleUpdate(this); }
+
+void Node::update(double) {}
+
+void Node::schedule(const std::string& key, std::function<void(double)> fn, double interval, double delay) {
+    Director::shared().scheduler().schedule(this, weak_from_this(), key, std::move(fn), interval,
+                                            Scheduler::kRepeatForever, delay, !running_);
+}
+
+std::string Node::scheduleOnce(std::function<void()> fn, double delay, std::string key) {
+    if (key.empty()) key = "once#" + std::to_string(++onceCounter_);
+    Director::shared().scheduler().schedule(
+        this, weak_from_this(), key, [fn = std::move(fn)](double) { fn(); }, 0.0, 1, delay, !running_);
+    return key;
+}
+
+void Node::unschedule(const std::string& key) { Director::shared().scheduler().unschedule(this, key); }
+
+bool Node::isScheduled(const std::string& key) const { return Director::shared().scheduler().isScheduled(this, key); }
+
+void Node::unscheduleAllSelectors() { Director::shared().scheduler().unscheduleAllForTarget(this); }
+
+void Node::pauseSchedulerAndActions() {
+    Director& director = Director::shared();
+    director.scheduler().pauseTarget(this);
+    director.actionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    Director& director = Director::shared();
+    director.scheduler().resumeTarget(this);
+    director.actionManager().resumeTarget(this);
+}
+
+}  // namespace fw

@@ -1,0 +1,230 @@
+#include "fw/Scheduler.h"
+
+#include <algorithm>
+
+#include "fw/Action.h"
+
+namespace fw {
+namespace {
+// An empty weak_ptr means "no guard"; a weak_ptr that already expired cannot guard anything either.
+bool isGuard(const std::weak_ptr<const void>& lifetime) { return !lifetime.expired(); }
+}  // namespace
+
+void Scheduler::insertUpdate(UpdateEntry entry) {
+    const auto at = std::upper_bound(updates_.begin(), updates_.end(), entry.priority,
+                                     [](int priority, const UpdateEntry& e) { return priority < e.priority; });
+    updates_.insert(at, std::move(entry));
+}
+
+void Scheduler::scheduleUpdate(const void* target, std::weak_ptr<const void> lifetime, int priority, bool paused, Callback fn) {
+    unscheduleUpdate(target);
+    UpdateEntry entry;
+    entry.target = target;
+    entry.guarded = isGuard(lifetime);
+    entry.lifetime = std::move(lifetime);
+    entry.priority = priority;
+    entry.paused = paused;
+    entry.fn = std::move(fn);
+    if (updating_) {
+        pendingUpdates_.push_back(std::move(entry));
+    } else {
+        insertUpdate(std::move(entry));
+    }
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+    auto drop = [&](std::vector<UpdateEntry>& list) {
+        for (auto& e : list) {
+            if (e.target == target && !e.dead) {
+                e.dead = true;
+                needsSweep_ = true;
+            }
+        }
+    };
+    drop(updates_);
+    drop(pendingUpdates_);
+    if (!updating_) sweep();
+}
+
+bool Scheduler::hasUpdate(const void* target) const {
+    auto has = [&](const std::vector<UpdateEntry>& list) {
+        return std::any_of(list.begin(), list.end(), [&](const UpdateEntry& e) { return e.target == target && !e.dead; });
+    };
+    return has(updates_) || has(pendingUpdates_);
+}
+
+void Scheduler::schedule(const void* target, std::weak_ptr<const void> lifetime, const std::string& key, Callback fn,
+                         double interval, unsigned times, double delay, bool paused) {
+    unschedule(target, key);
+    if (times == 0) return;
+    TimerEntry entry;
+    entry.target = target;
+    entry.guarded = isGuard(lifetime);
+    entry.lifetime = std::move(lifetime);
+    entry.key = key;
+    entry.fn = std::move(fn);
+    entry.interval = std::max(0.0, interval);
+    entry.remaining = times;
+    entry.nextFire = delay > 0.0 ? delay : entry.interval;
+    entry.paused = paused;
+    (updating_ ? pendingTimers_ : timers_).push_back(std::move(entry));
+}
+
+void Scheduler::unschedule(const void* target, const std::string& key) {
+    auto drop = [&](std::vector<TimerEntry>& list) {
+        for (auto& e : list) {
+            if (e.target == target && e.key == key && !e.dead) {
+                e.dead = true;
+                needsSweep_ = true;
+            }
+        }
+    };
+    drop(timers_);
+    drop(pendingTimers_);
+    if (!updating_) sweep();
+}
+
+bool Scheduler::isScheduled(const void* target, const std::string& key) const {
+    auto has = [&](const std::vector<TimerEntry>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const TimerEntry& e) { return e.target == target && e.key == key && !e.dead; });
+    };
+    return has(timers_) || has(pendingTimers_);
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+    auto dropUpdates = [&](std::vector<UpdateEntry>& list) {
+        for (auto& e : list) {
+            if (e.target == target) e.dead = true;
+        }
+    };
+    auto dropTimers = [&](std::vector<TimerEntry>& list) {
+        for (auto& e : list) {
+            if (e.target == target) e.dead = true;
+        }
+    };
+    dropUpdates(updates_);
+    dropUpdates(pendingUpdates_);
+    dropTimers(timers_);
+    dropTimers(pendingTimers_);
+    needsSweep_ = true;
+    if (!updating_) sweep();
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (auto& e : *list) {
+            if (e.priority != kSystemPriority) e.dead = true;
+        }
+    }
+    for (auto* list : {&timers_, &pendingTimers_}) {
+        for (auto& e : *list) e.dead = true;
+    }
+    needsSweep_ = true;
+    if (!updating_) sweep();
+}
+
+void Scheduler::pauseTarget(const void* target) {
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (auto& e : *list) {
+            if (e.target == target) e.paused = true;
+        }
+    }
+    for (auto* list : {&timers_, &pendingTimers_}) {
+        for (auto& e : *list) {
+            if (e.target == target) e.paused = true;
+        }
+    }
+}
+
+void Scheduler::resumeTarget(const void* target) {
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (auto& e : *list) {
+            if (e.target == target) e.paused = false;
+        }
+    }
+    for (auto* list : {&timers_, &pendingTimers_}) {
+        for (auto& e : *list) {
+            if (e.target == target) e.paused = false;
+        }
+    }
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    for (const auto& e : updates_) {
+        if (e.target == target && !e.dead) return e.paused;
+    }
+    for (const auto& e : timers_) {
+        if (e.target == target && !e.dead) return e.paused;
+    }
+    return false;
+}
+
+void Scheduler::update(double rawDt) {
+    const double dt = rawDt * timeScale_;
+    updating_ = true;
+
+    const std::size_t updateCount = updates_.size();
+    for (std::size_t i = 0; i < updateCount; ++i) {
+        if (updates_[i].dead || updates_[i].paused) continue;
+        if (expired(updates_[i])) {
+            updates_[i].dead = true;
+            needsSweep_ = true;
+            continue;
+        }
+        // A copy: the callback may unschedule itself (its entry stays until the sweep, but copying
+        // keeps the function alive independently of the vector).
+        const Callback fn = updates_[i].fn;
+        const auto keepAlive = updates_[i].lifetime.lock();
+        fn(dt);
+    }
+
+    const std::size_t timerCount = timers_.size();
+    for (std::size_t i = 0; i < timerCount; ++i) runTimer(i, dt);
+
+    updating_ = false;
+    for (auto& entry : pendingUpdates_) {
+        if (!entry.dead) insertUpdate(std::move(entry));
+    }
+    pendingUpdates_.clear();
+    for (auto& entry : pendingTimers_) {
+        if (!entry.dead) timers_.push_back(std::move(entry));
+    }
+    pendingTimers_.clear();
+    sweep();
+}
+
+void Scheduler::runTimer(std::size_t i, double dt) {
+    if (timers_[i].dead || timers_[i].paused) return;
+    if (expired(timers_[i])) {
+        timers_[i].dead = true;
+        needsSweep_ = true;
+        return;
+    }
+    const auto keepAlive = timers_[i].lifetime.lock();
+    timers_[i].elapsed += dt;
+    // Fires once per due date reached; an interval of 0 fires once per frame.
+    while (!timers_[i].dead && !timers_[i].paused && timers_[i].elapsed + kActionTimeEpsilon >= timers_[i].nextFire) {
+        TimerEntry& timer = timers_[i];
+        const double passed = timer.interval > 0.0 ? timer.nextFire - timer.lastFire : timer.elapsed - timer.lastFire;
+        timer.lastFire = timer.interval > 0.0 ? timer.nextFire : timer.elapsed;
+        const bool zeroInterval = timer.interval <= 0.0;
+        timer.nextFire += timer.interval;
+        if (timer.remaining != kRepeatForever && --timer.remaining == 0) {
+            timer.dead = true;
+            needsSweep_ = true;
+        }
+        const Callback fn = timer.fn;
+        fn(passed);
+        if (zeroInterval) break;
+    }
+}
+
+void Scheduler::sweep() {
+    if (!needsSweep_) return;
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }), updates_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const TimerEntry& e) { return e.dead; }), timers_.end());
+    needsSweep_ = false;
+}
+
+}  // namespace fw

@@ -1,0 +1,76 @@
+#include "fw/Sequence.h"
+
+#include <algorithm>
+
+namespace fw {
+namespace {
+std::vector<FiniteTimeActionPtr> withoutNulls(std::vector<FiniteTimeActionPtr> actions) {
+    actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+    return actions;
+}
+}  // namespace
+
+Sequence::Sequence(std::vector<FiniteTimeActionPtr> actions) : ActionInterval(0.0), actions_(withoutNulls(std::move(actions))) {
+    double total = 0.0;
+    startTimes_.reserve(actions_.size());
+    for (const auto& action : actions_) {
+        startTimes_.push_back(total);
+        total += action->duration();
+    }
+    setDuration(total);
+}
+
+std::shared_ptr<Action> Sequence::clone() const {
+    std::vector<FiniteTimeActionPtr> copies;
+    for (const auto& action : actions_) copies.push_back(action->cloneFinite());
+    auto copy = Sequence::create(std::move(copies));
+    copy->setTag(tag());
+    return copy;
+}
+
+std::shared_ptr<FiniteTimeAction> Sequence::reverse() const {
+    std::vector<FiniteTimeActionPtr> reversed;
+    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) reversed.push_back((*it)->reverse());
+    return Sequence::create(std::move(reversed));
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+}
+
+void Sequence::stop() {
+    if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+    currentStarted_ = false;
+    ActionInterval::stop();
+}
+
+// Walks forward from the current action: every action whose end lies at or before `time` gets its
+// final update and stops; the action in which `time` falls gets its fraction. A callback that stops
+// the sequence (target gone) ends the walk at once.
+void Sequence::update(double t) {
+    const double time = t * duration();
+    const bool atEnd = t >= 1.0;
+    while (target_ != nullptr && current_ < actions_.size()) {
+        const auto action = actions_[current_];
+        if (!currentStarted_) {
+            action->startWithTarget(target_);
+            currentStarted_ = true;
+        }
+        const double start = startTimes_[current_];
+        const double length = action->duration();
+        if (atEnd || time + kActionTimeEpsilon >= start + length) {
+            action->update(1.0);
+            if (target_ == nullptr || !currentStarted_) return;
+            action->stop();
+            ++current_;
+            currentStarted_ = false;
+            continue;
+        }
+        action->update((time - start) / length);
+        return;
+    }
+}
+
+}  // namespace fw
