@@ -1,0 +1,66 @@
+#pragma once
+// The desktop window: the framework's view at a device class in portrait, scaled to fit the
+// desktop (aspect kept, letterboxed when the window is resized), the mouse standing in for one
+// finger, real-time frames at 60 a second on the system clock. Each frame is drawn by the shared
+// renderer into a pixel buffer and shown through an SDL streaming texture.
+//
+//   sdl::SdlHost host({render::DeviceView::forClass(plat::DeviceClass::RetinaPhone)});
+//   if (!host.open()) return 1;
+//   fw::Director::shared().runWithScene(scene);
+//   host.run();
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fw/PixelBuffer.h"
+#include "render/DeviceView.h"
+#include "sdl/MouseFinger.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace sdl {
+
+class SdlHost {
+public:
+    struct Options {
+        render::DeviceView view;
+        std::string title = "Zelvane";
+        // Stop after this many frames; 0 runs until the window is closed.
+        std::uint64_t maxFrames = 0;
+    };
+
+    explicit SdlHost(Options options);
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Sets up the director for the view and opens the window; false (logged) when SDL's video or
+    // the window cannot start.
+    bool open();
+    // Runs frames until the window closes, quit() is called or maxFrames frames have run.
+    void run();
+    void quit() { quitRequested_ = true; }
+
+    std::uint64_t framesRun() const { return frames_; }
+
+private:
+    void handle(const SDL_Event& event);
+    fw::Vec2 toWorld(int logicalX, int logicalY) const;
+    void drawAndPresent();
+    void close();
+
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool videoStarted_ = false;
+    fw::PixelBuffer frame_;
+    MouseFinger finger_;
+    bool quitRequested_ = false;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace sdl

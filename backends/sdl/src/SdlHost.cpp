@@ -1,0 +1,172 @@
+#include "sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "fw/Director.h"
+#include "fw/RenderBackend.h"
+#include "fw/TouchDispatcher.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "render/CairoRenderBackend.h"
+#include "sdl/WindowFit.h"
+
+namespace sdl {
+namespace {
+
+// A frame that took longer than this (the window was dragged, the machine slept) advances the
+// game by this much only, so nothing jumps.
+constexpr double kLongestStep = 0.25;
+
+void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
+    fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
+    switch (phase) {
+        case TouchPhase::Began: touches.touchBegan(id, at); break;
+        case TouchPhase::Moved: touches.touchMoved(id, at); break;
+        case TouchPhase::Ended: touches.touchEnded(id, at); break;
+        case TouchPhase::Cancelled: touches.touchCancelled(id, at); break;
+    }
+}
+
+WindowSize usableDesktop() {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {};
+    // Leave room for the window's title bar and border.
+    return {bounds.w - 16, bounds.h - 48};
+}
+
+}  // namespace
+
+SdlHost::SdlHost(Options options)
+    : options_(std::move(options)),
+      frame_(options_.view.pixelsWide(), options_.view.pixelsHigh()),
+      finger_(fw::Rect(fw::Vec2(0, 0), options_.view.points), sendTouch) {}
+
+SdlHost::~SdlHost() { close(); }
+
+bool SdlHost::open() {
+    const render::DeviceView& view = options_.view;
+    plat::setDeviceConfig(plat::DeviceConfig::forClass(view.deviceClass));
+    fw::Director& director = fw::Director::shared();
+    director.setWinSize(view.points);
+    director.setContentScaleFactor(view.scale);
+    if (!fw::hasRenderBackend()) fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        plat::logError("sdl: cannot start video: {}", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    const WindowSize size = fitWindow({view.pixelsWide(), view.pixelsHigh()}, usableDesktop());
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        plat::logError("sdl: cannot open the window: {}", SDL_GetError());
+        close();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        plat::logError("sdl: cannot create a renderer: {}", SDL_GetError());
+        close();
+        return false;
+    }
+    // Scales the frame to the window with its aspect kept, and maps mouse positions back to
+    // frame pixels.
+    SDL_RenderSetLogicalSize(renderer_, view.pixelsWide(), view.pixelsHigh());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view.pixelsWide(),
+                                 view.pixelsHigh());
+    if (texture_ == nullptr) {
+        plat::logError("sdl: cannot create the frame texture: {}", SDL_GetError());
+        close();
+        return false;
+    }
+    return true;
+}
+
+void SdlHost::close() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+}
+
+fw::Vec2 SdlHost::toWorld(int logicalX, int logicalY) const {
+    const render::DeviceView& view = options_.view;
+    return {static_cast<float>(logicalX) / view.scale, view.points.height - static_cast<float>(logicalY) / view.scale};
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) finger_.buttonDown(toWorld(event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if ((event.motion.state & SDL_BUTTON_LMASK) != 0) finger_.motion(toWorld(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) finger_.buttonUp(toWorld(event.button.x, event.button.y));
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                finger_.leftWindow();
+            }
+            break;
+        default: break;
+    }
+}
+
+void SdlHost::drawAndPresent() {
+    {
+        auto canvas = fw::renderBackend().canvasFor(frame_, options_.view.scale);
+        fw::Director::shared().drawScene(*canvas);
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.strideBytes());
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::run() {
+    if (window_ == nullptr) {
+        plat::logError("sdl: run() before a successful open()");
+        return;
+    }
+    fw::Director& director = fw::Director::shared();
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    const auto ticksPerFrame = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * fw::Director::kFrameInterval);
+    Uint64 nextFrame = SDL_GetPerformanceCounter();
+    double previous = plat::now() - fw::Director::kFrameInterval;
+    while (!quitRequested_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        if (quitRequested_) break;
+
+        const double now = plat::now();
+        director.mainLoop(std::clamp(now - previous, 0.0, kLongestStep));
+        previous = now;
+        drawAndPresent();
+        ++frames_;
+        if (options_.maxFrames != 0 && frames_ >= options_.maxFrames) break;
+
+        nextFrame += ticksPerFrame;
+        const Uint64 current = SDL_GetPerformanceCounter();
+        if (current < nextFrame) {
+            SDL_Delay(static_cast<Uint32>((nextFrame - current) * 1000 / ticksPerSecond));
+        } else if (current - nextFrame > ticksPerFrame * 4) {
+            nextFrame = current;  // far behind: start pacing afresh instead of rushing to catch up
+        }
+    }
+    finger_.leftWindow();
+}
+
+}  // namespace sdl
