@@ -73,9 +73,6 @@ public:
     const std::string& failureReason() const { return failureReason_; }
 
 private:
-    const Node* find(const std::string& key) const;
-    void childFailed(const Decoder& child, const std::string& key);
-
     const Node& node_;
     std::string className_;
     bool failed_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Plain JSON text <-> Value, for network replies and requests.
-// JSON has no date or byte type: dates are written as their seconds, bytes as Base64 text.
+// JSON has no date or byte type: dates are written as their seconds, bytes as Base64 text;
+// non-finite doubles are written as null.
 // Numbers without fraction or exponent read as integers when they fit, otherwise as doubles.
 #include <optional>
 #include <string>

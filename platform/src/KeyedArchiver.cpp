@@ -1,0 +1,149 @@
+#include "platform/KeyedArchive.h"
+
+#include <exception>
+#include <map>
+
+#include "ArchiveFormat.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+namespace plat {
+
+namespace {
+
+using detail::OrderedJson;
+
+std::map<std::string, KeyedArchiver::Factory>& registry() {
+    static auto* factories = new std::map<std::string, KeyedArchiver::Factory>();
+    return *factories;
+}
+
+bool archivePath(const std::string& fileName, std::string& path) {
+    if (!isPlainFileName(fileName)) {
+        logError("Refusing the archive file name \"{}\": it must be a plain file name", fileName);
+        return false;
+    }
+    path = joinPath(documentsDirectory(), fileName);
+    return true;
+}
+
+void moveDamagedAside(const std::string& path, const std::string& reason) {
+    auto aside = moveFileAside(path);
+    logError("Archive {} cannot be decoded ({}); no record is used; the file was moved to {}", path, reason,
+             aside.value_or("(could not move it; left in place)"));
+}
+
+} // namespace
+
+std::shared_ptr<Archivable> decodeArchivable(const OrderedJson& node, int depth, std::string& error) {
+    if (depth > detail::kMaxNesting) {
+        error = "objects nested too deeply";
+        return nullptr;
+    }
+    auto className = node.find("class");
+    auto fields = node.find("v");
+    if (className == node.end() || !className->is_string() || fields == node.end() || !fields->is_object()) {
+        error = "a malformed object";
+        return nullptr;
+    }
+    const std::string name = className->get<std::string>();
+    auto factory = registry().find(name);
+    if (factory == registry().end()) {
+        error = "unknown class \"" + name + "\"";
+        return nullptr;
+    }
+    Decoder::Node fieldsNode{*fields, depth};
+    Decoder decoder(fieldsNode, name);
+    std::shared_ptr<Archivable> object;
+    try {
+        object = factory->second(decoder);
+    } catch (const std::exception& e) {
+        decoder.fail(std::string("the factory threw: ") + e.what());
+    }
+    if (decoder.failed()) {
+        error = decoder.failureReason();
+        return nullptr;
+    }
+    if (!object) {
+        error = name + ": rejected its keys";
+        return nullptr;
+    }
+    return object;
+}
+
+void KeyedArchiver::registerClass(const std::string& className, Factory factory) {
+    registry()[className] = std::move(factory);
+}
+
+bool KeyedArchiver::isClassRegistered(const std::string& className) { return registry().count(className) > 0; }
+
+namespace {
+std::optional<std::string> encodeRoot(const Archivable& root) {
+    Coder::Impl top;
+    OrderedJson rootNode = encodeArchivable(root, 0, top);
+    if (top.failed) {
+        logError("Cannot archive {}: {}", root.archiveClassName(), top.failureReason);
+        return std::nullopt;
+    }
+    OrderedJson document = OrderedJson::object();
+    document["format"] = kArchiveFormat;
+    document["version"] = kArchiveVersion;
+    document["root"] = std::move(rootNode);
+    return detail::dumpJson(document, true) + "\n";
+}
+} // namespace
+
+std::string KeyedArchiver::archivedText(const Archivable& root) { return encodeRoot(root).value_or(std::string()); }
+
+std::shared_ptr<Archivable> KeyedArchiver::unarchiveText(const std::string& text, std::string* error) {
+    std::string reason;
+    std::shared_ptr<Archivable> root;
+    auto document = detail::parseJson(text);
+    if (!document) {
+        reason = text.empty() ? "the file is empty" : "it is not JSON";
+    } else if (!document->is_object() || !detail::member(*document, "format") ||
+               !detail::hasFormat(*document, kArchiveFormat, kArchiveVersion)) {
+        const OrderedJson* format = detail::member(*document, "format");
+        const bool ours = format && format->is_string() && format->get_ref<const std::string&>() == kArchiveFormat;
+        reason = ours ? "it has an unknown archive version" : "it is not a keyed archive";
+    } else {
+        const OrderedJson* rootNode = detail::member(*document, "root");
+        const auto tag = rootNode ? detail::tagOf(*rootNode) : std::nullopt;
+        if (!tag || *tag != "object") {
+            reason = "its root is not an object";
+        } else {
+            root = decodeArchivable(*rootNode, 0, reason);
+        }
+    }
+    if (!root && error) *error = reason;
+    return root;
+}
+
+bool KeyedArchiver::archiveRootObject(const Archivable& root, const std::string& fileName) {
+    std::string path;
+    if (!archivePath(fileName, path)) return false;
+    auto text = encodeRoot(root);
+    if (!text) return false;
+    if (!ensureDirectory(documentsDirectory(), 0700)) return false;
+    return writeFileAtomically(path, *text, 0600);
+}
+
+std::shared_ptr<Archivable> KeyedArchiver::unarchiveObjectWithFile(const std::string& fileName) {
+    std::string path;
+    if (!archivePath(fileName, path)) return nullptr;
+    if (!fileExists(path)) return nullptr;  // no record yet: not an error
+    auto text = readFile(path);
+    if (!text) return nullptr;  // unreadable (logged); the file is left alone
+    std::string reason;
+    auto root = unarchiveText(*text, &reason);
+    if (!root) moveDamagedAside(path, reason);
+    return root;
+}
+
+void KeyedArchiver::reportWrongRootClass(const std::string& fileName, const std::string& className) {
+    std::string path;
+    if (!archivePath(fileName, path)) return;
+    moveDamagedAside(path, "its root object is a " + className + ", not the expected class");
+}
+
+} // namespace plat

@@ -1,0 +1,129 @@
+#include "platform/SecureStore.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "Base64.h"
+#include "TaggedJson.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+namespace plat {
+
+namespace {
+
+constexpr char kFormat[] = "zelvane-secure-items";
+constexpr int kVersion = 1;
+
+std::string storeFolder() { return joinPath(dataDirectory(), "Keychain"); }
+std::string storePath() { return joinPath(storeFolder(), "items.json"); }
+
+// An item store readable by others is made owner-only again before it is trusted further.
+void tightenPermissions(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return;
+    if ((info.st_mode & 077) == 0) return;
+    if (::chmod(path.c_str(), 0600) == 0) {
+        logWarning("The secure item file {} was readable by others; it is owner-only again", path);
+    } else {
+        logError("The secure item file {} is readable by others and cannot be made owner-only", path);
+    }
+}
+
+} // namespace
+
+SecureStore& SecureStore::shared() {
+    static auto* store = new SecureStore();
+    return *store;
+}
+
+void SecureStore::reset() {
+    loaded_ = false;
+    items_.clear();
+}
+
+void SecureStore::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    items_.clear();
+    const std::string path = storePath();
+    if (!fileExists(path)) return;
+    tightenPermissions(path);
+    auto text = readFile(path);
+    if (!text) return;
+
+    std::map<std::pair<std::string, std::string>, std::string> items;
+    bool damaged = false;
+    auto root = detail::parseJson(*text);
+    const detail::OrderedJson* list = root ? detail::member(*root, "items") : nullptr;
+    if (!root || !detail::hasFormat(*root, kFormat, kVersion) || !list || !list->is_array()) {
+        damaged = true;
+    } else {
+        for (const auto& item : *list) {
+            const detail::OrderedJson* service = detail::member(item, "service");
+            const detail::OrderedJson* account = detail::member(item, "account");
+            const detail::OrderedJson* data = detail::member(item, "data");
+            if (!service || !service->is_string() || !account || !account->is_string() || !data || !data->is_string()) {
+                damaged = true;
+                continue;
+            }
+            auto bytes = detail::base64Decode(data->get<std::string>());
+            if (!bytes) {
+                damaged = true;
+                continue;
+            }
+            items[{service->get<std::string>(), account->get<std::string>()}] = std::string(bytes->begin(), bytes->end());
+        }
+    }
+    items_ = std::move(items);
+    if (damaged) {
+        auto aside = moveFileAside(path);
+        logError("The secure item file {} is damaged; kept {} readable items; the file was moved to {}", path,
+                 items_.size(), aside.value_or("(could not move it)"));
+    }
+}
+
+bool SecureStore::save(const std::map<std::pair<std::string, std::string>, std::string>& items) {
+    if (!ensureDirectory(storeFolder(), 0700)) return false;
+    detail::OrderedJson list = detail::OrderedJson::array();
+    for (const auto& [key, value] : items) {
+        detail::OrderedJson item = detail::OrderedJson::object();
+        item["service"] = key.first;
+        item["account"] = key.second;
+        item["data"] = detail::base64Encode(std::vector<std::uint8_t>(value.begin(), value.end()));
+        list.push_back(std::move(item));
+    }
+    detail::OrderedJson root = detail::OrderedJson::object();
+    root["format"] = kFormat;
+    root["version"] = kVersion;
+    root["items"] = std::move(list);
+    return writeFileAtomically(storePath(), detail::dumpJson(root, true) + "\n", 0600);
+}
+
+std::optional<std::string> SecureStore::get(const std::string& service, const std::string& account) {
+    load();
+    auto it = items_.find({service, account});
+    if (it == items_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool SecureStore::set(const std::string& service, const std::string& account, const std::string& value) {
+    load();
+    auto updated = items_;
+    updated[{service, account}] = value;
+    if (!save(updated)) return false;
+    items_ = std::move(updated);
+    return true;
+}
+
+bool SecureStore::remove(const std::string& service, const std::string& account) {
+    load();
+    auto updated = items_;
+    if (updated.erase({service, account}) == 0) return false;
+    if (!save(updated)) return false;
+    items_ = std::move(updated);
+    return true;
+}
+
+} // namespace plat

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/AppInfo.h"
+#include "platform/Json.h"
+#include "platform/Localization.h"
+#include "platform/Random.h"
+#include "platform/TestSandbox.h"
+
+namespace {
+
+using plat::Value;
+
+TEST(Json, ParsesServerRepliesIntoTypedValues) {
+    auto v = plat::Json::parse(R"({"progress": 12, "score": 2.5, "name": "Ann", "ok": true, "none": null,
+                                   "big": 18446744073709551615, "friends": [{"id": "7"}]})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(*v->find("progress"), Value(12));
+    EXPECT_EQ(*v->find("score"), Value(2.5));
+    EXPECT_EQ(*v->find("name"), Value("Ann"));
+    EXPECT_EQ(*v->find("ok"), Value(true));
+    EXPECT_TRUE(v->find("none")->isNull());
+    EXPECT_TRUE(v->find("big")->isDouble());  // beyond 64-bit integers
+    EXPECT_EQ(v->find("friends")->asArray()[0].find("id")->asString(), "7");
+
+    for (const char* bad : {"", "{", "[1,]", "nul", "{\"a\":1}}"}) EXPECT_EQ(plat::Json::parse(bad), std::nullopt) << bad;
+}
+
+TEST(Json, SerializesWithDatesAsSecondsAndRoundTripsPlainValues) {
+    Value v;
+    v["when"] = Value::date(12.5);
+    v["list"] = Value::Array{1, "two", false, Value()};
+    EXPECT_EQ(plat::Json::serialize(v), R"({"list":[1,"two",false,null],"when":12.5})");
+    Value plain;
+    plain["list"] = v["list"];
+    EXPECT_EQ(plat::Json::parse(plat::Json::serialize(plain)), plain);
+}
+
+TEST(AppInfo, ShortVersionComesFromTheProjectVersion) {
+    EXPECT_EQ(plat::appShortVersion(), "0.1.0");
+}
+
+TEST(AppInfo, VendorIdentifierIsStablePerDataFolder) {
+    std::string first;
+    {
+        plat::TestSandbox sandbox;
+        first = plat::vendorIdentifier();
+        EXPECT_TRUE(std::regex_match(first, std::regex("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"))) << first;
+        EXPECT_EQ(plat::vendorIdentifier(), first);
+    }
+    plat::TestSandbox other;
+    plat::seedArc4random(99);
+    EXPECT_NE(plat::vendorIdentifier(), first);
+}
+
+TEST(AppInfo, DeviceClassesAndTheirParsing) {
+    const auto saved = plat::deviceConfig();
+    plat::DeviceClass parsed{};
+    ASSERT_TRUE(plat::parseDeviceClass("retina-ipad", parsed));
+    EXPECT_EQ(parsed, plat::DeviceClass::RetinaPad);
+    EXPECT_FALSE(plat::parseDeviceClass("iphone", parsed));
+
+    plat::setDeviceConfig(plat::DeviceConfig::forClass(plat::DeviceClass::Pad));
+    EXPECT_EQ(plat::deviceConfig().idiom, plat::DeviceIdiom::Pad);
+    EXPECT_EQ(plat::deviceConfig().screenScale, 1.0);
+    EXPECT_GE(plat::deviceConfig().screenHeight, 852.0);
+    plat::setDeviceConfig(plat::DeviceConfig::forClass(plat::DeviceClass::RetinaPhone));
+    EXPECT_EQ(plat::deviceConfig().screenScale, 2.0);
+    EXPECT_LT(plat::deviceConfig().screenHeight, 852.0);
+    plat::setDeviceConfig(saved);
+}
+
+TEST(Localization, EnglishIsTheKeyAndTheFallback) {
+    EXPECT_EQ(plat::localized("Full of Life. Play again!"), "Full of Life. Play again!");
+    plat::setLocalizationTable({{"Play", "Spielen"}});
+    EXPECT_EQ(plat::localized("Play"), "Spielen");
+    EXPECT_EQ(plat::localized("Back"), "Back");
+    plat::setLocalizationTable({});
+    EXPECT_EQ(plat::localized("Play"), "Play");
+}
+
+} // namespace
