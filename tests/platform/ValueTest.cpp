@@ -20,6 +20,8 @@ TEST(Value, KeepsTypesApartIncludingDatesAndNumbers) {
     EXPECT_NE(Value::date(7.0), Value(7.0));
     EXPECT_EQ(Value::date(7.0).asDate(), 7.0);
     EXPECT_EQ(Value(7.0).asDate(-1.0), -1.0);  // a number is not a date
+    EXPECT_EQ(Value(std::size_t{3}), Value(3));  // sizes are integers
+    EXPECT_EQ(Value(~0ULL).asInteger(), std::numeric_limits<std::int64_t>::max());
 }
 
 struct Reading {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -30,10 +31,14 @@ public:
     Value(long i) : v_(static_cast<std::int64_t>(i)) {}
     Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
     Value(unsigned i) : v_(static_cast<std::int64_t>(i)) {}
+    // Sizes and counts; values above the int64 range are clamped to its maximum.
+    Value(unsigned long i) : v_(clampUnsigned(i)) {}
+    Value(unsigned long long i) : v_(clampUnsigned(i)) {}
     Value(float d) : v_(static_cast<double>(d)) {}
     Value(double d) : v_(d) {}
     Value(const char* s) : v_(std::string(s)) {}
     Value(std::string s) : v_(std::move(s)) {}
+    Value(std::string_view s) : v_(std::string(s)) {}
     Value(Date d) : v_(d) {}
     Value(Array a) : v_(std::move(a)) {}
     Value(Map m) : v_(std::move(m)) {}
@@ -86,6 +91,10 @@ public:
     std::string debugDescription() const;
 
 private:
+    static std::int64_t clampUnsigned(unsigned long long i) {
+        return i > 9223372036854775807ULL ? std::int64_t{9223372036854775807LL} : static_cast<std::int64_t>(i);
+    }
+
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Date, Array, Map, Data> v_;
 };
 
