@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fw/Actions.h"
+#include "fw/Director.h"
+#include "fw/Node.h"
+#include "fw/Scene.h"
+#include "fw/Scheduler.h"
+#include "fw/TestHarness.h"
+
+namespace {
+
+class CountingNode : public fw::Node {
+public:
+    void update(double dt) override {
+        ++updates;
+        total += dt;
+    }
+    int updates = 0;
+    double total = 0.0;
+};
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override { harness.runScene(scene); }
+    int frame() const { return static_cast<int>(harness.director().totalFrames()); }
+
+    fw::TestHarness harness;
+    std::shared_ptr<fw::Scene> scene = fw::Scene::create();
+};
+
+TEST_F(SchedulerTest, PerNodeUpdatesRunByPriorityThenOrderOfScheduling) {
+    std::vector<std::string> order;
+    auto make = [&](const std::string& label, int priority) {
+        auto node = fw::Node::create();
+        scene->addChild(node);
+        node->schedule("tick", [&order, label](double) { order.push_back(label); });
+        fw::Director::shared().scheduler().scheduleUpdate(node.get(), node, priority, false,
+                                                          [&order, label](double) { order.push_back(label + "u"); });
+        return node;
+    };
+    auto a = make("a", 0);
+    auto b = make("b", -5);
+    auto c = make("c", 0);
+    harness.step();
+    // Updates by priority first, then the timers in order of scheduling.
+    EXPECT_EQ(order, (std::vector<std::string>{"bu", "au", "cu", "a", "b", "c"}));
+}
+
+TEST_F(SchedulerTest, UpdateGetsTheFrameStepAndStopsWhileTheNodeIsOffStage) {
+    auto node = std::make_shared<CountingNode>();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    harness.step(10);
+    EXPECT_EQ(node->updates, 10);
+    EXPECT_NEAR(node->total, 10.0 / 60, 1e-9);
+    node->removeFromParent(false);
+    harness.step(10);
+    EXPECT_EQ(node->updates, 10);
+    scene->addChild(node);
+    harness.step(1);
+    EXPECT_EQ(node->updates, 11);
+    node->unscheduleUpdate();
+    harness.step(1);
+    EXPECT_EQ(node->updates, 11);
+}
+
+TEST_F(SchedulerTest, TimersFireOnTheirDueFrames) {
+    auto node = fw::Node::create();
+    scene->addChild(node);
+    std::vector<int> once, repeating, delayed;
+    node->scheduleOnce([&] { once.push_back(frame()); }, 0.5);
+    node->schedule("every quarter", [&](double dt) {
+        EXPECT_NEAR(dt, 0.25, 1e-9);
+        repeating.push_back(frame());
+    }, 0.25);
+    node->schedule("delayed", [&](double) { delayed.push_back(frame()); }, 0.5, 0.1);
+    harness.step(60);
+    EXPECT_EQ(once, (std::vector<int>{30}));
+    EXPECT_EQ(repeating, (std::vector<int>{15, 30, 45, 60}));
+    EXPECT_EQ(delayed, (std::vector<int>{6, 36}));
+    EXPECT_FALSE(node->isScheduled("once#1"));
+    EXPECT_TRUE(node->isScheduled("every quarter"));
+}
+
+TEST_F(SchedulerTest, ALongFrameFiresARepeatingTimerOncePerElapsedInterval) {
+    auto node = fw::Node::create();
+    scene->addChild(node);
+    int fired = 0;
+    node->schedule("tick", [&](double dt) {
+        EXPECT_NEAR(dt, 0.25, 1e-9);
+        ++fired;
+    }, 0.25);
+    fw::Director::shared().mainLoop(1.0);
+    EXPECT_EQ(fired, 4);
+}
+
+TEST_F(SchedulerTest, TimersOfAnOffStageNodeWaitWithoutCountingTime) {
+    auto node = fw::Node::create();
+    int fired = 0;
+    node->scheduleOnce([&] { ++fired; }, 0.5);
+    harness.step(60);
+    EXPECT_EQ(fired, 0);
+    scene->addChild(node);
+    harness.step(29);
+    EXPECT_EQ(fired, 0);
+    harness.step(1);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(SchedulerTest, ACallbackCanUnscheduleItselfAndScheduleMore) {
+    auto node = fw::Node::create();
+    scene->addChild(node);
+    int a = 0, b = 0;
+    node->schedule("a", [&](double) {
+        ++a;
+        node->unschedule("a");
+        node->schedule("b", [&](double) { ++b; });
+    });
+    harness.step(1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);  // starts with the next update
+    harness.step(3);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 3);
+    node->unscheduleAllSelectors();
+    harness.step(1);
+    EXPECT_EQ(b, 3);
+}
+
+TEST_F(SchedulerTest, CleanupStopsTimersAndADestroyedNodeNeverFires) {
+    int fired = 0;
+    auto cleaned = fw::Node::create();
+    scene->addChild(cleaned);
+    cleaned->scheduleOnce([&] { ++fired; }, 0.1);
+    cleaned->removeFromParent();  // cleanup
+    auto dropped = std::make_shared<CountingNode>();
+    scene->addChild(dropped);
+    dropped->scheduleUpdate();
+    dropped->removeFromParent(false);
+    dropped.reset();
+    harness.step(20);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(SchedulerTest, TimeScaleStretchesTime) {
+    auto node = fw::Node::create();
+    scene->addChild(node);
+    node->runAction(fw::MoveBy::create(1.0, {100, 0}));
+    fw::Director::shared().scheduler().setTimeScale(0.5);
+    harness.advance(1.0);
+    EXPECT_NEAR(node->positionX(), 50.0f, 1e-3);
+}
+
+}  // namespace
