@@ -1,0 +1,65 @@
+#include "ui/KPThemeManager.h"
+
+#include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
+
+namespace zel {
+namespace {
+
+constexpr fw::Color4F kBlankDotColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The colour-blind settings toggle as stored now ("YES" / "NO"; off while nothing is stored).
+bool colorBlindSettingIsOn() {
+    const auto stored = plat::UserDefaults::standard().objectForKey("colorBlindEnabled");
+    return stored ? stored->asBool(false) : false;
+}
+
+}  // namespace
+
+KPThemeManager& KPThemeManager::sharedManager() {
+    static KPThemeManager manager;
+    return manager;
+}
+
+KPThemeManager::KPThemeManager() {
+    switchToTheme(0);
+    defaultTheme_ = getTheme(0);
+    defaultThemeType_ = 0;
+    colorBlindObserver_ = plat::NotificationCenter::defaultCenter().addObserver(
+        plat::kNotificationColorBlindToggleSwitched, [this](const plat::Notification&) { switchColorBlindMode(); });
+}
+
+std::shared_ptr<KPTheme> KPThemeManager::getTheme(KPThemeType type) const {
+    return themeOfType(type, colorBlindSettingIsOn());
+}
+
+void KPThemeManager::switchToTheme(KPThemeType type) {
+    currentTheme_ = getTheme(type);
+    currentThemeType_ = type;
+}
+
+void KPThemeManager::switchToThemeWithPuzzleIndex(long puzzleIndex) {
+    if (const auto type = themeTypeForPuzzleIndex(puzzleIndex)) switchToTheme(*type);
+}
+
+void KPThemeManager::switchColorBlindMode() { switchToTheme(currentThemeType_); }
+
+std::optional<fw::Color4F> KPThemeManager::getDotColorViaIndex(int colorIndex) const {
+    const KPTheme& theme = *currentTheme_;
+    switch (colorIndex) {
+        case 0: return theme.dotPurpleColor;
+        case 1: return theme.dotBlueColor;
+        case 2: return theme.dotRedColor;
+        case 3: return theme.dotGreenColor;
+        case 4: return theme.dotYellowColor;
+        case 6: return kBlankDotColor;
+        case 9: return theme.dotFireColor;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> KPThemeManager::getMusicFileNameWithPuzzleIndex(long puzzleIndex) const {
+    return musicFileForPuzzleIndex(puzzleIndex);
+}
+
+}  // namespace zel
