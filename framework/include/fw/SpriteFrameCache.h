@@ -1,0 +1,66 @@
+#pragma once
+// The shared cache of sprite frames by name, filled from sprite sheets.
+//
+// Sheet format (JSON, our own), e.g. "zezuSprites.plist" (suffixed per device class like images):
+//   {"texture": "zezuSprites.png",
+//    "frames": {"dot.png": {"x": 0, "y": 0, "w": 40, "h": 40}, ...}}
+// "texture" is a plain file name in the sheet's folder, taken as it is (a suffixed sheet names its
+// suffixed texture). Frame rectangles are in pixels of that texture, x and y from its top-left.
+// The texture's content scale is the sheet's (see ResourceLocator). Other fields are ignored.
+//
+// Bad sheets lose nothing else: a missing or damaged sheet is one log line and adds no frames; a
+// frame with a bad rectangle is logged and skipped; a missing texture gives a placeholder
+// texture that covers every frame, so the frames show the checkerboard.
+//
+// Frames stay until they are removed explicitly: the director's cache purge leaves them alone,
+// because the sheets loaded at start-up must survive every change of scene. Textures of loaded
+// frames therefore stay in the texture cache too.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fw/SpriteFrame.h"
+
+namespace fw {
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& shared();
+
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+
+    // Loads a sheet once (later calls do nothing while all its frames are still in); true when its
+    // frames are in.
+    bool addSpriteFramesWithFile(const std::string& sheet);
+    bool isSheetLoaded(const std::string& sheet) const { return sheets_.count(sheet) != 0; }
+    // Adds or replaces one frame.
+    void addSpriteFrame(std::shared_ptr<SpriteFrame> frame, const std::string& name);
+
+    // nullptr, with one log line per name, when no frame has that name.
+    std::shared_ptr<SpriteFrame> spriteFrameByName(const std::string& name) const;
+    bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+    std::size_t frameCount() const { return frames_.size(); }
+
+    void removeSpriteFrameByName(const std::string& name);
+    // The frames that sheet added (those not replaced since), and the sheet counts as unloaded.
+    void removeSpriteFramesFromFile(const std::string& sheet);
+    // Frames that nothing outside the cache holds; returns how many went.
+    std::size_t removeUnusedSpriteFrames();
+    void removeSpriteFrames();
+
+private:
+    SpriteFrameCache() = default;
+    using SheetFrames = std::vector<std::pair<std::string, std::weak_ptr<SpriteFrame>>>;
+    bool loadSheet(const std::string& sheet, SheetFrames& added);
+    // A sheet that lost a frame counts as not loaded, so asking for it again loads it again.
+    void forgetIncompleteSheets();
+
+    std::map<std::string, std::shared_ptr<SpriteFrame>> frames_;
+    std::map<std::string, SheetFrames> sheets_;  // sheet -> the frames it added
+    mutable std::set<std::string> reportedMissing_;
+};
+
+}  // namespace fw

@@ -1,0 +1,62 @@
+#pragma once
+// The shared cache of textures, keyed by name: image files by the name they were asked for,
+// generated textures (shapes, text) by the key their maker chooses.
+//
+// A missing or undecodable image gives one error line in the log and a visible placeholder (a
+// magenta and white checkerboard, 32 x 32 points) cached under the name, so the game goes on
+// and the gap is plain to see.
+//
+// Purge: removeUnusedTextures() drops every texture that nothing outside the cache holds
+// (no sprite, sprite frame, label...). The cache registers it with Director::purgeCachedData().
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "fw/PixelBuffer.h"
+#include "fw/ResourceLocator.h"
+#include "fw/Texture.h"
+
+namespace fw {
+
+class TextureCache {
+public:
+    static TextureCache& shared();
+
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of an image file (resolved by device-class suffix), loaded on first use;
+    // never null (a placeholder when the file is missing or cannot be decoded).
+    std::shared_ptr<Texture> addImage(const std::string& file);
+    // The texture of a file already resolved, cached under `key`. When it cannot be loaded: a
+    // placeholder of placeholderWide x placeholderHigh pixels at the file's content scale (sheets
+    // ask for one that covers all their frames), or the standard one when those are 0.
+    std::shared_ptr<Texture> addResolvedImage(const std::string& key, const ResolvedResource& where,
+                                              int placeholderWide = 0, int placeholderHigh = 0);
+    // Stores a texture under a key, replacing what was there; returns it.
+    std::shared_ptr<Texture> addTexture(const std::string& key, std::shared_ptr<Texture> texture);
+    // nullptr when nothing is cached under the key.
+    std::shared_ptr<Texture> textureForKey(const std::string& key) const;
+
+    void removeTextureForKey(const std::string& key);
+    void removeTexture(const Texture* texture);
+    void removeAllTextures();
+    // Drops the textures only the cache holds; returns how many went.
+    std::size_t removeUnusedTextures();
+    std::size_t textureCount() const { return textures_.size(); }
+
+    // The placeholder picture: magenta and white squares of 8 pixels.
+    static PixelBuffer placeholderPixels(int wide = 32, int high = 32);
+    static bool isPlaceholder(const Texture& texture);
+
+private:
+    TextureCache();
+    std::shared_ptr<Texture> decode(const std::string& key, const std::string& file, const std::string& bytes,
+                                    float contentScale);
+    std::shared_ptr<Texture> placeholder(const std::string& key, int wide, int high, float contentScale);
+
+    std::map<std::string, std::shared_ptr<Texture>> textures_;
+};
+
+}  // namespace fw

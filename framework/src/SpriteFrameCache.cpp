@@ -1,0 +1,161 @@
+#include "fw/SpriteFrameCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "fw/ResourceLocator.h"
+#include "fw/TextureCache.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+namespace fw {
+namespace {
+
+struct FrameEntry {
+    std::string name;
+    Rect pixels;
+};
+
+// A whole, non-negative pixel count (JSON numbers may come as integers or doubles).
+std::optional<int> pixelField(const plat::Value& frame, const char* key) {
+    const plat::Value* value = frame.find(key);
+    if (value == nullptr || !value->isNumber()) return std::nullopt;
+    const double number = value->asDouble();
+    if (!std::isfinite(number) || number < 0.0 || number > 1.0e6 || number != std::floor(number)) return std::nullopt;
+    return static_cast<int>(number);
+}
+
+std::optional<Rect> frameRect(const plat::Value& frame) {
+    const auto x = pixelField(frame, "x"), y = pixelField(frame, "y");
+    const auto w = pixelField(frame, "w"), h = pixelField(frame, "h");
+    if (!x || !y || !w || !h || *w == 0 || *h == 0) return std::nullopt;
+    return Rect(static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*w), static_cast<float>(*h));
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool fitsIn(const Rect& rect, const Texture& texture) {
+    return rect.maxX() <= static_cast<float>(texture.pixelsWide()) && rect.maxY() <= static_cast<float>(texture.pixelsHigh());
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::shared() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
+    if (isSheetLoaded(sheet)) return true;
+    SheetFrames added;
+    if (!loadSheet(sheet, added)) return false;
+    sheets_[sheet] = std::move(added);
+    return true;
+}
+
+bool SpriteFrameCache::loadSheet(const std::string& sheet, SheetFrames& added) {
+    const auto loaded = ResourceLocator::shared().load(sheet);
+    if (!loaded) {
+        plat::logError("sprite frames: sheet \"{}\" not found in {}", sheet, ResourceLocator::shared().assetsDirectory());
+        return false;
+    }
+    const auto document = plat::Json::parse(loaded->bytes);
+    const plat::Value* textureName = document ? document->find("texture") : nullptr;
+    const plat::Value* frames = document ? document->find("frames") : nullptr;
+    if (textureName == nullptr || !textureName->isString() || frames == nullptr || !frames->isMap()) {
+        plat::logError("sprite frames: sheet \"{}\" is not a sheet (JSON with \"texture\" and \"frames\")", loaded->where.path);
+        return false;
+    }
+    const std::string texture = textureName->asString();
+    if (!plat::isPlainFileName(texture)) {
+        plat::logError("sprite frames: sheet \"{}\" names the texture \"{}\", which is not a plain file name",
+                       loaded->where.path, texture);
+        return false;
+    }
+
+    std::vector<FrameEntry> entries;
+    int wide = 1, high = 1;
+    for (const auto& [name, frame] : frames->asMap()) {
+        const auto rect = frameRect(frame);
+        if (!rect) {
+            plat::logError("sprite frames: sheet \"{}\": frame \"{}\" has no valid x, y, w, h; skipped", sheet, name);
+            continue;
+        }
+        entries.push_back({name, *rect});
+        wide = std::max(wide, static_cast<int>(rect->maxX()));
+        high = std::max(high, static_cast<int>(rect->maxY()));
+    }
+
+    const std::string folder = folderOf(loaded->where.name);
+    const std::string textureKey = folder.empty() ? texture : folder + "/" + texture;
+    const ResolvedResource textureFile{textureKey, plat::joinPath(folderOf(loaded->where.path), texture),
+                                       loaded->where.contentScale};
+    auto image = TextureCache::shared().addResolvedImage(textureKey, textureFile, wide, high);
+
+    for (const auto& entry : entries) {
+        if (!fitsIn(entry.pixels, *image)) {
+            plat::logError("sprite frames: sheet \"{}\": frame \"{}\" lies outside its texture; skipped", sheet, entry.name);
+            continue;
+        }
+        auto frame = SpriteFrame::create(image, entry.pixels);
+        added.emplace_back(entry.name, frame);
+        addSpriteFrame(std::move(frame), entry.name);
+    }
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(std::shared_ptr<SpriteFrame> frame, const std::string& name) {
+    if (!frame) return;
+    frames_[name] = std::move(frame);
+    reportedMissing_.erase(name);
+}
+
+std::shared_ptr<SpriteFrame> SpriteFrameCache::spriteFrameByName(const std::string& name) const {
+    const auto found = frames_.find(name);
+    if (found != frames_.end()) return found->second;
+    if (reportedMissing_.insert(name).second) plat::logError("sprite frames: no frame named \"{}\"", name);
+    return nullptr;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+    forgetIncompleteSheets();
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheet) {
+    const auto found = sheets_.find(sheet);
+    if (found == sheets_.end()) return;
+    for (const auto& [name, frame] : found->second) {
+        const auto current = frames_.find(name);
+        if (current != frames_.end() && current->second == frame.lock()) frames_.erase(current);
+    }
+    sheets_.erase(found);
+}
+
+std::size_t SpriteFrameCache::removeUnusedSpriteFrames() {
+    const std::size_t removed =
+        std::erase_if(frames_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    if (removed > 0) forgetIncompleteSheets();
+    return removed;
+}
+
+void SpriteFrameCache::forgetIncompleteSheets() {
+    std::erase_if(sheets_, [this](const auto& sheet) {
+        return std::any_of(sheet.second.begin(), sheet.second.end(), [this](const auto& entry) {
+            const auto current = frames_.find(entry.first);
+            return current == frames_.end() || current->second != entry.second.lock();
+        });
+    });
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+    sheets_.clear();
+}
+
+}  // namespace fw

@@ -1,0 +1,118 @@
+#include "fw/TextureCache.h"
+
+#include <cstdint>
+#include <span>
+
+#include "fw/Director.h"
+#include "fw/RenderBackend.h"
+#include "platform/Log.h"
+
+namespace fw {
+namespace {
+
+constexpr int kCheckPixels = 8;
+constexpr std::uint32_t kMagenta = 0xFFFF00FFu;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+std::uint32_t checkerAt(int x, int y) { return ((x / kCheckPixels + y / kCheckPixels) % 2 == 0) ? kMagenta : kWhite; }
+
+}  // namespace
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::TextureCache() {
+    Director::shared().addPurgeHook([] { TextureCache::shared().removeUnusedTextures(); });
+}
+
+std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
+    if (auto cached = textureForKey(file)) return cached;
+    const auto where = ResourceLocator::shared().resolve(file);
+    if (!where) {
+        plat::logError("textures: image \"{}\" not found in {}; showing a placeholder", file,
+                       ResourceLocator::shared().assetsDirectory());
+        return placeholder(file, 32, 32, 1.0f);
+    }
+    return addResolvedImage(file, *where);
+}
+
+std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, const ResolvedResource& where,
+                                                        int placeholderWide, int placeholderHigh) {
+    if (auto cached = textureForKey(key)) return cached;
+    const int wide = placeholderWide > 0 ? placeholderWide : 32;
+    const int high = placeholderHigh > 0 ? placeholderHigh : 32;
+    const float placeholderScale = placeholderWide > 0 ? where.contentScale : 1.0f;
+    auto bytes = ResourceLocator::shared().readResolved(where);
+    if (!bytes) {
+        plat::logError("textures: image \"{}\" cannot be read; showing a placeholder", where.path);
+        return placeholder(key, wide, high, placeholderScale);
+    }
+    if (auto texture = decode(key, where.path, *bytes, where.contentScale)) return texture;
+    return placeholder(key, wide, high, placeholderScale);
+}
+
+std::shared_ptr<Texture> TextureCache::decode(const std::string& key, const std::string& file, const std::string& bytes,
+                                              float contentScale) {
+    if (!hasRenderBackend()) {
+        plat::logError("textures: no renderer to decode \"{}\"; showing a placeholder", file);
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    auto pixels = renderBackend().decodeImage(std::span<const std::uint8_t>(data, bytes.size()));
+    if (!pixels || pixels->empty()) {
+        plat::logError("textures: image \"{}\" cannot be decoded; showing a placeholder", file);
+        return nullptr;
+    }
+    return addTexture(key, Texture::create(std::move(*pixels), contentScale, key));
+}
+
+std::shared_ptr<Texture> TextureCache::placeholder(const std::string& key, int wide, int high, float contentScale) {
+    return addTexture(key, Texture::create(placeholderPixels(wide, high), contentScale, key));
+}
+
+std::shared_ptr<Texture> TextureCache::addTexture(const std::string& key, std::shared_ptr<Texture> texture) {
+    if (!texture) return nullptr;
+    textures_[key] = texture;
+    return texture;
+}
+
+std::shared_ptr<Texture> TextureCache::textureForKey(const std::string& key) const {
+    const auto found = textures_.find(key);
+    return found == textures_.end() ? nullptr : found->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(key); }
+
+void TextureCache::removeTexture(const Texture* texture) {
+    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+std::size_t TextureCache::removeUnusedTextures() {
+    // Only the cache's own reference left: nothing draws or will draw it.
+    return std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+PixelBuffer TextureCache::placeholderPixels(int wide, int high) {
+    PixelBuffer pixels(wide > 0 ? wide : 1, high > 0 ? high : 1);
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) pixels.at(x, y) = checkerAt(x, y);
+    }
+    return pixels;
+}
+
+bool TextureCache::isPlaceholder(const Texture& texture) {
+    const PixelBuffer& pixels = texture.pixels();
+    if (pixels.empty()) return false;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            if (pixels.at(x, y) != checkerAt(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace fw

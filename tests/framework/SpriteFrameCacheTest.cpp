@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "AssetFixture.h"
+#include "fw/Director.h"
+#include "fw/Sprite.h"
+#include "fw/SpriteFrameCache.h"
+#include "fw/TextureCache.h"
+#include "platform/Log.h"
+
+namespace {
+
+using fw::SpriteFrameCache;
+
+class SpriteFrameCacheTest : public fwtest::AssetFixture {
+protected:
+    // A 30x10 sheet: red 0..9, green 10..19, blue 20..29 (pixels); the "-hd" variant twice as big.
+    void writeSheet() {
+        writeStrip("dots.png", 1);
+        writeStrip("dots-hd.png", 2);
+        writeFile("dots.plist", R"({"texture": "dots.png", "frames": {
+            "red.png": {"x": 0, "y": 0, "w": 10, "h": 10},
+            "green.png": {"x": 10, "y": 0, "w": 10, "h": 10},
+            "blue.png": {"x": 20, "y": 0, "w": 10, "h": 10}}})");
+        writeFile("dots-hd.plist", R"({"texture": "dots-hd.png", "scale": 2, "frames": {
+            "red.png": {"x": 0, "y": 0, "w": 20, "h": 20},
+            "green.png": {"x": 20, "y": 0, "w": 20, "h": 20},
+            "blue.png": {"x": 40, "y": 0, "w": 20, "h": 20}}})");
+    }
+
+    void writeStrip(const std::string& name, int scale) {
+        fw::PixelBuffer strip(30 * scale, 10 * scale);
+        for (int y = 0; y < strip.height; ++y) {
+            for (int x = 0; x < strip.width; ++x) {
+                const int third = x / (10 * scale);
+                strip.at(x, y) = third == 0 ? fwtest::kRed : third == 1 ? fwtest::kGreen : fwtest::kBlue;
+            }
+        }
+        writePng(name, strip);
+    }
+};
+
+TEST_F(SpriteFrameCacheTest, LoadsFramesByNameFromTheDeviceSheet) {
+    writeSheet();
+    for (auto device : {plat::DeviceClass::Phone, plat::DeviceClass::RetinaPhone}) {
+        clearCaches();
+        useDevice(device);
+        const float scale = device == plat::DeviceClass::Phone ? 1.0f : 2.0f;
+        ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("dots.plist"));
+        EXPECT_EQ(SpriteFrameCache::shared().frameCount(), 3u);
+
+        auto green = SpriteFrameCache::shared().spriteFrameByName("green.png");
+        ASSERT_NE(green, nullptr);
+        EXPECT_EQ(green->rect(), fw::Rect(10, 0, 10, 10));
+        EXPECT_EQ(green->rectInPixels(), fw::Rect(10 * scale, 0, 10 * scale, 10 * scale));
+        EXPECT_TRUE(fwtest::nearPixel(green->texture()->pixels().at(static_cast<int>(15 * scale), 0), fwtest::kGreen));
+
+        auto sprite = fw::Sprite::createWithSpriteFrameName("blue.png");
+        EXPECT_EQ(sprite->contentSize(), fw::Size(10, 10));
+        EXPECT_TRUE(sprite->isFrameDisplayed(*SpriteFrameCache::shared().spriteFrameByName("blue.png")));
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, MissingFrameIsLoggedOnceAndShowsThePlaceholder) {
+    plat::LogCapture log;
+    EXPECT_EQ(SpriteFrameCache::shared().spriteFrameByName("ghost.png"), nullptr);
+    EXPECT_EQ(SpriteFrameCache::shared().spriteFrameByName("ghost.png"), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("ghost.png"));
+    auto sprite = fw::Sprite::createWithSpriteFrameName("ghost.png");
+    ASSERT_NE(sprite->texture(), nullptr);
+    EXPECT_TRUE(fw::TextureCache::isPlaceholder(*sprite->texture()));
+}
+
+TEST_F(SpriteFrameCacheTest, BadSheetsAddNothingAndBadFramesAreSkipped) {
+    writePng("strip.png", 20, 10, fwtest::kRed);
+    writeFile("damaged.plist", "{\"texture\": \"strip.png\", \"frames\": {");
+    writeFile("escape.plist", R"({"texture": "../strip.png", "frames": {}})");
+    writeFile("mixed.plist", R"({"texture": "strip.png", "frames": {
+        "good.png": {"x": 0, "y": 0, "w": 10, "h": 10},
+        "outside.png": {"x": 15, "y": 0, "w": 10, "h": 10},
+        "negative.png": {"x": -1, "y": 0, "w": 10, "h": 10},
+        "text.png": {"x": "0", "y": 0, "w": 10, "h": 10}}})");
+    writeFile("lost.plist", R"({"texture": "lost.png", "frames": {"a.png": {"x": 40, "y": 0, "w": 8, "h": 24}}})");
+
+    plat::LogCapture log;
+    EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile("absent.plist"));
+    EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile("damaged.plist"));
+    EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile("escape.plist"));
+    EXPECT_EQ(SpriteFrameCache::shared().frameCount(), 0u);
+    EXPECT_TRUE(log.contains("absent.plist"));
+    EXPECT_TRUE(log.contains("damaged.plist"));
+    EXPECT_TRUE(log.contains("../strip.png"));
+
+    EXPECT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("mixed.plist"));
+    EXPECT_TRUE(SpriteFrameCache::shared().hasSpriteFrame("good.png"));
+    for (const char* bad : {"outside.png", "negative.png", "text.png"}) {
+        EXPECT_FALSE(SpriteFrameCache::shared().hasSpriteFrame(bad)) << bad;
+        EXPECT_TRUE(log.contains(bad)) << bad;
+    }
+
+    // A missing texture: the frames show a placeholder big enough for all of them.
+    EXPECT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("lost.plist"));
+    auto lost = SpriteFrameCache::shared().spriteFrameByName("a.png");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_TRUE(fw::TextureCache::isPlaceholder(*lost->texture()));
+    EXPECT_GE(lost->texture()->pixelsWide(), 48);
+    EXPECT_GE(lost->texture()->pixelsHigh(), 24);
+}
+
+TEST_F(SpriteFrameCacheTest, FramesSurviveThePurgeAndGoWhenRemoved) {
+    writeSheet();
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("dots.plist"));
+    fw::Director::shared().purgeCachedData();
+    EXPECT_EQ(SpriteFrameCache::shared().frameCount(), 3u);
+    EXPECT_NE(fw::TextureCache::shared().textureForKey("dots.png"), nullptr);
+
+    auto held = SpriteFrameCache::shared().spriteFrameByName("red.png");
+    EXPECT_EQ(SpriteFrameCache::shared().removeUnusedSpriteFrames(), 2u);
+    EXPECT_TRUE(SpriteFrameCache::shared().hasSpriteFrame("red.png"));
+    // The sheet lost frames, so loading it again brings them back.
+    EXPECT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("dots.plist"));
+    EXPECT_EQ(SpriteFrameCache::shared().frameCount(), 3u);
+
+    // Removing the sheet's frames; a frame replaced by another source stays.
+    SpriteFrameCache::shared().addSpriteFrame(held, "blue.png");
+    SpriteFrameCache::shared().removeSpriteFramesFromFile("dots.plist");
+    EXPECT_EQ(SpriteFrameCache::shared().frameCount(), 1u);
+    EXPECT_EQ(SpriteFrameCache::shared().spriteFrameByName("blue.png"), held);
+    EXPECT_FALSE(SpriteFrameCache::shared().isSheetLoaded("dots.plist"));
+
+    held.reset();
+    SpriteFrameCache::shared().removeSpriteFrames();
+    fw::Director::shared().purgeCachedData();
+    EXPECT_EQ(fw::TextureCache::shared().textureCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "AssetFixture.h"
+#include "fw/Director.h"
+#include "fw/Sprite.h"
+#include "fw/TextureCache.h"
+#include "platform/Log.h"
+
+namespace {
+
+using fw::TextureCache;
+
+class TextureCacheTest : public fwtest::AssetFixture {};
+
+TEST_F(TextureCacheTest, SameNameGivesTheSameTextureAtTheDeviceScale) {
+    writePng("ball.png", 10, 6, fwtest::kRed);
+    writePng("ball-hd.png", 20, 12, fwtest::kBlue);
+    useDevice(plat::DeviceClass::RetinaPhone);
+
+    auto first = TextureCache::shared().addImage("ball.png");
+    auto second = TextureCache::shared().addImage("ball.png");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(TextureCache::shared().textureForKey("ball.png"), first);
+    EXPECT_EQ(first->pixelsWide(), 20);
+    EXPECT_FLOAT_EQ(first->contentScale(), 2.0f);
+    EXPECT_EQ(first->contentSize(), fw::Size(10.0f, 6.0f));
+    EXPECT_TRUE(fwtest::nearPixel(first->pixels().at(0, 0), fwtest::kBlue));
+}
+
+TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNothingHolds) {
+    writePng("held.png", 4, 4, fwtest::kRed);
+    writePng("loose.png", 4, 4, fwtest::kGreen);
+    auto sprite = fw::Sprite::create("held.png");
+    TextureCache::shared().addImage("loose.png");
+    TextureCache::shared().addTexture("generated", fw::Texture::create(fwtest::solidPixels(2, 2, fwtest::kWhite)));
+    ASSERT_EQ(TextureCache::shared().textureCount(), 3u);
+
+    fw::Director::shared().purgeCachedData();
+
+    EXPECT_EQ(TextureCache::shared().textureCount(), 1u);
+    EXPECT_EQ(TextureCache::shared().textureForKey("held.png"), sprite->texture());
+    EXPECT_EQ(TextureCache::shared().textureForKey("loose.png"), nullptr);
+    EXPECT_EQ(TextureCache::shared().textureForKey("generated"), nullptr);
+
+    // A purged image loads again on the next request.
+    auto again = TextureCache::shared().addImage("loose.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(TextureCache::isPlaceholder(*again));
+
+    // Once the sprite lets go, its texture goes too.
+    sprite.reset();
+    again.reset();
+    EXPECT_EQ(TextureCache::shared().removeUnusedTextures(), 2u);
+    EXPECT_EQ(TextureCache::shared().textureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, MissingOrDamagedImageGivesPlaceholderAndOneLogLine) {
+    writeFile("broken.png", "this is not a png");
+    struct Case {
+        const char* name;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"nowhere.png", "not found"}, Case{"broken.png", "cannot be decoded"}}) {
+        plat::LogCapture log;
+        auto texture = TextureCache::shared().addImage(c.name);
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_TRUE(TextureCache::isPlaceholder(*texture)) << c.name;
+        EXPECT_EQ(texture->contentSize(), fw::Size(32.0f, 32.0f));
+        // One line names the file and what went wrong (the decoder may add its own detail).
+        int naming = 0;
+        for (const auto& line : log.lines()) {
+            if (line.text.find(c.name) == std::string::npos) continue;
+            ++naming;
+            EXPECT_EQ(line.level, plat::LogLevel::Error);
+            EXPECT_NE(line.text.find(c.logged), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(naming, 1) << c.name;
+        const auto linesBefore = log.lines().size();
+
+        // Asked again: the cached placeholder, no new line.
+        EXPECT_EQ(TextureCache::shared().addImage(c.name), texture);
+        EXPECT_EQ(log.lines().size(), linesBefore);
+    }
+    auto sprite = fw::Sprite::create("nowhere.png");
+    EXPECT_EQ(sprite->contentSize(), fw::Size(32.0f, 32.0f));
+}
+
+TEST_F(TextureCacheTest, AddTextureReplacesAndRemoveByKeyOrObject) {
+    auto a = fw::Texture::create(fwtest::solidPixels(1, 1, fwtest::kRed));
+    auto b = fw::Texture::create(fwtest::solidPixels(1, 1, fwtest::kBlue));
+    TextureCache::shared().addTexture("shape", a);
+    TextureCache::shared().addTexture("shape", b);
+    EXPECT_EQ(TextureCache::shared().textureForKey("shape"), b);
+    TextureCache::shared().addTexture("other", a);
+    TextureCache::shared().removeTexture(a.get());
+    EXPECT_EQ(TextureCache::shared().textureForKey("other"), nullptr);
+    TextureCache::shared().removeTextureForKey("shape");
+    EXPECT_EQ(TextureCache::shared().textureCount(), 0u);
+}
+
+}  // namespace
