@@ -1,6 +1,7 @@
 #include "platform/RunLoop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -101,8 +102,12 @@ void RunLoop::runDue() {
         if (timer->repeats_) {
             // Schedule the next fire first so the callback sees the right fireDate() and can
             // invalidate it.
+            // A late timer fires once, then keeps its rhythm from the next fire date after now,
+            // as system timers do: after a long suspension a one-second timer must not fire
+            // thousands of times in one pass.
             const double fired = timer->fireDate_;
-            timer->fireDate_ = fired + timer->interval_;
+            const double missed = std::floor((now - fired) / timer->interval_);
+            timer->fireDate_ = fired + timer->interval_ * (std::max(0.0, missed) + 1.0);
             reinsertTimer(timer);
             timer->fire();
         } else {

@@ -81,21 +81,25 @@ TEST_F(RunLoopTest, CancelledCallNeverRuns) {
     EXPECT_EQ(order, (std::vector<std::string>{"kept"}));
 }
 
-TEST_F(RunLoopTest, RepeatingTimerCatchesUpOncePerIntervalInterleavedInOrder) {
+TEST_F(RunLoopTest, RepeatingTimerFiresOnceInOrderPerPassAndKeepsItsRhythm) {
     std::vector<double> fireDates;
     auto timer = loop.scheduleTimer(1.0, true, [&](plat::Timer& t) {
         // fireDate() already names the next fire while the callback runs.
-        fireDates.push_back(t.fireDate() - t.interval());
+        fireDates.push_back(t.fireDate());
         order.push_back("tick");
     });
     loop.performAfterDelay(2.5, [&] { order.push_back("call@2.5"); });
 
-    advance(3.2);
-    EXPECT_EQ(fireDates, (std::vector<double>{1001.0, 1002.0, 1003.0}));
-    EXPECT_EQ(order, (std::vector<std::string>{"tick", "tick", "call@2.5", "tick"}));
+    advance(1.0);
+    advance(2.2);  // late by more than two intervals: one fire, no burst
+    EXPECT_EQ(fireDates, (std::vector<double>{1002.0, 1004.0}));
+    EXPECT_EQ(order, (std::vector<std::string>{"tick", "tick", "call@2.5"}));
     EXPECT_DOUBLE_EQ(timer->fireDate(), 1004.0);
     EXPECT_TRUE(timer->isValid());
     EXPECT_EQ(loop.pendingCount(), 1u);
+
+    advance(8.0 * 3600.0);  // a long suspension: still a single fire
+    EXPECT_EQ(fireDates.size(), 3u);
 }
 
 TEST_F(RunLoopTest, TimerInvalidatedInsideItsOwnFireStopsAndReleasesItsCallback) {

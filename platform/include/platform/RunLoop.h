@@ -6,7 +6,8 @@
 //
 // Work scheduled while runDue() is running (delayed calls and new timers) waits for the next
 // runDue(), even when it is already due, so a call that re-schedules itself cannot spin.
-// A repeating timer fires once per elapsed interval, catching up in order with everything else.
+// A repeating timer fires at most once per pass; a late one fires once and resumes its rhythm at
+// the next multiple of its interval after now (no burst after a long suspension).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
