@@ -111,7 +111,7 @@ TEST_F(RunLoopTest, TimerInvalidatedInsideItsOwnFireStopsAndReleasesItsCallback)
         if (fires == 2) t.invalidate();
     });
     owner.reset();
-    advance(10.0);  // ten intervals elapsed, but it stops at the second
+    for (int second = 0; second < 10; ++second) advance(1.0);  // ten fires due, it stops at the second
     EXPECT_EQ(fires, 2);
     EXPECT_FALSE(timer->isValid());
     EXPECT_EQ(loop.pendingCount(), 0u);
