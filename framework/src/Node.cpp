@@ -11,6 +11,8 @@
 #include "fw/Director.h"
 #include "fw/Scheduler.h"
 #include "fw/Touch.h"
+#include "fw/TouchDispatcher.h"
+#include "fw/TouchHandler.h"
 
 namespace fw {
 namespace {
@@ -27,6 +29,38 @@ std::uint8_t multiplyChannel(std::uint8_t a, std::uint8_t b) {
 
 }  // namespace
 
+// Connects a node to the touch dispatcher: hit test first, one touch at a time unless the node
+// takes several, and a count of the touches it holds.
+class NodeTouchResponder : public TouchHandler {
+public:
+    explicit NodeTouchResponder(Node* node) : node_(node) {}
+    void detach() { node_ = nullptr; }
+
+    bool touchBegan(const Touch& touch) override {
+        if (node_ == nullptr) return false;
+        if (!node_->isMultipleTouchEnabled() && held_ > 0) return false;
+        if (!node_->hitTest(touch.location())) return false;
+        if (!node_->touchBegan(touch)) return false;
+        ++held_;
+        return true;
+    }
+    void touchMoved(const Touch& touch) override {
+        if (node_ != nullptr) node_->touchMoved(touch);
+    }
+    void touchEnded(const Touch& touch) override {
+        if (held_ > 0) --held_;
+        if (node_ != nullptr) node_->touchEnded(touch);
+    }
+    void touchCancelled(const Touch& touch) override {
+        if (held_ > 0) --held_;
+        if (node_ != nullptr) node_->touchCancelled(touch);
+    }
+
+private:
+    Node* node_;
+    int held_ = 0;
+};
+
 std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
 
 Node::Node() = default;
@@ -34,6 +68,10 @@ Node::Node() = default;
 Node::~Node() {
     for (auto& child : children_) child->parent_ = nullptr;
     Director& director = Director::shared();
+    if (responder_) {
+        responder_->detach();  // too late to hear a cancel
+        director.touchDispatcher().removeHandler(responder_.get());
+    }
     director.actionManager().removeAllActionsFromTarget(this);
     director.scheduler().unscheduleAllForTarget(this);
 }
@@ -224,6 +262,7 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch& touch) const { return convertT
 void Node::onEnter() {
     running_ = true;
     resumeSchedulerAndActions();
+    registerResponder();
     forEachChildSnapshot([](Node& child) {
         if (!child.running_) child.onEnter();
     });
@@ -238,6 +277,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+    unregisterResponder();
     pauseSchedulerAndActions();
     running_ = false;
     forEachChildSnapshot([](Node& child) {
@@ -250,6 +290,57 @@ void Node::cleanup() {
     unscheduleAllSelectors();
     forEachChildSnapshot([](Node& child) { child.cleanup(); });
 }
+
+// ---- Touches --------------------------------------------------------------------------------
+
+void Node::setUserInteractionEnabled(bool enabled) {
+    if (enabled == userInteractionEnabled_) return;
+    userInteractionEnabled_ = enabled;
+    if (enabled) {
+        registerResponder();
+    } else {
+        unregisterResponder();
+    }
+}
+
+void Node::setTouchPriority(int priority) {
+    touchPriority_ = priority;
+    if (responder_) Director::shared().touchDispatcher().setPriority(responder_.get(), priority);
+}
+
+void Node::setSwallowsTouches(bool swallows) {
+    swallowsTouches_ = swallows;
+    if (responder_) {
+        Director::shared().touchDispatcher().addTargetedHandler(responder_, touchPriority_, swallowsTouches_,
+                                                                weak_from_this().lock());
+    }
+}
+
+void Node::registerResponder() {
+    if (responder_ || !running_ || !userInteractionEnabled_) return;
+    responder_ = std::make_shared<NodeTouchResponder>(this);
+    // A node owned by a shared_ptr is bound for drawing order; others rank after bound handlers.
+    Director::shared().touchDispatcher().addTargetedHandler(responder_, touchPriority_, swallowsTouches_,
+                                                            weak_from_this().lock());
+}
+
+void Node::unregisterResponder() {
+    if (!responder_) return;
+    const std::shared_ptr<NodeTouchResponder> responder = std::move(responder_);
+    responder_ = nullptr;
+    Director::shared().touchDispatcher().removeHandler(responder.get());
+}
+
+bool Node::hitTest(Vec2 worldPoint) const {
+    const Vec2 p = convertToNodeSpace(worldPoint);
+    const float e = hitAreaExpansion_;
+    return p.x >= -e && p.y >= -e && p.x <= contentSize_.width + e && p.y <= contentSize_.height + e;
+}
+
+bool Node::touchBegan(const Touch&) { return false; }
+void Node::touchMoved(const Touch&) {}
+void Node::touchEnded(const Touch&) {}
+void Node::touchCancelled(const Touch&) {}
 
 // ---- Drawing --------------------------------------------------------------------------------
 

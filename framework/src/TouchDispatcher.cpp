@@ -1,6 +1,11 @@
 #include "fw/TouchDispatcher.h"
 
 #include <algorithm>
+#include <unordered_map>
+
+#include "fw/Director.h"
+#include "fw/Node.h"
+#include "fw/Scene.h"
 
 namespace fw {
 
@@ -25,22 +30,21 @@ void TouchDispatcher::sortEntries() {
     });
 }
 
-void TouchDispatcher::addTargetedHandler(const std::shared_ptr<TouchHandler>& handler, int priority, bool swallowsTouches) {
+void TouchDispatcher::addTargetedHandler(const std::shared_ptr<TouchHandler>& handler, int priority, bool swallowsTouches,
+                                         const std::shared_ptr<Node>& boundNode) {
     if (!handler) return;
-    if (Entry* existing = find(handler.get())) {
-        existing->handler = handler;
-        existing->priority = priority;
-        existing->swallows = swallowsTouches;
-        existing->order = nextOrder_++;
-    } else {
-        Entry entry;
-        entry.handler = handler;
-        entry.key = handler.get();
-        entry.priority = priority;
-        entry.swallows = swallowsTouches;
-        entry.order = nextOrder_++;
-        entries_.push_back(std::move(entry));
+    Entry* entry = find(handler.get());
+    if (entry == nullptr) {
+        entries_.emplace_back();
+        entry = &entries_.back();
+        entry->key = handler.get();
     }
+    entry->handler = handler;
+    entry->priority = priority;
+    entry->swallows = swallowsTouches;
+    entry->order = nextOrder_++;
+    entry->bound = boundNode != nullptr;
+    entry->node = boundNode;
     // During a dispatch the loop walks a snapshot, so sorting the live list is safe.
     sortEntries();
 }
@@ -88,6 +92,56 @@ void TouchDispatcher::compact() {
                    entries_.end());
 }
 
+namespace {
+
+// Ranks the visible nodes of the running scene in drawing order (later = on top).
+void rankDrawingOrder(Node& node, std::unordered_map<const Node*, std::size_t>& ranks) {
+    if (!node.isVisible()) return;
+    node.sortAllChildren();
+    const auto& children = node.children();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->zOrder() < 0; ++i) rankDrawingOrder(*children[i], ranks);
+    ranks.emplace(&node, ranks.size());
+    for (; i < children.size(); ++i) rankDrawingOrder(*children[i], ranks);
+}
+
+}  // namespace
+
+std::vector<TouchDispatcher::Entry> TouchDispatcher::offeringOrder() const {
+    std::vector<Entry> live;
+    bool anyBound = false;
+    for (const Entry& entry : entries_) {
+        if (entry.removed) continue;
+        live.push_back(entry);
+        anyBound = anyBound || entry.bound;
+    }
+    if (!anyBound) return live;
+
+    std::unordered_map<const Node*, std::size_t> ranks;
+    if (const auto scene = Director::shared().runningScene()) rankDrawingOrder(*scene, ranks);
+    std::vector<std::pair<Entry, std::size_t>> ranked;
+    for (Entry& entry : live) {
+        std::size_t rank = 0;
+        if (entry.bound) {
+            const auto node = entry.node.lock();
+            const auto it = node ? ranks.find(node.get()) : ranks.end();
+            if (it == ranks.end()) continue;  // off stage or hidden
+            rank = it->second;
+        }
+        ranked.emplace_back(std::move(entry), rank);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        if (a.first.priority != b.first.priority) return a.first.priority < b.first.priority;
+        if (a.first.bound != b.first.bound) return a.first.bound;
+        if (a.first.bound) return a.second > b.second;
+        return a.first.order < b.first.order;
+    });
+    std::vector<Entry> ordered;
+    ordered.reserve(ranked.size());
+    for (auto& [entry, rank] : ranked) ordered.push_back(std::move(entry));
+    return ordered;
+}
+
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
     if (touches_.count(id) != 0) finishTouch(id, location, Phase::Cancelled);
     if (!enabled_) return;
@@ -95,7 +149,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
     touches_[id] = ActiveTouch{touch, {}};
 
     ++dispatchDepth_;
-    const std::vector<Entry> snapshot = entries_;
+    const std::vector<Entry> snapshot = offeringOrder();
     for (const Entry& candidate : snapshot) {
         const Entry* live = find(candidate.key);
         if (live == nullptr) continue;  // removed during this dispatch

@@ -26,6 +26,7 @@ namespace fw {
 
 class Action;
 class Canvas;
+class NodeTouchResponder;
 class Touch;
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -178,6 +179,34 @@ public:
     std::shared_ptr<Action> getActionByTag(int tag) const;
     std::size_t numberOfRunningActions() const;
 
+    // ---- Touches -----------------------------------------------------------------------------
+    // A node with user interaction enabled is a touch responder while it is running: it registers
+    // with the director's touch dispatcher at its touch priority, bound to itself, so that among
+    // equal priorities the node drawn on top hears a touch first. A touch is offered only when
+    // hitTest passes and the node and its ancestors are visible; touchBegan returns true to claim
+    // it (then the node hears its moves and exactly one end or cancel). A claiming node swallows the
+    // touch unless told otherwise. Leaving the stage, or switching interaction off, cancels the
+    // touches the node holds.
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled);
+    int touchPriority() const { return touchPriority_; }
+    void setTouchPriority(int priority);
+    bool swallowsTouches() const { return swallowsTouches_; }
+    void setSwallowsTouches(bool swallows);
+    // With multiple touches off (the default) a node holding a touch is not offered another.
+    bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
+    void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
+    // Points added on every side of the content rectangle for hit tests (in the node's own space).
+    float hitAreaExpansion() const { return hitAreaExpansion_; }
+    void setHitAreaExpansion(float points) { hitAreaExpansion_ = points; }
+    // Whether a world point falls on the node: its content rectangle grown by the hit area expansion.
+    virtual bool hitTest(Vec2 worldPoint) const;
+    // The base node claims nothing.
+    virtual bool touchBegan(const Touch& touch);
+    virtual void touchMoved(const Touch& touch);
+    virtual void touchEnded(const Touch& touch);
+    virtual void touchCancelled(const Touch& touch);
+
     // ---- Scheduling --------------------------------------------------------------------------
     // Per-frame update: calls update(dt) every scheduler update while the node runs.
     // Lower priorities run first; equal priorities in order of scheduling.
@@ -202,6 +231,8 @@ private:
     bool isAncestorOf(const Node* node) const;
     template <class Fn>
     void forEachChildSnapshot(Fn fn);
+    void registerResponder();
+    void unregisterResponder();
 
     Vec2 position_;
     Vec2 anchorPoint_;
@@ -227,6 +258,13 @@ private:
     bool childrenNeedSort_ = false;
     bool running_ = false;
     unsigned onceCounter_ = 0;
+
+    bool userInteractionEnabled_ = false;
+    bool swallowsTouches_ = true;
+    bool multipleTouchEnabled_ = false;
+    int touchPriority_ = 0;
+    float hitAreaExpansion_ = 0.0f;
+    std::shared_ptr<NodeTouchResponder> responder_;
 };
 
 }  // namespace fw

@@ -1,7 +1,10 @@
 #pragma once
 // Routes touches to targeted handlers.
 //
-// Order: lower priority numbers first; equal priorities in order of registration (earlier first).
+// Order: lower priority numbers first. Among equal priorities, handlers bound to a node (node
+// responders) come first, the node drawn on top first; then unbound handlers in order of
+// registration (earlier first). A bound handler is offered touches only while its node is in the
+// running scene with it and all its ancestors visible.
 // A began is offered to each handler in that order until one that swallows claims it. Moves and the
 // end of a touch go only to the handlers that claimed its began, in the same order.
 // Pairing: every claimed began gets exactly one ended or cancelled. Removing a handler that holds
@@ -20,6 +23,8 @@
 
 namespace fw {
 
+class Node;
+
 class TouchDispatcher {
 public:
     TouchDispatcher() = default;
@@ -28,7 +33,9 @@ public:
 
     // Registering a handler again changes its priority and swallowing (keeps its claimed touches;
     // its place among equal priorities becomes the latest).
-    void addTargetedHandler(const std::shared_ptr<TouchHandler>& handler, int priority, bool swallowsTouches);
+    // `boundNode` (optional) ties the handler to a node for the drawing-order rule above.
+    void addTargetedHandler(const std::shared_ptr<TouchHandler>& handler, int priority, bool swallowsTouches,
+                            const std::shared_ptr<Node>& boundNode = nullptr);
     void removeHandler(const TouchHandler* handler);
     void removeAllHandlers();
     bool hasHandler(const TouchHandler* handler) const;
@@ -58,6 +65,8 @@ private:
         bool swallows = false;
         std::uint64_t order = 0;
         bool removed = false;
+        bool bound = false;
+        std::weak_ptr<Node> node;
     };
     struct ActiveTouch {
         std::shared_ptr<Touch> touch;
@@ -68,6 +77,8 @@ private:
     Entry* find(const TouchHandler* handler);
     const Entry* find(const TouchHandler* handler) const;
     void sortEntries();
+    // The handlers to offer a new touch to, in offering order.
+    std::vector<Entry> offeringOrder() const;
     void finishTouch(int id, Vec2 location, Phase phase);
     void compact();
 
