@@ -1,0 +1,73 @@
+#pragma once
+// The one place that knows the keys, stored forms and defaults of the game's small persistent
+// flags, counters and cached values in the standard user-defaults store. Every write saves the
+// store at once, except setUserHasReviewedApp.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zel {
+
+class KPSettingsToggle;
+
+class KPDefaultHelper {
+public:
+    KPDefaultHelper() = delete;
+
+    // Settings toggles, stored as the text "YES" or "NO" under the toggle's key.
+    static bool getToggleValueForKey(const KPSettingsToggle& toggle);
+    static void enableSettingForKey(const KPSettingsToggle& toggle);
+    static void disableSettingForKey(const KPSettingsToggle& toggle);
+
+    // Purchase totals.
+    static void addPurchace(float amount);
+    static float getAmountSpent();
+    static long getNumberOfPurchaces();
+
+    // The store's localized price text per product id, as last fetched ("" when none).
+    static void setPriceString(const std::string& price, const std::string& productId);
+    static std::string getPriceStringForProductID(const std::string& productId);
+
+    static void completeTutorialPackWithName(const std::string& packName);
+    static bool isCompletedTutorialPackWithName(const std::string& packName);
+
+    // Test variant group 1..100: derived once from the device's vendor identifier, then stored.
+    static int getVariantGroup();
+    // The group of an identifier: its last three decimal digits n (0 when it has none) give n / 10 + 1.
+    static int variantGroupFromIdentifier(const std::string& identifier);
+    // Replaces where the identifier comes from (the platform's vendor identifier by default);
+    // an empty function restores the default.
+    static void setInstallIdentifierSource(std::function<std::string()> source);
+
+    static long getVariantVersionNumber();
+    static void setVariantVersionNumber(long number);
+    static std::optional<std::string> getVariantVersionName();
+    static void setVariantVersionName(const std::string& name);
+
+    // Whether the player went to review the running version (keyed by its short version text).
+    static bool userHasReviewedApp();
+    static void setUserHasReviewedApp(bool reviewed);  // does not save the store at once
+
+    static bool userWasShownPromptWithKey(const std::string& key, long level);
+    static void setUserWasShownPromptWithKey(const std::string& key, long level);
+    static bool userWasShownFacebookPromptAtLevel(long level);
+    static void setUserWasShownFacebookPromptAtLevel(long level);
+    static bool userWasShownReviewAppPromptAtLevel(long level);
+    static void setUserWasShownReviewAppPromptAtLevel(long level);
+
+    static bool showUserReviewButton();
+    static void setShowUserReviewButton(bool show);
+
+    static bool shouldUserSendIDFAToDatabase();
+    static void userSentIDFAToDatabase();
+
+    static bool didUserGotFirstQuest();
+    static void setUserGotFirstQuest();
+    static bool didUserGotFirstSupplyCrates();
+    static void setUserGotFirstSupplyCrates();
+
+    static long getPreviousVersionNumber();
+    static void setPreviousVersionNumber(long versionNumber);
+};
+
+}  // namespace zel

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the archive factories of the level records (KivoPuzzle, KivoPuzzleGoal,
+// KivoStarScore) with the keyed archiver. Call once at start-up before reading any archive that
+// holds them; calling again is harmless.
+namespace zel {
+
+void registerModelArchiveClasses();
+
+}  // namespace zel

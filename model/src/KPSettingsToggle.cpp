@@ -1,0 +1,29 @@
+#include "model/KPSettingsToggle.h"
+
+#include "model/KPColorBlindSettings.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KPMusicSettings.h"
+#include "model/KPPushSettings.h"
+#include "model/KPSoundEffectSettings.h"
+#include "model/KPVibrateSettings.h"
+#include "platform/Localization.h"
+
+namespace zel {
+
+KPSettingsToggle::KPSettingsToggle(const std::string& englishLabel, std::string keyForDefaults, bool settingDefault)
+    : settingDefault_(settingDefault), labelName_(plat::localized(englishLabel)), keyForDefaults_(std::move(keyForDefaults)) {
+    isSettingActive_ = KPDefaultHelper::getToggleValueForKey(*this);
+}
+
+std::shared_ptr<KPSettingsToggle> KPSettingsToggle::settingsWithType(int type) {
+    switch (type) {
+        case kSettingsToggleSoundEffects: return KPSoundEffectSettings::setting();
+        case kSettingsToggleMusic: return KPMusicSettings::setting();
+        case kSettingsTogglePush: return KPPushSettings::setting();
+        case kSettingsToggleVibrate: return KPVibrateSettings::setting();
+        case kSettingsToggleColorBlind: return KPColorBlindSettings::setting();
+        default: return nullptr;
+    }
+}
+
+}  // namespace zel
