@@ -54,6 +54,7 @@ void TouchDispatcher::removeHandler(const TouchHandler* handler) {
     if (entry == nullptr) return;
     entry->removed = true;
     const std::shared_ptr<TouchHandler> alive = entry->handler.lock();
+    const std::shared_ptr<Node> keepNode = entry->node.lock();
     // Its claimed touches end for it now, as cancelled.
     std::vector<std::shared_ptr<Touch>> cancelled;
     for (auto& [id, active] : touches_) {
@@ -154,6 +155,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
         const Entry* live = find(candidate.key);
         if (live == nullptr) continue;  // removed during this dispatch
         const std::shared_ptr<TouchHandler> handler = live->handler.lock();
+        const std::shared_ptr<Node> keepNode = live->node.lock();  // a responder may drop its last owner
         if (!handler) continue;
         const bool swallows = live->swallows;
         if (!handler->touchBegan(*touch)) continue;
@@ -193,6 +195,7 @@ void TouchDispatcher::touchMoved(int id, Vec2 location) {
         if (std::find(current.begin(), current.end(), key) == current.end()) continue;
         const Entry* entry = find(key);
         const std::shared_ptr<TouchHandler> handler = entry != nullptr ? entry->handler.lock() : nullptr;
+        const std::shared_ptr<Node> keepNode = entry != nullptr ? entry->node.lock() : nullptr;
         if (handler) handler->touchMoved(*touch);
     }
     --dispatchDepth_;
@@ -212,13 +215,14 @@ void TouchDispatcher::finishTouch(int id, Vec2 location, Phase phase) {
     if (finished.touch->location() != location) finished.touch->moveTo(location);
 
     // Taken before any callback: a claimant removed by an earlier one still gets this, its one end.
-    std::vector<std::weak_ptr<TouchHandler>> recipients;
+    std::vector<std::pair<std::weak_ptr<TouchHandler>, std::weak_ptr<Node>>> recipients;
     for (const TouchHandler* key : finished.claimants) {
-        if (const Entry* entry = find(key)) recipients.push_back(entry->handler);
+        if (const Entry* entry = find(key)) recipients.emplace_back(entry->handler, entry->node);
     }
     ++dispatchDepth_;
-    for (const auto& recipient : recipients) {
+    for (const auto& [recipient, node] : recipients) {
         const std::shared_ptr<TouchHandler> handler = recipient.lock();
+        const std::shared_ptr<Node> keepNode = node.lock();
         if (!handler) continue;
         if (phase == Phase::Ended) {
             handler->touchEnded(*finished.touch);

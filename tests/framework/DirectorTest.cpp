@@ -140,10 +140,11 @@ TEST_F(DirectorTest, RunLoopWorkRunsBeforeActionsOfTheSameFrame) {
 TEST_F(DirectorTest, PurgeCallsTheRegisteredCachesInOrder) {
     std::vector<int> calls;
     const auto first = director.addPurgeHook([&] { calls.push_back(1); });
-    director.addPurgeHook([&] { calls.push_back(2); });
+    const auto second = director.addPurgeHook([&] { calls.push_back(2); });
     director.purgeCachedData();
     director.removePurgeHook(first);
     director.purgeCachedData();
+    director.removePurgeHook(second);  // hooks outlive director resets
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
 }
 

@@ -144,3 +144,26 @@ TEST_F(NodeTouchTest, ADestroyedResponderLeavesNoHandlerBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Removes itself from its parent when its touch ends (a pop-up's close button does this).
+class SelfRemovingNode : public TouchNode {
+public:
+    using TouchNode::TouchNode;
+    void touchEnded(const fw::Touch& touch) override {
+        removeFromParent();
+        TouchNode::touchEnded(touch);  // still alive: the dispatcher holds it during the call
+    }
+};
+
+TEST_F(NodeTouchTest, AResponderMayDropItsLastOwnerWhileHandlingATouch) {
+    auto node = std::make_shared<SelfRemovingNode>("n", log);
+    scene->addChild(node);
+    node.reset();
+    harness.tap({50, 50});
+    EXPECT_EQ(*log, (Log{"n:began", "n:ended"}));
+    EXPECT_EQ(scene->childrenCount(), 0u);
+}
+
+}  // namespace

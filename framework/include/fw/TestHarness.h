@@ -8,7 +8,7 @@
 //
 // If the process clock is already a VirtualClock (a plat::TestSandbox is alive) the harness drives
 // that one; otherwise it installs its own and puts the system clock back when it goes away.
-// The destructor resets the director and empties the main run loop.
+// Construction and destruction both reset the director and empty the main run loop.
 #include <memory>
 #include <string>
 
