@@ -4,6 +4,7 @@
 
 #include "fw/Action.h"
 #include "fw/Node.h"
+#include "platform/Log.h"
 
 namespace fw {
 
@@ -17,8 +18,14 @@ const ActionManager::Element* ActionManager::find(const Node* target) const {
     return it == index_.end() ? nullptr : &elements_[it->second];
 }
 
-void ActionManager::addAction(const std::shared_ptr<Action>& action, Node& target, bool paused) {
-    if (!action) return;
+std::shared_ptr<Action> ActionManager::addAction(const std::shared_ptr<Action>& given, Node& target, bool paused) {
+    if (!given) return nullptr;
+    std::shared_ptr<Action> action = given;
+    if (action->target() != nullptr) {
+        // Stepping one instance twice a frame (or for two nodes) would corrupt both runs.
+        plat::logError("ActionManager: an action that is already running was run again; running a copy");
+        action = action->clone();
+    }
     Element* element = find(&target);
     if (element == nullptr) {
         Element fresh;
@@ -31,6 +38,7 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node& targe
     }
     element->actions.push_back(action);
     action->startWithTarget(&target);
+    return action;
 }
 
 // The slot is cleared before stop() runs, so an action stopping others from its stop() cannot

@@ -361,8 +361,7 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
 
 std::shared_ptr<Action> Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return nullptr;
-    Director::shared().actionManager().addAction(action, *this, !running_);
-    return action;
+    return Director::shared().actionManager().addAction(action, *this, !running_);
 }
 
 void Node::stopAllActions() { Director::shared().actionManager().removeAllActionsFromTarget(this); }

@@ -379,3 +379,19 @@ TEST_F(ActionTest, EaseWrappersLandExactlyOnTheInnerEndState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionTest, RunningARunningActionAgainRunsACopy) {
+    auto other = fw::Node::create();
+    scene->addChild(other);
+    auto move = fw::MoveBy::create(1.0, {10, 0});
+    node->runAction(move);
+    const auto second = other->runAction(move);
+    EXPECT_NE(second, move);
+    harness.advance(1.0);
+    EXPECT_EQ(node->position(), Vec2(20, 20));
+    EXPECT_EQ(other->position(), Vec2(10, 0));
+}
+
+}  // namespace

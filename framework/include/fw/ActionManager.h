@@ -22,8 +22,10 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Starts the action on the node (calls startWithTarget at once).
-    void addAction(const std::shared_ptr<Action>& action, Node& target, bool paused);
+    // Starts the action on the node (calls startWithTarget at once). An action that is already
+    // running is not run twice: a copy runs instead (with a log line).
+    // Returns the action that runs.
+    std::shared_ptr<Action> addAction(const std::shared_ptr<Action>& action, Node& target, bool paused);
 
     void removeAllActions();
     void removeAllActionsFromTarget(const Node* target);

@@ -171,7 +171,8 @@ public:
 
     // ---- Actions -----------------------------------------------------------------------------
     // Starts the action on this node; it steps from the next scheduler update on (paused while the
-    // node is not running). An action instance runs on one node at a time; clone() it to share.
+    // node is not running). An action instance runs on one node at a time; clone() it to share
+    // (running an instance that is already running runs a copy). Returns the action that runs.
     std::shared_ptr<Action> runAction(std::shared_ptr<Action> action);
     void stopAllActions();
     void stopAction(const std::shared_ptr<Action>& action);
