@@ -1,0 +1,26 @@
+#include "fw/ClippingRectangleNode.h"
+
+#include "fw/Canvas.h"
+
+namespace fw {
+
+std::shared_ptr<ClippingRectangleNode> ClippingRectangleNode::create(const Rect& region) {
+    auto node = create();
+    node->setClippingRegion(region);
+    return node;
+}
+
+void ClippingRectangleNode::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    if (!enabled_) {
+        Node::visit(canvas, parentToWorld);
+        return;
+    }
+    canvas.save();
+    canvas.setTransform(parentToWorld.after(nodeToParentTransform()));
+    canvas.clipRect(clippingRegion());
+    Node::visit(canvas, parentToWorld);
+    canvas.restore();
+}
+
+}  // namespace fw
