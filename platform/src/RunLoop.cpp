@@ -10,6 +10,7 @@ namespace plat {
 
 namespace {
 constexpr double kMinimumTimerInterval = 0.0001;
+constexpr double kDueTolerance = 1e-4;  // seconds: far below a frame, above clock rounding
 }
 
 RunLoop::~RunLoop() {
@@ -76,7 +77,11 @@ void RunLoop::removeTimerEntry(CallId id) {
 }
 
 bool RunLoop::popNextDue(double now, Entry& out) {
-    for (auto it = entries_.begin(); it != entries_.end() && it->first.due <= now; ++it) {
+    // Dates near 1.7e9 s carry rounding of about 1e-7 s per step, and a clock advanced frame by frame
+    // adds it up; this slack keeps a call due
+    // at the same frame as an action of the same delay.
+    const double dueLimit = now + kDueTolerance;
+    for (auto it = entries_.begin(); it != entries_.end() && it->first.due <= dueLimit; ++it) {
         if (it->second.pass == currentPass_) continue;  // scheduled during this pass: next pass
         out = std::move(it->second);
         keysById_.erase(out.id);
@@ -106,7 +111,7 @@ void RunLoop::runDue() {
             // as system timers do: after a long suspension a one-second timer must not fire
             // thousands of times in one pass.
             const double fired = timer->fireDate_;
-            const double missed = std::floor((now - fired) / timer->interval_);
+            const double missed = std::floor((now + kDueTolerance - fired) / timer->interval_);
             timer->fireDate_ = fired + timer->interval_ * (std::max(0.0, missed) + 1.0);
             reinsertTimer(timer);
             timer->fire();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -162,3 +163,15 @@ TEST(ProcessClock, InstallsAndRestoresTheVirtualClock) {
 }
 
 } // namespace
+
+TEST_F(RunLoopTest, DelayedCallIsDueOnTheFrameItsDelayEndsDespiteDateRounding) {
+    // A clock near today's dates, stepped in 1/60 s frames as the director does.
+    clock->setNow(1.7e9 + 0.123);
+    for (double delay : {0.1, 0.3, 0.5, 1.2, 2.0}) {
+        bool fired = false;
+        loop.performAfterDelay(delay, [&] { fired = true; });
+        const int frames = static_cast<int>(std::lround(delay * 60.0));
+        for (int frame = 0; frame < frames; ++frame) advance(1.0 / 60.0);
+        EXPECT_TRUE(fired) << "delay " << delay;
+    }
+}
