@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "fw/Director.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KPVibrateSettings.h"
 #include "platform/AppInfo.h"
 #include "platform/SecureStore.h"
 #include "platform/UserDefaults.h"
@@ -158,9 +160,7 @@ bool KPDeviceHelper::deviceVersionIsGreaterThanOrEqualTo(const std::string& vers
 }
 
 bool KPDeviceHelper::isVibrationEnabled() {
-    // The vibrate settings toggle: "YES" / "NO", on while nothing is stored.
-    const auto stored = plat::UserDefaults::standard().objectForKey("vibrateEnabled");
-    return stored ? stored->asBool(true) : true;
+    return KPDefaultHelper::getToggleValueForKey(*KPVibrateSettings::setting());
 }
 
 std::string KPDeviceHelper::getServiceName() { return kServiceName; }

@@ -1,23 +1,28 @@
 #include "ui/KPThemeManager.h"
 
+#include "model/KPColorBlindSettings.h"
+#include "model/KPDefaultHelper.h"
+#include "model/ThemeDotColor.h"
 #include "platform/NotificationNames.h"
-#include "platform/UserDefaults.h"
 
 namespace zel {
 namespace {
 
 constexpr fw::Color4F kBlankDotColor{1.0f, 1.0f, 1.0f, 1.0f};
 
-// The colour-blind settings toggle as stored now ("YES" / "NO"; off while nothing is stored).
-bool colorBlindSettingIsOn() {
-    const auto stored = plat::UserDefaults::standard().objectForKey("colorBlindEnabled");
-    return stored ? stored->asBool(false) : false;
-}
+// The colour-blind settings toggle as stored now (off while nothing is stored).
+bool colorBlindSettingIsOn() { return KPDefaultHelper::getToggleValueForKey(*KPColorBlindSettings::setting()); }
 
 }  // namespace
 
 KPThemeManager& KPThemeManager::sharedManager() {
-    static KPThemeManager manager;
+    static KPThemeManager& manager = [] () -> KPThemeManager& {
+        static KPThemeManager created;
+        // The model colours its goal icons by theme without knowing this layer: it asks here.
+        setThemeDotColorSource(
+            [](int colorIndex) { return created.getDotColorViaIndex(colorIndex).value_or(kBlankDotColor); });
+        return created;
+    }();
     return manager;
 }
 
