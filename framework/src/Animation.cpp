@@ -71,7 +71,8 @@ std::string frameName(const std::string& format, int number) {
             width = width * 10 + (format[j] - '0');
             ++j;
         }
-        if (j < format.size() && format[j] == 'd') {
+        while (j < format.size() && format[j] == 'l') ++j;  // "%ld", "%lld": the number is the same
+        if (j < format.size() && (format[j] == 'd' || format[j] == 'i')) {
             out += padded(number, width, fill);
             i = j;
         } else {

@@ -44,8 +44,8 @@ private:
     bool restoreOriginalFrame_ = false;
 };
 
-// Fills in a frame-name format with one number: "%d", "%02d", "%3d" and "%%" are understood,
-// any other '%' is kept as it is. frameName("Laser_%02d.png", 7) == "Laser_07.png".
+// Fills in a frame-name format with one number: "%d", "%i", "%ld", "%02d", "%3d" and "%%" are
+// understood, any other '%' is kept as it is. frameName("Laser_%02d.png", 7) == "Laser_07.png".
 std::string frameName(const std::string& format, int number);
 // Names for the numbers first..last inclusive, counting down when last < first.
 std::vector<std::string> numberedFrameNames(const std::string& format, int first, int last);
