@@ -1,6 +1,9 @@
 // Text rasterised through SDL2_ttf with the DejaVu faces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "PixelTestSupport.h"
 #include "platform/Log.h"
 #include "render/CairoRenderBackend.h"
@@ -13,13 +16,15 @@ namespace {
 class TextRenderingTest : public ::testing::Test {
 protected:
     fw::PixelBuffer text(const std::string& s, float size = 16, float scale = 1, float box = 0,
-                         const std::string& font = "GothamBook") {
+                         const std::string& font = "GothamBook",
+                         fw::TextAlignment alignment = fw::TextAlignment::Center) {
         fw::TextRequest request;
         request.text = s;
         request.fontName = font;
         request.fontSize = size;
         request.scale = scale;
         request.boxWidth = box;
+        request.alignment = alignment;
         return backend.renderText(request);
     }
 
@@ -58,6 +63,53 @@ TEST_F(TextRenderingTest, BoxWidthWrapsLongText) {
     const fw::PixelBuffer oneLine = text(sentence), wrapped = text(sentence, 16, 1, 120);
     EXPECT_LE(wrapped.width, 120);
     EXPECT_GT(wrapped.height, oneLine.height * 2);
+}
+
+// First and last inked columns of the rows [top, bottom).
+std::pair<int, int> inkSpan(const fw::PixelBuffer& image, int top, int bottom) {
+    int first = image.width, last = -1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if ((image.at(x, y) >> 24) > 64) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(TextRenderingTest, LinesAlignWithinTheWidestLine) {
+    struct Case {
+        fw::TextAlignment alignment;
+        bool shortLineAtLeft, shortLineAtRight;
+    };
+    const Case cases[] = {
+        {fw::TextAlignment::Left, true, false},
+        {fw::TextAlignment::Center, false, false},
+        {fw::TextAlignment::Right, false, true},
+    };
+    for (const auto& c : cases) {
+        // Trailing spaces do not count as ink, so they do not push a right-aligned line left.
+        const fw::PixelBuffer image = text("A much longer first line\nshort   ", 16, 1, 0, "GothamBook", c.alignment);
+        ASSERT_FALSE(image.empty());
+        const int half = image.height / 2;
+        const auto [longFirst, longLast] = inkSpan(image, 0, half);
+        const auto [shortFirst, shortLast] = inkSpan(image, half, image.height);
+        EXPECT_LE(longFirst, 2);
+        EXPECT_GE(longLast, image.width - 3);
+        EXPECT_EQ(shortFirst <= 2, c.shortLineAtLeft) << shortFirst;
+        EXPECT_EQ(shortLast >= image.width - 3, c.shortLineAtRight) << shortLast << " of " << image.width;
+        if (c.alignment == fw::TextAlignment::Center) {
+            EXPECT_NEAR(shortFirst + shortLast, image.width, 6);
+        }
+    }
+}
+
+TEST_F(TextRenderingTest, WordsLongerThanTheBoxBreakBetweenLetters) {
+    const fw::PixelBuffer image = text("Supercalifragilistic", 16, 1, 60);
+    EXPECT_LE(image.width, 60);
+    EXPECT_GT(image.height, text("S").height * 2);
 }
 
 TEST_F(TextRenderingTest, GameFontsMapToDejaVuFacesWithRegularFallback) {

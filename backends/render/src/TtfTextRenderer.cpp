@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "RenderLog.h"
 
@@ -13,30 +15,107 @@ namespace {
 // Beyond this a font size is a mistake, not a label.
 constexpr int kMaxPixelSize = 1024;
 
-int wrappedAlignment(fw::TextAlignment alignment) {
-    switch (alignment) {
-        case fw::TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case fw::TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case fw::TextAlignment::Center: break;
-    }
-    return TTF_WRAPPED_ALIGN_CENTER;
-}
-
 // SDL2_ttf's blended output is straight ARGB8888; with white text only alpha carries information.
-fw::PixelBuffer whitePremultiplied(SDL_Surface* surface) {
-    fw::PixelBuffer out(surface->w, surface->h);
+// The line is copied into `out` with its top-left at (left, top).
+void copyWhitePremultiplied(SDL_Surface* surface, fw::PixelBuffer& out, int left, int top) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const auto* base = static_cast<const std::uint8_t*>(surface->pixels);
     const SDL_PixelFormat* format = surface->format;
-    for (int row = 0; row < surface->h; ++row) {
+    const int rows = std::min(surface->h, out.height - top), cols = std::min(surface->w, out.width - left);
+    for (int row = 0; row < rows; ++row) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(row) * surface->pitch);
-        for (int col = 0; col < surface->w; ++col) {
+        for (int col = 0; col < cols; ++col) {
             const std::uint32_t alpha = (src[col] & format->Amask) >> format->Ashift;
-            out.at(col, row) = (alpha << 24) | (alpha << 16) | (alpha << 8) | alpha;
+            std::uint32_t& dst = out.at(left + col, top + row);
+            // Lines do not overlap, but glyphs may reach into a neighbour's rows: keep the stronger ink.
+            const std::uint32_t merged = std::max(alpha, dst >> 24);
+            dst = (merged << 24) | (merged << 16) | (merged << 8) | merged;
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return out;
+}
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Length in bytes of the UTF-8 sequence starting at text[i] (1 for stray continuation bytes).
+std::size_t codePointLength(const std::string& text, std::size_t i) {
+    std::size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0u) == 0x80u) ++n;
+    return n;
+}
+
+// Splits a word wider than the box between characters.
+void breakLongWord(TTF_Font* font, const std::string& word, int wrap, std::vector<std::string>& lines,
+                   std::string& current) {
+    for (std::size_t i = 0; i < word.size();) {
+        const std::size_t n = codePointLength(word, i);
+        const std::string candidate = current + word.substr(i, n);
+        if (!current.empty() && textWidth(font, candidate) > wrap) {
+            lines.push_back(current);
+            current = word.substr(i, n);
+        } else {
+            current = candidate;
+        }
+        i += n;
+    }
+}
+
+// One paragraph (no line breaks) greedily wrapped at `wrap` pixels (0: not wrapped). Runs of
+// spaces between words collapse where a line breaks; spaces at the ends of lines are dropped so
+// that alignment sees the ink.
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrap, std::vector<std::string>& lines) {
+    if (wrap <= 0) {
+        const auto last = paragraph.find_last_not_of(' ');
+        lines.push_back(last == std::string::npos ? std::string() : paragraph.substr(0, last + 1));
+        return;
+    }
+    std::string current;
+    std::size_t i = 0;
+    while (i < paragraph.size()) {
+        const std::size_t wordStart = paragraph.find_first_not_of(' ', i);
+        if (wordStart == std::string::npos) break;
+        const std::size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
+        const std::string word = paragraph.substr(wordStart, wordEnd - wordStart);
+        const std::string spacing = current.empty() ? std::string() : paragraph.substr(i, wordStart - i);
+        if (textWidth(font, current + spacing + word) <= wrap) {
+            current += spacing + word;
+        } else if (textWidth(font, word) <= wrap) {
+            if (!current.empty()) lines.push_back(current);
+            current = word;
+        } else {
+            if (!current.empty()) current += " ";
+            breakLongWord(font, word, wrap, lines, current);
+        }
+        i = wordEnd;
+    }
+    lines.push_back(current);
+}
+
+std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int wrap) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+        wrapParagraph(font, paragraph, wrap, lines);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+int alignedLeft(fw::TextAlignment alignment, int lineWidth, int width) {
+    switch (alignment) {
+        case fw::TextAlignment::Left: return 0;
+        case fw::TextAlignment::Right: return width - lineWidth;
+        case fw::TextAlignment::Center: break;
+    }
+    return (width - lineWidth) / 2;
 }
 
 }  // namespace
@@ -76,19 +155,25 @@ fw::PixelBuffer TtfTextRenderer::render(const fw::TextRequest& request) {
     if (opened == nullptr) return {};
 
     const float box = request.boxWidth * request.scale;
-    const auto wrapLength = static_cast<Uint32>(std::isfinite(box) && box >= 1.0f ? std::lround(box) : 0);
-    TTF_SetFontWrappedAlign(opened, wrappedAlignment(request.alignment));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(opened, request.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                          wrapLength);
-    if (surface == nullptr) {
-        // Text of only line breaks has no width; that is an empty label, not an error.
-        if (request.text.find_first_not_of("\n\r ") != std::string::npos) {
+    const int wrap = std::isfinite(box) && box >= 1.0f ? static_cast<int>(std::lround(box)) : 0;
+    const std::vector<std::string> lines = layoutLines(opened, request.text, wrap);
+    int width = 0;
+    for (const auto& line : lines) width = std::max(width, textWidth(opened, line));
+    if (width == 0) return {};  // only spaces and line breaks
+    const int lineSkip = TTF_FontLineSkip(opened);
+    const int height = lineSkip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(opened);
+    fw::PixelBuffer out(width, height);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(opened, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) {
             logRenderError(std::string("cannot render text: ") + TTF_GetError());
+            continue;
         }
-        return {};
+        copyWhitePremultiplied(surface, out, std::max(0, alignedLeft(request.alignment, surface->w, width)),
+                               lineSkip * static_cast<int>(i));
+        SDL_FreeSurface(surface);
     }
-    fw::PixelBuffer out = whitePremultiplied(surface);
-    SDL_FreeSurface(surface);
     return out;
 }
 

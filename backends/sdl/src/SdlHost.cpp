@@ -94,7 +94,12 @@ void SdlHost::close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // Once no subsystem is left (audio may still play), SDL's own helpers (D-Bus and the
+        // like) are released too.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
     videoStarted_ = false;
 }
 

@@ -1,0 +1,69 @@
+// The sandbox runs headless on every device class and its screenshots show its pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "fw/RenderBackend.h"
+#include "platform/Paths.h"
+#include "sandbox/SandboxPage.h"
+#include "sandbox/SandboxProgram.h"
+
+namespace {
+
+TEST(SandboxTest, OptionsAreParsedAndBadOnesRefused) {
+    std::string error;
+    const auto options = sandbox::parseSandboxOptions(
+        {"--headless", "--frames", "12", "--device", "ipadretina", "--page", "2", "--screenshot", "x.png"}, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->frames, 12u);
+    EXPECT_EQ(options->view.deviceClass, plat::DeviceClass::RetinaPad);
+    EXPECT_EQ(options->page, 2);
+    EXPECT_EQ(options->screenshot, "x.png");
+
+    const std::vector<std::vector<std::string>> bad{
+        {"--frames"},          {"--frames", "0"},      {"--frames", "12x"}, {"--frames", "-3"},
+        {"--device", "watch"}, {"--page", "0"},        {"--page", "99"},    {"--screenshot", "x.png"},
+        {"--fullscreen"},      {"stray"},
+    };
+    for (const auto& args : bad) {
+        error.clear();
+        EXPECT_FALSE(sandbox::parseSandboxOptions(args, error).has_value()) << args.front();
+        EXPECT_FALSE(error.empty()) << args.front();
+    }
+}
+
+TEST(SandboxTest, HeadlessScreenshotsShowEveryPageOnEveryDevice) {
+    struct Case {
+        const char* device;
+        int width, height;
+    };
+    const Case cases[] = {{"phone", 320, 480}, {"retina", 640, 1136}, {"ipad", 768, 1024}, {"ipadretina", 1536, 2048}};
+    std::filesystem::create_directories(plat::dataDirectory());
+    for (const auto& c : cases) {
+        for (int page = 1; page <= sandbox::SandboxPage::pageCount(); ++page) {
+            const std::string shot = plat::joinPath(plat::dataDirectory(), "sandbox.png");
+            std::filesystem::remove(shot);
+            ASSERT_EQ(sandbox::runSandbox("zelvane-sandbox", {"--headless", "--frames", "10", "--device", c.device,
+                                                              "--page", std::to_string(page), "--screenshot", shot}),
+                      0);
+            const auto bytes = plat::readFile(shot);
+            ASSERT_TRUE(bytes.has_value()) << c.device << " page " << page;
+            const auto image = fw::renderBackend().decodeImage(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+            ASSERT_TRUE(image.has_value());
+            EXPECT_EQ(image->width, c.width);
+            EXPECT_EQ(image->height, c.height);
+            std::set<std::uint32_t> colours(image->pixels.begin(), image->pixels.end());
+            EXPECT_GT(colours.size(), 50u) << c.device << " page " << page << " looks blank";
+        }
+    }
+}
+
+TEST(SandboxTest, BadArgumentsExitWithUsageError) {
+    EXPECT_EQ(sandbox::runSandbox("zelvane-sandbox", {"--device", "toaster"}), 2);
+    EXPECT_EQ(sandbox::runSandbox("zelvane-sandbox", {"--help"}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The contents of the sandbox's pages, added to a page scene that already has its background,
+// title and tab.
+#include "fw/Scene.h"
+
+namespace sandbox {
+
+// One ball per ease, each running back and forth with its ease, labelled with the ease's name.
+void buildEasesPage(fw::Scene& page);
+// Nested transforms, opacity and colour cascade, actions, generated shape textures and labels in
+// the game's fonts.
+void buildNodesPage(fw::Scene& page);
+// Buttons, scroll views, clipping and particles.
+void buildWidgetsPage(fw::Scene& page);
+
+}  // namespace sandbox

@@ -1,0 +1,34 @@
+#pragma once
+// The sandbox program: the framework's pieces on a few pages, in a window or headless.
+//
+//   zelvane-sandbox [--device phone|retina|ipad|ipadretina] [--page N] [--frames N]
+//                   [--headless [--screenshot out.png]]
+//
+// In a window --frames N quits after N frames; headless it runs N frames (90 by default) on the
+// virtual clock and then writes the screenshot.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/DeviceView.h"
+
+namespace sandbox {
+
+struct SandboxOptions {
+    bool headless = false;
+    std::optional<std::uint64_t> frames;
+    std::string screenshot;
+    render::DeviceView view = render::DeviceView::forClass(plat::DeviceClass::RetinaPhone);
+    int page = 1;  // counted from 1
+    bool help = false;
+};
+
+// nullopt (with `error` set) for unknown options or bad values.
+std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>& args, std::string& error);
+std::string sandboxUsage(const std::string& program);
+
+// Runs the program; returns the process exit code.
+int runSandbox(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace sandbox

@@ -1,0 +1,110 @@
+#include "sandbox/SandboxProgram.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "fw/Director.h"
+#include "headless/HeadlessHost.h"
+#include "platform/Log.h"
+#include "sandbox/SandboxPage.h"
+#include "sdl/SdlHost.h"
+
+namespace sandbox {
+namespace {
+
+constexpr std::uint64_t kDefaultHeadlessFrames = 90;
+constexpr std::uint64_t kMaxFrames = 1'000'000'000;
+
+template <class Number>
+bool parseNumber(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+int runHeadless(const SandboxOptions& options) {
+    headless::HeadlessHost host(options.view.deviceClass);
+    host.runScene(SandboxPage::create(options.page - 1));
+    host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
+    if (!options.screenshot.empty() && !host.writeScreenshot(options.screenshot)) return 1;
+    return 0;
+}
+
+int runWindowed(const SandboxOptions& options) {
+    sdl::SdlHost host({options.view, "Zelvane sandbox", options.frames.value_or(0)});
+    if (!host.open()) return 1;
+    fw::Director::shared().runWithScene(SandboxPage::create(options.page - 1));
+    host.run();
+    fw::Director::resetShared();
+    return 0;
+}
+
+}  // namespace
+
+std::string sandboxUsage(const std::string& program) {
+    return "usage: " + program + " [--device " + render::DeviceView::namesHelp() +
+           "] [--page N] [--frames N] [--headless [--screenshot out.png]]\n";
+}
+
+std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>& args, std::string& error) {
+    SandboxOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames" && hasValue) {
+            std::uint64_t frames = 0;
+            if (!parseNumber(args[++i], frames) || frames == 0 || frames > kMaxFrames) {
+                error = "--frames wants a whole number of frames from 1 to " + std::to_string(kMaxFrames);
+                return std::nullopt;
+            }
+            options.frames = frames;
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = args[++i];
+        } else if (arg == "--device" && hasValue) {
+            const auto view = render::DeviceView::forName(args[++i]);
+            if (!view) {
+                error = "unknown device \"" + args[i] + "\"; one of " + render::DeviceView::namesHelp();
+                return std::nullopt;
+            }
+            options.view = *view;
+        } else if (arg == "--page" && hasValue) {
+            int page = 0;
+            if (!parseNumber(args[++i], page) || page < 1 || page > SandboxPage::pageCount()) {
+                error = "--page wants a page from 1 to " + std::to_string(SandboxPage::pageCount());
+                return std::nullopt;
+            }
+            options.page = page;
+        } else {
+            error = hasValue || arg.rfind("--", 0) != 0 ? "unknown option \"" + arg + "\""
+                                                        : "option \"" + arg + "\" wants a value";
+            return std::nullopt;
+        }
+    }
+    if (!options.screenshot.empty() && !options.headless) {
+        error = "--screenshot works with --headless";
+        return std::nullopt;
+    }
+    return options;
+}
+
+int runSandbox(const std::string& program, const std::vector<std::string>& args) {
+    std::string error;
+    const auto options = parseSandboxOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), sandboxUsage(program).c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(sandboxUsage(program).c_str(), stdout);
+        return 0;
+    }
+    plat::logInfo("sandbox: {} at {}x{} points, scale {}", options->headless ? "headless" : "window",
+                  options->view.points.width, options->view.points.height, options->view.scale);
+    return options->headless ? runHeadless(*options) : runWindowed(*options);
+}
+
+}  // namespace sandbox
