@@ -1,0 +1,26 @@
+#pragma once
+// Desert, the fifth world: levels 86 to 110, the pack "packNameDesert".
+// Its levels are placeholders (sound levels of the right number) until the world's content is written.
+#include <memory>
+
+#include "model/KivoPuzzlePack.h"
+
+namespace zel {
+
+class KPPackDesert {
+public:
+    static constexpr const char* kPackName = "packNameDesert";
+
+    // A new pack holding the world's levels in play order; the registry calls it once.
+    static std::shared_ptr<KivoPuzzlePack> getPackDesert();
+    // The world's levels five at a time, each call building new levels.
+    static KivoPuzzlePack::PuzzleList getPack1();
+    static KivoPuzzlePack::PuzzleList getPack2();
+    static KivoPuzzlePack::PuzzleList getPack3();
+    static KivoPuzzlePack::PuzzleList getPack4();
+    static KivoPuzzlePack::PuzzleList getPack5();
+
+    KPPackDesert() = delete;
+};
+
+}  // namespace zel

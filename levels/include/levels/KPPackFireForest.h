@@ -1,0 +1,26 @@
+#pragma once
+// Fire forest, the fourth world: levels 61 to 85, the pack "packNameFireForest".
+// Its levels are placeholders (sound levels of the right number) until the world's content is written.
+#include <memory>
+
+#include "model/KivoPuzzlePack.h"
+
+namespace zel {
+
+class KPPackFireForest {
+public:
+    static constexpr const char* kPackName = "packNameFireForest";
+
+    // A new pack holding the world's levels in play order; the registry calls it once.
+    static std::shared_ptr<KivoPuzzlePack> getPackFireForest();
+    // The world's levels five at a time, each call building new levels.
+    static KivoPuzzlePack::PuzzleList getPack1();
+    static KivoPuzzlePack::PuzzleList getPack2();
+    static KivoPuzzlePack::PuzzleList getPack3();
+    static KivoPuzzlePack::PuzzleList getPack4();
+    static KivoPuzzlePack::PuzzleList getPack5();
+
+    KPPackFireForest() = delete;
+};
+
+}  // namespace zel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "levels/LevelData.h"
+
+namespace zel {
+
+// Checks levels against the invariants that the board, the rules of a run and the registry rely on:
+// rectangular layouts of 3 to 8 rows and columns, a tile layout of the dot layout's shape, known codes,
+// gap and block cells holding -1 or 8, ramp cells holding -1, a usable spawn list, 1 to 5 goals, and
+// thresholds in force equal to what the automatic rule (or the given thresholds, when the level keeps
+// them) produces. Every problem is one message naming the level; an empty list means the level is sound.
+class LevelChecker {
+public:
+    static std::vector<std::string> check(const LevelData& level);
+    // The pack's own invariants (a name, levels in lists of five, consecutive labels) and every level.
+    static std::vector<std::string> checkPack(const PackData& pack);
+};
+
+}  // namespace zel

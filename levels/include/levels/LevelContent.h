@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "levels/LevelData.h"
+#include "model/KivoPuzzlePack.h"
+
+namespace zel {
+
+// The one builder of the level content: every world pack comes from an embedded data file (or, for a
+// world whose levels are not written yet, from placeholder levels) through the same parse, check and
+// build steps.
+//
+// Developer builds (no NDEBUG) check every level against the format's invariants as its pack is built;
+// any problem is logged, one line each, and the program stops, so broken content never reaches play.
+// A data file that does not parse stops the program in every build.
+class LevelContent {
+public:
+    // True in developer builds: packs are checked as they are built.
+    static bool checksAtStartUp();
+
+    // Names of the embedded data files, e.g. "undersea.levels".
+    static std::vector<std::string> embeddedFileNames();
+    // The text of an embedded data file; empty when there is none of that name.
+    static std::string_view embeddedText(std::string_view fileName);
+    // The parsed data of an embedded data file (stops the program when it does not parse).
+    static PackData packData(std::string_view fileName);
+    // Placeholder levels for a world whose content is not written yet: `count` sound 6x6 levels.
+    static PackData placeholderData(const std::string& packName, int count);
+
+    // A new pack built from pack data (checked first in developer builds).
+    static std::shared_ptr<KivoPuzzlePack> buildPack(const PackData& data);
+    // The levels of list `listNumber` (1 first) of a pack: five new levels in pack order.
+    static KivoPuzzlePack::PuzzleList buildLevelList(const PackData& data, int listNumber);
+};
+
+}  // namespace zel

@@ -1,0 +1,29 @@
+#include "levels/BuiltInPacks.h"
+
+#include "levels/KPPackAntarctic.h"
+#include "levels/KPPackBeyond.h"
+#include "levels/KPPackBeyondTwo.h"
+#include "levels/KPPackDesert.h"
+#include "levels/KPPackFireForest.h"
+#include "levels/KPPackHomeBase.h"
+#include "levels/KPPackSpace.h"
+#include "levels/KPPackUnderseasAdventure.h"
+
+namespace zel {
+
+std::vector<KivoPuzzlePackFactory::PackGetter> builtInPackGetters() {
+    return {
+        &KPPackHomeBase::getPackHomeBase,
+        &KPPackUnderseasAdventure::getPackUnderseasAdventure,
+        &KPPackAntarctic::getPackAntarctic,
+        &KPPackFireForest::getPackFireForest,
+        &KPPackDesert::getPackDesert,
+        &KPPackSpace::getPackSpace,
+        &KPPackBeyond::getPackBeyond,
+        &KPPackBeyondTwo::getPackBeyondTwo,
+    };
+}
+
+void installBuiltInPacks() { KivoPuzzlePackFactory::setPackGetters(builtInPackGetters()); }
+
+}  // namespace zel

@@ -1,0 +1,191 @@
+#include "levels/LevelChecker.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "levels/LevelBuilder.h"
+#include "levels/LevelCodes.h"
+
+namespace zel {
+namespace {
+
+namespace codes = levelcodes;
+
+const std::set<std::string> kTutorialPacks = {"Basics", "Squares", "Bomb", "Quests", "Long Connections"};
+
+std::string joined(const std::vector<int>& values) {
+    std::ostringstream out;
+    for (size_t i = 0; i < values.size(); ++i) out << (i ? " " : "") << values[i];
+    return out.str();
+}
+
+std::string cellName(int row, int column) {
+    return "layout row " + std::to_string(row) + ", column " + std::to_string(column);
+}
+
+class Checker {
+public:
+    explicit Checker(const LevelData& level) : level_(level) {}
+
+    std::vector<std::string> run() {
+        checkType();
+        checkSpawn();
+        const bool boardShapeOk = checkShape();
+        if (boardShapeOk) checkCells();
+        checkGoals();
+        checkLimiterAndExtras();
+        if (boardShapeOk && problems_.empty()) checkThresholds();
+        return std::move(problems_);
+    }
+
+private:
+    void problem(const std::string& what) { problems_.push_back(level_.label() + ": " + what); }
+
+    void checkType() {
+        if (level_.puzzleType < 0 || level_.puzzleType > 2) {
+            problem("puzzle type " + std::to_string(level_.puzzleType) + " is not 0, 1 or 2");
+        }
+    }
+
+    void checkSpawn() {
+        const auto& spawn = level_.spawn;
+        std::set<int> seen;
+        bool hasColour = false;
+        for (const int code : spawn) {
+            if (!codes::isSpawnCode(code)) problem("spawn list holds " + std::to_string(code) + ", not a spawn code");
+            if (!seen.insert(code).second) problem("spawn list repeats " + std::to_string(code));
+            hasColour = hasColour || codes::isColourDot(code);
+        }
+        if (!hasColour) problem("spawn list (" + joined(spawn) + ") holds no colour 0 to 4");
+    }
+
+    static bool sideInRange(int side) { return side >= codes::kMinBoardSide && side <= codes::kMaxBoardSide; }
+
+    bool checkShape() {
+        const int rows = static_cast<int>(level_.dots.size());
+        if (rows != level_.declaredRows) {
+            problem("board declares " + std::to_string(level_.declaredRows) + " rows but has " +
+                    std::to_string(rows));
+            return false;
+        }
+        if (!sideInRange(rows) || !sideInRange(level_.declaredColumns)) {
+            problem("board is " + std::to_string(rows) + "x" + std::to_string(level_.declaredColumns) +
+                    ", rows and columns must be 3 to 8");
+            return false;
+        }
+        bool ok = true;
+        for (int r = 0; r < rows; ++r) {
+            const int length = static_cast<int>(level_.dots[r].size());
+            if (length != level_.declaredColumns) {
+                problem("dot layout row " + std::to_string(r) + " has " + std::to_string(length) + " cells, expected " +
+                        std::to_string(level_.declaredColumns));
+                ok = false;
+            }
+        }
+        if (!ok) return false;
+        return checkTileShape();
+    }
+
+    bool checkTileShape() {
+        const auto& tiles = level_.tiles;
+        bool same = tiles.size() == level_.dots.size();
+        for (size_t r = 0; same && r < tiles.size(); ++r) same = tiles[r].size() == level_.dots[r].size();
+        if (!same) problem("tile layout does not have the dot layout's shape");
+        return same;
+    }
+
+    void checkCells() {
+        for (int r = 0; r < level_.declaredRows; ++r) {
+            for (int c = 0; c < level_.declaredColumns; ++c) checkCell(r, c, level_.dots[r][c], level_.tiles[r][c]);
+        }
+    }
+
+    void checkCell(int r, int c, int dot, int tile) {
+        if (!codes::isKnownDotCode(dot)) problem("unknown dot code " + std::to_string(dot) + " at " + cellName(r, c));
+        if (!codes::isKnownTileCode(tile)) {
+            problem("unknown tile code " + std::to_string(tile) + " at " + cellName(r, c));
+        }
+        if ((codes::isGapTile(tile) || codes::isBlockTile(tile)) && dot != -1 && dot != 8) {
+            problem("gap or block cell at " + cellName(r, c) + " holds dot code " + std::to_string(dot) +
+                    ", must be -1 or 8");
+        }
+        if (codes::isRampTile(tile) && dot != -1) {
+            problem("ramp cell at " + cellName(r, c) + " holds dot code " + std::to_string(dot) + ", must be -1");
+        }
+    }
+
+    void checkGoals() {
+        const auto count = level_.goals.size();
+        if (count < 1 || count > static_cast<size_t>(codes::kMaxGoals)) {
+            problem("has " + std::to_string(count) + " goals, must have 1 to 5");
+        }
+        for (const auto& goal : level_.goals) {
+            if (!codes::isKnownGoalType(goal.type)) problem("unknown goal type " + std::to_string(goal.type));
+            if (goal.target < 1) problem("goal " + std::to_string(goal.type) + " has target " +
+                                         std::to_string(goal.target) + ", must be at least 1");
+        }
+    }
+
+    void checkLimiterAndExtras() {
+        if (level_.moves < 1) problem("moves " + std::to_string(level_.moves) + ", must be at least 1");
+        const auto& given = level_.givenStars;
+        if (!(given[0] < given[1] && given[1] < given[2])) {
+            problem("given thresholds " + joined({given.begin(), given.end()}) + " do not rise strictly");
+        }
+        if (!codes::isPowerUpCode(level_.bonus)) problem("bonus " + std::to_string(level_.bonus) + " is no power-up");
+        if (level_.exclude) {
+            std::set<int> seen;
+            for (const int code : *level_.exclude) {
+                if (!codes::isSupplyCrateKind(code)) {
+                    problem("excludes " + std::to_string(code) + ", which no supply crate holds");
+                }
+                if (!seen.insert(code).second) problem("excludes " + std::to_string(code) + " twice");
+            }
+        }
+        if (level_.tutorial && !kTutorialPacks.count(*level_.tutorial)) {
+            problem("unknown tutorial pack \"" + *level_.tutorial + "\"");
+        }
+    }
+
+    // The thresholds a built level holds must be the ones the file states, so a slip in the goals, the
+    // moves or the given thresholds cannot pass unnoticed.
+    void checkThresholds() {
+        const auto built = LevelBuilder::thresholdsInForce(level_);
+        if (built != level_.starsInForce) {
+            const auto rule = level_.autoStars ? "the automatic rule gives " : "the given thresholds give ";
+            problem(std::string("thresholds in force ") + joined({level_.starsInForce.begin(), level_.starsInForce.end()}) +
+                    " but " + rule + joined({built.begin(), built.end()}));
+        }
+    }
+
+    const LevelData& level_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+std::vector<std::string> LevelChecker::check(const LevelData& level) { return Checker(level).run(); }
+
+std::vector<std::string> LevelChecker::checkPack(const PackData& pack) {
+    std::vector<std::string> problems;
+    if (pack.packName.empty()) problems.push_back(pack.source + ": pack has no name");
+    const auto count = pack.levels.size();
+    if (count == 0 || count % codes::kLevelsPerList != 0) {
+        problems.push_back(pack.source + ": " + std::to_string(count) + " levels, must be a multiple of five");
+    }
+    for (size_t i = 1; i < count; ++i) {
+        const auto& previous = pack.levels[i - 1];
+        const auto& level = pack.levels[i];
+        if (previous.number != 0 && level.number != previous.number + 1) {
+            problems.push_back(level.label() + ": follows level " + std::to_string(previous.number));
+        }
+    }
+    for (const auto& level : pack.levels) {
+        auto found = check(level);
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+    return problems;
+}
+
+}  // namespace zel

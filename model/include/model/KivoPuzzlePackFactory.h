@@ -1,0 +1,95 @@
+#pragma once
+// The registry of the game's level packs, one per world of the map, in map order. It builds every
+// level once, numbers them globally from 1 in pack order, answers lookups by pack, by position and by
+// global number, and decides unlocking by the player's progress. For the level editor it also resets,
+// extends, archives ("packs.file") and exports packs.
+//
+// The packs come from the level content, a layer above this one: the program installs the pack
+// getters (setPackGetters, done by the level content's installBuiltInPacks) before the first call of
+// sharedFactory.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePack.h"
+
+namespace zel {
+
+class KivoPuzzlePackFactory {
+public:
+    using PackGetter = std::function<std::shared_ptr<KivoPuzzlePack>()>;
+    using PackList = std::vector<std::shared_ptr<KivoPuzzlePack>>;
+
+    // What position lookups answer when nothing matches (the largest 32-bit integer).
+    static constexpr int kNotFound = 2147483647;
+    static constexpr const char* kPacksFileName = "packs.file";
+    static constexpr const char* kExperimentalPackName = "Experimental Pack";
+
+    // The pack getters sharedFactory calls, in registry order. Only the first sharedFactory reads them.
+    static void setPackGetters(std::vector<PackGetter> getters);
+    // The process-wide registry, built on first use (once, even when first asked from several threads).
+    static KivoPuzzlePackFactory& sharedFactory();
+
+    // A registry of its own, built from the given getters (the shared one uses the installed getters).
+    explicit KivoPuzzlePackFactory(const std::vector<PackGetter>& getters);
+
+    const PackList& getPacks() const { return packs_; }
+    int getTotalPacksNum() const;
+    int getTotalPuzzlesNum() const;
+    // The pack at a position; none (and a log line) for a position outside the list.
+    std::shared_ptr<KivoPuzzlePack> getPackByIndex(int packIndex) const;
+    std::shared_ptr<KivoPuzzlePack> getPackByPackName(const std::string& name) const;
+    int getPackIndexByPackName(const std::string& name) const;
+    int getIndexOfPackWithName(const std::string& name) const;
+    int getIndexOfPack(const std::shared_ptr<KivoPuzzlePack>& pack) const;
+    int getPuzzlesNumByPackIndex(int packIndex) const;
+    // The level at a position of a pack (0 first); none (and a log line) outside the lists.
+    std::shared_ptr<KivoPuzzle> getPuzzleByPackIndex(int packIndex, int puzzleIndex) const;
+    // The level numbered n; the last level for n above the count; none for 0 and below.
+    std::shared_ptr<KivoPuzzle> getPuzzleByGlobalPuzzleIndex(int globalIndex) const;
+    // The pack holding level n, or -1 (no clamping).
+    int getPackIndexByGlobalPuzzleIndex(int globalIndex) const;
+    // The pack holding getPuzzleByGlobalPuzzleIndex(n) (the last pack above the count), or 0.
+    int getIndexOfPackWithPuzzleWithIndex(int globalIndex) const;
+    // The first pack holding this very level object, or kNotFound.
+    int getIndexOfPackWithPuzzle(const std::shared_ptr<KivoPuzzle>& puzzle) const;
+
+    // A level is unlocked when the player's progress (highest unlocked global number) reaches it.
+    // Any player record with getProgress() will do.
+    template <class Player>
+    bool isPuzzleUnlockedViaGlobalPuzzleIndex(int globalIndex, const Player& player) const {
+        return player.getProgress() >= globalIndex;
+    }
+    template <class Player>
+    bool isPuzzleUnlockedViaPackIndex(int packIndex, int puzzleIndex, const Player& player) const {
+        const auto puzzle = getPuzzleByPackIndex(packIndex, puzzleIndex);
+        return puzzle && isPuzzleUnlockedViaGlobalPuzzleIndex(puzzle->puzzleIndex(), player);
+    }
+
+    // Level editor support.
+    void resetPuzzlesInPack(const std::shared_ptr<KivoPuzzlePack>& pack) const;
+    // Appends a blank 4x4 level to the pack named "Experimental Pack" and renumbers every level;
+    // nothing happens without such a pack.
+    void addEmptyPuzzle();
+    // A new "Experimental Pack" with no levels, not added to the registry.
+    static std::shared_ptr<KivoPuzzlePack> getEmptyPack();
+    // Writes every pack to "packs.file" in the documents folder; a failed write is logged and the
+    // registry stays as it is. Answers whether the file was written.
+    bool storePacksToDisk() const;
+    // The packs read back from "packs.file"; none when there is no file or it is damaged.
+    static std::optional<PackList> retrievePacksFromDisk();
+    // A new test pack of `count` unnumbered levels, alternating a moves level and a timed level.
+    static std::shared_ptr<KivoPuzzlePack> getDebugDayWithPackName(const std::string& name, int count);
+
+private:
+    void initializePacks(const std::vector<PackGetter>& getters);
+    void serializePuzzleIndexes();
+    void serializePuzzlePrerequisitesForUnlock();
+
+    PackList packs_;
+};
+
+}  // namespace zel

@@ -1,0 +1,112 @@
+#include "FallModel.h"
+
+#include "levels/LevelCodes.h"
+
+namespace zel::test {
+namespace codes = levelcodes;
+namespace {
+
+bool isJumpable(int tile) { return codes::isGapTile(tile) || codes::isColourChangerTile(tile); }
+bool isLeftRamp(int tile) { return tile == 16 || tile == 18; }
+bool isUpRamp(int tile) { return tile == 17 || tile == 18; }
+
+}  // namespace
+
+FallModel::FallModel(LevelGrid dots, LevelGrid tiles) : dots_(std::move(dots)), tiles_(std::move(tiles)) {
+    rows_ = static_cast<int>(dots_.size());
+    columns_ = rows_ > 0 ? static_cast<int>(dots_.front().size()) : 0;
+}
+
+bool FallModel::inside(Cell cell) const {
+    return cell.first >= 0 && cell.first < rows_ && cell.second >= 0 && cell.second < columns_;
+}
+
+bool FallModel::isRestingCell(Cell cell) const {
+    const int code = tile(cell);
+    return !isJumpable(code) && !codes::isRampTile(code) && !codes::isBlockTile(code);
+}
+
+bool FallModel::startsWithDot(Cell cell) const { return dot(cell) != -1 && isRestingCell(cell); }
+
+void FallModel::walk(Cell from, std::vector<Cell>& path) const {
+    if (from.first == 0) return;
+    const Cell below{from.first - 1, from.second};
+    const int code = tile(below);
+    if (codes::isBlockTile(code) || codes::isPortalExit(code)) return;
+    if (isJumpable(code)) {
+        // A dot never rests in a gap: it jumps only when something below the gap is reachable.
+        std::vector<Cell> beyond;
+        walk(below, beyond);
+        path.insert(path.end(), beyond.begin(), beyond.end());
+        return;
+    }
+    if (codes::isRampTile(code)) {
+        const auto outlet = rampOutlet(below);
+        if (below.first == rows_ - 1 || isUpRamp(code) || !outlet || codes::isBlockTile(tile(*outlet))) return;
+        path.push_back(*outlet);
+        walk(*outlet, path);
+        return;
+    }
+    path.push_back(below);
+    walk(below, path);
+}
+
+std::vector<Cell> FallModel::fallPath(Cell from) const {
+    std::vector<Cell> path;
+    walk(from, path);
+    return path;
+}
+
+Cell FallModel::fallEnd(Cell from) const {
+    const auto path = fallPath(from);
+    return path.empty() ? from : path.back();
+}
+
+std::set<Cell> FallModel::refillableCells() const {
+    std::set<Cell> cells;
+    for (int c = 0; c < columns_; ++c) {
+        for (const auto& cell : fallPath({rows_, c})) {
+            if (isRestingCell(cell)) cells.insert(cell);
+        }
+    }
+    return cells;
+}
+
+std::vector<int> FallModel::bottomRows() const {
+    std::vector<int> bottoms;
+    for (int c = 0; c < columns_; ++c) {
+        std::optional<int> candidate;
+        for (int r = rows_ - 1; r >= 0; --r) {
+            const int code = tile({r, c});
+            if (codes::isPortalEntrance(code)) {
+                candidate = -1;
+                break;
+            }
+            if (codes::isRampTile(code)) candidate = 0;
+            else if (!codes::isGapTile(code) && !codes::isPortalExit(code)) candidate = r;
+        }
+        bottoms.push_back(candidate.value_or(-1));
+    }
+    return bottoms;
+}
+
+std::vector<bool> FallModel::anchorColumns() const {
+    std::vector<bool> columns;
+    for (int c = 0; c < columns_; ++c) {
+        bool admits = false;
+        for (int r = std::max(0, rows_ - 2); r < rows_; ++r) {
+            const int code = tile({r, c});
+            admits = codes::isBlockTile(code) ? false : (admits || !isJumpable(code));
+            if (codes::isPortalEntrance(code) || codes::isPortalExit(code)) admits = !codes::isPortalExit(code);
+        }
+        columns.push_back(admits);
+    }
+    return columns;
+}
+
+std::optional<Cell> FallModel::rampOutlet(Cell ramp) const {
+    const Cell outlet{ramp.first, ramp.second + (isLeftRamp(tile(ramp)) ? -1 : 1)};
+    return inside(outlet) ? std::optional<Cell>(outlet) : std::nullopt;
+}
+
+}  // namespace zel::test

@@ -1,0 +1,219 @@
+// Reading, checking and building level data: every built-in file is sound, broken levels are rejected
+// with a message that names the level and the fault, and the builder sets the fields as the data says.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LevelsTestSupport.h"
+#include "levels/KPPackHomeBase.h"
+#include "levels/LevelBuilder.h"
+#include "levels/LevelChecker.h"
+#include "levels/LevelContent.h"
+#include "levels/LevelDataParser.h"
+
+namespace zel::test {
+namespace {
+
+const std::string kSoundLevel = R"(pack packNameFixture
+level 7
+spawn    0 1 2 7
+stars    10 20 30
+in-force 40 60 80 130
+goals    12:2 2:20
+moves    10
+bonus    5
+exclude  17 16
+tutorial Bomb
+board 3x4
+   7/8   8/7  -1/15  8/8
+   8/8   8/8   8/8   8/8
+   8/1   8/8   8/8   0/8
+)";
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "fixture edit '" << from << "' does not apply";
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// Parse problems and check problems together, as the start-up check reports them.
+std::vector<std::string> problemsOf(const std::string& text, const std::function<void(LevelData&)>& edit = {}) {
+    auto parsed = LevelDataParser::parse(text, "fixture");
+    if (!parsed.ok()) return parsed.errors;
+    if (edit) edit(parsed.pack.levels.at(0));
+    return LevelChecker::check(parsed.pack.levels.at(0));
+}
+
+TEST(LevelData, EveryBuiltInFileAndPlaceholderPackIsSound) {
+    const auto files = LevelContent::embeddedFileNames();
+    EXPECT_EQ(files, (std::vector<std::string>{"antarctic.levels", "home_base.levels", "undersea.levels"}));
+    for (const auto& file : files) {
+        SCOPED_TRACE(file);
+        const auto parsed = LevelDataParser::parse(LevelContent::embeddedText(file), file);
+        EXPECT_TRUE(parsed.ok()) << joined(parsed.errors);
+        EXPECT_TRUE(LevelChecker::checkPack(parsed.pack).empty()) << joined(LevelChecker::checkPack(parsed.pack));
+    }
+    const auto placeholder = LevelContent::placeholderData("packNameSpace", 25);
+    EXPECT_TRUE(LevelChecker::checkPack(placeholder).empty()) << joined(LevelChecker::checkPack(placeholder));
+    EXPECT_TRUE(problemsOf(kSoundLevel).empty()) << "the fixture the broken cases edit is sound: "
+                                                 << joined(problemsOf(kSoundLevel));
+}
+
+TEST(LevelData, FileLabelsAreTheRegistrysGlobalNumbers) {
+    for (const auto& pack : builtInRegistry().getPacks()) {
+        const auto file = dataFileOfPack(pack->packName());
+        if (file.empty()) continue;
+        const auto data = LevelContent::packData(file);
+        EXPECT_EQ(data.packName, pack->packName());
+        ASSERT_EQ(data.levels.size(), pack->puzzles().size());
+        for (size_t i = 0; i < data.levels.size(); ++i) {
+            EXPECT_EQ(data.levels[i].number, pack->puzzles()[i]->puzzleIndex()) << file;
+        }
+    }
+}
+
+TEST(LevelData, BrokenLevelsAreRejectedWithAClearMessage) {
+    struct Case {
+        const char* fault;
+        std::string text;
+        std::function<void(LevelData&)> edit;
+        std::string expected;
+    };
+    const auto edited = [](const std::string& from, const std::string& to) { return replaced(kSoundLevel, from, to); };
+    const std::vector<Case> cases = {
+        {"ragged row", edited("   8/8   8/8   8/8   8/8\n", "   8/8   8/8   8/8\n"), {},
+         "fixture level 7: dot layout row 1 has 3 cells, expected 4"},
+        {"board too small", kSoundLevel,
+         [](LevelData& l) {
+             l.dots.pop_back();
+             l.tiles.pop_back();
+             l.declaredRows = 2;
+         },
+         "board is 2x4, rows and columns must be 3 to 8"},
+        {"tile layout of another shape", kSoundLevel, [](LevelData& l) { l.tiles.back().pop_back(); },
+         "tile layout does not have the dot layout's shape"},
+        {"dot on a gap", edited(" 8/7", " 3/7"), {},
+         "gap or block cell at layout row 2, column 1 holds dot code 3, must be -1 or 8"},
+        {"anchor on a block", edited(" 0/8\n", " 7/9\n"), {},
+         "gap or block cell at layout row 0, column 3 holds dot code 7"},
+        {"dot on a ramp", edited("-1/15", " 8/15"), {}, "ramp cell at layout row 2, column 2 holds dot code 8, must be -1"},
+        {"unknown dot code", edited(" 0/8\n", " 5/8\n"), {}, "unknown dot code 5 at layout row 0, column 3"},
+        {"unknown tile code", edited("8/1 ", "8/88"), {}, "unknown tile code 88 at layout row 0, column 0"},
+        {"thresholds off the automatic rule", edited("in-force 40 60 80 130", "in-force 40 60 90 130"), {},
+         "thresholds in force 40 60 90 130 but the automatic rule gives 40 60 80 130"},
+        {"given thresholds stated wrongly", edited("stars    10 20 30", "stars    10 20 30 given"), {},
+         "thresholds in force 40 60 80 130 but the given thresholds give 10 20 30 130"},
+        {"thresholds that do not rise", edited("stars    10 20 30", "stars    10 30 20"), {},
+         "given thresholds 10 30 20 do not rise strictly"},
+        {"spawn list without a colour", edited("spawn    0 1 2 7", "spawn    7"), {}, "spawn list (7) holds no colour 0 to 4"},
+        {"spawn list repeating a code", edited("spawn    0 1 2 7", "spawn    0 1 1 7"), {}, "spawn list repeats 1"},
+        {"too many goals", edited("goals    12:2 2:20", "goals    12:2 2:20 3:1 4:1 5:1 6:1"), {},
+         "has 6 goals, must have 1 to 5"},
+        {"exclusion no crate holds", edited("exclude  17 16", "exclude  17 3"), {}, "excludes 3, which no supply crate holds"},
+        {"unknown tutorial", edited("tutorial Bomb", "tutorial Bombs"), {}, "unknown tutorial pack \"Bombs\""},
+        {"unknown key", edited("moves    10", "moves    10\ncolour   3"), {}, "fixture:8: unknown key 'colour'"},
+        {"cell that is no pair of numbers", edited("   8/8   8/8   8/8   8/8\n", "   8/8   8/x   8/8   8/8\n"), {},
+         "cell '8/x' is not two whole numbers 'dot/tile'"},
+        {"missing moves", edited("moves    10\n", ""), {}, "fixture level 7: missing 'moves'"},
+        {"board rows missing", edited("   8/1   8/8   8/8   0/8\n", ""), {}, "board ends 1 row(s) short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const auto problems = problemsOf(c.text, c.edit);
+        EXPECT_NE(joined(problems).find(c.expected), std::string::npos) << joined(problems);
+    }
+}
+
+TEST(LevelData, PackLevelsComeInListsOfFiveWithConsecutiveLabels) {
+    auto pack = LevelDataParser::parse(kSoundLevel, "fixture").pack;
+    auto next = pack.levels.front();
+    next.number = 9;
+    pack.levels.push_back(next);
+    const auto problems = joined(LevelChecker::checkPack(pack));
+    EXPECT_NE(problems.find("fixture: 2 levels, must be a multiple of five"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("fixture level 9: follows level 7"), std::string::npos) << problems;
+}
+
+TEST(LevelData, BuilderSetsTheFieldsAsWritten) {
+    const auto level = LevelDataParser::parse(kSoundLevel, "fixture").pack.levels.at(0);
+    const auto puzzle = LevelBuilder::build(level);
+    EXPECT_EQ(puzzle->tutorialPackName(), "Bomb");
+    EXPECT_EQ(puzzle->dotIndexList(), (std::vector<int>{0, 1, 2, 7}));
+    EXPECT_EQ((*puzzle->dotLayout())[2][0].intValue(), 7) << "the first board line is the top row";
+    EXPECT_EQ((*puzzle->tileLayout())[0][0].intValue(), 1) << "the last board line is row 0";
+    EXPECT_EQ(puzzle->dotLayout(), puzzle->initialDotLayout()) << "one layout object for start and current";
+    EXPECT_EQ(puzzle->tileLayout(), puzzle->initialTileLayout());
+    EXPECT_EQ(puzzle->limiterAmount(), 10);
+    EXPECT_EQ(puzzle->initialLimiterAmount(), 0);
+    EXPECT_EQ(puzzle->bonusPowerUpType(), 5);
+    EXPECT_EQ(puzzle->supplyCratesToExclude(), (std::vector<int>{17, 16}));
+    EXPECT_EQ(puzzle->puzzleIndex(), 0) << "the registry numbers levels";
+    EXPECT_TRUE(puzzle->indexPrerequisitesForUnlock().empty());
+}
+
+TEST(LevelData, AStepGivenTwiceKeepsTheLaterValue) {
+    const auto text = replaced(replaced(kSoundLevel, "moves    10", "moves    12\nexclude  15\nmoves    10"),
+                               "goals    12:2 2:20", "goals    3:5\ngoals    12:2 2:20");
+    const auto parsed = LevelDataParser::parse(text, "fixture");
+    ASSERT_TRUE(parsed.ok()) << joined(parsed.errors);
+    const auto puzzle = LevelBuilder::build(parsed.pack.levels.at(0));
+    EXPECT_EQ(puzzle->limiterAmount(), 10);
+    EXPECT_EQ(puzzle->supplyCratesToExclude(), (std::vector<int>{17, 16})) << "the exclusion after the first wins";
+    ASSERT_EQ(puzzle->goalsList().size(), 2u);
+    EXPECT_EQ(puzzle->stars()->starValue1(), 40) << "automatic thresholds use the final goals";
+    EXPECT_TRUE(LevelChecker::check(parsed.pack.levels.at(0)).empty());
+}
+
+TEST(LevelData, ThresholdsAutomaticUnlessTheLevelKeepsTheGivenOnes) {
+    struct Case {
+        int level;
+        std::array<int, 4> inForce;
+    };
+    const auto& registry = builtInRegistry();
+    for (const auto& c : std::vector<Case>{{11, {130, 160, 190, 305}},
+                                           {21, {100, 180, 260, 1000}},
+                                           {25, {120, 156, 192, 292}},
+                                           {29, {60, 124, 188, 288}},
+                                           {37, {80, 100, 120, 220}},
+                                           {41, {280, 350, 420, 300}}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const auto& stars = *registry.getPuzzleByGlobalPuzzleIndex(c.level)->stars();
+        EXPECT_EQ((std::array<int, 4>{stars.starValue1(), stars.starValue2(), stars.starValue3(), stars.starValue4()}),
+                  c.inForce);
+    }
+}
+
+TEST(LevelData, EveryLevelOwnsItsObjectsAndEachBuildMakesNewOnes) {
+    const auto first = KPPackHomeBase::getPackHomeBase();
+    const auto second = KPPackHomeBase::getPackHomeBase();
+    ASSERT_EQ(first->puzzles().size(), 10u);
+    EXPECT_EQ(first->packName(), "packNameHomeBase");
+    for (size_t i = 0; i < first->puzzles().size(); ++i) {
+        const auto& a = *first->puzzles()[i];
+        const auto& b = *second->puzzles()[i];
+        EXPECT_NE(&a, &b);
+        EXPECT_NE(a.dotLayout(), b.dotLayout());
+        EXPECT_NE(a.stars(), b.stars());
+        EXPECT_EQ(*a.dotLayout(), *b.dotLayout());
+        EXPECT_EQ(*a.tileLayout(), *b.tileLayout());
+        if (i > 0) {
+            EXPECT_NE(first->puzzles()[i - 1]->tileLayout(), a.tileLayout());
+        }
+    }
+    const auto list2 = KPPackHomeBase::getPack2();
+    ASSERT_EQ(list2.size(), 5u);
+    EXPECT_EQ(*list2[0]->dotLayout(), *first->puzzles()[5]->dotLayout()) << "the second list holds levels 6 to 10";
+}
+
+}  // namespace
+}  // namespace zel::test
