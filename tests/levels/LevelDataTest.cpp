@@ -215,5 +215,14 @@ TEST(LevelData, EveryLevelOwnsItsObjectsAndEachBuildMakesNewOnes) {
     EXPECT_EQ(*list2[0]->dotLayout(), *first->puzzles()[5]->dotLayout()) << "the second list holds levels 6 to 10";
 }
 
+// Developer builds check a pack as it is built and stop, naming every fault, rather than play it.
+TEST(LevelDataDeathTest, DeveloperBuildsStopOnABrokenPackWithItsFaultsLogged) {
+    if (!LevelContent::checksAtStartUp()) GTEST_SKIP() << "release builds do not check";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto pack = LevelDataParser::parse(kSoundLevel, "fixture").pack;
+    pack.levels.at(0).dots[0][3] = 5;
+    EXPECT_DEATH(LevelContent::buildPack(pack), "fixture level 7: unknown dot code 5 at layout row 0, column 3");
+}
+
 }  // namespace
 }  // namespace zel::test
