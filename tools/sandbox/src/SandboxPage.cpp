@@ -22,6 +22,7 @@ constexpr PageEntry kPages[] = {
     {"Actions and eases", buildEasesPage},
     {"Nodes, shapes and labels", buildNodesPage},
     {"Widgets", buildWidgetsPage},
+    {"Themes and shapes", buildLookPage},
 };
 
 }  // namespace

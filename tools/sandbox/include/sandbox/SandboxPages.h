@@ -12,5 +12,7 @@ void buildEasesPage(fw::Scene& page);
 void buildNodesPage(fw::Scene& page);
 // Buttons, scroll views, clipping and particles.
 void buildWidgetsPage(fw::Scene& page);
+// Every colour theme's palette (and the colour-blind one) and every generated shape texture.
+void buildLookPage(fw::Scene& page);
 
 }  // namespace sandbox
