@@ -5,6 +5,7 @@
 #include "ShapeTestSupport.h"
 #include "fw/Director.h"
 #include "fw/TextureCache.h"
+#include "platform/Log.h"
 #include "ui/KPPolyTexture.h"
 
 namespace zel {
@@ -103,6 +104,17 @@ TEST_F(ShapeTextureTest, CircleOutlinesOfDifferentColoursDoNotShareATexture) {
     EXPECT_EQ(KPPolyTexture::makeCircleOfSize({20, 20}, 2, red), redRing);
     // Without an outline the colour changes nothing, so fills share.
     EXPECT_EQ(KPPolyTexture::makeCircleOfSize({20, 20}, 0, red), KPPolyTexture::makeCircleOfSize({20, 20}, 0, blue));
+}
+
+TEST_F(ShapeTextureTest, BadGeometryIsLoggedAndGivesAnEmptyTexture) {
+    plat::LogCapture log;
+    const auto circle = KPPolyTexture::makeCircleOfSize({-5, 10}, 0);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->pixelsWide(), 0);
+    EXPECT_TRUE(log.contains("negative size or stroke"));
+    log.clear();
+    KPPolyTexture::makePolygonWithVerts({0, 10, -10, -10, 10}, "odd", {20, 20});
+    EXPECT_TRUE(log.contains("odd number of coordinates"));
 }
 
 TEST_F(ShapeTextureTest, PolygonsShareTheFirstTextureOfTheirId) {

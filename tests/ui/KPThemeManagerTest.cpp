@@ -164,10 +164,15 @@ TEST_F(ThemeTest, ToggleNotificationRebuildsTheWorldShownNotTheDefault) {
 }
 
 TEST_F(ThemeTest, AManagerGoneStopsListening) {
+    const auto listeners = [] {
+        return plat::NotificationCenter::defaultCenter().observerCount(plat::kNotificationColorBlindToggleSwitched);
+    };
+    const std::size_t before = listeners();
     std::optional<KPThemeManager> manager(std::in_place);
+    EXPECT_EQ(listeners(), before + 1);
     manager.reset();
+    EXPECT_EQ(listeners(), before);
     postColorBlindToggle();  // must not reach the destroyed manager
-    EXPECT_EQ(plat::NotificationCenter::defaultCenter().observerCount(plat::kNotificationColorBlindToggleSwitched), 0u);
 }
 
 TEST_F(ThemeTest, DotColourByIndex) {

@@ -47,6 +47,14 @@ void fillAndStroke(fw::VectorContext& context, const std::function<void()>& addO
     if (strokeWeight > 0.0f) context.stroke(strokeColor, strokeWeight);
 }
 
+// Negative sizes or strokes come only from a caller's mistake: say so, and draw nothing there.
+void reportNegativeGeometry(const char* shape, fw::Size size, float strokeWeight) {
+    if (size.width < 0.0f || size.height < 0.0f || strokeWeight < 0.0f) {
+        plat::logError("{} asked with a negative size or stroke ({} x {}, stroke {}); drawn as empty", shape,
+                       size.width, size.height, strokeWeight);
+    }
+}
+
 fw::Size paddedSize(fw::Size size, float strokeWeight) {
     return {size.width + 2.0f * strokeWeight, size.height + 2.0f * strokeWeight};
 }
@@ -73,6 +81,7 @@ std::string KPPolyTexture::roundedRectKey(fw::Size size, float radius, float str
 
 std::shared_ptr<fw::Texture> KPPolyTexture::makeCircleOfSize(fw::Size size, float strokeWeight,
                                                              fw::Color4F strokeColor) {
+    reportNegativeGeometry("Circle texture", size, strokeWeight);
     return cachedShape(circleKey(size, strokeWeight, strokeColor), paddedSize(size, strokeWeight),
                        [&](fw::VectorContext& context) {
                            const fw::Rect box(strokeWeight, strokeWeight, size.width, size.height);
@@ -86,6 +95,7 @@ std::shared_ptr<fw::Texture> KPPolyTexture::makeCircleOfSize(fw::Size size, floa
 
 std::shared_ptr<fw::Texture> KPPolyTexture::makeRoundedRectOfSize(fw::Size size, float radius, float strokeWeight,
                                                                   unsigned cornerMask) {
+    reportNegativeGeometry("Rounded rectangle texture", size, strokeWeight);
     return cachedShape(roundedRectKey(size, radius, strokeWeight, cornerMask), paddedSize(size, strokeWeight),
                        [&](fw::VectorContext& context) {
                            const fw::Rect box(strokeWeight, strokeWeight, size.width, size.height);
