@@ -240,4 +240,39 @@ void TouchDispatcher::cancelAllTouches() {
     for (const auto& [id, location] : down) finishTouch(id, location, Phase::Cancelled);
 }
 
+void TouchDispatcher::claimTouchExclusively(int id, const TouchHandler* keeper) {
+    const auto active = touches_.find(id);
+    if (active == touches_.end()) return;
+    auto& claimants = active->second.claimants;
+    if (std::find(claimants.begin(), claimants.end(), keeper) == claimants.end()) return;
+
+    // The claimant list is settled before anyone hears of it, so a callback that moves or ends the
+    // touch sees the keeper as its only claimant.
+    std::vector<std::weak_ptr<TouchHandler>> losers;
+    for (const TouchHandler* key : claimants) {
+        if (key == keeper) continue;
+        if (const Entry* entry = find(key)) losers.push_back(entry->handler);
+    }
+    claimants.assign(1, keeper);
+    const std::shared_ptr<Touch> touch = active->second.touch;
+    ++dispatchDepth_;
+    for (const auto& loser : losers) {
+        if (const std::shared_ptr<TouchHandler> handler = loser.lock()) handler->touchCancelled(*touch);
+    }
+    --dispatchDepth_;
+    if (dispatchDepth_ == 0) compact();
+}
+
+void TouchDispatcher::claimTouchExclusively(int id, const Node& keeper) {
+    const auto active = touches_.find(id);
+    if (active == touches_.end()) return;
+    for (const TouchHandler* key : active->second.claimants) {
+        const Entry* entry = find(key);
+        if (entry != nullptr && entry->bound && entry->node.lock().get() == &keeper) {
+            claimTouchExclusively(id, key);
+            return;
+        }
+    }
+}
+
 }  // namespace fw

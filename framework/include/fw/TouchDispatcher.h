@@ -54,6 +54,13 @@ public:
     // Cancels every touch that is down (the window lost focus, the director was reset).
     void cancelAllTouches();
 
+    // Leaves the touch to `keeper` alone: every other claimant hears touchCancelled now and nothing
+    // more of it (a scroll view taking a drag away from the buttons inside it). Nothing happens when
+    // the touch is not down or `keeper` has not claimed it.
+    void claimTouchExclusively(int id, const TouchHandler* keeper);
+    // The same for the responder of a node (a node with user interaction enabled).
+    void claimTouchExclusively(int id, const Node& keeper);
+
     // Touches currently down.
     std::size_t activeTouchCount() const { return touches_.size(); }
 
