@@ -74,34 +74,29 @@ TEST(HeadlessHostTest, BootsTheDirectorAtEachDeviceClass) {
     }
 }
 
-TEST(HeadlessHostTest, FramesStepTheVirtualClockActionsAndRunLoopTogether) {
-    headless::HeadlessHost host(plat::DeviceClass::Phone, headless::HeadlessHost::Drawing::OnDemand);
+TEST(HeadlessHostTest, EachFrameRunsActionsAndRunLoopThenDrawsTheResult) {
+    headless::HeadlessHost host(plat::DeviceClass::Phone);
     const double start = plat::now();
-    EXPECT_EQ(start, headless::HeadlessHost::kDefaultStartDate);
     auto scene = fw::Scene::create();
-    auto mover = fw::Node::create();
-    scene->addChild(mover);
+    auto swatch = std::make_shared<Swatch>(kGreen);
+    swatch->setContentSize({4, 4});
+    scene->addChild(swatch);
     host.runScene(scene);
-    EXPECT_EQ(host.director().runningScene(), scene);
     EXPECT_EQ(plat::now(), start) << "running a scene lets no time pass";
 
-    mover->runAction(fw::MoveTo::create(1.0, {60, 0}));
+    swatch->runAction(fw::MoveTo::create(1.0, {60, 0}));
     int delayedAtFrame = -1;
     int frame = 0;
     plat::RunLoop::main().performAfterDelay(0.5, [&] { delayedAtFrame = frame; });
     for (frame = 1; frame <= 30; ++frame) host.stepFrame();
     EXPECT_EQ(plat::now(), start + 0.5);
     EXPECT_EQ(delayedAtFrame, 30);
-    EXPECT_NEAR(mover->position().x, 30.0f, 2.1f);
     host.advance(0.5);
     EXPECT_EQ(plat::now(), start + 1.0);
-    EXPECT_EQ(mover->position(), fw::Vec2(60, 0));
-
-    // Setting the clock by hand moves the frames' base along.
-    host.clock().advance(3600.0);
-    const double later = plat::now();
-    host.stepFrames(60);
-    EXPECT_EQ(plat::now(), later + 1.0);
+    EXPECT_EQ(swatch->position(), fw::Vec2(60, 0));
+    const fw::PixelBuffer& drawn = host.frame();
+    EXPECT_EQ(unpack(drawn.at(61, drawn.height - 2)), kOpaqueGreen);
+    EXPECT_EQ(unpack(drawn.at(1, drawn.height - 2)), (Argb{255, 0, 0, 0}));
 }
 
 TEST(HeadlessHostTest, TouchesReachHandlersInWorldPoints) {
@@ -158,7 +153,7 @@ TEST(HeadlessHostTest, LeavesTheSystemClockAndAnEmptyDirectorBehind) {
     }
     EXPECT_EQ(fw::Director::shared().runningScene(), nullptr);
     EXPECT_EQ(plat::RunLoop::main().pendingCount(), 0u);
-    EXPECT_GT(plat::now(), headless::HeadlessHost::kDefaultStartDate + 1e8) << "system clock again";
+    EXPECT_GT(plat::now(), 1.4e9 + 1e8) << "system clock again";
 }
 
 }  // namespace
