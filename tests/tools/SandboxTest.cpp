@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <set>
 
+#include "fw/Director.h"
 #include "fw/RenderBackend.h"
+#include "headless/HeadlessHost.h"
 #include "platform/Paths.h"
 #include "sandbox/SandboxPage.h"
 #include "sandbox/SandboxProgram.h"
@@ -59,6 +61,24 @@ TEST(SandboxTest, HeadlessScreenshotsShowEveryPageOnEveryDevice) {
             EXPECT_GT(colours.size(), 50u) << c.device << " page " << page << " looks blank";
         }
     }
+}
+
+TEST(SandboxTest, TheTabButtonTurnsThePagesRoundAndRound) {
+    headless::HeadlessHost host(plat::DeviceClass::Phone, headless::HeadlessHost::Drawing::OnDemand);
+    host.runScene(sandbox::SandboxPage::create(0));
+    const fw::Vec2 tab{320 - 36, 480 - 18};
+    const int pages = sandbox::SandboxPage::pageCount();
+    for (int turn = 1; turn <= pages; ++turn) {
+        const int expected = turn % pages;
+        host.tap(tab);
+        host.stepFrame();
+        auto page = std::dynamic_pointer_cast<sandbox::SandboxPage>(host.director().runningScene());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->index(), expected);
+    }
+    host.tap({160, 240});  // elsewhere: no page change
+    host.stepFrame();
+    EXPECT_EQ(std::dynamic_pointer_cast<sandbox::SandboxPage>(host.director().runningScene())->index(), 0);
 }
 
 TEST(SandboxTest, BadArgumentsExitWithUsageError) {

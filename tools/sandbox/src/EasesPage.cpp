@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "fw/Actions.h"
-#include "sandbox/SandboxNodes.h"
+#include "fw/Label.h"
+#include "fw/LayerColor.h"
+#include "fw/Sprite.h"
+#include "sandbox/SandboxShapes.h"
 #include "sandbox/SandboxPages.h"
 
 namespace sandbox {
@@ -84,18 +87,21 @@ void buildEasesPage(fw::Scene& page) {
     const float trackStart = view.width * 0.48f, trackEnd = view.width - 34 * layoutUnit(view);
     const float ballRadius = std::min(rowHeight * 0.36f, 9.0f * layoutUnit(view));
 
+    const auto ballTexture = circleTexture(2 * ballRadius);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float y = top - rowHeight * (static_cast<float>(i) + 0.5f);
-        auto caption = makeCaption(rows[i].name, "GothamBook", fontSize, {220, 224, 230});
+        auto caption = fw::Label::create(rows[i].name, "GothamBook", fontSize);
+        caption->setColor({220, 224, 230});
         caption->setAnchorPoint({0.0f, 0.5f});
         caption->setPosition(10, y);
         page.addChild(caption);
 
-        auto track = BoxNode::create({trackEnd - trackStart, 1}, {70, 78, 90});
+        auto track = fw::LayerColor::create({70, 78, 90}, 1.0f, {trackEnd - trackStart, 1});
         track->setPosition(trackStart, y - 0.5f);
         page.addChild(track);
 
-        auto ball = DotNode::create(ballRadius, rowColour(i, rows.size()));
+        auto ball = fw::Sprite::createWithTexture(ballTexture);
+        ball->setColor(rowColour(i, rows.size()));
         ball->setPosition(trackStart, y);
         page.addChild(ball);
         auto there = rows[i].wrap(fw::MoveTo::create(kTravel, {trackEnd, y}));

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "fw/Sprite.h"
-#include "sandbox/SandboxNodes.h"
+#include "fw/Label.h"
+#include "sandbox/SandboxShapes.h"
 #include "sandbox/SandboxPages.h"
 #include "ui/KPPolyTexture.h"
 #include "ui/KPRect.h"
@@ -36,7 +37,8 @@ std::shared_ptr<fw::Sprite> shape(std::shared_ptr<fw::Texture> texture, fw::Vec2
 
 void addCaption(fw::Node& parent, const std::string& text, fw::Vec2 at, float size, fw::Color3B colour,
                 fw::Vec2 anchor = {0.0f, 0.5f}) {
-    auto caption = makeCaption(text, kFont, size, colour);
+    auto caption = fw::Label::create(text, kFont, size);
+    caption->setColor(colour);
     caption->setAnchorPoint(anchor);
     caption->setPosition(at);
     parent.addChild(caption);

@@ -1,8 +1,13 @@
 #include <string>
 
 #include "fw/Actions.h"
-#include "sandbox/SandboxNodes.h"
+#include "fw/DrawNode.h"
+#include "fw/Label.h"
+#include "fw/LayerColor.h"
+#include "fw/LayerGradient.h"
+#include "fw/Sprite.h"
 #include "sandbox/SandboxPages.h"
+#include "sandbox/SandboxShapes.h"
 
 namespace sandbox {
 namespace {
@@ -15,11 +20,24 @@ constexpr fw::Color3B kLilac{187, 143, 206};
 constexpr fw::Color3B kText{220, 224, 230};
 constexpr fw::Color3B kMuted{140, 150, 165};
 
+std::shared_ptr<fw::Label> label(const std::string& text, const std::string& font, float size, fw::Color3B colour,
+                                 fw::Vec2 anchor) {
+    auto l = fw::Label::create(text, font, size);
+    l->setColor(colour);
+    l->setAnchorPoint(anchor);
+    return l;
+}
+
 void addSectionTitle(fw::Scene& page, const std::string& text, fw::Vec2 at, float unit) {
-    auto caption = makeCaption(text, "GothamMedium", 10 * unit, kMuted);
-    caption->setAnchorPoint({0.0f, 0.5f});
+    auto caption = label(text, "GothamMedium", 10 * unit, kMuted, {0.0f, 0.5f});
     caption->setPosition(at);
     page.addChild(caption);
+}
+
+std::shared_ptr<fw::LayerColor> square(float side, fw::Color3B colour) {
+    auto box = fw::LayerColor::create(colour, 1.0f, {side, side});
+    box->setAnchorPoint({0.5f, 0.5f});
+    return box;
 }
 
 // A parent turning with its children, one of which spins the other way and one pulses.
@@ -28,14 +46,11 @@ void addHierarchy(fw::Scene& page, fw::Vec2 centre, float unit) {
     parent->setPosition(centre);
     page.addChild(parent);
     parent->runAction(fw::RepeatForever::create(fw::RotateBy::create(6.0, 360)));
-    auto hub = BoxNode::create({16 * unit, 16 * unit}, kSun);
-    hub->setAnchorPoint({0.5f, 0.5f});
-    parent->addChild(hub);
+    parent->addChild(square(16 * unit, kSun));
     const fw::Color3B colours[] = {kCoral, kMint, kSky, kLilac};
     const fw::Vec2 offsets[] = {{-30, -30}, {30, -30}, {30, 30}, {-30, 30}};
     for (int i = 0; i < 4; ++i) {
-        auto child = BoxNode::create({14 * unit, 14 * unit}, colours[i]);
-        child->setAnchorPoint({0.5f, 0.5f});
+        auto child = square(14 * unit, colours[i]);
         child->setPosition(offsets[i].x * unit, offsets[i].y * unit);
         parent->addChild(child);
         if (i == 1) child->runAction(fw::RepeatForever::create(fw::RotateBy::create(1.5, -360)));
@@ -51,10 +66,11 @@ void addCascade(fw::Scene& page, fw::Vec2 origin, float unit) {
     auto parent = fw::Node::create();
     parent->setPosition(origin);
     page.addChild(parent);
+    const auto dot = circleTexture(18 * unit);
     for (int i = 0; i < 3; ++i) {
-        auto dot = DotNode::create(9 * unit, kText);
-        dot->setPosition(static_cast<float>(i) * 24 * unit, 0);
-        parent->addChild(dot);
+        auto sprite = fw::Sprite::createWithTexture(dot);
+        sprite->setPosition(static_cast<float>(i) * 24 * unit, 0);
+        parent->addChild(sprite);
     }
     parent->runAction(fw::RepeatForever::create(
         fw::Sequence::create(fw::FadeTo::create(1.0, 0.15f), fw::FadeTo::create(1.0, 1.0f))));
@@ -62,14 +78,14 @@ void addCascade(fw::Scene& page, fw::Vec2 origin, float unit) {
         fw::TintTo::create(1.2, kCoral), fw::TintTo::create(1.2, kSky), fw::TintTo::create(1.2, kMint))));
 }
 
-void addBlinkAndMove(fw::Scene& page, fw::Vec2 origin, float unit) {
-    auto blinker = DotNode::create(8 * unit, kSun);
+void addBlinkAndSpawn(fw::Scene& page, fw::Vec2 origin, float unit) {
+    auto blinker = fw::Sprite::createWithTexture(circleTexture(16 * unit));
+    blinker->setColor(kSun);
     blinker->setPosition(origin);
     page.addChild(blinker);
     blinker->runAction(fw::RepeatForever::create(fw::Blink::create(2.0, 4)));
 
-    auto mover = BoxNode::create({14 * unit, 14 * unit}, kLilac);
-    mover->setAnchorPoint({0.5f, 0.5f});
+    auto mover = square(14 * unit, kLilac);
     mover->setPosition(origin.x + 30 * unit, origin.y);
     page.addChild(mover);
     mover->runAction(fw::RepeatForever::create(fw::Sequence::create(
@@ -79,9 +95,10 @@ void addBlinkAndMove(fw::Scene& page, fw::Vec2 origin, float unit) {
         fw::DelayTime::create(0.2))));
 }
 
+// Textures drawn with paths, a gradient layer and a draw node's dots, segments and polygons.
 void addShapes(fw::Scene& page, float y, float unit) {
     constexpr unsigned kTopLeft = 1, kBottomRight = 8;
-    const float size = 40 * unit;
+    const float size = 36 * unit;
     const std::shared_ptr<fw::Texture> textures[] = {
         circleTexture(size),
         roundedRectTexture({size, size * 0.75f}, 10 * unit, kTopLeft | kBottomRight),
@@ -89,32 +106,46 @@ void addShapes(fw::Scene& page, float y, float unit) {
         ringTexture(size, 4 * unit),
     };
     const fw::Color3B colours[] = {kCoral, kSky, kSun, kMint};
-    const float step = page.contentSize().width / 4;
+    const float step = page.contentSize().width / 6;
     for (int i = 0; i < 4; ++i) {
-        auto shape = TextureNode::create(textures[i]);
+        auto shape = fw::Sprite::createWithTexture(textures[i]);
         shape->setColor(colours[i]);
         shape->setPosition(step * (static_cast<float>(i) + 0.5f), y);
         page.addChild(shape);
     }
+
+    auto gradient = fw::LayerGradient::create(kLilac, kSky);
+    gradient->setContentSize({size * 0.8f, size});
+    gradient->setPosition(step * 4.5f - size * 0.4f, y - size / 2);
+    page.addChild(gradient);
+
+    auto drawing = fw::DrawNode::create();
+    drawing->setPosition(step * 5.5f, y);
+    const fw::Color4F white{1, 1, 1, 1};
+    drawing->drawPolygon({{-14 * unit, -14 * unit}, {14 * unit, -14 * unit}, {0, 14 * unit}}, {1, 0.44f, 0.38f, 1},
+                         1 * unit, white);
+    drawing->drawSegment({-16 * unit, -18 * unit}, {16 * unit, -18 * unit}, 2 * unit, {0.97f, 0.86f, 0.44f, 1});
+    drawing->drawDot({0, -2 * unit}, 4 * unit, white);
+    page.addChild(drawing);
 }
 
 void addLabels(fw::Scene& page, float top, float unit) {
     const char* fonts[] = {"GothamBook", "GothamMedium", "Gotham-XLight", "Josefin Sans Bold"};
     float y = top;
     for (const char* font : fonts) {
-        auto label = makeCaption(std::string(font) + " 14", font, 14 * unit, kText);
-        label->setAnchorPoint({0.0f, 1.0f});
-        label->setPosition(12 * unit, y);
-        page.addChild(label);
-        y -= label->contentSize().height + 2 * unit;
+        auto l = label(std::string(font) + " 14", font, 14 * unit, kText, {0.0f, 1.0f});
+        l->setPosition(12 * unit, y);
+        page.addChild(l);
+        y -= l->contentSize().height + 2 * unit;
     }
     const fw::TextAlignment alignments[] = {fw::TextAlignment::Left, fw::TextAlignment::Center,
                                             fw::TextAlignment::Right};
     const char* names[] = {"left", "centre", "right"};
     const float box = (page.contentSize().width - 24 * unit) / 3;
     for (int i = 0; i < 3; ++i) {
-        auto text = makeCaption(std::string("Lines wrap in a box, aligned ") + names[i] + ".\nNew line.", "GothamBook",
-                                10 * unit, kSun, box - 6 * unit, alignments[i]);
+        auto text = fw::Label::create(std::string("Lines wrap in a box, aligned ") + names[i] + ".\nNew line.",
+                                      "GothamBook", 10 * unit, {box - 6 * unit, 0}, alignments[i]);
+        text->setColor(kSun);
         text->setAnchorPoint({0.0f, 1.0f});
         text->setPosition(12 * unit + box * static_cast<float>(i), y - 4 * unit);
         page.addChild(text);
@@ -133,9 +164,9 @@ void buildNodesPage(fw::Scene& page) {
     addHierarchy(page, {view.width * 0.25f, y - band * 0.6f}, unit);
     addSectionTitle(page, "Cascade, blink, spawn", {view.width * 0.5f, y - band * 0.15f}, unit);
     addCascade(page, {view.width * 0.56f, y - band * 0.45f}, unit);
-    addBlinkAndMove(page, {view.width * 0.56f, y - band * 0.8f}, unit);
+    addBlinkAndSpawn(page, {view.width * 0.56f, y - band * 0.8f}, unit);
     y -= band * 1.2f;
-    addSectionTitle(page, "Shape textures", {12 * unit, y}, unit);
+    addSectionTitle(page, "Shape textures, gradient, draw node", {12 * unit, y}, unit);
     addShapes(page, y - band * 0.5f, unit);
     y -= band;
     addSectionTitle(page, "Labels", {12 * unit, y}, unit);

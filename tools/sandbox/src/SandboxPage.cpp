@@ -1,9 +1,12 @@
 #include "sandbox/SandboxPage.h"
 
+#include "fw/AudioEngine.h"
+#include "fw/Button.h"
 #include "fw/Director.h"
-#include "fw/TouchDispatcher.h"
-#include "sandbox/SandboxNodes.h"
+#include "fw/Label.h"
+#include "fw/LayerColor.h"
 #include "sandbox/SandboxPages.h"
+#include "sandbox/SandboxShapes.h"
 
 namespace sandbox {
 namespace {
@@ -21,7 +24,7 @@ struct PageEntry {
 constexpr PageEntry kPages[] = {
     {"Actions and eases", buildEasesPage},
     {"Nodes, shapes and labels", buildNodesPage},
-    {"Widgets", buildWidgetsPage},
+    {"Widgets, clipping, particles", buildWidgetsPage},
     {"Themes and shapes", buildLookPage},
 };
 
@@ -39,49 +42,36 @@ std::shared_ptr<SandboxPage> SandboxPage::create(int index) {
 
 SandboxPage::SandboxPage(int index) : index_(index) {}
 
-fw::Size SandboxPage::tabSize() const { return kTabSize * layoutUnit(contentSize()); }
-
 void SandboxPage::addFrame(const std::string& title) {
     const fw::Size view = contentSize();
     const float unit = layoutUnit(view);
-    const fw::Size tabSize = this->tabSize();
-    addChild(BoxNode::create(view, kBackground), -10);
-    auto heading = makeCaption(title, kTitleFont, 17 * unit);
+    const fw::Size tabSize = kTabSize * unit;
+    addChild(fw::LayerColor::create(kBackground, 1.0f, view), -10);
+    auto heading = fw::Label::create(title, kTitleFont, 15 * unit);
     heading->setAnchorPoint({0.0f, 0.5f});
     heading->setPosition(10 * unit, view.height - tabSize.height / 2 - 4 * unit);
     addChild(heading);
 
-    auto tab = BoxNode::create(tabSize, kTab);
-    tab->setPosition(view.width - tabSize.width - 4 * unit, view.height - tabSize.height - 4 * unit);
-    addChild(tab);
-    auto next = makeCaption("Next " + std::to_string((index_ + 1) % pageCount() + 1) + "/" +
-                                std::to_string(pageCount()),
-                            kTitleFont, 11 * unit, {34, 40, 49});
-    next->setPosition(tabSize.width / 2, tabSize.height / 2);
-    tab->addChild(next);
-}
-
-bool SandboxPage::onNextTab(fw::Vec2 location) const {
-    const fw::Size view = contentSize(), tab = tabSize();
-    const float margin = 8 * layoutUnit(view);
-    return location.x >= view.width - tab.width - margin && location.y >= view.height - tab.height - margin;
+    auto nextTitle = fw::Label::create("Next " + std::to_string((index_ + 1) % pageCount() + 1) + "/" +
+                                       std::to_string(pageCount()),
+                                   kTitleFont, 11 * unit);
+    auto next = fw::Button::create(nextTitle, fw::LayerColor::create({255, 255, 255}, 1.0f, tabSize));
+    next->setBackgroundColor({kTab.r / 255.0f, kTab.g / 255.0f, kTab.b / 255.0f, 1}, fw::Button::State::Normal);
+    next->setBackgroundColor({0.8f, 0.55f, 0.15f, 1}, fw::Button::State::Highlighted);
+    next->setTitleColor({34 / 255.0f, 40 / 255.0f, 49 / 255.0f, 1}, fw::Button::State::Normal);
+    next->setPosition(view.width - tabSize.width / 2 - 4 * unit, view.height - tabSize.height / 2 - 4 * unit);
+    const int nextIndex = index_ + 1;
+    next->setTarget([nextIndex](fw::Button&) {
+        fw::audioEngine().playEffect(kEffect);
+        fw::Director::shared().replaceScene(create(nextIndex));
+    });
+    addChild(next, 10);
 }
 
 void SandboxPage::onEnter() {
     fw::Scene::onEnter();
-    fw::Director::shared().touchDispatcher().addTargetedHandler(
-        std::static_pointer_cast<SandboxPage>(shared_from_this()), 0, true);
-}
-
-void SandboxPage::onExit() {
-    fw::Director::shared().touchDispatcher().removeHandler(this);
-    fw::Scene::onExit();
-}
-
-bool SandboxPage::touchBegan(const fw::Touch&) { return true; }
-
-void SandboxPage::touchEnded(const fw::Touch& touch) {
-    if (onNextTab(touch.location())) fw::Director::shared().replaceScene(create(index_ + 1));
+    fw::AudioEngine& audio = fw::audioEngine();
+    if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic(kMusic, true);
 }
 
 }  // namespace sandbox

@@ -1,16 +1,18 @@
 #pragma once
-// One page of the sandbox: a scene showing some of the framework's pieces. A tap on the tab at
-// the top right opens the next page.
+// One page of the sandbox: a scene showing some of the framework's pieces, with a button at the
+// top right that opens the next page. Entering a page starts the sandbox music unless it plays.
 #include <memory>
 #include <string>
 
 #include "fw/Scene.h"
-#include "fw/TouchHandler.h"
 
 namespace sandbox {
 
-class SandboxPage : public fw::Scene, public fw::TouchHandler {
+class SandboxPage : public fw::Scene {
 public:
+    static constexpr const char* kMusic = "Music_Theme.mp3";
+    static constexpr const char* kEffect = "buttonClick.caf";
+
     // The page at `index` (wrapping around).
     static std::shared_ptr<SandboxPage> create(int index);
     static int pageCount();
@@ -19,14 +21,9 @@ public:
     int index() const { return index_; }
 
     void onEnter() override;
-    void onExit() override;
-    bool touchBegan(const fw::Touch& touch) override;
-    void touchEnded(const fw::Touch& touch) override;
 
 private:
     void addFrame(const std::string& title);
-    fw::Size tabSize() const;
-    bool onNextTab(fw::Vec2 location) const;
 
     int index_;
 };
