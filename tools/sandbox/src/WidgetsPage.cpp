@@ -9,6 +9,7 @@
 #include "fw/LayerColor.h"
 #include "fw/LayerGradient.h"
 #include "fw/ParticleSystem.h"
+#include "fw/ScrollView.h"
 #include "fw/Sprite.h"
 #include "fw/TextureCache.h"
 #include "sandbox/SandboxPage.h"
@@ -75,11 +76,50 @@ void fillButtons(fw::Node& card, float unit) {
     card.addChild(disabled);
 }
 
+// Reports the scroll position in a label it holds weakly.
+class ScrollReadout : public fw::ScrollViewDelegate {
+public:
+    explicit ScrollReadout(std::weak_ptr<fw::Label> label) : label_(std::move(label)) {}
+    void scrollViewDidScroll(fw::ScrollView& view) override {
+        if (auto alive = label_.lock()) {
+            alive->setString("scrolled " + std::to_string(static_cast<int>(view.scrollPosition().x)) + " pt");
+        }
+    }
+
+private:
+    std::weak_ptr<fw::Label> label_;
+};
+
+// A strip of numbered buttons, dragged sideways with inertia and bounce; a tap on a tile plays
+// the effect, a drag takes the touch from it.
 void fillScrollView(fw::Node& card, float unit) {
-    auto note = fw::Label::create("The framework has no scroll view yet.", "GothamBook", 10 * unit);
-    note->setColor(kMuted);
-    note->setPosition(card.contentSize().width / 2, card.contentSize().height * 0.4f);
-    card.addChild(note);
+    const fw::Size size = card.contentSize();
+    const fw::Size view{size.width - 16 * unit, size.height - 30 * unit};
+    const fw::Size tile{view.height * 1.2f, view.height - 8 * unit};
+    constexpr int kTiles = 14;
+    const fw::Color3B colours[] = {kCoral, kSky, kSun, kMint};
+
+    auto container = fw::Node::create();
+    container->setContentSize({kTiles * (tile.width + 6 * unit), view.height});
+    for (int i = 0; i < kTiles; ++i) {
+        auto button = makeButton(std::to_string(i + 1), tile, colours[i % 4], unit);
+        button->setPosition((static_cast<float>(i) + 0.5f) * (tile.width + 6 * unit), view.height / 2);
+        button->setTarget([](fw::Button&) { fw::audioEngine().playEffect(SandboxPage::kEffect); });
+        container->addChild(button);
+    }
+    auto scroller = fw::ScrollView::create(view, container);
+    scroller->setVerticalScrollEnabled(false);
+    scroller->setPosition(8 * unit, 6 * unit);
+    card.addChild(scroller);
+
+    auto readout = fw::Label::create("scrolled 0 pt", "GothamBook", 9 * unit);
+    readout->setColor(kMuted);
+    readout->setAnchorPoint({1.0f, 1.0f});
+    readout->setPosition(size.width - 8 * unit, size.height - 8 * unit);
+    card.addChild(readout);
+    auto delegate = std::make_shared<ScrollReadout>(readout);
+    scroller->setDelegate(delegate);
+    scroller->setUserObject(std::shared_ptr<fw::ScrollViewDelegate>(delegate));  // keeps it alive
 }
 
 // A turning star lets a gradient and moving balls show through; a rectangle clips a ticker.
@@ -173,10 +213,10 @@ void buildWidgetsPage(fw::Scene& page) {
         float share;  // of the page's height
     };
     const Section sections[] = {
-        {"Button", fillButtons, 0.22f},
-        {"Scroll view", fillScrollView, 0.12f},
-        {"Clipping node and clipping rectangle", fillClipping, 0.30f},
-        {"Particles", fillParticles, 0.36f},
+        {"Button", fillButtons, 0.21f},
+        {"Scroll view", fillScrollView, 0.19f},
+        {"Clipping node and clipping rectangle", fillClipping, 0.28f},
+        {"Particles", fillParticles, 0.32f},
     };
     const float available = view.height - 44 * unit;
     float top = available;
