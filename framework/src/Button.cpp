@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fw/Label.h"
 #include "fw/ScaleTo.h"
+#include "fw/Sprite.h"
+#include "fw/SpriteFrame.h"
 #include "fw/TouchClipping.h"
 #include "fw/Touch.h"
 
@@ -58,6 +61,50 @@ std::shared_ptr<Button> Button::create(std::shared_ptr<Node> title, std::shared_
     return button;
 }
 
+std::shared_ptr<Button> Button::buttonWithTitle(const std::string& title) {
+    auto button = std::make_shared<Button>();
+    button->initWithTitle(title);
+    return button;
+}
+
+std::shared_ptr<Button> Button::buttonWithTitle(const std::string& title, const std::string& fontName, float fontSize) {
+    auto button = std::make_shared<Button>();
+    button->initWithTitle(title, fontName, fontSize);
+    return button;
+}
+
+std::shared_ptr<Button> Button::buttonWithTitle(const std::string& title, std::shared_ptr<SpriteFrame> frame) {
+    auto button = std::make_shared<Button>();
+    button->initWithTitle(title, std::move(frame));
+    return button;
+}
+
+std::shared_ptr<Button> Button::buttonWithTitle(const std::string& title, std::shared_ptr<SpriteFrame> frame,
+                                                std::shared_ptr<SpriteFrame> highlightedFrame,
+                                                std::shared_ptr<SpriteFrame> disabledFrame) {
+    auto button = std::make_shared<Button>();
+    button->initWithTitle(title, std::move(frame), std::move(highlightedFrame), std::move(disabledFrame));
+    return button;
+}
+
+void Button::initWithTitle(const std::string& title) { initWithTitle(title, kDefaultTitleFont, kDefaultTitleFontSize); }
+
+void Button::initWithTitle(const std::string& title, const std::string& fontName, float fontSize) {
+    setTitleNode(Label::create(title, fontName, fontSize));
+}
+
+void Button::initWithTitle(const std::string& title, std::shared_ptr<SpriteFrame> frame) {
+    Button::initWithTitle(title, std::move(frame), nullptr, nullptr);
+}
+
+void Button::initWithTitle(const std::string& title, std::shared_ptr<SpriteFrame> frame,
+                           std::shared_ptr<SpriteFrame> highlightedFrame, std::shared_ptr<SpriteFrame> disabledFrame) {
+    Button::initWithTitle(title);
+    setBackgroundSpriteFrame(std::move(frame), State::Normal);
+    setBackgroundSpriteFrame(std::move(highlightedFrame), State::Highlighted);
+    setBackgroundSpriteFrame(std::move(disabledFrame), State::Disabled);
+}
+
 Button::Button() : holder_(Node::create()) {
     backgroundColors_.normal = kWhite;
     backgroundOpacities_.normal = 1.0f;
@@ -102,6 +149,25 @@ std::shared_ptr<Node> Button::currentBackgroundNode() const {
     return backgroundNode(State::Normal);
 }
 
+void Button::setBackgroundSpriteFrame(std::shared_ptr<SpriteFrame> frame, State state) {
+    if (!frame) {
+        setBackgroundNode(nullptr, state);
+        return;
+    }
+    if (auto sprite = std::dynamic_pointer_cast<Sprite>(backgroundNode(state))) {
+        sprite->setDisplayFrame(std::move(frame));
+        sizeToParts();
+        layoutParts();
+        return;
+    }
+    setBackgroundNode(Sprite::createWithSpriteFrame(std::move(frame)), state);
+}
+
+std::shared_ptr<SpriteFrame> Button::backgroundSpriteFrame(State state) const {
+    const auto sprite = std::dynamic_pointer_cast<Sprite>(backgroundNode(state));
+    return sprite ? sprite->displayFrame() : nullptr;
+}
+
 void Button::setBackgroundColor(Color4F color, State state) {
     backgroundColors_.set(state, color);
     refreshLook();
@@ -127,6 +193,33 @@ void Button::setTitleNode(std::shared_ptr<Node> title) {
     sizeToParts();
     layoutParts();
     refreshLook();
+}
+
+std::shared_ptr<Label> Button::titleLabel() const { return std::dynamic_pointer_cast<Label>(title_); }
+
+std::string Button::title() const {
+    const auto label = titleLabel();
+    return label ? label->string() : std::string();
+}
+
+void Button::setTitle(const std::string& title) {
+    const auto label = titleLabel();
+    if (!label) {
+        initWithTitle(title, kDefaultTitleFont, kDefaultTitleFontSize);
+        return;
+    }
+    label->setString(title);
+    sizeToParts();
+    layoutParts();
+}
+
+void Button::setTitleFont(const std::string& fontName, float fontSize) {
+    const auto label = titleLabel();
+    if (!label) return;
+    label->setFontName(fontName);
+    label->setFontSize(fontSize);
+    sizeToParts();
+    layoutParts();
 }
 
 void Button::setTitleColor(Color4F color, State state) {

@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "AssetFixture.h"
 #include "FrameworkTestSupport.h"
 #include "fw/Button.h"
+#include "fw/Label.h"
 #include "fw/Node.h"
 #include "fw/Scene.h"
+#include "fw/Sprite.h"
+#include "fw/SpriteFrame.h"
 #include "fw/TestHarness.h"
+#include "fw/Texture.h"
 
 namespace {
 
@@ -332,6 +337,58 @@ TEST_F(ButtonTest, SubclassesHearEnteringAndLeavingAlsoWhenDisabled) {
     EXPECT_EQ(quiet->entered, 2);
     EXPECT_EQ(quiet->exited, 1);
     EXPECT_FALSE(quiet->isHighlighted());
+}
+
+// Text titles and sprite-frame backgrounds, with the renderer installed so labels have a size.
+class ButtonTitleTest : public fwtest::AssetFixture {
+protected:
+    static std::shared_ptr<fw::SpriteFrame> frame(int width, int height) {
+        return fw::SpriteFrame::create(fw::Texture::create(fwtest::solidPixels(width, height, fwtest::kWhite)));
+    }
+};
+
+TEST_F(ButtonTitleTest, AFrameButtonShowsItsTitleOverTheFrameOfEachState) {
+    auto normal = frame(120, 40);
+    auto highlighted = frame(120, 40);
+    auto button = Button::buttonWithTitle("Play", normal, highlighted, nullptr);
+    EXPECT_EQ(button->title(), "Play");
+    ASSERT_NE(button->titleLabel(), nullptr);
+    EXPECT_EQ(button->titleLabel()->fontName(), Button::kDefaultTitleFont);
+    EXPECT_EQ(button->contentSize(), (fw::Size{120, 40}));
+    EXPECT_EQ(button->backgroundSpriteFrame(State::Normal), normal);
+    EXPECT_EQ(button->backgroundSpriteFrame(State::Highlighted), highlighted);
+    EXPECT_EQ(button->backgroundSpriteFrame(State::Disabled), nullptr);
+
+    // A new frame for a state is shown by the same sprite.
+    const auto sprite = button->backgroundNode(State::Normal);
+    auto other = frame(120, 40);
+    button->setBackgroundSpriteFrame(other, State::Normal);
+    EXPECT_EQ(button->backgroundNode(State::Normal), sprite);
+    EXPECT_EQ(button->backgroundSpriteFrame(State::Normal), other);
+    button->setBackgroundSpriteFrame(nullptr, State::Highlighted);
+    EXPECT_EQ(button->backgroundNode(State::Highlighted), nullptr);
+}
+
+TEST_F(ButtonTitleTest, ATitleOnlyButtonGrowsWithItsTitle) {
+    auto button = Button::buttonWithTitle("Go", "GothamMedium", 20);
+    ASSERT_NE(button->titleLabel(), nullptr);
+    EXPECT_EQ(button->titleLabel()->fontName(), "GothamMedium");
+    const float shortWidth = button->contentSize().width;
+    EXPECT_GT(shortWidth, 0.0f);
+    button->setTitle("Go on, then");
+    EXPECT_EQ(button->title(), "Go on, then");
+    EXPECT_GT(button->contentSize().width, shortWidth);
+    const float longWidth = button->contentSize().width;
+    button->setTitleFont("GothamMedium", 40);
+    EXPECT_GT(button->contentSize().width, longWidth);
+}
+
+TEST_F(ButtonTitleTest, SettingATitleOnAButtonWithoutTextMakesALabel) {
+    auto button = Button::create(box(30, 10), nullptr);
+    EXPECT_EQ(button->title(), "");
+    button->setTitle("Hi");
+    ASSERT_NE(button->titleLabel(), nullptr);
+    EXPECT_EQ(button->title(), "Hi");
 }
 
 }  // namespace

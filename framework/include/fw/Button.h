@@ -27,12 +27,16 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fw/Geometry.h"
 #include "fw/Node.h"
 
 namespace fw {
+
+class Label;
+class SpriteFrame;
 
 class Button : public Node {
 public:
@@ -54,11 +58,29 @@ public:
     static constexpr float kZoomScale = 1.1f;
     static constexpr double kZoomDuration = 0.1;  // seconds
 
-    // Either node may be null (no title, no background yet).
+    static constexpr const char* kDefaultTitleFont = "Helvetica";
+    static constexpr float kDefaultTitleFontSize = 14.0f;
+
+    // Any nodes as title and normal background; either may be null.
     static std::shared_ptr<Button> create(std::shared_ptr<Node> title = nullptr, std::shared_ptr<Node> background = nullptr);
+    // A text title (a Label, in the default font unless one is given) and backgrounds of sprites
+    // showing the frames; null frames leave those states without a background of their own.
+    static std::shared_ptr<Button> buttonWithTitle(const std::string& title);
+    static std::shared_ptr<Button> buttonWithTitle(const std::string& title, const std::string& fontName, float fontSize);
+    static std::shared_ptr<Button> buttonWithTitle(const std::string& title, std::shared_ptr<SpriteFrame> frame);
+    static std::shared_ptr<Button> buttonWithTitle(const std::string& title, std::shared_ptr<SpriteFrame> frame,
+                                                   std::shared_ptr<SpriteFrame> highlightedFrame,
+                                                   std::shared_ptr<SpriteFrame> disabledFrame);
 
     Button();
     ~Button() override;
+
+    // The factories' work, for buttons made with the constructor (subclasses build themselves so).
+    void initWithTitle(const std::string& title);
+    void initWithTitle(const std::string& title, const std::string& fontName, float fontSize);
+    virtual void initWithTitle(const std::string& title, std::shared_ptr<SpriteFrame> frame);
+    void initWithTitle(const std::string& title, std::shared_ptr<SpriteFrame> frame,
+                       std::shared_ptr<SpriteFrame> highlightedFrame, std::shared_ptr<SpriteFrame> disabledFrame);
 
     // ---- Look per state ---------------------------------------------------------------------
     void setBackgroundNode(std::shared_ptr<Node> background, State state);
@@ -66,6 +88,12 @@ public:
     std::shared_ptr<Node> backgroundNode(State state) const;
     // The background shown now (the state's, else the normal one), or nullptr.
     std::shared_ptr<Node> currentBackgroundNode() const;
+
+    // Shows the frame as the state's background: the state's sprite shows it, or a new sprite does.
+    // A null frame removes the state's background.
+    void setBackgroundSpriteFrame(std::shared_ptr<SpriteFrame> frame, State state);
+    // The frame the state's background sprite shows (nullptr when it has none, or not a sprite).
+    std::shared_ptr<SpriteFrame> backgroundSpriteFrame(State state) const;
 
     // The background tint of a state. The alpha multiplies the state's background opacity.
     void setBackgroundColor(Color4F color, State state);
@@ -75,6 +103,14 @@ public:
 
     void setTitleNode(std::shared_ptr<Node> title);
     const std::shared_ptr<Node>& titleNode() const { return title_; }
+    // The title node when it is a text label, else nullptr.
+    std::shared_ptr<Label> titleLabel() const;
+    // The title text ("" without a text title). Setting it on a button without a text title
+    // makes one in the default font.
+    std::string title() const;
+    void setTitle(const std::string& title);
+    // The text title's font (nothing happens without a text title).
+    void setTitleFont(const std::string& fontName, float fontSize);
     void setTitleColor(Color4F color, State state);
     Color4F titleColor(State state) const;
     void setTitleOpacity(float opacity, State state);
