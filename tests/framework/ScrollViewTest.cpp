@@ -367,6 +367,28 @@ TEST_F(ScrollViewTest, SwitchingInteractionOffEndsTheDragWhereItIs) {
     EXPECT_EQ(view->scrollPosition(), (Vec2{0, 40}));  // the later finger movement did not count
 }
 
+// Removes the view from the scene (its last owner) at the first scroll callback.
+class RemovingDelegate : public fw::ScrollViewDelegate {
+public:
+    void scrollViewDidScroll(ScrollView& view) override {
+        ++calls;
+        view.removeFromParent();
+    }
+    int calls = 0;
+};
+
+TEST_F(ScrollViewTest, ADelegateMayRemoveTheViewDuringItsInertia) {
+    flick({100, 60}, {0, 15}, 6);
+    ASSERT_TRUE(view->isDecelerating());
+    auto remover = std::make_shared<RemovingDelegate>();
+    view->setDelegate(remover);
+    std::weak_ptr<ScrollView> weak = view;
+    view.reset();
+    harness.step(5);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(remover->calls, 1);
+}
+
 // The limits of a subclass rule dragging, bouncing and positions set in code alike.
 class WindowedScrollView : public ScrollView {
 public:
