@@ -1,0 +1,112 @@
+#pragma once
+// The tile under (or instead of) a dot in every cell of the board: a sprite made from its tile
+// code by tileViaIndex(). The base class is the plain tile, which draws nothing (opacity 0); the
+// kinds (ice, blocks, gaps, portals, ramps, colour changers) are subclasses. The board tests kinds
+// exactly: see PieceKinds.h.
+//
+// A tile does not pass its colour on to its children by cascade: layered tiles colour each layer
+// themselves. Ice and one-sided blocks also keep their layers' opacities apart from their own.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "board/Dot.h"
+#include "board/PieceKinds.h"
+#include "fw/Sprite.h"
+
+namespace zel {
+
+// Tile codes.
+enum TileCode : int {
+    kTileIceFirst = 1,
+    kTileIceLast = 3,
+    kTileGap = 7,
+    kTilePlainCell = 8,  // what level layouts use for a plain cell (any other unlisted code is plain too)
+    kTileBlock = 9,
+    kTileColorChangerFirst = 10,
+    kTileColorChangerLast = 14,
+    kTileRampFirst = 15,
+    kTileRampLast = 18,
+    kTileSidedBlockFirst = 25,
+    kTileSidedBlockLast = 28,
+    kTilePortalEntranceFirst = 30,
+    kTilePortalEntranceLast = 39,
+    kTilePortalExitFirst = 40,
+    kTilePortalExitLast = 49,
+};
+
+class KivoBoardTile : public fw::Sprite {
+public:
+    static constexpr double kShrinkDuration = 0.25;  // seconds
+    static constexpr float kCellSide = 39.0f;        // points; twice that on an iPad
+
+    KivoBoardTile();
+    ~KivoBoardTile() override;
+
+    // A new plain tile: "boardTile.png", 39 points (78 on an iPad), opacity 0, nothing set.
+    static std::shared_ptr<KivoBoardTile> tileWithTile();
+    // The tile of a tile code with classIndex set to the code; a plain tile for every code
+    // outside the named ranges.
+    static std::shared_ptr<KivoBoardTile> tileViaIndex(int tileCode);
+
+    virtual TileKind kind() const { return TileKind::Plain; }
+
+    // Empty hooks with the names of the zezu's touch-over operations.
+    void onOver() {}
+    void onOut() {}
+
+    virtual void shrinkAndRemove();
+    // Waits, scales to 0 in 0.25 s and removes itself from its parent.
+    virtual void shrinkAndRemoveWithDelay(double delay);
+    // Brings the look in line with the theme in force (after a colour-blind switch); nothing here.
+    virtual void resetParameters();
+
+    // The theme colour of a dot colour index (none for indexes the theme does not colour).
+    static std::optional<fw::Color4F> getDotColorFromIndex(int colorIndex);
+
+    // ---- fields -----------------------------------------------------------------------------
+    bool isJumpableByDot() const { return isJumpableByDot_; }
+    void setIsJumpableByDot(bool v) { isJumpableByDot_ = v; }
+    bool isReadyToBeCleared() const { return isReadyToBeCleared_; }
+    void setIsReadyToBeCleared(bool v) { isReadyToBeCleared_ = v; }
+    bool isBlockingBoardSpace() const { return isBlockingBoardSpace_; }
+    void setIsBlockingBoardSpace(bool v) { isBlockingBoardSpace_ = v; }
+    int row() const { return row_; }
+    void setRow(int v) { row_ = v; }
+    int col() const { return col_; }
+    void setCol(int v) { col_ = v; }
+    int classIndex() const { return classIndex_; }
+    void setClassIndex(int v) { classIndex_ = v; }
+    int scoreValue() const { return scoreValue_; }
+    void setScoreValue(int v) { scoreValue_ = v; }
+    const GoalTags& tileTypes() const { return tileTypes_; }
+    void setTileTypes(GoalTags tags) { tileTypes_ = std::move(tags); }
+    // The goal types of tileTypes, in order.
+    std::vector<int> goalTypes() const;
+    fw::Vec2 idealPosition() const { return idealPosition_; }
+    void setIdealPosition(fw::Vec2 p) { idealPosition_ = p; }
+    fw::Color4F tileColor() const { return tileColor_; }
+    void setTileColor(fw::Color4F c) { tileColor_ = c; }
+
+protected:
+    // Shows a picture of the sprite-frame cache (or the image file of that name).
+    void showPicture(const std::string& name);
+    // Content size of one cell: 39 points, 78 on an iPad.
+    static fw::Size cellSize();
+
+private:
+    bool isJumpableByDot_ = false;
+    bool isReadyToBeCleared_ = false;
+    bool isBlockingBoardSpace_ = false;
+    int row_ = 0;
+    int col_ = 0;
+    int classIndex_ = 0;
+    int scoreValue_ = 0;
+    GoalTags tileTypes_;
+    fw::Vec2 idealPosition_;
+    fw::Color4F tileColor_;
+};
+
+using KivoBoardTilePtr = std::shared_ptr<KivoBoardTile>;
+
+}  // namespace zel
