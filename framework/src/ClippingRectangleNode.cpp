@@ -24,3 +24,11 @@ void ClippingRectangleNode::visit(Canvas& canvas, const AffineTransform& parentT
 }
 
 }  // namespace fw
+
+namespace fw {
+
+bool ClippingRectangleNode::passesTouchAt(Vec2 worldPoint) const {
+    return !enabled_ || clippingRegion().containsPoint(convertToNodeSpace(worldPoint));
+}
+
+}  // namespace fw

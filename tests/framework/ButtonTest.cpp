@@ -7,6 +7,7 @@
 #include "AssetFixture.h"
 #include "FrameworkTestSupport.h"
 #include "fw/Button.h"
+#include "fw/ClippingRectangleNode.h"
 #include "fw/Label.h"
 #include "fw/Node.h"
 #include "fw/Scene.h"
@@ -392,3 +393,20 @@ TEST_F(ButtonTitleTest, SettingATitleOnAButtonWithoutTextMakesALabel) {
 }
 
 }  // namespace
+
+TEST_F(ButtonTest, AButtonInsideARectangleClipTakesNoTouchOnItsHiddenPart) {
+    // The clip shows x 0..100 of the view; the button spans x 60..140, so its right part is hidden.
+    auto clip = fw::ClippingRectangleNode::create(fw::Rect(0, 0, 100, 480));
+    scene->addChild(clip);
+    button->removeFromParent();
+    clip->addChild(button);
+
+    harness.tap({130, 100});
+    EXPECT_EQ(count("target"), 0);
+    harness.tap({80, 100});
+    EXPECT_EQ(count("target"), 1);
+
+    clip->setClippingEnabled(false);
+    harness.tap({130, 100});
+    EXPECT_EQ(count("target"), 2);
+}
