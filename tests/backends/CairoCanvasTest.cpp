@@ -125,6 +125,62 @@ TEST_F(CairoCanvasTest, SourceRegionPicksOneFrameOfASheet) {
     EXPECT_EQ(pixelFromBottom(4, 0), kClear);
 }
 
+TEST_F(CairoCanvasTest, StretchedTexturesKeepSolidEdges) {
+    // A one-pixel texture stretched over a box is the box, at full or partial opacity, upright or
+    // turned a quarter.
+    auto pixel = fw::Texture::create(solid(1, 1, kOpaqueWhite));
+    struct Case {
+        float opacity;
+        fw::AffineTransform transform;
+        Argb inside;
+    };
+    const Case cases[] = {
+        {1.0f, fw::AffineTransform::identity(), kOpaqueWhite},
+        {0.5f, fw::AffineTransform::identity(), {128, 128, 128, 128}},
+        {1.0f, fw::AffineTransform::translation(20, 0).after(fw::AffineTransform::rotation(1.5707963f)), kOpaqueWhite},
+    };
+    for (const auto& c : cases) {
+        target = fw::PixelBuffer(kWidth, kHeight);
+        auto canvas = canvasAt(1.0f);
+        canvas->setTransform(c.transform);
+        canvas->drawTexture(*pixel, fw::Rect(0, 0, 1, 1), fw::Rect(2, 2, 10, 10), {1, 1, 1, c.opacity}, false, false,
+                            fw::BlendMode::Normal);
+        canvas.reset();
+        // Upright the box covers pixels 2..11; turned a quarter about the origin and moved 20 to
+        // the right it covers x 8..17, rows 2..11.
+        const int left = c.transform.b == 0.0f ? 2 : 8;
+        for (int x = left; x < left + 10; ++x) {
+            for (int row = 2; row < 12; ++row) {
+                ASSERT_TRUE(near(pixelFromBottom(x, row), c.inside, 1))
+                    << "opacity " << c.opacity << " x " << x << " row " << row << " " << pixelFromBottom(x, row);
+            }
+        }
+        EXPECT_EQ(pixelFromBottom(left - 1, 5), kClear);
+        EXPECT_EQ(pixelFromBottom(left + 10, 5), kClear);
+        EXPECT_EQ(pixelFromBottom(left + 3, 12), kClear);
+    }
+}
+
+TEST_F(CairoCanvasTest, TurnedTexturesAtTheirSizeStayInside) {
+    // A 4x4 texture turned a quarter: its pixels land rotated, nothing spills past its square.
+    auto texture = quadrantTexture(1.0f);
+    auto canvas = canvasAt(1.0f);
+    canvas->setTransform(fw::AffineTransform::translation(10, 10).after(fw::AffineTransform::rotation(1.5707963f)));
+    canvas->drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(0, 0, 4, 4), {1, 1, 1, 0.5f}, false, false,
+                        fw::BlendMode::Normal);
+    canvas.reset();
+    // Points (0..4, 0..4) turned anticlockwise a quarter about the origin, then moved by (10, 10):
+    // x 6..10, y 10..14. The image's corners: top-left (red) at node (0, 4) -> world (6, 10),
+    // bottom-left (blue) at (0, 0) -> (10, 10), top-right (green) at (4, 4) -> (6, 14).
+    EXPECT_TRUE(near(pixelFromBottom(6, 10), {128, 128, 0, 0})) << pixelFromBottom(6, 10);
+    EXPECT_TRUE(near(pixelFromBottom(9, 10), {128, 0, 0, 128})) << pixelFromBottom(9, 10);
+    EXPECT_TRUE(near(pixelFromBottom(6, 13), {128, 0, 128, 0})) << pixelFromBottom(6, 13);
+    EXPECT_EQ(pixelFromBottom(5, 12), kClear);
+    EXPECT_EQ(pixelFromBottom(10, 12), kClear);
+    EXPECT_EQ(pixelFromBottom(8, 9), kClear);
+    EXPECT_EQ(pixelFromBottom(8, 14), kClear);
+}
+
 TEST_F(CairoCanvasTest, TintMultipliesChannelsAndOpacityScalesAll) {
     struct Case {
         Argb texel;

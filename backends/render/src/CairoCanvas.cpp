@@ -14,6 +14,8 @@ bool allFinite(std::initializer_list<float> values) {
 
 std::uint8_t toByte(float channel) { return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 
+constexpr std::uint32_t kUntinted = 0xFFFFFFu;
+
 std::uint32_t tintBytes(fw::Color4F tint) {
     return (std::uint32_t{toByte(tint.r)} << 16) | (std::uint32_t{toByte(tint.g)} << 8) | toByte(tint.b);
 }
@@ -163,12 +165,12 @@ void CairoCanvas::setSourceColor(fw::Color4F color) const {
 
 cairo_surface_t* CairoCanvas::sourceSurfaceFor(const fw::Texture& texture, int x, int y, int w, int h,
                                                fw::Color4F tint, SurfacePtr& holder) {
-    const std::uint32_t tintKey = tintBytes(tint);
-    if (tintKey != 0xFFFFFFu) {
-        const TintKey key{&texture, texture.generation(), x, y, w, h, tintKey};
+    const std::uint32_t bytes = tintBytes(tint);
+    if (bytes != kUntinted) {
+        const TintKey key{&texture, texture.generation(), x, y, w, h, bytes};
         auto found = tinted_.find(key);
         if (found == tinted_.end()) {
-            found = tinted_.emplace(key, tintedRegion(texture.pixels(), x, y, w, h, tintKey)).first;
+            found = tinted_.emplace(key, tintedRegion(texture.pixels(), x, y, w, h, bytes)).first;
         }
         return found->second.get();
     }
@@ -196,25 +198,42 @@ void CairoCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& source
     const float opacity = std::clamp(tint.a, 0.0f, 1.0f);
     if (w <= 0 || h <= 0 || dw == 0.0f || dh == 0.0f || opacity <= 0.0f) return;
 
-    SurfacePtr holder;
-    cairo_surface_t* source = sourceSurfaceFor(texture, x0, y0, w, h, tint, holder);
-
     cairo_t* c = cr();
     cairo_save(c);
     // Image space (y down from the region's top-left) to the destination (y up).
     cairo_translate(c, flipX ? destination.maxX() : destination.minX(), flipY ? destination.minY() : destination.maxY());
     cairo_scale(c, (flipX ? -dw : dw) / w, (flipY ? dh : -dh) / h);
+    cairo_matrix_t toPixels;
+    cairo_get_matrix(c, &toPixels);
+    // Image pixels per screen pixel along each image axis.
+    const double magnificationX = std::hypot(toPixels.xx, toPixels.yx);
+    const double magnificationY = std::hypot(toPixels.xy, toPixels.yy);
+    const bool magnified = magnificationX > 1.0001 || magnificationY > 1.0001;
+
+    SurfacePtr holder;
+    cairo_surface_t* source = sourceSurfaceFor(texture, x0, y0, w, h, tint, holder);
     if (blend == fw::BlendMode::Additive) cairo_set_operator(c, CAIRO_OPERATOR_ADD);
     cairo_set_source_surface(c, source, 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(c);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    cairo_rectangle(c, 0, 0, w, h);
-    if (opacity >= 1.0f) {
-        cairo_fill(c);
-    } else {
-        cairo_clip(c);
+    if (!magnified) {
+        // Nothing is sampled beyond the region, so a paint covers exactly the image, edges
+        // antialiased by the filter: the cheapest way, with no path or clip (a clip would cost
+        // a mask for a turned image).
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
         cairo_paint_with_alpha(c, opacity);
+    } else {
+        // Stretched, the filter would fade the edge pixels into the transparency beyond them (a
+        // one-pixel texture stretched over a box would become a blur). Padding keeps them solid
+        // and the region's path keeps the padding from showing beyond it.
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_rectangle(c, 0, 0, w, h);
+        if (opacity >= 1.0f) {
+            cairo_fill(c);
+        } else {
+            cairo_clip(c);
+            cairo_paint_with_alpha(c, opacity);
+        }
     }
     cairo_restore(c);
 }

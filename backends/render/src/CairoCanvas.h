@@ -14,6 +14,10 @@
 //
 // Tinting multiplies each premultiplied colour channel by the tint; tinted copies of texture
 // regions are cached for the canvas's lifetime, keyed by texture, generation, region and tint.
+//
+// Textures drawn at their size or smaller are painted with nothing sampled beyond their region
+// (edges antialiased by the filter); stretched ones pad their edge pixels and are cut to the
+// region, so that a stretched one-pixel texture stays a solid box.
 #include <cairo.h>
 
 #include <cstdint>
@@ -75,6 +79,7 @@ private:
     cairo_t* cr() const { return layers_.back().cr.get(); }
     Layer makeLayer(bool isStencil) const;
     cairo_matrix_t pointsToPixels() const;
+    // The region as a surface: the texture's own pixels, or a cached copy multiplied by the tint.
     cairo_surface_t* sourceSurfaceFor(const fw::Texture& texture, int x, int y, int w, int h, fw::Color4F tint,
                                       SurfacePtr& holder);
     void setSourceColor(fw::Color4F color) const;
