@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "fw/Actions.h"
+#include "fw/Animate.h"
+#include "fw/Animation.h"
 #include "fw/SpriteFrameCache.h"
 #include "fw/TextureCache.h"
 #include "ui/KPDeviceHelper.h"
@@ -43,27 +44,20 @@ bool isiPad() { return KPDeviceHelper::isiPad(); }
 float points(float phonePoints) { return isiPad() ? phonePoints * 2.0f : phonePoints; }
 
 std::vector<std::string> frameNames(const std::string& format, int first, int last) {
-    std::vector<std::string> names;
-    const int step = last >= first ? 1 : -1;
-    for (int n = first;; n += step) {
-        char buffer[128];
-        std::snprintf(buffer, sizeof buffer, format.c_str(), n);
-        names.emplace_back(buffer);
-        if (n == last) break;
-    }
-    return names;
+    return fw::numberedFrameNames(format, first, last);
 }
 
-// Each frame shows at the start of its slot: k * delay seconds into the pass.
+// Frames the sprite-frame cache lacks show the placeholder for their slot, so an animation keeps
+// its length (and the steps that wait for it keep their timing) even when art is missing.
 std::shared_ptr<fw::ActionInterval> playFrames(std::vector<std::string> names, double delay) {
-    std::vector<fw::FiniteTimeActionPtr> steps;
+    auto& cache = fw::SpriteFrameCache::shared();
+    std::vector<fw::SpriteFramePtr> frames;
     for (const auto& name : names) {
-        steps.push_back(fw::CallFuncN::create([name](fw::Node& node) {
-            if (auto* s = dynamic_cast<fw::Sprite*>(&node)) show(*s, name);
-        }));
-        steps.push_back(fw::DelayTime::create(delay));
+        auto frame = cache.hasSpriteFrame(name) ? cache.spriteFrameByName(name) : nullptr;
+        if (!frame) frame = fw::SpriteFrame::create(fw::TextureCache::shared().addImage(name));
+        frames.push_back(std::move(frame));
     }
-    return fw::Sequence::create(std::move(steps));
+    return fw::Animate::create(fw::Animation::create(std::move(frames), delay));
 }
 
 std::shared_ptr<fw::Action> playFramesForever(std::vector<std::string> names, double delay) {

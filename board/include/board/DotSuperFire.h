@@ -4,7 +4,7 @@
 // time; clearing it plays the flame-off particles. Clearable, not touchable, takes no colour;
 // score 1, goal 15.
 #include "board/Dot.h"
-#include "board/ParticleDefinition.h"
+#include "board/PieceParticles.h"
 
 namespace zel {
 

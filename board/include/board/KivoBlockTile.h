@@ -2,7 +2,7 @@
 // The block (tile code 9): fills its cell (no dot, nothing passes) until a dot is cleared next to
 // it, which breaks it with pop particles. Ready from the start; score 0, goal 17.
 #include "board/KivoBoardTile.h"
-#include "board/ParticleDefinition.h"
+#include "board/PieceParticles.h"
 
 namespace zel {
 

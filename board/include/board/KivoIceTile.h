@@ -4,7 +4,7 @@
 // Layers from the bottom: colour layer (tinted by the board to the dot above), gradient, crack A
 // (after one hit), crack B (after two).
 #include "board/KivoBoardTile.h"
-#include "board/ParticleDefinition.h"
+#include "board/PieceParticles.h"
 
 namespace zel {
 
