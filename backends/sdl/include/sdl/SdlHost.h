@@ -45,6 +45,8 @@ public:
     void quit() { quitRequested_ = true; }
 
     std::uint64_t framesRun() const { return frames_; }
+    // The window (nullptr until open() succeeds).
+    SDL_Window* window() const { return window_; }
 
 private:
     void handle(const SDL_Event& event);

@@ -1,0 +1,120 @@
+// The desktop window on a real (or virtual) X server: mouse events in window coordinates reach the
+// framework as touches in world points, whatever the window's scaling. These run only when
+// ZELVANE_WINDOW_TESTS is set: CTest sets it for its run under xvfb-run, where the leak checker is
+// off (SDL's system libraries keep allocations past exit).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fw/Director.h"
+#include "fw/Scene.h"
+#include "fw/TouchDispatcher.h"
+#include "fw/TouchHandler.h"
+#include "sdl/SdlHost.h"
+
+namespace {
+
+class TouchLog : public fw::TouchHandler {
+public:
+    bool touchBegan(const fw::Touch& touch) override { return record("began", touch); }
+    void touchMoved(const fw::Touch& touch) override { record("moved", touch); }
+    void touchEnded(const fw::Touch& touch) override { record("ended", touch); }
+    void touchCancelled(const fw::Touch& touch) override { record("cancelled", touch); }
+
+    struct Entry {
+        std::string phase;
+        fw::Vec2 at;
+    };
+    std::vector<Entry> entries;
+
+private:
+    bool record(const char* phase, const fw::Touch& touch) {
+        entries.push_back({phase, touch.location()});
+        return true;
+    }
+};
+
+void pushButton(Uint32 type, SDL_Window* window, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.windowID = SDL_GetWindowID(window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void pushMotion(SDL_Window* window, int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = SDL_GetWindowID(window);
+    event.motion.state = SDL_BUTTON_LMASK;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
+class SdlHostWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run under xvfb-run";
+    }
+    void TearDown() override { fw::Director::resetShared(); }
+};
+
+TEST_F(SdlHostWindowTest, MouseInWindowCoordinatesBecomesTouchesInWorldPoints) {
+    for (const char* device : {"retina", "ipad"}) {
+        const auto view = *render::DeviceView::forName(device);
+        sdl::SdlHost host({view, "Zelvane window test", 3});
+        if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+        auto handler = std::make_shared<TouchLog>();
+        fw::Director::shared().runWithScene(fw::Scene::create());
+        fw::Director::shared().touchDispatcher().addTargetedHandler(handler, 0, true);
+
+        // The window may be smaller than the view (fitted to the desktop): aim at fractions of it.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(host.window(), &w, &h);
+        pushButton(SDL_MOUSEBUTTONDOWN, host.window(), w / 4, h / 4);  // a quarter in, from the top
+        pushMotion(host.window(), w / 2, h / 2);
+        pushButton(SDL_MOUSEBUTTONUP, host.window(), w / 2, h / 2);
+        host.run();
+        EXPECT_EQ(host.framesRun(), 3u);
+
+        ASSERT_EQ(handler->entries.size(), 3u) << device;
+        EXPECT_EQ(handler->entries[0].phase, "began");
+        EXPECT_EQ(handler->entries[1].phase, "moved");
+        EXPECT_EQ(handler->entries[2].phase, "ended");
+        // World points: y up from the bottom; tolerance of a window pixel in points.
+        const float tolerance = view.points.width / static_cast<float>(w) + 0.5f;
+        EXPECT_NEAR(handler->entries[0].at.x, view.points.width / 4, tolerance) << device;
+        EXPECT_NEAR(handler->entries[0].at.y, view.points.height * 3 / 4, tolerance) << device;
+        EXPECT_NEAR(handler->entries[2].at.x, view.points.width / 2, tolerance) << device;
+        EXPECT_NEAR(handler->entries[2].at.y, view.points.height / 2, tolerance) << device;
+        fw::Director::resetShared();
+    }
+}
+
+TEST_F(SdlHostWindowTest, ClosingTheWindowEndsTheRunAndCancelsAHeldTouch) {
+    const auto view = *render::DeviceView::forName("phone");
+    sdl::SdlHost host({view, "Zelvane window test", 0});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    auto handler = std::make_shared<TouchLog>();
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    fw::Director::shared().touchDispatcher().addTargetedHandler(handler, 0, true);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host.window(), &w, &h);
+    pushButton(SDL_MOUSEBUTTONDOWN, host.window(), w / 2, h / 2);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    host.run();  // returns: the quit event ends the loop although no frame limit is set
+    ASSERT_EQ(handler->entries.size(), 2u);
+    EXPECT_EQ(handler->entries[0].phase, "began");
+    EXPECT_EQ(handler->entries[1].phase, "cancelled");
+}
+
+}  // namespace
