@@ -26,6 +26,7 @@ constexpr PageEntry kPages[] = {
     {"Nodes, shapes and labels", buildNodesPage},
     {"Widgets, clipping, particles", buildWidgetsPage},
     {"Themes and shapes", buildLookPage},
+    {"Board pieces", buildPiecesPage},
 };
 
 }  // namespace

@@ -14,5 +14,7 @@ void buildNodesPage(fw::Scene& page);
 void buildWidgetsPage(fw::Scene& page);
 // Every colour theme's palette (and the colour-blind one) and every generated shape texture.
 void buildLookPage(fw::Scene& page);
+// One zezu of every dot code and one tile of every tile code, colour-blind off and on.
+void buildPiecesPage(fw::Scene& page);
 
 }  // namespace sandbox

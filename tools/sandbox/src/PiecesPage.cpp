@@ -1,0 +1,128 @@
+// The board's pieces: one zezu of every dot code and one tile of every tile code, drawn with the
+// colour-blind setting off (left) and on (right), each piece labelled with its code.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/Dot.h"
+#include "board/KivoBoardTile.h"
+#include "board/KivoGapTile.h"
+#include "fw/Label.h"
+#include "fw/LayerColor.h"
+#include "fw/SpriteFrameCache.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KPSettingsToggle.h"
+#include "sandbox/SandboxPages.h"
+#include "sandbox/SandboxShapes.h"
+#include "ui/KPThemeManager.h"
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kFont = "GothamMedium";
+constexpr fw::Color3B kCaption{200, 205, 215};
+constexpr int kPerRow = 6;
+constexpr float kPitch = 41.0f;  // phone points between piece centres, before the column's scale
+constexpr float kColumnScale = 0.6f;
+
+// The sheets the game loads at start-up that hold the pieces' frames.
+constexpr const char* kSheets[] = {"zezuSprites.plist",  "backTilesSprites.plist", "DotTepelort.plist", "fireDot.plist",
+                                   "DynamiteDot.plist",  "TeleporterParticles.plist", "bombPulse.plist"};
+
+std::vector<int> dotCodes() {
+    std::vector<int> codes;
+    for (int code = -1; code <= 34; ++code) {
+        if (zel::Dot::dotViaIndex(code)) codes.push_back(code);
+    }
+    return codes;
+}
+
+std::vector<int> tileCodes() {
+    std::vector<int> codes{8, 1, 2, 3, 7, 9};
+    for (int code = 10; code <= 18; ++code) codes.push_back(code);
+    for (int code = 25; code <= 28; ++code) codes.push_back(code);
+    for (int code = 30; code <= 49; ++code) codes.push_back(code);
+    return codes;
+}
+
+void addLabel(fw::Node& parent, const std::string& text, fw::Vec2 at, float size, fw::Vec2 anchor = {0.5f, 0.5f}) {
+    auto label = fw::Label::create(text, kFont, size);
+    label->setColor(kCaption);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    parent.addChild(label);
+}
+
+bool colorBlindStored() {
+    return zel::KPDefaultHelper::getToggleValueForKey(*zel::KPSettingsToggle::settingsWithType(zel::kSettingsToggleColorBlind));
+}
+
+void storeColorBlind(bool on) {
+    const auto toggle = zel::KPSettingsToggle::settingsWithType(zel::kSettingsToggleColorBlind);
+    if (on) {
+        zel::KPDefaultHelper::enableSettingForKey(*toggle);
+    } else {
+        zel::KPDefaultHelper::disableSettingForKey(*toggle);
+    }
+    zel::KPThemeManager::sharedManager().switchColorBlindMode();
+}
+
+// A grid of pieces, row by row from the top, in a node of its own at the column's scale. Each
+// piece sits on a dark cell so that tiles that draw little (plain, gap) still show their place.
+// Returns the height the grid takes in the page.
+float addGrid(fw::Node& page, fw::Vec2 topLeft, float unit, const std::vector<int>& codes, bool dots) {
+    auto grid = fw::Node::create();
+    grid->setScale(kColumnScale);
+    grid->setPosition(topLeft);
+    page.addChild(grid);
+    const float pitch = kPitch * unit;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const int code = codes[i];
+        const fw::Vec2 centre{pitch * (static_cast<float>(i % kPerRow) + 0.5f),
+                              -pitch * (static_cast<float>(i / kPerRow) + 0.5f)};
+        auto cell = fw::LayerColor::create({22, 26, 33}, 1.0f, fw::Size{pitch - 2 * unit, pitch - 2 * unit});
+        cell->setPosition(centre.x - pitch / 2 + unit, centre.y - pitch / 2 + unit);
+        grid->addChild(cell);
+        if (dots) {
+            auto dot = zel::Dot::dotViaIndex(code);
+            dot->setPosition(centre);
+            grid->addChild(dot);
+        } else {
+            auto tile = zel::KivoBoardTile::tileViaIndex(code);
+            tile->setPosition(centre);
+            if (auto gap = zel::exactCast<zel::KivoGapTile>(tile)) gap->createShadowWithNeighboringGaps({});
+            grid->addChild(tile);
+        }
+        addLabel(*grid, std::to_string(code), {centre.x + pitch / 2 - 3 * unit, centre.y - pitch / 2 + 5 * unit}, 9 * unit,
+                 {1.0f, 0.5f});
+    }
+    const auto rows = static_cast<float>((codes.size() + kPerRow - 1) / kPerRow);
+    return rows * pitch * kColumnScale;
+}
+
+void addColumn(fw::Node& page, float left, float top, float unit, bool colorBlind) {
+    storeColorBlind(colorBlind);
+    addLabel(page, colorBlind ? "colour-blind on" : "colour-blind off", {left, top}, 10 * unit, {0.0f, 0.5f});
+    float y = top - 10 * unit;
+    addLabel(page, "dot codes", {left, y}, 8 * unit, {0.0f, 0.5f});
+    y -= 6 * unit;
+    y -= addGrid(page, {left, y}, unit, dotCodes(), true) + 8 * unit;
+    addLabel(page, "tile codes", {left, y}, 8 * unit, {0.0f, 0.5f});
+    y -= 6 * unit;
+    addGrid(page, {left, y}, unit, tileCodes(), false);
+}
+
+}  // namespace
+
+void buildPiecesPage(fw::Scene& page) {
+    for (const char* sheet : kSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    const fw::Size view = page.contentSize();
+    const float unit = layoutUnit(view);
+    const float top = view.height - 48 * unit;
+    const bool stored = colorBlindStored();
+    addColumn(page, 6 * unit, top, unit, false);
+    addColumn(page, view.width / 2 + 3 * unit, top, unit, true);
+    storeColorBlind(stored);  // the page leaves the setting as it found it
+}
+
+}  // namespace sandbox
