@@ -205,7 +205,7 @@ void CairoCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& source
     cairo_scale(c, (flipX ? -dw : dw) / w, (flipY ? dh : -dh) / h);
     cairo_matrix_t toPixels;
     cairo_get_matrix(c, &toPixels);
-    // Image pixels per screen pixel along each image axis.
+    // Screen pixels per image pixel along each image axis (above 1: stretched).
     const double magnificationX = std::hypot(toPixels.xx, toPixels.yx);
     const double magnificationY = std::hypot(toPixels.xy, toPixels.yy);
     const bool magnified = magnificationX > 1.0001 || magnificationY > 1.0001;
