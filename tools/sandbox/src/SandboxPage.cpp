@@ -19,6 +19,7 @@ constexpr const char* kTitleFont = "GothamMedium";
 struct PageEntry {
     const char* title;
     void (*build)(fw::Scene&);
+    void (*replay)(headless::HeadlessHost&, const std::string&) = nullptr;
 };
 
 constexpr PageEntry kPages[] = {
@@ -27,6 +28,7 @@ constexpr PageEntry kPages[] = {
     {"Widgets, clipping, particles", buildWidgetsPage},
     {"Themes and shapes", buildLookPage},
     {"Board pieces", buildPiecesPage},
+    {"Board", buildBoardPage, replayBoardPage},
 };
 
 }  // namespace
@@ -39,6 +41,12 @@ std::shared_ptr<SandboxPage> SandboxPage::create(int index) {
     page->addFrame(kPages[page->index()].title);
     kPages[page->index()].build(*page);
     return page;
+}
+
+void SandboxPage::replayHeadless(int index, headless::HeadlessHost& host, const std::string& screenshot) {
+    const int count = pageCount();
+    const PageEntry& entry = kPages[((index % count) + count) % count];
+    if (entry.replay) entry.replay(host, screenshot);
 }
 
 SandboxPage::SandboxPage(int index) : index_(index) {}

@@ -25,6 +25,7 @@ bool parseNumber(const std::string& text, Number& out) {
 int runHeadless(const SandboxOptions& options) {
     headless::HeadlessHost host(options.view.deviceClass);
     host.runScene(SandboxPage::create(options.page - 1));
+    SandboxPage::replayHeadless(options.page - 1, host, options.screenshot);
     host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
     if (!options.screenshot.empty() && !host.writeScreenshot(options.screenshot)) return 1;
     return 0;

@@ -6,6 +6,10 @@
 
 #include "fw/Scene.h"
 
+namespace headless {
+class HeadlessHost;
+}
+
 namespace sandbox {
 
 class SandboxPage : public fw::Scene {
@@ -16,6 +20,9 @@ public:
     // The page at `index` (wrapping around).
     static std::shared_ptr<SandboxPage> create(int index);
     static int pageCount();
+    // Headless runs: what the page at `index` plays before the run's frames (a scripted finger
+    // with screenshots named after `screenshot`); nothing for most pages.
+    static void replayHeadless(int index, headless::HeadlessHost& host, const std::string& screenshot);
 
     explicit SandboxPage(int index);
     int index() const { return index_; }

@@ -1,7 +1,13 @@
 #pragma once
 // The contents of the sandbox's pages, added to a page scene that already has its background,
 // title and tab.
+#include <string>
+
 #include "fw/Scene.h"
+
+namespace headless {
+class HeadlessHost;
+}
 
 namespace sandbox {
 
@@ -16,5 +22,10 @@ void buildWidgetsPage(fw::Scene& page);
 void buildLookPage(fw::Scene& page);
 // One zezu of every dot code and one tile of every tile code, colour-blind off and on.
 void buildPiecesPage(fw::Scene& page);
+// A registered level on a playable board, with buttons to change level and lay it again.
+void buildBoardPage(fw::Scene& page);
+// Headless: a scripted finger draws a chain, closes a square and lets go, writing a screenshot
+// named after `screenshot` at each stage ("-chain", "-square", "-released"; none when it is empty).
+void replayBoardPage(headless::HeadlessHost& host, const std::string& screenshot);
 
 }  // namespace sandbox
