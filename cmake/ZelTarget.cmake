@@ -28,6 +28,11 @@ function(zel_test target)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ZT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   zel_warnings(${target})
+  # gtest_discover_tests splits property values at ';', so each variable goes in its own property.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZELVANE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${target};ZELVANE_ASSETS=${CMAKE_BINARY_DIR}/assets")
+    PROPERTIES ENVIRONMENT "ZELVANE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${target}"
+               ENVIRONMENT_MODIFICATION "ZELVANE_ASSETS=set:${CMAKE_BINARY_DIR}/assets")
+  if(TARGET zel_assets)
+    add_dependencies(${target} zel_assets)
+  endif()
 endfunction()

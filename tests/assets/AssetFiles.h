@@ -1,0 +1,45 @@
+#pragma once
+// Readers for the generated files, used to check them as a game loader would see them.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace assettest {
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);
+nlohmann::json readJson(const std::filesystem::path& file);
+
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;  // premultiplied, rows top to bottom
+};
+std::optional<DecodedPng> decodePng(const std::filesystem::path& file);
+
+struct DecodedWav {
+    int sampleRate = 0;
+    int channels = 0;
+    int bitsPerSample = 0;
+    std::vector<std::int16_t> samples;
+};
+// Checks the RIFF/WAVE structure; nullopt when anything is off.
+std::optional<DecodedWav> decodeWav(const std::vector<std::uint8_t>& bytes);
+
+// A fresh empty folder under the system's temporary folder, removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace assettest
