@@ -20,6 +20,9 @@ struct DecodedPng {
 };
 std::optional<DecodedPng> decodePng(const std::filesystem::path& file);
 
+// Width and height from the PNG header alone (cheap for big textures); nullopt if not a PNG.
+std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file);
+
 struct DecodedWav {
     int sampleRate = 0;
     int channels = 0;

@@ -40,14 +40,15 @@ TEST_F(BuiltAssets, EveryFrameListNamesATextureThatHoldsItsFrames) {
             std::string listName = sheet.name.substr(0, sheet.name.find('.')) + suffix + sheet.name.substr(sheet.name.find('.'));
             nlohmann::json list = assettest::readJson(dir_ / listName);
             ASSERT_TRUE(list.is_object()) << listName;
-            auto texture = assettest::decodePng(dir_ / list["texture"].get<std::string>());
+            auto texture = assettest::pngSize(dir_ / list["texture"].get<std::string>());
             ASSERT_TRUE(texture) << listName << ": texture " << list["texture"];
+            auto [width, height] = *texture;
             ASSERT_EQ(list["frames"].size(), sheet.frames.size()) << listName;
             for (const auto& frame : sheet.frames) {
                 const auto& rect = list["frames"][frame.name];
                 ASSERT_TRUE(rect.is_object()) << listName << " lacks " << frame.name;
-                EXPECT_LE(rect["x"].get<int>() + rect["w"].get<int>(), texture->width) << frame.name;
-                EXPECT_LE(rect["y"].get<int>() + rect["h"].get<int>(), texture->height) << frame.name;
+                EXPECT_LE(rect["x"].get<int>() + rect["w"].get<int>(), width) << frame.name;
+                EXPECT_LE(rect["y"].get<int>() + rect["h"].get<int>(), height) << frame.name;
             }
         }
     }
