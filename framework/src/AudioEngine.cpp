@@ -1,10 +1,13 @@
 #include "fw/AudioEngine.h"
 
+#include <algorithm>
+
 namespace fw {
 
 namespace {
 
-// Plays nothing; remembers the volumes it is given so readers see consistent values.
+// Plays nothing; keeps the state it is given (volumes, mute, the current track) so that readers
+// see consistent values, and reports that no music plays.
 class SilentAudioEngine : public AudioEngine {
 public:
     void preloadEffect(const std::string&) override {}
@@ -14,22 +17,27 @@ public:
     void stopEffect(unsigned) override {}
     void stopAllEffects() override {}
     float effectsVolume() const override { return effectsVolume_; }
-    void setEffectsVolume(float volume) override { effectsVolume_ = volume; }
+    void setEffectsVolume(float volume) override { effectsVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
     void preloadBackgroundMusic(const std::string&) override {}
-    void playBackgroundMusic(const std::string&, bool) override {}
+    void playBackgroundMusic(const std::string& file, bool) override { currentMusic_ = file; }
     void stopBackgroundMusic() override {}
     void pauseBackgroundMusic() override {}
     void resumeBackgroundMusic() override {}
     bool isBackgroundMusicPlaying() const override { return false; }
+    std::string currentBackgroundMusic() const override { return currentMusic_; }
     float backgroundMusicVolume() const override { return musicVolume_; }
-    void setBackgroundMusicVolume(float volume) override { musicVolume_ = volume; }
+    void setBackgroundMusicVolume(float volume) override { musicVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+    bool isBackgroundMusicMuted() const override { return muted_; }
+    void setBackgroundMusicMuted(bool muted) override { muted_ = muted; }
 
     void vibrate() override {}
 
 private:
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
+    bool muted_ = false;
+    std::string currentMusic_;
 };
 
 std::unique_ptr<AudioEngine>& installedEngine() {
@@ -41,7 +49,6 @@ std::unique_ptr<AudioEngine>& installedEngine() {
 
 AudioEngine& audioEngine() { return *installedEngine(); }
 
-// nullptr puts the silent engine back.
 void installAudioEngine(std::unique_ptr<AudioEngine> engine) {
     installedEngine() = engine ? std::move(engine) : std::make_unique<SilentAudioEngine>();
 }

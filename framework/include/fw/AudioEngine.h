@@ -13,7 +13,8 @@ public:
 
     virtual void preloadEffect(const std::string& file) = 0;
     virtual void unloadEffect(const std::string& file) = 0;
-    // Returns an id for stopEffect, or 0 when nothing plays.
+    // Returns an id for stopEffect, or 0 when nothing plays. The plain call uses the defaults:
+    // volume 1, pitch 1, pan 0.5, no loop. The effects volume scales every effect.
     virtual unsigned playEffect(const std::string& file) = 0;
     virtual unsigned playEffect(const std::string& file, float volume, float pitch, float pan, bool loop) = 0;
     virtual void stopEffect(unsigned id) = 0;
@@ -26,9 +27,18 @@ public:
     virtual void stopBackgroundMusic() = 0;
     virtual void pauseBackgroundMusic() = 0;
     virtual void resumeBackgroundMusic() = 0;
+    // Playing and not paused; a muted track that runs counts as playing.
     virtual bool isBackgroundMusicPlaying() const = 0;
     virtual float backgroundMusicVolume() const = 0;
     virtual void setBackgroundMusicVolume(float volume) = 0;
+
+    // The engines of the backends override these three; the defaults suit test stand-ins that
+    // keep no music state.
+    // The track last given to playBackgroundMusic, kept after it stops; "" before any.
+    virtual std::string currentBackgroundMusic() const { return {}; }
+    // Muting silences the music without stopping it or changing its volume setting.
+    virtual bool isBackgroundMusicMuted() const { return false; }
+    virtual void setBackgroundMusicMuted(bool) {}
 
     // The system's vibrate sound; the desktop has none, so backends may log or record it.
     virtual void vibrate() = 0;
@@ -36,6 +46,7 @@ public:
 
 // The process-wide audio engine; a silent one until a backend installs its own.
 AudioEngine& audioEngine();
+// nullptr puts the silent engine back.
 void installAudioEngine(std::unique_ptr<AudioEngine> engine);
 
 }  // namespace fw

@@ -1,0 +1,85 @@
+#pragma once
+// Sound effects and background music over SDL2_mixer. Files are found by name in the assets
+// folder (fw::ResourceLocator) and read by content, so WAV data under the game's ".caf" and
+// ".mp3" names plays. Effects are decoded once and kept (preloading fills the same cache).
+//
+// Nothing here ends the program: a missing or damaged file is one log line per name and the
+// call plays nothing; when no audio device opens, the engine logs once and stays silent while
+// still keeping its state (volumes, mute, the current track).
+//
+// Pitch other than 1 is not supported by the mixer: such effects play at their own pitch, and
+// the first request says so in the log. Pan runs 0 (left) to 1 (right), 0.5 centred.
+//
+//   fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fw/AudioEngine.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace sdl {
+
+class SdlAudioEngine : public fw::AudioEngine {
+public:
+    SdlAudioEngine();
+    ~SdlAudioEngine() override;
+    SdlAudioEngine(const SdlAudioEngine&) = delete;
+    SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
+
+    // False when the audio device could not be opened (the engine is then silent).
+    bool isOpen() const { return open_; }
+    // True while the effect started with `id` still sounds.
+    bool isEffectPlaying(unsigned id) const;
+
+    // fw::AudioEngine
+    void preloadEffect(const std::string& file) override;
+    void unloadEffect(const std::string& file) override;
+    unsigned playEffect(const std::string& file) override;
+    unsigned playEffect(const std::string& file, float volume, float pitch, float pan, bool loop) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    float effectsVolume() const override { return effectsVolume_; }
+    void setEffectsVolume(float volume) override;
+    void preloadBackgroundMusic(const std::string& file) override;
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+    std::string currentBackgroundMusic() const override { return currentMusic_; }
+    float backgroundMusicVolume() const override { return musicVolume_; }
+    void setBackgroundMusicVolume(float volume) override;
+    bool isBackgroundMusicMuted() const override { return musicMuted_; }
+    void setBackgroundMusicMuted(bool muted) override;
+    void vibrate() override;
+
+private:
+    struct ChannelPlay {
+        unsigned id = 0;
+        float volume = 1.0f;  // the effect's own volume, before the effects volume
+    };
+
+    Mix_Chunk* chunkFor(const std::string& file);
+    Mix_Music* musicFor(const std::string& file);
+    int freeChannel();
+    void applyChannelVolume(int channel);
+    void applyMusicVolume();
+
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Mix_Music*> music_;
+    std::set<std::string> unusable_;  // names already reported missing or damaged
+    std::vector<ChannelPlay> channels_;
+    unsigned lastId_ = 0;
+    bool pitchReported_ = false;
+    float effectsVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    bool musicMuted_ = false;
+    std::string currentMusic_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,216 @@
+#include "sdl/SdlAudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "fw/ResourceLocator.h"
+#include "platform/Log.h"
+
+namespace sdl {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChunkFrames = 1024;  // about 23 ms of latency
+constexpr int kChannels = 32;       // effects sounding at once
+
+int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Equal loudness in the middle; towards one side the other side fades out.
+void applyPan(int channel, float pan) {
+    pan = std::clamp(pan, 0.0f, 1.0f);
+    auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 2.0f * (1.0f - pan))));
+    auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 2.0f * pan)));
+    Mix_SetPanning(channel, left, right);  // 255, 255 removes the panning effect
+}
+
+}  // namespace
+
+SdlAudioEngine::SdlAudioEngine() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        plat::logError("audio: cannot start SDL audio ({}); sounds are off", SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+        plat::logError("audio: cannot open the audio device ({}); sounds are off", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)));
+}
+
+SdlAudioEngine::~SdlAudioEngine() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [name, music] : music_) Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& file) {
+    if (auto cached = chunks_.find(file); cached != chunks_.end()) return cached->second;
+    if (!open_ || unusable_.count(file)) return nullptr;
+    auto where = fw::ResourceLocator::shared().resolve(file);
+    if (!where) {
+        plat::logError("audio: sound effect \"{}\" not found in {}", file, fw::ResourceLocator::shared().assetsDirectory());
+        unusable_.insert(file);
+        return nullptr;
+    }
+    // Through an RWops the mixer reads the data's own header, whatever the file name says.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(where->path.c_str(), "rb"), 1);
+    if (chunk == nullptr) {
+        plat::logError("audio: sound effect \"{}\" cannot be decoded ({})", where->path, Mix_GetError());
+        unusable_.insert(file);
+        return nullptr;
+    }
+    chunks_[file] = chunk;
+    return chunk;
+}
+
+Mix_Music* SdlAudioEngine::musicFor(const std::string& file) {
+    if (auto cached = music_.find(file); cached != music_.end()) return cached->second;
+    if (!open_ || unusable_.count(file)) return nullptr;
+    auto where = fw::ResourceLocator::shared().resolve(file);
+    if (!where) {
+        plat::logError("audio: music \"{}\" not found in {}", file, fw::ResourceLocator::shared().assetsDirectory());
+        unusable_.insert(file);
+        return nullptr;
+    }
+    // Mix_LoadMUS would trust the ".mp3" extension; the RWops loader sniffs the content.
+    Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(where->path.c_str(), "rb"), 1);
+    if (music == nullptr) {
+        plat::logError("audio: music \"{}\" cannot be decoded ({})", where->path, Mix_GetError());
+        unusable_.insert(file);
+        return nullptr;
+    }
+    music_[file] = music;
+    return music;
+}
+
+void SdlAudioEngine::preloadEffect(const std::string& file) { chunkFor(file); }
+
+void SdlAudioEngine::unloadEffect(const std::string& file) {
+    unusable_.erase(file);  // a later play looks again
+    auto cached = chunks_.find(file);
+    if (cached == chunks_.end()) return;
+    Mix_FreeChunk(cached->second);  // halts the channels playing it first
+    chunks_.erase(cached);
+}
+
+unsigned SdlAudioEngine::playEffect(const std::string& file) { return playEffect(file, 1.0f, 1.0f, 0.5f, false); }
+
+unsigned SdlAudioEngine::playEffect(const std::string& file, float volume, float pitch, float pan, bool loop) {
+    if (std::fabs(pitch - 1.0f) > 1e-3f && !pitchReported_) {
+        plat::logWarning("audio: pitch {} asked for \"{}\"; effects play at their own pitch", pitch, file);
+        pitchReported_ = true;
+    }
+    Mix_Chunk* chunk = chunkFor(file);
+    if (chunk == nullptr) return 0;
+    int channel = freeChannel();
+    if (channel < 0) return 0;
+    auto& play = channels_[static_cast<std::size_t>(channel)];
+    play.volume = std::clamp(volume, 0.0f, 1.0f);
+    applyChannelVolume(channel);
+    applyPan(channel, pan);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        plat::logError("audio: cannot play \"{}\" ({})", file, Mix_GetError());
+        return 0;
+    }
+    if (++lastId_ == 0) lastId_ = 1;  // 0 means "nothing plays"
+    play.id = lastId_;
+    return play.id;
+}
+
+// A free channel, or else the one playing the oldest effect, stopped to make room.
+int SdlAudioEngine::freeChannel() {
+    int channel = Mix_GroupAvailable(-1);
+    if (channel >= 0) return channel;
+    // Our ids rise with every play, so the smallest is the oldest (the mixer's own choice
+    // breaks ties of equal start milliseconds the other way).
+    auto oldest = std::min_element(channels_.begin(), channels_.end(),
+                                   [](const ChannelPlay& a, const ChannelPlay& b) { return a.id < b.id; });
+    if (oldest == channels_.end()) return -1;
+    channel = static_cast<int>(oldest - channels_.begin());
+    Mix_HaltChannel(channel);
+    return channel;
+}
+
+bool SdlAudioEngine::isEffectPlaying(unsigned id) const {
+    if (!open_ || id == 0) return false;
+    for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
+        if (channels_[channel].id == id) return Mix_Playing(static_cast<int>(channel)) != 0;
+    }
+    return false;
+}
+
+void SdlAudioEngine::stopEffect(unsigned id) {
+    if (!open_ || id == 0) return;
+    for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
+        if (channels_[channel].id == id) Mix_HaltChannel(static_cast<int>(channel));
+    }
+}
+
+void SdlAudioEngine::stopAllEffects() {
+    if (open_) Mix_HaltChannel(-1);
+}
+
+void SdlAudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (!open_) return;
+    for (std::size_t channel = 0; channel < channels_.size(); ++channel) applyChannelVolume(static_cast<int>(channel));
+}
+
+void SdlAudioEngine::applyChannelVolume(int channel) {
+    Mix_Volume(channel, mixVolume(channels_[static_cast<std::size_t>(channel)].volume * effectsVolume_));
+}
+
+void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) { musicFor(file); }
+
+void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    currentMusic_ = file;
+    Mix_Music* music = musicFor(file);
+    if (music == nullptr) {
+        if (open_) Mix_HaltMusic();  // the track asked for is not there: no other keeps playing
+        return;
+    }
+    applyMusicVolume();
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) plat::logError("audio: cannot play music \"{}\" ({})", file, Mix_GetError());
+}
+
+void SdlAudioEngine::stopBackgroundMusic() {
+    if (open_) Mix_HaltMusic();
+}
+
+void SdlAudioEngine::pauseBackgroundMusic() {
+    if (open_) Mix_PauseMusic();
+}
+
+void SdlAudioEngine::resumeBackgroundMusic() {
+    if (open_) Mix_ResumeMusic();
+}
+
+bool SdlAudioEngine::isBackgroundMusicPlaying() const { return open_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+
+void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    applyMusicVolume();
+}
+
+void SdlAudioEngine::setBackgroundMusicMuted(bool muted) {
+    musicMuted_ = muted;
+    applyMusicVolume();
+}
+
+void SdlAudioEngine::applyMusicVolume() {
+    if (open_) Mix_VolumeMusic(musicMuted_ ? 0 : mixVolume(musicVolume_));
+}
+
+void SdlAudioEngine::vibrate() { plat::logDebug("audio: vibrate (the desktop has no vibration)"); }
+
+}  // namespace sdl
