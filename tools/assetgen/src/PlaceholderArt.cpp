@@ -95,12 +95,17 @@ void shapePath(cairo_t* cr, const ImageSpec& spec, double inset, int width, int 
 
 void drawInitials(cairo_t* cr, const ImageSpec& spec, int width, int height, Rgb ink, double alpha) {
     std::string text = initials(spec.name);
-    double fontSize = std::min(height * 0.45, width * 1.5 / static_cast<double>(text.size() + 0.6));
-    if (fontSize < 5.0) return;  // too small to read; the shape alone stands in
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    double fontSize = height * 0.45;
     cairo_set_font_size(cr, fontSize);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
+    if (extents.width > width * 0.78) {  // shrink to fit the shape's width
+        fontSize *= width * 0.78 / extents.width;
+        cairo_set_font_size(cr, fontSize);
+        cairo_text_extents(cr, text.c_str(), &extents);
+    }
+    if (fontSize < 5.0) return;  // too small to read; the shape alone stands in
     double x = (width - extents.width) / 2 - extents.x_bearing;
     double y = (height - extents.height) / 2 - extents.y_bearing;
     cairo_set_source_rgba(cr, 0, 0, 0, 0.25 * alpha);
