@@ -29,9 +29,6 @@ std::string layoutSize(std::size_t rows, std::size_t columns) {
     return std::to_string(rows) + " x " + std::to_string(columns);
 }
 
-// The point a fall ends on: whole points plus half a point, as the art is aligned.
-fw::Vec2 snapped(fw::Vec2 p) { return {std::trunc(p.x) + 0.5f, std::trunc(p.y) + 0.5f}; }
-
 bool contains(const std::vector<int>& codes, int code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
@@ -458,122 +455,8 @@ fw::Vec2 KivoGameBoardGrid::positionOfCell(int row, int col) const {
     return {x, y};
 }
 
-void KivoGameBoardGrid::updateIdealPositionForDot(const DotPtr& dot) {
-    dot->setIdealPosition(positionOfCell(dot->idealRow(), dot->idealCol()));
-}
-
-void KivoGameBoardGrid::animateDotToIdealProperties(const DotPtr& dot) {
-    dot->stopAllActions();
-    moveParams().setNumberOfZezuAnimating(moveParams().numberOfZezuAnimating() + 1);
-    fw::FiniteTimeActionPtr motion;
-    if (!dot->animations().empty()) {
-        auto route = fw::Sequence::create(dot->animations());
-        if (dot->isRamping()) {
-            motion = fw::EaseSineInOut::create(route);
-            dot->setIsRamping(false);
-        } else {
-            motion = route;
-        }
-    } else {
-        dot->setDelay(dot->delay() + moveParams().extraDelayAfterMove());
-        motion = fw::Sequence::create(
-            fw::DelayTime::create(dot->delay()),
-            EaseBounceOutKel::create(fw::MoveTo::create(kFallDuration, snapped(dot->idealPosition()))));
-    }
-    std::weak_ptr<Dot> weakDot = dot;
-    std::weak_ptr<KivoGameBoardGrid> weakGrid = std::static_pointer_cast<KivoGameBoardGrid>(shared_from_this());
-    auto arrived = fw::CallFunc::create([weakDot, weakGrid] {
-        const DotPtr landed = weakDot.lock();
-        if (!landed) return;
-        landed->resetCurrentProperties();
-        if (auto grid = weakGrid.lock()) grid->doneAnimatingDot(landed);
-    });
-    dot->runAction(fw::Sequence::create(motion, arrived));
-}
-
-void KivoGameBoardGrid::doneAnimatingDot(const DotPtr&) {
-    const int left = moveParams().numberOfZezuAnimating() - 1;
-    moveParams().setNumberOfZezuAnimating(left);
-    if (left == 0) doneAnimatingAllZezu();
-}
-
-void KivoGameBoardGrid::doneAnimatingAllZezu() {
-    for (auto& chain : portalsChainsArray_) chain.clear();
-    performPostAnimationActions();
-}
-
-void KivoGameBoardGrid::placeDot(const DotPtr& dot, int col, int row) {
-    const fw::Vec2 cell = positionOfCell(row, col);
-    dot->setPosition(cell);
-    dot->setIdealPosition(cell);
-    addDot(dot);
-    dot->setIdealRow(row);
-    dot->setRow(row);
-    dot->setIdealCol(col);
-    dot->setCol(col);
-    const int lowestRow = lowestSpotToFall_ ? lowestSpotToFall_->row : 0;
-    dot->setDelay((dot->row() - lowestRow) * kDelayPerRow);
-    if (col >= 0 && static_cast<std::size_t>(col) < columns_.size()) columns_[static_cast<std::size_t>(col)].push_back(dot);
-    superZezuHelper()->changeIceTileTintViaDot(dot);
-}
-
-void KivoGameBoardGrid::replaceDot(const DotPtr& oldDot, const DotPtr& newDot) {
-    if (!oldDot || !newDot) return;
-    forgetDot(oldDot);
-    removeFromColumnLists(oldDot);
-    oldDot->removeFromParent();
-    placeDot(newDot, oldDot->col(), oldDot->row());
-    superZezuHelper()->changeIceTileTintViaDot(newDot);
-    newDot->onOver();
-    newDot->onOut();
-}
-
 void KivoGameBoardGrid::removeFromColumnLists(const DotPtr& dot) {
     for (auto& column : columns_) column.erase(std::remove(column.begin(), column.end(), dot), column.end());
-}
-
-// ---- the move -----------------------------------------------------------------------------------
-
-void KivoGameBoardGrid::reset() {
-    KivoGameBoard::reset();
-    columns_.clear();
-    boardTileColumns_.reset();
-    zezuThatSwitchedColumns_.clear();
-    portalsChainsArray_.clear();
-    lowestSpotToFall_.reset();
-}
-
-void KivoGameBoardGrid::removeDot(const DotPtr& dot) {
-    if (!dot) return;
-    const DotKind kind = dot->kind();
-    if (kind == DotKind::Shuffle) moveParams().setIsShuffleDotCleared(true);
-    if (kind == DotKind::Blank && numberOfBlankZezu() > 0) setNumberOfBlankZezu(numberOfBlankZezu() - 1);
-    if (kind == DotKind::Dynamite) fw::audioEngine().playEffect("DynamiteRelease_02.caf", 0.35f, 1.0f, 0.5f, false);
-    KivoGameBoard::removeDot(dot);
-    if (dot->isReadyToBeCleared()) {
-        removeFromColumnLists(dot);
-    } else if (kind == DotKind::Big) {
-        // A big dot survives its first clearing and goes on the next.
-        dot->setIsReadyToBeCleared(true);
-    }
-}
-
-void KivoGameBoardGrid::removeAllDeadZezu(const std::vector<DotPtr>& zezu) {
-    KivoGameBoard::removeAllDeadZezu(zezu);
-    updateAfterMove();
-}
-
-void KivoGameBoardGrid::updateAfterMove() {
-    // Nothing falls yet: the move ends once the cleared zezu have shrunk away.
-    std::weak_ptr<KivoGameBoardGrid> weakGrid = std::static_pointer_cast<KivoGameBoardGrid>(shared_from_this());
-    runAction(fw::Sequence::create(fw::DelayTime::create(Dot::kShrinkDuration), fw::CallFunc::create([weakGrid] {
-                                       if (auto grid = weakGrid.lock()) grid->performPostAnimationActions();
-                                   })));
-}
-
-void KivoGameBoardGrid::performPostAnimationActions() {
-    superZezuHelper()->setFireClusters(std::nullopt);
-    resetParamsAfterMove();
 }
 
 void KivoGameBoardGrid::usedPowerUpInGameBoard() {

@@ -59,7 +59,9 @@ TEST_F(GridTest, ColumnListsHoldEveryDotOnce) {
 }
 
 TEST_F(GridTest, LayoutCodesMakeTheirPiecesAndBlanksAreCounted) {
-    lay({"W W ?", "X F 32"});
+    makeBoard();
+    ASSERT_TRUE(board->initializeGridWithLayout(layoutTopFirst({"W W ?", "X F 32"}), 7));
+    const auto dotAt = [this](int row, int col) { return board->getDotViaIdealRow(row, col); };
     EXPECT_EQ(dotAt(1, 0)->kind(), DotKind::Blank);
     EXPECT_EQ(dotAt(0, 0)->kind(), DotKind::Bomb);
     EXPECT_EQ(dotAt(0, 1)->kind(), DotKind::Fire);

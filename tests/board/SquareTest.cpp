@@ -148,8 +148,10 @@ TEST_F(GridTest, ARedLoopEnclosesByRowAndColumnEvenWhereItIsNotConvex) {
 
 TEST_F(GridTest, ABombAlreadyInsideASquareStaysAndIsNotReported) {
     lay({"R R R",
-         "R X R",
+         "R B R",
          "R R R"});
+    // Bombs of a layout go off once the starting fill lands, so this one is placed afterwards.
+    board->superZezuHelper()->placeABomb(zel::Dot::dotViaIndex(17), dotAt(1, 1));
     const auto bomb = dotAt(1, 1);
     press(kRing);
     EXPECT_EQ(dotAt(1, 1), bomb);
@@ -161,6 +163,7 @@ TEST_F(GridTest, ABombAlreadyInsideASquareStaysAndIsNotReported) {
 }
 
 TEST_F(GridTest, ABlankOnlyLoopClearsEveryDotButFire) {
+    makeBoard(2);  // a fixed board: nothing refills the cleared cells
     lay({"G . F",
          "B . .",
          "W W P",

@@ -19,12 +19,19 @@
 // nothing laid): check them first with problemWithLayouts. A dot code that makes no dot leaves its
 // cell empty, with a log line.
 //
-// The move pipeline: a released chain reaches removeAllDeadZezu, which removes the cleared zezu and
-// calls updateAfterMove; the fall pass, the refill and the special passes come in there. Until they
-// do, updateAfterMove waits for the cleared zezu to shrink away and then performPostAnimationActions
-// ends the move (touches on, the delegate hears gameBoardDoneAnimating).
+// The move pipeline: a released chain reaches removeAllDeadZezu, which breaks the ice under the
+// cleared zezu and the blocks beside them, removes the zezu and runs the fall pass (updateAfterMove):
+// portal exits, ramps and then the whole board are planned and started, the columns that are not
+// full are refilled from the top. When the last dot animation ends, performPostAnimationActions runs
+// the special passes (magnets, anchors, bombs; each removes zezu and loops through a new fall pass)
+// and finally ends the move: fire spreads, a cleared shuffle dot shuffles the board, touches come
+// back on and the delegate hears gameBoardDoneAnimating, once. A reset drops every delayed step of
+// the move it ends.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +141,46 @@ public:
     // Relays a power-up's use to the delegate.
     void usedPowerUpInGameBoard();
 
+    // ---- removal and the fall pass (KivoGameBoardGridPipeline.cpp) -----------------------------
+    // The tile takes its hit; once it is cleared it leaves the board, a plain tile takes its cell
+    // (blocking tiles give their column its height back) and the delegate hears of it.
+    void removeBoardTile(const KivoBoardTilePtr& tile);
+    // Marks the zezu ready and flashes them; 0.3 s later they are removed and the columns refilled.
+    void animateOnOverAndRemoveZezu(const std::vector<DotPtr>& zezu);
+    // Whether a ramp may pass further zezu in this pass after this one: something above the dot's
+    // target cell (a ramp, a block or a portal entrance) keeps its column from being fed from the top.
+    bool shouldRampMultiMove(const Dot& dot) const;
+    // Runs `step` on this grid after `seconds` on the main run loop, unless a reset came first.
+    void performAfterDelayInThisMove(double seconds, std::function<void(KivoGameBoardGrid&)> step);
+
+    // ---- falls and refill (KivoGameBoardGridFalls.cpp) -----------------------------------------
+    // Plans the dot's fall from its cell (target cell, portal chain, delay, route animation); true
+    // when it moves.
+    bool updateDotIdealProperties(const DotPtr& dot);
+    BoardGridSpotContext attemptToTravelDown(const BoardGridSpotContext& spot);
+    // Recomputes lowestSpotToFall.
+    void setLowestSpotToFall();
+    int getPortalsChainRowIndexForSpot(BoardGridSpotContext& spot);
+    int getChainNumberForSpot(const BoardGridSpotContext& spot);
+    // Planned zezu that changed column move to their new column lists and cells.
+    void processZezuSwitchedColumns();
+    // New zezu drop into every column that is not full (never on a fixed board).
+    void fillIncompleteColumns();
+    // A dot entering the column from above cannot move.
+    bool isColumnFull(int col);
+    using KivoGameBoard::addDot;
+    // Drops a new dot into the column from above the board; it enters at the top row.
+    void addDot(const DotPtr& dot, int col);
+    void addDot(const DotPtr& dot, int col, int row);
+
+    // ---- fall animations (KivoGameBoardGridFallAnimation.cpp) ----------------------------------
+    // The actions of a route through portals, ramps and colour changers, and its start delay.
+    void createSpecialAnimationsForDot(const DotPtr& dot, const AnimationDirections& steps);
+
+    // ---- passes of rules not built yet ---------------------------------------------------------
+    void shuffleAllZezuOnBoard();
+    void explodeEOGBombs();
+
     // ---- queries: zezu ------------------------------------------------------------------------
     DotPtr getDotViaRow(int row, int col) const;
     DotPtr getDotViaIdealRow(int row, int col) const;
@@ -221,6 +268,19 @@ private:
     std::vector<KivoBoardTilePtr> tilesAtOffsets(int row, int col, const std::vector<std::pair<int, int>>& offsets) const;
     KivoBoardTilePtr tileOfCell(int row, int col) const;
 
+    // The move pipeline.
+    double plainFallDelayFromRow(int row) const;
+    bool startFallOfDot(const DotPtr& dot);
+    int startFallsInColumnUpToRow(int col, int topRow);
+    void addExtraDelayAfterMove(double seconds);
+    void endMove();
+    std::optional<int> portalChainIndexOfDot(const Dot& dot) const;
+    void appendTeleportActions(std::vector<fw::FiniteTimeActionPtr>& actions, const std::weak_ptr<Dot>& weakDot,
+                               fw::Vec2 exitPoint, int chainIndex);
+    void countDotAsAnimating(const DotPtr& dot);
+    bool uncountDot(const DotPtr& dot);
+    void forgetAnimatingDot(const DotPtr& dot);
+
     int puzzleType_ = 0;
     float gridSpacing_ = kGridSpacing;
     bool isAnimatingForEOG_ = false;
@@ -234,6 +294,10 @@ private:
     std::vector<DotPtr> zezuThatSwitchedColumns_;
     std::vector<std::vector<DotPtr>> portalsChainsArray_;
     std::optional<BoardGridSpotContext> lowestSpotToFall_;
+    // Bumped by every reset; delayed steps of an earlier generation do nothing.
+    std::uint64_t moveGeneration_ = 0;
+    // The zezu whose fall animation runs; each counts once in numberOfZezuAnimating.
+    std::set<std::weak_ptr<Dot>, std::owner_less<std::weak_ptr<Dot>>> animatingZezu_;
 };
 
 using KivoGameBoardGridPtr = std::shared_ptr<KivoGameBoardGrid>;

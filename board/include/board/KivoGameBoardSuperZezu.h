@@ -4,8 +4,8 @@
 // It owns nothing on the board: it reads and changes the zezu and tiles through its grid, which it
 // holds weakly (every operation does nothing once the grid is gone).
 //
-// The explosions, ice and block hits, anchors, magnets and the spreading of fire belong to the
-// move pipeline and join this object with it.
+// The move pipeline asks it to hit the tiles a cleared dot touches, whether the refill may bring an
+// anchor or a magnet, and for the special passes that run once everything has landed.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "board/KivoBoardTile.h"
 #include "board/KivoIceTile.h"
 #include "board/KivoPortalTile.h"
+#include "board/KivoSidedBlockTile.h"
 #include "board/KivoSpecialMoveFireCluster.h"
 
 namespace zel {
@@ -64,6 +65,33 @@ public:
     std::shared_ptr<KivoPortalTile> getPortalEntranceBelowRow(int row, int col) const;
     std::shared_ptr<KivoPortalTile> getPortalExitOverRow(int row, int col) const;
 
+    // ---- tiles a cleared dot hits (KivoGameBoardSuperZezuTileHits.cpp) -------------------------
+    // The ice on the dot's current cell takes one hit.
+    void breakIceBoardTileWithDot(const DotPtr& dot);
+    // One hit with its sound (the crack, or the shatter when it breaks; each once per move).
+    void breakIceBoardTile(const std::shared_ptr<KivoIceTile>& ice);
+    // The blocks beside the dot break (a one-sided block only from its open side, else it flashes
+    // the side facing the dot). Anchors and fire break nothing.
+    void breakBlockBoardTileNearDot(const DotPtr& dot);
+    // One hit with its sound (once per move).
+    void breakBlockBoardTile(const KivoBoardTilePtr& block);
+
+    // ---- refill questions and special passes (KivoGameBoardSuperZezuPasses.cpp) ----------------
+    // May the dot the refill adds now be an anchor; draws from the shared sequence.
+    bool shouldSpawnAnchor();
+    void anchorWasSpawned();
+    // The end of every fall pass.
+    void gameBoardMadeAMove();
+    // The magnet code (10 or 12) that may top this column now, or 0; draws from the shared sequence.
+    int shouldSpawnMagnet(int column);
+    std::vector<DotPtr> getAnchorsOnTheBottom() const;
+    std::vector<DotPtr> getFacingMagnets() const;
+    void removeAnchors(const std::vector<DotPtr>& anchors);
+    void removeMagnets(const std::vector<DotPtr>& magnets);
+    void explodeBombs(const std::vector<DotPtr>& bombs);
+    // Turns at most one dot next to the given fire into fire; the list shrinks as fire is tried.
+    void createNewFireNearFires(std::vector<DotPtr>& fires);
+
     // ---- flags of the pipeline ----------------------------------------------------------------
     bool shouldForceAnchorSpawn() const { return shouldForceAnchorSpawn_; }
     void setShouldForceAnchorSpawn(bool v) { shouldForceAnchorSpawn_ = v; }
@@ -75,6 +103,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<KivoPortalTile>> portalsOfType(int portalType) const;
+    void hitSidedBlockFromDot(const std::shared_ptr<KivoSidedBlockTile>& block, const Dot& dot);
 
     std::weak_ptr<KivoGameBoardGrid> grid_;
     std::optional<std::vector<KivoSpecialMoveFireClusterPtr>> fireClusters_;
