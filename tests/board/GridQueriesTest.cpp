@@ -61,7 +61,9 @@ TEST_F(GridTest, DirectionsAndNeighbourhoods) {
 }
 
 TEST_F(GridTest, ColourLookupsSkipFireAndTakeEveryDotForBlankOrShuffle) {
-    lay({"R F W", "S X R"});
+    lay({"R F W", "S B R"});
+    // Bombs of a layout go off once the starting fill lands, so this one is placed afterwards.
+    board->superZezuHelper()->placeABomb(zel::Dot::dotViaIndex(17), dotAt(0, 1));
     EXPECT_EQ(board->getZezuOfThisColorIndex(2).size(), 2u);
     EXPECT_EQ(board->getZezuOfThisColorIndex(9).size(), 0u) << "fire is never found by colour";
     EXPECT_EQ(board->getZezuOfThisColorIndex(6).size(), 5u);
