@@ -5,6 +5,7 @@
 #include <set>
 
 #include "fw/Director.h"
+#include "fw/Label.h"
 #include "fw/RenderBackend.h"
 #include "headless/HeadlessHost.h"
 #include "platform/Paths.h"
@@ -79,6 +80,25 @@ TEST(SandboxTest, TheTabButtonTurnsThePagesRoundAndRound) {
     host.tap({160, 240});  // elsewhere: no page change
     host.stepFrame();
     EXPECT_EQ(std::dynamic_pointer_cast<sandbox::SandboxPage>(host.director().runningScene())->index(), 0);
+}
+
+TEST(SandboxTest, MusicPlaysAndTheButtonSoundsAndCounts) {
+    headless::HeadlessHost host(plat::DeviceClass::RetinaPhone, headless::HeadlessHost::Drawing::OnDemand);
+    host.runScene(sandbox::SandboxPage::create(2));
+    EXPECT_TRUE(host.audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(host.audio().currentBackgroundMusic(), sandbox::SandboxPage::kMusic);
+
+    auto button = host.harness().findNode("tap-me");
+    ASSERT_NE(button, nullptr);
+    const fw::Vec2 centre = button->convertToWorldSpaceAR({0, 0});
+    for (int i = 0; i < 2; ++i) {
+        host.tap(centre);
+        host.stepFrame();
+    }
+    EXPECT_EQ(host.audio().timesPlayed(sandbox::SandboxPage::kEffect), 2u);
+    auto counter = std::dynamic_pointer_cast<fw::Label>(host.harness().findNode("tap-count"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->string(), "Tapped 2 times");
 }
 
 TEST(SandboxTest, BadArgumentsExitWithUsageError) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fw/AudioEngine.h"
 #include "fw/RenderBackend.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -24,9 +25,16 @@ HeadlessHost::HeadlessHost(plat::DeviceClass deviceClass, Drawing drawing)
     : view_(withRenderer(deviceClass)),
       drawing_(drawing),
       harness_(deviceClass),
-      frame_(view_.pixelsWide(), view_.pixelsHigh()) {}
+      frame_(view_.pixelsWide(), view_.pixelsHigh()) {
+    auto audio = std::make_unique<RecordingAudioEngine>();
+    audio_ = audio.get();
+    fw::installAudioEngine(std::move(audio));
+}
 
-HeadlessHost::~HeadlessHost() = default;
+HeadlessHost::~HeadlessHost() {
+    // The director is reset by the harness after this; nothing plays sounds any more.
+    if (&fw::audioEngine() == audio_) fw::installAudioEngine(nullptr);
+}
 
 void HeadlessHost::runScene(std::shared_ptr<fw::Scene> scene) { harness_.runScene(scene); }
 

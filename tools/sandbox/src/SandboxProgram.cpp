@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cstdio>
 
+#include "fw/AudioEngine.h"
 #include "fw/Director.h"
 #include "headless/HeadlessHost.h"
 #include "platform/Log.h"
 #include "sandbox/SandboxPage.h"
+#include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
 
 namespace sandbox {
@@ -34,9 +36,12 @@ int runHeadless(const SandboxOptions& options) {
 int runWindowed(const SandboxOptions& options) {
     sdl::SdlHost host({options.view, "Zelvane sandbox", options.frames.value_or(0)});
     if (!host.open()) return 1;
+    fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     fw::Director::shared().runWithScene(SandboxPage::create(options.page - 1));
     host.run();
     fw::Director::resetShared();
+    // The mixer closes before the window, so that SDL shuts down completely with the host.
+    fw::installAudioEngine(nullptr);
     return 0;
 }
 

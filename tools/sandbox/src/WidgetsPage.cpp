@@ -57,10 +57,12 @@ void fillButtons(fw::Node& card, float unit) {
     const fw::Size size = card.contentSize();
     auto counter = fw::Label::create("Tapped 0 times", "GothamBook", 11 * unit);
     counter->setColor(kMuted);
+    counter->setName("tap-count");
     counter->setPosition(size.width * 0.75f, size.height * 0.4f);
     card.addChild(counter);
 
     auto tap = makeButton("Tap me", {90 * unit, 30 * unit}, kCoral, unit);
+    tap->setName("tap-me");
     tap->setPosition(size.width * 0.25f, size.height * 0.4f);
     std::weak_ptr<fw::Label> weakCounter = counter;
     auto taps = std::make_shared<int>(0);

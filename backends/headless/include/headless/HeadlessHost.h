@@ -10,8 +10,9 @@
 //   host.advance(0.5);
 //   host.writeScreenshot("out.png");
 //
-// It installs the Cairo renderer when no renderer is installed. One host at a time: while it lives
-// it owns the process-wide director, run loop and clock, and leaves them reset when it goes.
+// It installs the Cairo renderer when no renderer is installed, and a recording audio engine (the
+// silent one is back when the host goes). One host at a time: while it lives it owns the
+// process-wide director, run loop, clock and audio engine, and leaves them reset when it goes.
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "fw/PixelBuffer.h"
 #include "fw/Scene.h"
 #include "fw/TestHarness.h"
+#include "headless/RecordingAudioEngine.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "render/DeviceView.h"
@@ -41,6 +43,8 @@ public:
     plat::VirtualClock& clock() { return harness_.clock(); }
     // Touch gestures, node lookup and the rest of the test harness.
     fw::TestHarness& harness() { return harness_; }
+    // What was played, asked and set through fw::audioEngine() while the host lives.
+    RecordingAudioEngine& audio() { return *audio_; }
 
     // Makes the scene the running one (replacing any other) at once, without letting time pass.
     void runScene(std::shared_ptr<fw::Scene> scene);
@@ -69,6 +73,7 @@ private:
     render::DeviceView view_;
     Drawing drawing_;
     fw::TestHarness harness_;
+    RecordingAudioEngine* audio_ = nullptr;  // owned by the framework while installed
     fw::PixelBuffer frame_;
 };
 
