@@ -8,6 +8,9 @@
 
 #include "PipelineTestSupport.h"
 #include "board/GridFallTerrain.h"
+#include "levels/BuiltInPacks.h"
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePackFactory.h"
 
 namespace zeltest {
 namespace {
@@ -16,7 +19,8 @@ using zel::DotPtr;
 
 struct SampleBoard {
     const char* name;
-    std::vector<std::string> tiles;  // top row first
+    std::vector<std::string> tiles;  // top row first; empty for a built-in level
+    int level = 0;                   // the built-in level's global number
 };
 
 // Dots are random everywhere a tile leaves room ('.' where a ramp stands).
@@ -31,6 +35,12 @@ const std::vector<SampleBoard>& sampleBoards() {
                      "30 8 8 8 31 8"}},
         {"ChangersAndIce", {"8 8 8 8 8 8", "8 10 8 14 8 8", "8 8 8 8 8 8", "3 8 13 8 11 8", "8 8 8 8 8 8",
                             "8 2 8 8 1 8"}},
+        // Built-in levels: a ramp over a column of gaps, ramps with gaps, ramps zig-zagging over the
+        // bottom rows, gaps around a hole.
+        {"Level15", {}, 15},
+        {"Level21", {}, 21},
+        {"Level30", {}, 30},
+        {"Level37", {}, 37},
     };
     return boards;
 }
@@ -41,6 +51,10 @@ constexpr int kSquareEvery = 5;  // every so many moves the finger closes a squa
 class BoardPropertyTest : public PipelineTest, public ::testing::WithParamInterface<SampleBoard> {
 protected:
     void layRandomBoard(const SampleBoard& sample) {
+        if (sample.level > 0) {
+            layLevel(sample.level);
+            return;
+        }
         std::vector<std::string> dots;
         for (const auto& line : sample.tiles) {
             std::istringstream in(line);
@@ -53,6 +67,20 @@ protected:
             dots.push_back(row);
         }
         lay(dots, sample.tiles, 4242);
+        ASSERT_GT(stepUntilAtRest(), -1);
+    }
+
+    void layLevel(int level) {
+        static const bool installed = [] {
+            zel::installBuiltInPacks();
+            return true;
+        }();
+        (void)installed;
+        const auto puzzle = zel::KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(level);
+        ASSERT_TRUE(puzzle);
+        if (!board) makeBoard(puzzle->puzzleType());
+        ASSERT_TRUE(board->initializeWithPuzzle(*puzzle));
+        settle();
         ASSERT_GT(stepUntilAtRest(), -1);
     }
 

@@ -1,7 +1,9 @@
-// A playable board: any registered level laid on a grid, chains played with the mouse. The level
-// buttons step through the registry and Restart lays the level again (cleared zezu are not
-// replaced yet: nothing falls until the move pipeline joins the board). Headless, a scripted finger
-// draws a chain, closes a square and lets go, with a screenshot at each stage.
+// A playable board: any registered level laid on a grid, chains played with the mouse; cleared zezu
+// fall through gaps, down ramps and through portals and the columns refill. The level buttons step
+// through the registry, Sample lays the next sample board (gaps, ramps, portals: boards no built-in
+// level of these worlds has) and Restart lays the board again. Headless, a scripted finger draws a
+// chain, closes a square and lets go, then clears the cells under a portal exit on the portal
+// sample, with a screenshot at each stage.
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,33 @@ constexpr fw::Color4F kButtonPressed{0.25f, 0.29f, 0.36f, 1.0f};
 constexpr const char* kSheets[] = {"zezuSprites.plist",  "backTilesSprites.plist", "DotTepelort.plist", "fireDot.plist",
                                    "DynamiteDot.plist",  "TeleporterParticles.plist", "bombPulse.plist"};
 
+// Sample boards, top row first: tile codes of every cell; zezu are random wherever a tile leaves
+// room (none on ramps).
+struct SampleBoard {
+    const char* name;
+    std::vector<std::vector<int>> tiles;
+};
+
+const std::vector<SampleBoard>& sampleBoards() {
+    static const std::vector<SampleBoard> samples = {
+        {"portals",
+         {{8, 8, 8, 40, 8, 8}, {8, 8, 8, 8, 8, 8}, {8, 8, 8, 8, 8, 41}, {8, 8, 8, 8, 8, 8}, {8, 8, 8, 8, 8, 8},
+          {8, 8, 8, 8, 8, 8}, {30, 8, 8, 8, 31, 8}}},
+        {"ramps",
+         {{8, 8, 8, 8, 8, 8}, {8, 8, 8, 8, 8, 8}, {9, 8, 8, 8, 8, 9}, {8, 16, 8, 8, 15, 8}, {8, 9, 8, 17, 9, 8},
+          {8, 9, 8, 8, 9, 8}}},
+        {"gaps",
+         {{8, 8, 8, 8, 8, 8}, {8, 7, 8, 8, 7, 8}, {8, 7, 8, 8, 7, 8}, {8, 8, 8, 7, 8, 8}, {7, 8, 8, 7, 8, 8},
+          {8, 8, 7, 8, 8, 8}, {7, 8, 8, 8, 8, 7}}},
+        {"changers and ice",
+         {{8, 8, 8, 8, 8, 8}, {8, 10, 8, 14, 8, 8}, {8, 8, 8, 8, 8, 8}, {3, 8, 13, 8, 11, 8}, {8, 8, 8, 8, 8, 8},
+          {8, 2, 8, 8, 1, 8}}},
+    };
+    return samples;
+}
+
+bool isRampCode(int tileCode) { return tileCode >= 15 && tileCode <= 18; }
+
 zel::KivoPuzzlePackFactory& registry() {
     static const bool installed = [] {
         zel::installBuiltInPacks();
@@ -62,7 +91,8 @@ public:
         const float y = view.height - 52 * unit_;
         addButton("< level", {34 * unit_, y}, [this] { layLevel(level_ - 1); });
         addButton("level >", {100 * unit_, y}, [this] { layLevel(level_ + 1); });
-        addButton("Restart", {166 * unit_, y}, [this] { layLevel(level_); });
+        addButton("Sample", {166 * unit_, y}, [this] { laySample(sample_ ? *sample_ + 1 : 0); });
+        addButton("Restart", {232 * unit_, y}, [this] { sample_ ? laySample(*sample_) : layLevel(level_); });
         std::weak_ptr<fw::Node> weakSelf = weak_from_this();
         colorBlindObserver_ = plat::NotificationCenter::defaultCenter().addObserver(
             plat::kNotificationColorBlindToggleSwitched, [weakSelf](const plat::Notification&) {
@@ -79,23 +109,40 @@ public:
             return;
         }
         level_ = ((level - 1) % count + count) % count + 1;
+        sample_.reset();
         const auto puzzle = registry().getPuzzleByGlobalPuzzleIndex(level_);
-        if (board_) board_->removeFromParent();
-        moves_ = squares_ = bombs_ = 0;
         zel::KPThemeManager::sharedManager().switchToThemeWithPuzzleIndex(level_);
-        const fw::Size view = page_->contentSize();
-        board_ = zel::KivoGameBoardGrid::initWithPuzzleType(puzzle ? puzzle->puzzleType() : 0);
-        board_->setName(kBoardName);
-        board_->setContentSize({view.width, view.height - 104 * unit_});
-        board_->setPosition(0.0f, 34 * unit_);
-        board_->setDelegate(std::static_pointer_cast<BoardPageController>(shared_from_this()));
-        page_->addChild(board_);
+        newBoard(puzzle ? puzzle->puzzleType() : 0);
         if (!puzzle || !board_->initializeWithPuzzle(*puzzle)) {
-            show("level " + std::to_string(level_) + " could not be laid");
+            show("could not be laid");
             return;
         }
         show("level laid");
     }
+
+    void laySample(int index) {
+        const int count = static_cast<int>(sampleBoards().size());
+        sample_ = (index % count + count) % count;
+        const SampleBoard& sample = sampleBoards()[static_cast<std::size_t>(*sample_)];
+        newBoard(0);
+        zel::Layout tiles;
+        zel::Layout dots;
+        for (auto row = sample.tiles.rbegin(); row != sample.tiles.rend(); ++row) {
+            tiles.emplace_back(row->begin(), row->end());
+            zel::LayoutRow dotRow;
+            for (int code : *row) dotRow.emplace_back(isRampCode(code) ? -1 : 8);
+            dots.push_back(dotRow);
+        }
+        board_->setNumberOfRows(static_cast<int>(dots.size()));
+        board_->setNumberOfColumns(static_cast<int>(dots.front().size()));
+        if (!board_->initializeBoardTilesWithLayout(tiles) || !board_->initializeGridWithLayout(dots)) {
+            show("could not be laid");
+            return;
+        }
+        show("sample laid");
+    }
+
+    const std::shared_ptr<zel::KivoGameBoardGrid>& board() const { return board_; }
 
     void madeAMoveInGameBoard() override {
         ++moves_;
@@ -120,14 +167,29 @@ private:
         addChild(button);
     }
 
+    void newBoard(int puzzleType) {
+        if (board_) board_->removeFromParent();
+        moves_ = squares_ = bombs_ = 0;
+        const fw::Size view = page_->contentSize();
+        board_ = zel::KivoGameBoardGrid::initWithPuzzleType(puzzleType);
+        board_->setName(kBoardName);
+        board_->setContentSize({view.width, view.height - 104 * unit_});
+        board_->setPosition(0.0f, 34 * unit_);
+        board_->setDelegate(std::static_pointer_cast<BoardPageController>(shared_from_this()));
+        page_->addChild(board_);
+    }
+
     void show(const std::string& what) {
-        status_->setString("level " + std::to_string(level_) + "  moves " + std::to_string(moves_) + "  squares " +
-                           std::to_string(squares_) + "  bombs " + std::to_string(bombs_) + "  - " + what);
+        const std::string board =
+            sample_ ? std::string(sampleBoards()[static_cast<std::size_t>(*sample_)].name) : "level " + std::to_string(level_);
+        status_->setString(board + "  moves " + std::to_string(moves_) + "  squares " + std::to_string(squares_) +
+                           "  bombs " + std::to_string(bombs_) + "  - " + what);
     }
 
     fw::Scene* page_ = nullptr;
     float unit_ = 1.0f;
     int level_ = kFirstLevel;
+    std::optional<int> sample_;
     int moves_ = 0;
     int squares_ = 0;
     int bombs_ = 0;
@@ -188,6 +250,10 @@ void replayBoardPage(headless::HeadlessHost& host, const std::string& screenshot
     constexpr int kFallFrames = 32;
     constexpr int kFramesPerCell = 2;
     constexpr int kReleaseFrames = 18;
+    constexpr int kSettleFrames = 90;
+    constexpr int kTeleportFrames = 24;  // the first zezu are in the portal, later ones still wait
+    constexpr int kPortalSampleExitRow = 6;
+    constexpr int kPortalSampleExitColumn = 3;
     host.stepFrames(kFallFrames);
     const auto scene = host.director().runningScene();
     const auto grid = scene ? std::dynamic_pointer_cast<zel::KivoGameBoardGrid>(scene->getChildByName(kBoardName)) : nullptr;
@@ -215,6 +281,25 @@ void replayBoardPage(headless::HeadlessHost& host, const std::string& screenshot
     host.touchEnded(pointOf(path.back()));
     host.stepFrames(kReleaseFrames);
     shoot("released");
+    host.stepFrames(kSettleFrames);
+    shoot("landed");
+
+    // The portal sample: the zezu under the top exit go, and the exit's column fills through the
+    // portal from the entrance's column.
+    const auto controller = std::dynamic_pointer_cast<BoardPageController>(scene->getChildByName(kControllerName));
+    if (!controller) return;
+    controller->laySample(0);
+    host.stepFrames(kSettleFrames);
+    const auto portals = controller->board();
+    std::vector<zel::DotPtr> underExit;
+    for (int row = 0; row < kPortalSampleExitRow; ++row) {
+        if (auto dot = portals->getDotViaRow(row, kPortalSampleExitColumn)) underExit.push_back(dot);
+    }
+    portals->madeAMoveInGameBoardWithZezu(underExit);
+    host.stepFrames(kTeleportFrames);
+    shoot("portal");
+    host.stepFrames(kSettleFrames);
+    shoot("portal-landed");
 }
 
 }  // namespace sandbox
