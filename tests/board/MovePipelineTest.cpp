@@ -191,6 +191,32 @@ TEST_F(MovePipelineTest, PortalRoutesStartOneEighthSecondApartInChainOrder) {
     EXPECT_EQ(std::count(audio->effects.begin(), audio->effects.end(), "tumbler.caf"), 3);
 }
 
+TEST_F(MovePipelineTest, ARouteIntoAPortalColumnFromNoChainKeepsItsPlainDelay) {
+    // The dot above the ramp slides into the exit's column and falls under the exit; its own cell
+    // belongs to no portal chain, so it starts like a plain fall from its row.
+    lay({"R .", "Y B", ". B", "G B"}, {"8 40", "8 8", "15 8", "8 8"});
+    const DotPtr aboveRamp = dotAt(2, 0);
+    move({{0, 1}, {1, 1}, {2, 1}});
+    EXPECT_DOUBLE_EQ(aboveRamp->delay(), 0.02);
+    ASSERT_GT(stepUntilAtRest(), 0);
+    EXPECT_EQ(dotAt(0, 1), aboveRamp);
+}
+
+TEST_F(MovePipelineTest, FlashedZezuAreRemovedThreeTenthsLater) {
+    lay({"R B", "Y G"});
+    const DotPtr flashed = dotAt(0, 0);
+    delegate->events.clear();
+    board->animateOnOverAndRemoveZezu({flashed});
+    EXPECT_TRUE(flashed->isReadyToBeCleared());
+    harness.advance(0.25);
+    EXPECT_EQ(delegate->count("removed"), 0);
+    harness.advance(0.1);
+    EXPECT_EQ(delegate->count("removed"), 1);
+    ASSERT_GT(stepUntilAtRest(), 0);
+    EXPECT_TRUE(dotAt(0, 0));
+    EXPECT_EQ(board->zezu().size(), 4u);
+}
+
 TEST_F(MovePipelineTest, NothingFallsIntoAPortalExitFromAbove) {
     lay({"R B", "Y B", "G P"}, {"8 8", "8 40", "30 8"});
     const DotPtr aboveExit = dotAt(2, 1);
