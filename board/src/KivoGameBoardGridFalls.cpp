@@ -66,6 +66,9 @@ bool KivoGameBoardGrid::updateDotIdealProperties(const DotPtr& dot) {
         portalsChainsArray_[static_cast<std::size_t>(chain - 1)].push_back(dot);
     }
     dot->setDelay(plainFallDelayFromRow(dot->row()));
+    // A dot planned again before its last fall ended starts its new route from where it is.
+    dot->setAnimations({});
+    dot->setIsRamping(false);
     createSpecialAnimationsForDot(dot, *end.animationDirections);
     updateIdealPositionForDot(dot);
     return true;
