@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "fw/Actions.h"
@@ -129,7 +130,8 @@ void addShapes(fw::Scene& page, float y, float unit) {
     page.addChild(drawing);
 }
 
-void addLabels(fw::Scene& page, float top, float unit) {
+// Returns the lowest point the labels reach.
+float addLabels(fw::Scene& page, float top, float unit) {
     const char* fonts[] = {"GothamBook", "GothamMedium", "Gotham-XLight", "Josefin Sans Bold"};
     float y = top;
     for (const char* font : fonts) {
@@ -142,6 +144,7 @@ void addLabels(fw::Scene& page, float top, float unit) {
                                             fw::TextAlignment::Right};
     const char* names[] = {"left", "centre", "right"};
     const float box = (page.contentSize().width - 24 * unit) / 3;
+    float bottom = y;
     for (int i = 0; i < 3; ++i) {
         auto text = fw::Label::create(std::string("Lines wrap in a box, aligned ") + names[i] + ".\nNew line.",
                                       "GothamBook", 10 * unit, {box - 6 * unit, 0}, alignments[i]);
@@ -149,6 +152,25 @@ void addLabels(fw::Scene& page, float top, float unit) {
         text->setAnchorPoint({0.0f, 1.0f});
         text->setPosition(12 * unit + box * static_cast<float>(i), y - 4 * unit);
         page.addChild(text);
+        bottom = std::min(bottom, y - 4 * unit - text->contentSize().height);
+    }
+    return bottom;
+}
+
+// Pictures found in the assets folder by name, in the file made for the device class.
+void addPictures(fw::Scene& page, float y, float unit) {
+    const char* files[] = {"BombIcon.png", "Dynamite.png", "AnchorSmash.png", "BlockBreaker.png"};
+    const float step = page.contentSize().width / static_cast<float>(std::size(files));
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        auto picture = fw::Sprite::create(files[i]);
+        const fw::Size size = picture->contentSize();
+        const float fit = 36 * unit / std::max({size.width, size.height, 1.0f});
+        picture->setScale(std::min(1.0f, fit));
+        picture->setPosition(step * (static_cast<float>(i) + 0.5f), y);
+        page.addChild(picture);
+        auto name = label(files[i], "GothamBook", 8 * unit, kMuted, {0.5f, 1.0f});
+        name->setPosition(step * (static_cast<float>(i) + 0.5f), y - 23 * unit);
+        page.addChild(name);
     }
 }
 
@@ -157,20 +179,23 @@ void addLabels(fw::Scene& page, float top, float unit) {
 void buildNodesPage(fw::Scene& page) {
     const fw::Size view = page.contentSize();
     const float unit = layoutUnit(view);
-    // Four bands below the title: transforms, cascade and actions, shapes, labels.
-    const float band = (view.height - 50 * unit) / 4.2f;
+    // Sections from the top at phone spacings; a taller view spreads the room left between them.
+    const float needed = 430 * unit;
+    const float spare = std::max(0.0f, (view.height - needed) / 4);
     float y = view.height - 56 * unit;
     addSectionTitle(page, "Hierarchy, rotation, scale", {12 * unit, y}, unit);
-    addHierarchy(page, {view.width * 0.25f, y - band * 0.6f}, unit);
-    addSectionTitle(page, "Cascade, blink, spawn", {view.width * 0.5f, y - band * 0.15f}, unit);
-    addCascade(page, {view.width * 0.56f, y - band * 0.45f}, unit);
-    addBlinkAndSpawn(page, {view.width * 0.56f, y - band * 0.8f}, unit);
-    y -= band * 1.2f;
+    addHierarchy(page, {view.width * 0.25f, y - 54 * unit}, unit);
+    addSectionTitle(page, "Cascade, blink, spawn", {view.width * 0.5f, y - 14 * unit}, unit);
+    addCascade(page, {view.width * 0.56f, y - 40 * unit}, unit);
+    addBlinkAndSpawn(page, {view.width * 0.56f, y - 78 * unit}, unit);
+    y -= 108 * unit + spare;
     addSectionTitle(page, "Shape textures, gradient, draw node", {12 * unit, y}, unit);
-    addShapes(page, y - band * 0.5f, unit);
-    y -= band;
+    addShapes(page, y - 36 * unit, unit);
+    y -= 72 * unit + spare;
     addSectionTitle(page, "Labels", {12 * unit, y}, unit);
-    addLabels(page, y - 10 * unit, unit);
+    y = addLabels(page, y - 10 * unit, unit) - 12 * unit - spare;
+    addSectionTitle(page, "Pictures from the assets folder", {12 * unit, y}, unit);
+    addPictures(page, y - 30 * unit, unit);
 }
 
 }  // namespace sandbox
