@@ -15,6 +15,7 @@
 // Timings (seconds): shrink away 0.25 after the delay; highlight grows in 0.65 (back-out) and
 // shrinks in 0.5 (back-in); the touch-over ring grows and fades in 0.65; teleport frames 0.033
 // each; black blink 0.08.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

@@ -21,7 +21,7 @@ public:
     // The tile code of the other end: an entrance's exit (code + 10) or an exit's entrance
     // (code - 10); none for a code outside the portal ranges.
     static std::optional<int> pairedCode(int tileCode);
-    // Whether `exit` is the exit that this entrance sends to.
+    // Whether the two are the ends of one pair: an entrance and the exit of its code + 10 (either way round).
     bool isPairedWith(const KivoPortalTile& other) const;
 
     int portalType() const { return portalType_; }
