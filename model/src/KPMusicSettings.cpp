@@ -8,10 +8,11 @@ KPMusicSettings::KPMusicSettings() : KPSettingsToggle("Music", "musicEnabled", t
 
 std::shared_ptr<KPMusicSettings> KPMusicSettings::setting() { return std::make_shared<KPMusicSettings>(); }
 
-// Muting pauses the track rather than lowering its volume, so the volume that scenes and
-// cross-fades set survives a mute and comes back on unmute.
-void KPMusicSettings::toggleOnMethod() { fw::audioEngine().resumeBackgroundMusic(); }
+// Muting keeps the track running silently rather than pausing it or lowering its volume: the
+// volume that scenes and cross-fades set survives a mute, and a scene that checks whether music
+// is playing does not restart its theme while the music is off.
+void KPMusicSettings::toggleOnMethod() { fw::audioEngine().setBackgroundMusicMuted(false); }
 
-void KPMusicSettings::toggleOffMethod() { fw::audioEngine().pauseBackgroundMusic(); }
+void KPMusicSettings::toggleOffMethod() { fw::audioEngine().setBackgroundMusicMuted(true); }
 
 }  // namespace zel

@@ -119,9 +119,10 @@ TEST_F(KPSettingsToggleTest, SwitchingRunsEachKindsSideEffect) {
 
     auto music = KPMusicSettings::setting();
     switchSetting(*music);
-    EXPECT_TRUE(audio->musicPaused);
+    EXPECT_TRUE(audio->musicMuted);
+    EXPECT_FALSE(audio->musicPaused);  // muted music keeps running, so scenes don't restart it
     switchSetting(*music);
-    EXPECT_FALSE(audio->musicPaused);
+    EXPECT_FALSE(audio->musicMuted);
 
     const int musicCalls = audio->musicCalls;
     const float effectsVolume = audio->effectsVolumeSet;

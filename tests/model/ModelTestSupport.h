@@ -21,6 +21,7 @@ public:
     std::vector<std::string> effectsPlayed;
     float effectsVolumeSet = 1.0f;
     bool musicPaused = false;
+    bool musicMuted = false;
     int musicCalls = 0;
 
     void preloadEffect(const std::string&) override {}
@@ -49,6 +50,11 @@ public:
     bool isBackgroundMusicPlaying() const override { return !musicPaused; }
     float backgroundMusicVolume() const override { return 1.0f; }
     void setBackgroundMusicVolume(float) override { ++musicCalls; }
+    bool isBackgroundMusicMuted() const override { return musicMuted; }
+    void setBackgroundMusicMuted(bool muted) override {
+        ++musicCalls;
+        musicMuted = muted;
+    }
     void vibrate() override {}
 };
 
