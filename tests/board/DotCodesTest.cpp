@@ -1,6 +1,7 @@
 // Every dot code through the factory: which make no piece, and for the others the kind, colour
 // index, flags, score, goal kinds and rotation.
 #include <algorithm>
+#include <ostream>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct DotCodeCase {
     bool multicolored = true;
     int score = 1;
 };
+
+// Readable names for the parameter in test listings.
+void PrintTo(const DotCodeCase& c, std::ostream* os) { *os << "dot code " << c.code; }
 
 std::vector<DotCodeCase> dotCodeCases() {
     std::vector<DotCodeCase> cases;

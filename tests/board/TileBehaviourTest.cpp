@@ -1,6 +1,7 @@
 // What the tiles do after they are made: ice hits and breaks, blocks break, one-sided blocks
 // flash, gap shadows from the neighbour table, fades and theme changes.
 #include <algorithm>
+#include <ostream>
 
 #include "PieceTestSupport.h"
 #include "board/KivoBlockTile.h"
@@ -168,6 +169,9 @@ struct ShadowCase {
     std::vector<GridOffset> gaps;
     GapShadowPictures pictures;
 };
+
+// Readable names for the parameter in test listings.
+void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<GridOffset> kAllEight = {{1, -1}, {1, 0}, {1, 1}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}, {-1, 1}};
 

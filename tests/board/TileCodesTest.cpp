@@ -1,6 +1,7 @@
 // Every tile code through the factory: kind, class index, flags, score, goal kinds and the
 // kind-specific set-up (ice cracks, open side, portal type, ramp mirroring, changer colour).
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "PieceTestSupport.h"
@@ -24,6 +25,9 @@ struct TileCodeCase {
     bool blocking = false;
     int score = 0;
     std::vector<int> goals = {};
+
+// Readable names for the parameter in test listings.
+void PrintTo(const TileCodeCase& c, std::ostream* os) { *os << "tile code " << c.code; }
 };
 
 std::vector<TileCodeCase> tileCodeCases() {
