@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "board/Dot.h"
+#include "board/DotSuperFire.h"
 #include "board/KivoBoardTile.h"
 #include "board/KivoGapTile.h"
+#include "board/KivoIceTile.h"
+#include "board/KivoSidedBlockTile.h"
+#include "fw/Actions.h"
 #include "fw/Label.h"
 #include "fw/LayerColor.h"
 #include "fw/SpriteFrameCache.h"
@@ -67,6 +71,68 @@ void storeColorBlind(bool on) {
     zel::KPThemeManager::sharedManager().switchColorBlindMode();
 }
 
+// Runs `step` on the piece every `period` seconds, for as long as the piece lives.
+template <class Piece>
+void every(const std::shared_ptr<Piece>& piece, double period, void (*step)(Piece&)) {
+    std::weak_ptr<Piece> weak = piece;
+    piece->runAction(fw::RepeatForever::create(fw::Sequence::create(fw::DelayTime::create(period), fw::CallFunc::create([weak, step] {
+        if (auto p = weak.lock()) step(*p);
+    }))));
+}
+
+// The pieces' animations, each repeated: touch pulse, highlight, teleport out and in, black blink,
+// fire frozen and thawed, a flash of a closed side, an ice tile cracking.
+float addAnimationRow(fw::Node& page, fw::Vec2 topLeft, float unit) {
+    const float pitch = kPitch * unit;
+    auto row = fw::Node::create();
+    row->setScale(kColumnScale);
+    row->setPosition(topLeft);
+    page.addChild(row);
+    auto at = [&](int i) { return fw::Vec2{pitch * (static_cast<float>(i) + 0.5f), -pitch * 0.5f}; };
+    auto place = [&](const std::shared_ptr<fw::Node>& piece, int i, const char* name) {
+        piece->setPosition(at(i));
+        row->addChild(piece);
+        addLabel(*row, name, {at(i).x, at(i).y - pitch / 2 - 2 * unit}, 8 * unit);
+    };
+
+    auto pulse = zel::Dot::dotViaIndex(1);
+    place(pulse, 0, "pulse");
+    every<zel::Dot>(pulse, 0.9, [](zel::Dot& d) { d.onOut(); d.onOver(); });
+
+    auto glow = zel::Dot::dotViaIndex(3);
+    place(glow, 1, "glow");
+    every<zel::Dot>(glow, 1.0, [](zel::Dot& d) { d.isHighlighted() ? d.unhighlight() : d.highlight(); });
+
+    auto teleport = zel::Dot::dotViaIndex(0);
+    place(teleport, 2, "portal");
+    every<zel::Dot>(teleport, 0.6, [](zel::Dot& d) { d.circle()->scale() > 0.5f ? d.teleportOut() : d.teleportIn(); });
+
+    auto blink = zel::Dot::dotViaIndex(4);
+    place(blink, 3, "blink");
+    every<zel::Dot>(blink, 0.5, [](zel::Dot& d) { d.blinkBlack(); });
+
+    auto fire = zel::exactCast<zel::DotSuperFire>(zel::Dot::dotViaIndex(9));
+    place(fire, 4, "frozen");
+    every<zel::DotSuperFire>(fire, 1.2, [](zel::DotSuperFire& f) { f.setFrozen(f.freeze() == nullptr); });
+
+    auto block = zel::exactCast<zel::KivoSidedBlockTile>(zel::KivoBoardTile::tileViaIndex(25));
+    place(block, 5, "flash");
+    every<zel::KivoSidedBlockTile>(block, 0.8, [](zel::KivoSidedBlockTile& b) { b.flashProtectedBottom(); });
+
+    auto ice = zel::exactCast<zel::KivoIceTile>(zel::KivoBoardTile::tileViaIndex(1));
+    place(ice, 6, "ice hit");
+    every<zel::KivoIceTile>(ice, 0.9, [](zel::KivoIceTile& i) {
+        if (i.classIndex() < 3) {
+            i.tileHit();
+        } else {
+            i.setClassIndex(1);  // whole again for the next round, without breaking it
+            i.crackSpriteA()->setOpacity(0.0f);
+            i.crackSpriteB()->setOpacity(0.0f);
+        }
+    });
+    return pitch * kColumnScale + 10 * unit;
+}
+
 // A grid of pieces, row by row from the top, in a node of its own at the column's scale. Each
 // piece sits on a dark cell so that tiles that draw little (plain, gap) still show their place.
 // Returns the height the grid takes in the page.
@@ -100,7 +166,8 @@ float addGrid(fw::Node& page, fw::Vec2 topLeft, float unit, const std::vector<in
     return rows * pitch * kColumnScale;
 }
 
-void addColumn(fw::Node& page, float left, float top, float unit, bool colorBlind) {
+// Returns the y of the column's bottom edge.
+float addColumn(fw::Node& page, float left, float top, float unit, bool colorBlind) {
     storeColorBlind(colorBlind);
     addLabel(page, colorBlind ? "colour-blind on" : "colour-blind off", {left, top}, 10 * unit, {0.0f, 0.5f});
     float y = top - 10 * unit;
@@ -109,7 +176,7 @@ void addColumn(fw::Node& page, float left, float top, float unit, bool colorBlin
     y -= addGrid(page, {left, y}, unit, dotCodes(), true) + 8 * unit;
     addLabel(page, "tile codes", {left, y}, 8 * unit, {0.0f, 0.5f});
     y -= 6 * unit;
-    addGrid(page, {left, y}, unit, tileCodes(), false);
+    return y - addGrid(page, {left, y}, unit, tileCodes(), false);
 }
 
 }  // namespace
@@ -121,8 +188,10 @@ void buildPiecesPage(fw::Scene& page) {
     const float top = view.height - 48 * unit;
     const bool stored = colorBlindStored();
     addColumn(page, 6 * unit, top, unit, false);
-    addColumn(page, view.width / 2 + 3 * unit, top, unit, true);
+    const float bottom = addColumn(page, view.width / 2 + 3 * unit, top, unit, true);
     storeColorBlind(stored);  // the page leaves the setting as it found it
+    addLabel(page, "animations", {6 * unit, bottom - 8 * unit}, 10 * unit, {0.0f, 0.5f});
+    addAnimationRow(page, {6 * unit, bottom - 16 * unit}, unit);
 }
 
 }  // namespace sandbox
