@@ -258,7 +258,9 @@ std::vector<std::uint8_t> encodeWav(const std::vector<float>& samples, int sampl
         bytes.push_back(static_cast<std::uint8_t>(v));
         bytes.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     tag("RIFF");
     put32(36 + dataBytes);
