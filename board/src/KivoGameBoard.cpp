@@ -529,9 +529,11 @@ void KivoGameBoard::handleRelease(const fw::Touch& touch, std::uint64_t touchSer
 
     if (!connections_.empty()) {
         const DotConnectionPtr chain = connections_.front();
-        if (touchSerial != 0 && chain->touchSerial() == touchSerial) {
+        const bool ownRelease = touchSerial != 0 && chain->touchSerial() == touchSerial;
+        if (ownRelease || isTouchDown(chain->touchSerial())) {
+            // Whichever finger lifts, the open chain ends with its move.
             finishConnection(chain);
-        } else if (!isTouchDown(chain->touchSerial())) {
+        } else {
             // Its finger is gone without a release of its own: a stale chain never makes a move.
             dropConnection(chain);
         }

@@ -127,6 +127,16 @@ TEST_F(GridTest, ADiagonalOfAnotherColourIsNotReported) {
     EXPECT_EQ(delegate->count("diagonal"), 0);
 }
 
+TEST_F(GridTest, ADiagonalIsJudgedAgainstTheLastDotNotTheFirst) {
+    // Red then a shuffle dot: the red diagonal neighbour of the shuffle dot matches the chain's
+    // first dot but not its last, so no attempt is reported.
+    lay({"R B",
+         "R S"});
+    press({{0, 0}, {0, 1}, {1, 0}});
+    ASSERT_EQ(board->connections().front()->count(), 2u);
+    EXPECT_EQ(delegate->count("diagonal"), 0);
+}
+
 TEST_F(GridTest, NeighbourDistanceUsesTheIdealPositions) {
     lay({"R R", "R R"});
     EXPECT_EQ(board->getHorizontalDistanceFromEndDot(*dotAt(0, 0), *dotAt(0, 1)), 0);
@@ -270,7 +280,7 @@ TEST_F(GridTest, ACancelledSquareTakesItsBombsBack) {
     EXPECT_EQ(delegate->count("square"), 0);
 }
 
-TEST_F(GridTest, AnotherFingerLiftingNeitherCommitsNorBreaksTheChain) {
+TEST_F(GridTest, AnotherFingerLiftingEndsTheOpenChainWithItsMove) {
     lay({"R R B"});
     fw::Touch first(5, pointOf({0, 0}));
     board->touchBegan(first);
@@ -278,11 +288,12 @@ TEST_F(GridTest, AnotherFingerLiftingNeitherCommitsNorBreaksTheChain) {
     board->touchMoved(first);
     fw::Touch second(6, pointOf({0, 2}));
     board->touchBegan(second);
+    EXPECT_EQ(board->connections().front()->count(), 2u) << "a second finger starts no chain of its own";
     board->touchEnded(second);
-    EXPECT_EQ(delegate->count("move"), 0);
-    ASSERT_EQ(board->connections().size(), 1u);
-    board->touchEnded(first);
     EXPECT_EQ(delegate->count("move"), 1);
+    EXPECT_TRUE(board->connections().empty());
+    board->touchEnded(first);
+    EXPECT_EQ(delegate->count("move"), 1) << "the first finger's own lift finds no chain";
 }
 
 TEST_F(GridTest, AStaleChainIsDroppedByALaterTapNotCommitted) {
