@@ -37,6 +37,21 @@ TEST(SandboxTest, OptionsAreParsedAndBadOnesRefused) {
     }
 }
 
+TEST(SandboxTest, WithoutADeviceOptionTheDeviceSettingChooses) {
+    const plat::DeviceConfig previous = plat::deviceConfig();
+    for (const auto chosen : {plat::DeviceClass::Phone, plat::DeviceClass::Pad, plat::DeviceClass::RetinaPad}) {
+        plat::setDeviceConfig(plat::DeviceConfig::forClass(chosen));
+        std::string error;
+        const auto options = sandbox::parseSandboxOptions({"--headless"}, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->view.deviceClass, chosen);
+        const auto overridden = sandbox::parseSandboxOptions({"--device", "phone"}, error);
+        ASSERT_TRUE(overridden.has_value()) << error;
+        EXPECT_EQ(overridden->view.deviceClass, plat::DeviceClass::Phone);
+    }
+    plat::setDeviceConfig(previous);
+}
+
 TEST(SandboxTest, HeadlessScreenshotsShowEveryPageOnEveryDevice) {
     struct Case {
         const char* device;

@@ -4,6 +4,7 @@
 //   zelvane-sandbox [--device phone|retina|ipad|ipadretina] [--page N] [--frames N]
 //                   [--headless [--screenshot out.png]]
 //
+// Without --device the device class comes from the setting (ZELVANE_DEVICE).
 // In a window --frames N quits after N frames; headless it runs N frames (90 by default) on the
 // virtual clock and then writes the screenshot.
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AppInfo.h"
 #include "render/DeviceView.h"
 
 namespace sandbox {
@@ -19,7 +21,8 @@ struct SandboxOptions {
     bool headless = false;
     std::optional<std::uint64_t> frames;
     std::string screenshot;
-    render::DeviceView view = render::DeviceView::forClass(plat::DeviceClass::RetinaPhone);
+    // Without --device, the device class of the setting (ZELVANE_DEVICE; a retina phone when unset).
+    render::DeviceView view = render::DeviceView::forClass(plat::deviceConfig().deviceClass);
     int page = 1;  // counted from 1
     bool help = false;
 };
