@@ -211,6 +211,26 @@ TEST_F(DotBehaviourTest, HighlightGrowsAndShrinksOnce) {
     EXPECT_FLOAT_EQ(dot->highlighted()->scale(), 0.5f);
 }
 
+TEST_F(DotBehaviourTest, HighlightEasesBackOutGrowingAndBackInShrinking) {
+    auto dot = Dot::dotViaIndex(2);
+    scene_->addChild(dot);
+    const auto ring = dot->highlighted();
+    auto largestOver = [&](double seconds) {
+        float largest = ring->scale();
+        for (double t = 0; t < seconds; t += harness_.frameInterval()) {
+            harness_.step();
+            largest = std::max(largest, ring->scale());
+        }
+        return largest;
+    };
+    dot->highlight();
+    EXPECT_GT(largestOver(0.7), 1.0f) << "the back-out ease overshoots full size before settling";
+    EXPECT_FLOAT_EQ(ring->scale(), 1.0f);
+    dot->unhighlight();
+    EXPECT_GT(largestOver(0.55), 1.0f) << "the back-in ease pulls out before shrinking";
+    EXPECT_FLOAT_EQ(ring->scale(), 0.5f);
+}
+
 TEST_F(DotBehaviourTest, BigDotFirstHitShrinksToTwoThirdsAndStays) {
     auto big = exactCast<DotSuperBig>(Dot::dotViaIndex(20));
     scene_->addChild(big);

@@ -25,10 +25,10 @@ struct TileCodeCase {
     bool blocking = false;
     int score = 0;
     std::vector<int> goals = {};
+};
 
 // Readable names for the parameter in test listings.
 void PrintTo(const TileCodeCase& c, std::ostream* os) { *os << "tile code " << c.code; }
-};
 
 std::vector<TileCodeCase> tileCodeCases() {
     std::vector<TileCodeCase> cases;
