@@ -295,12 +295,29 @@ void Dot::teleportIn() {
 }
 
 void Dot::blinkBlack() {
+    const auto before = lookColors();
     setToColorRed(0, 0, 0);
     if (icon_) icon_->setOpacity(0.0f);
-    afterDelay(kBlinkDuration, [](Dot& self) {
+    afterDelay(kBlinkDuration, [before](Dot& self) {
+        // setToColor recolours only multicoloured pieces of a theme colour; the others take back
+        // what they showed, so a bomb or a shuffle dot the running light passes does not stay black.
+        self.setLookColors(before);
         self.setToColor(self.colorIndex());
         if (self.icon_) self.icon_->setOpacity(1.0f);
     });
+}
+
+std::array<fw::Color3B, 4> Dot::lookColors() const {
+    auto of = [](const fw::SpritePtr& s) { return s ? s->color() : fw::Color3B{255, 255, 255}; };
+    return {color(), of(circle_), of(radius_), of(highlighted_)};
+}
+
+void Dot::setLookColors(const std::array<fw::Color3B, 4>& colors) {
+    setColor(colors[0]);
+    const fw::SpritePtr* sprites[] = {&circle_, &radius_, &highlighted_};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (*sprites[i]) (*sprites[i])->setColor(colors[i + 1]);
+    }
 }
 
 void Dot::afterDelay(double seconds, std::function<void(Dot&)> fn) {

@@ -258,6 +258,24 @@ TEST_F(DotBehaviourTest, BlackBlinkRestoresTheColourAfterEightHundredths) {
     EXPECT_FLOAT_EQ(dot->icon()->opacity(), 1.0f);
 }
 
+TEST_F(DotBehaviourTest, BlackBlinkGivesEveryKindItsColoursBack) {
+    // Anchor, fire, magnet, shuffle, bomb and dynamite: most do not take their colour from
+    // setToColor, yet none stays black after the blink.
+    for (int code : {7, 9, 11, 16, 17, 20, 31}) {
+        auto dot = Dot::dotViaIndex(code);
+        scene_->addChild(dot);
+        const auto node = dot->color();
+        const auto body = dot->circle()->color();
+        const auto ring = dot->radius()->color();
+        dot->blinkBlack();
+        EXPECT_EQ(dot->circle()->color(), (fw::Color3B{0, 0, 0})) << code;
+        harness_.advance(0.1);
+        EXPECT_EQ(dot->color(), node) << code;
+        EXPECT_EQ(dot->circle()->color(), body) << code;
+        EXPECT_EQ(dot->radius()->color(), ring) << code;
+    }
+}
+
 TEST_F(DotBehaviourTest, BlankBlinkShowsTheBodyForTheBlink) {
     auto blank = exactCast<DotSuperBlank>(Dot::dotViaIndex(6));
     scene_->addChild(blank);

@@ -15,6 +15,7 @@
 // Timings (seconds): shrink away 0.25 after the delay; highlight grows in 0.65 (back-out) and
 // shrinks in 0.5 (back-in); the touch-over ring grows and fades in 0.65; teleport frames 0.033
 // each; black blink 0.08.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +106,10 @@ public:
 
     void teleportOut();
     void teleportIn();
+    // Black for 0.08 s, then the colour of its colour index again. A piece whose colour does not
+    // follow its colour index (not multicoloured, or an index the theme does not colour: anchor,
+    // magnet, fire, bomb, shuffle) gets back the colours it showed before the blink instead of
+    // staying black.
     virtual void blinkBlack();
 
     // ---- fields -----------------------------------------------------------------------------
@@ -167,6 +172,10 @@ protected:
     void afterDelay(double seconds, std::function<void(Dot&)> fn);
 
 private:
+    // The colours of the node and its body, ring and highlight sprites, in that order.
+    std::array<fw::Color3B, 4> lookColors() const;
+    void setLookColors(const std::array<fw::Color3B, 4>& colors);
+
     bool isAnimatingRollOver_ = false;
     bool isHighlighted_ = false;
     bool isReadyToBeCleared_ = false;
