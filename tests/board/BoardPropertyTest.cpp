@@ -45,7 +45,7 @@ const std::vector<SampleBoard>& sampleBoards() {
     return boards;
 }
 
-constexpr int kMovesPerBoard = 60;
+constexpr int kMovesPerBoard = 200;
 constexpr int kSquareEvery = 5;  // every so many moves the finger closes a square
 
 class BoardPropertyTest : public PipelineTest, public ::testing::WithParamInterface<SampleBoard> {
