@@ -295,13 +295,14 @@ void Dot::teleportIn() {
 }
 
 void Dot::blinkBlack() {
-    const auto before = lookColors();
+    if (blinksUnderWay_++ == 0) lookBeforeBlink_ = lookColors();
     setToColorRed(0, 0, 0);
     if (icon_) icon_->setOpacity(0.0f);
-    afterDelay(kBlinkDuration, [before](Dot& self) {
+    afterDelay(kBlinkDuration, [](Dot& self) {
         // setToColor recolours only multicoloured pieces of a theme colour; the others take back
         // what they showed, so a bomb or a shuffle dot the running light passes does not stay black.
-        self.setLookColors(before);
+        --self.blinksUnderWay_;
+        self.setLookColors(self.lookBeforeBlink_);
         self.setToColor(self.colorIndex());
         if (self.icon_) self.icon_->setOpacity(1.0f);
     });

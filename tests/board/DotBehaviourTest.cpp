@@ -276,6 +276,17 @@ TEST_F(DotBehaviourTest, BlackBlinkGivesEveryKindItsColoursBack) {
     }
 }
 
+TEST_F(DotBehaviourTest, OverlappingBlinksStillEndInTheColoursBeforeThem) {
+    auto bomb = Dot::dotViaIndex(17);
+    scene_->addChild(bomb);
+    const auto body = bomb->circle()->color();
+    bomb->blinkBlack();
+    harness_.advance(0.04);
+    bomb->blinkBlack();  // a second running light, while the first blink is black
+    harness_.advance(0.1);
+    EXPECT_EQ(bomb->circle()->color(), body);
+}
+
 TEST_F(DotBehaviourTest, BlankBlinkShowsTheBodyForTheBlink) {
     auto blank = exactCast<DotSuperBlank>(Dot::dotViaIndex(6));
     scene_->addChild(blank);

@@ -176,6 +176,11 @@ private:
     std::array<fw::Color3B, 4> lookColors() const;
     void setLookColors(const std::array<fw::Color3B, 4>& colors);
 
+    // The look before the first of the blinks under way (several running lights may blink a dot
+    // at once), and how many have yet to end.
+    std::array<fw::Color3B, 4> lookBeforeBlink_{};
+    int blinksUnderWay_ = 0;
+
     bool isAnimatingRollOver_ = false;
     bool isHighlighted_ = false;
     bool isReadyToBeCleared_ = false;
