@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fw/ResourceLocator.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TestSandbox.h"
 #include "platform/UserDefaults.h"
@@ -37,6 +38,12 @@ TEST_P(ThemeBandTest, LevelNumberChoosesThemeAndMusic) {
     manager.switchToThemeWithPuzzleIndex(c.puzzle);
     EXPECT_EQ(manager.currentThemeType(), c.type.value_or(3));
     EXPECT_EQ(manager.getMusicFileNameWithPuzzleIndex(c.puzzle), c.music);
+}
+
+TEST_P(ThemeBandTest, TheBandsMusicIsAmongTheBuiltAssets) {
+    const BandCase c = GetParam();
+    if (!c.music) return;
+    EXPECT_TRUE(fw::ResourceLocator::shared().exists(*c.music)) << *c.music;
 }
 
 INSTANTIATE_TEST_SUITE_P(
