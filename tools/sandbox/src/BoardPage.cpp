@@ -24,17 +24,19 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "sandbox/SandboxPages.h"
+#include "sandbox/SandboxPalette.h"
 #include "sandbox/SandboxShapes.h"
 #include "ui/KPThemeManager.h"
 
 namespace sandbox {
 namespace {
 
+using namespace palette;
+
 constexpr const char* kFont = "GothamMedium";
 constexpr const char* kBoardName = "board";
 constexpr const char* kControllerName = "boardPageController";
 constexpr int kFirstLevel = 3;  // the squares tutorial level: a board full of squares
-constexpr fw::Color3B kCaption{200, 205, 215};
 constexpr fw::Color4F kButtonColour{0.36f, 0.42f, 0.52f, 1.0f};
 constexpr fw::Color4F kButtonPressed{0.25f, 0.29f, 0.36f, 1.0f};
 constexpr const char* kSheets[] = {"zezuSprites.plist",  "backTilesSprites.plist", "DotTepelort.plist", "fireDot.plist",

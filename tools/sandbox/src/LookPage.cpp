@@ -10,6 +10,7 @@
 #include "fw/Label.h"
 #include "sandbox/SandboxShapes.h"
 #include "sandbox/SandboxPages.h"
+#include "sandbox/SandboxPalette.h"
 #include "ui/KPPolyTexture.h"
 #include "ui/KPRect.h"
 #include "ui/KPThemeManager.h"
@@ -17,7 +18,8 @@
 namespace sandbox {
 namespace {
 
-constexpr fw::Color3B kMuted{140, 150, 165};
+using namespace palette;
+
 constexpr const char* kFont = "GothamMedium";
 
 fw::Color3B toColor3B(const zel::ThemeColor& color) {

@@ -8,18 +8,14 @@
 #include "fw/LayerGradient.h"
 #include "fw/Sprite.h"
 #include "sandbox/SandboxPages.h"
+#include "sandbox/SandboxPalette.h"
 #include "sandbox/SandboxShapes.h"
 
 namespace sandbox {
 namespace {
 
-constexpr fw::Color3B kCoral{255, 111, 97};
-constexpr fw::Color3B kMint{88, 214, 141};
-constexpr fw::Color3B kSky{93, 173, 226};
-constexpr fw::Color3B kSun{247, 220, 111};
-constexpr fw::Color3B kLilac{187, 143, 206};
-constexpr fw::Color3B kText{220, 224, 230};
-constexpr fw::Color3B kMuted{140, 150, 165};
+using namespace palette;
+
 
 std::shared_ptr<fw::Label> label(const std::string& text, const std::string& font, float size, fw::Color3B colour,
                                  fw::Vec2 anchor) {

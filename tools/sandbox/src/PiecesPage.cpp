@@ -17,14 +17,16 @@
 #include "model/KPDefaultHelper.h"
 #include "model/KPSettingsToggle.h"
 #include "sandbox/SandboxPages.h"
+#include "sandbox/SandboxPalette.h"
 #include "sandbox/SandboxShapes.h"
 #include "ui/KPThemeManager.h"
 
 namespace sandbox {
 namespace {
 
+using namespace palette;
+
 constexpr const char* kFont = "GothamMedium";
-constexpr fw::Color3B kCaption{200, 205, 215};
 constexpr int kPerRow = 6;
 constexpr float kPitch = 41.0f;  // phone points between piece centres, before the column's scale
 constexpr float kColumnScale = 0.6f;

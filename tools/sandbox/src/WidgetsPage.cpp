@@ -14,18 +14,14 @@
 #include "fw/TextureCache.h"
 #include "sandbox/SandboxPage.h"
 #include "sandbox/SandboxPages.h"
+#include "sandbox/SandboxPalette.h"
 #include "sandbox/SandboxShapes.h"
 
 namespace sandbox {
 namespace {
 
-constexpr fw::Color3B kCard{46, 54, 66};
-constexpr fw::Color3B kText{220, 224, 230};
-constexpr fw::Color3B kMuted{140, 150, 165};
-constexpr fw::Color3B kCoral{255, 111, 97};
-constexpr fw::Color3B kSky{93, 173, 226};
-constexpr fw::Color3B kSun{247, 220, 111};
-constexpr fw::Color3B kMint{88, 214, 141};
+using namespace palette;
+
 
 fw::Color4F colour4(fw::Color3B c, float alpha = 1.0f) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, alpha}; }
 
