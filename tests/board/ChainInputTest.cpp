@@ -55,7 +55,7 @@ TEST_F(GridTest, SquareSoundsCountTheEntriesLessOneUpToTwenty) {
 TEST_F(GridTest, DraggingPlaysTheSoundOfEachNewLength) {
     lay({"R R R R"});
     press({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 2}});
-    EXPECT_EQ(audio->effects, (std::vector<std::string>{"02.caf", "03.caf", "04.caf", "05.caf", "04.caf"}));
+    EXPECT_EQ(audio->effectNamesPlayed(), (std::vector<std::string>{"02.caf", "03.caf", "04.caf", "05.caf", "04.caf"}));
 }
 
 // ---- the colour rule ------------------------------------------------------------------------------
@@ -103,7 +103,7 @@ TEST_F(GridTest, AnotherColourIsNotAddedAndPlaysNothing) {
     press({{0, 0}, {0, 1}, {0, 2}});
     ASSERT_EQ(board->connections().size(), 1u);
     EXPECT_EQ(board->connections().front()->count(), 2u);
-    EXPECT_EQ(audio->effects.size(), 2u);
+    EXPECT_EQ(audio->effectNamesPlayed().size(), 2u);
 }
 
 TEST_F(GridTest, OnlyNeighbourCellsJoinAndADiagonalMatchIsReported) {
@@ -198,7 +198,7 @@ TEST_F(GridTest, ATapMakesNoMoveAndStampsTheDot) {
     drag({{0, 0}});
     EXPECT_TRUE(delegate->events.empty());
     EXPECT_TRUE(board->connections().empty());
-    EXPECT_EQ(audio->effects, std::vector<std::string>{"02.caf"});
+    EXPECT_EQ(audio->effectNamesPlayed(), std::vector<std::string>{"02.caf"});
     ASSERT_TRUE(dotAt(0, 0)->lastTap().has_value());
     EXPECT_NEAR(*dotAt(0, 0)->lastTap(), plat::now() - harness.frameInterval(), 1e-6);
 }
@@ -239,7 +239,7 @@ TEST_F(GridTest, TouchesAreIgnoredWhileTheBoardIsOff) {
     lay({"R R"});
     board->setTouchesEnabled(false);
     drag({{0, 0}, {0, 1}});
-    EXPECT_TRUE(audio->effects.empty());
+    EXPECT_TRUE(audio->effectNamesPlayed().empty());
     EXPECT_EQ(board->zezu().size(), 2u);
 }
 
@@ -332,7 +332,7 @@ TEST_F(GridTest, BecomingActiveEndsAnOpenChainWithAMove) {
     EXPECT_TRUE(board->connections().empty());
     lift({0, 1});
     EXPECT_EQ(delegate->count("move"), 1);
-    EXPECT_EQ(audio->effects.size(), 2u);
+    EXPECT_EQ(audio->effectNamesPlayed().size(), 2u);
 }
 
 TEST_F(GridTest, BecomingActiveWithoutAChainDoesNothing) {

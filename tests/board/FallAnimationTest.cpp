@@ -70,15 +70,15 @@ TEST_F(FallAnimationTest, ColourFromAChangerShowsOnlyAfterTheMoves) {
 TEST_F(FallAnimationTest, TeleportDisappearsPausesAndPlaysItsSoundOnTheWayOut) {
     lay({"R B", "Y P"}, {"8 40", "30 8"});
     const DotPtr onEntrance = dotAt(0, 0);
-    audio->effects.clear();
+    audio->clearCalls();
     move({{0, 1}});
     // Chain index 1 (the dot on the exit falls out first): 0.125 s, the 0.2 s pause in the portal,
     // the jump, then the sound.
     EXPECT_DOUBLE_EQ(onEntrance->delay(), 0.125);
     harness.step(framesFor(0.125 + 0.2) - 2);
-    EXPECT_EQ(std::count(audio->effects.begin(), audio->effects.end(), "tumbler.caf"), 0);
+    EXPECT_EQ(static_cast<long>(audio->timesPlayed("tumbler.caf")), 0);
     harness.step(4);
-    EXPECT_EQ(std::count(audio->effects.begin(), audio->effects.end(), "tumbler.caf"), 1);
+    EXPECT_EQ(static_cast<long>(audio->timesPlayed("tumbler.caf")), 1);
     ASSERT_GT(stepUntilAtRest(), 0);
     EXPECT_EQ(dotAt(1, 1), onEntrance);
     EXPECT_EQ(onEntrance->position(), snappedCentre(1, 1));

@@ -139,7 +139,7 @@ TEST_F(GridTest, RemovalKeepsBlankCountsShuffleFlagsAndBigZezu) {
 TEST_F(GridTest, ClearingDynamitePlaysItsRelease) {
     lay({"32 R"});
     board->removeDot(dotAt(0, 0));
-    EXPECT_EQ(audio->effects.back(), "DynamiteRelease_02.caf");
+    EXPECT_EQ(audio->effectNamesPlayed().back(), "DynamiteRelease_02.caf");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "board/KivoGameBoardGrid.h"
 #include "board/KivoSpecialMoveSquare.h"
 #include "fw/AudioEngine.h"
+#include "headless/RecordingAudioEngine.h"
 #include "fw/Scene.h"
 #include "fw/TestHarness.h"
 #include "model/LayoutCell.h"
@@ -27,33 +28,6 @@
 namespace zeltest {
 
 // Records the effects asked for, and vibrations.
-class RecordingAudio : public fw::AudioEngine {
-public:
-    std::vector<std::string> effects;
-    int vibrations = 0;
-
-    void preloadEffect(const std::string&) override {}
-    void unloadEffect(const std::string&) override {}
-    unsigned playEffect(const std::string& file) override {
-        effects.push_back(file);
-        return static_cast<unsigned>(effects.size());
-    }
-    unsigned playEffect(const std::string& file, float, float, float, bool) override { return playEffect(file); }
-    void stopEffect(unsigned) override {}
-    void stopAllEffects() override {}
-    float effectsVolume() const override { return 1.0f; }
-    void setEffectsVolume(float) override {}
-    void preloadBackgroundMusic(const std::string&) override {}
-    void playBackgroundMusic(const std::string&, bool) override {}
-    void stopBackgroundMusic() override {}
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
-    bool isBackgroundMusicPlaying() const override { return false; }
-    float backgroundMusicVolume() const override { return 1.0f; }
-    void setBackgroundMusicVolume(float) override {}
-    void vibrate() override { ++vibrations; }
-};
-
 // Records the board's callbacks as short words, in order.
 class RecordingDelegate : public zel::KivoGameBoardDelegate {
 public:
@@ -121,13 +95,13 @@ protected:
     static constexpr double kSettle = 1.0;  // seconds for a starting fill or a move to come to rest
 
     GridTest() {
-        auto engine = std::make_unique<RecordingAudio>();
+        auto engine = std::make_unique<headless::RecordingAudioEngine>();
         audio = engine.get();
         fw::installAudioEngine(std::move(engine));
         zel::KPThemeManager::sharedManager().switchToTheme(0);
         harness.runScene(scene);
     }
-    ~GridTest() override { fw::installAudioEngine(std::make_unique<RecordingAudio>()); }
+    ~GridTest() override { fw::installAudioEngine(std::make_unique<headless::RecordingAudioEngine>()); }
 
     // A grid of the scene's size at its origin, with the recording delegate, on stage.
     template <class Grid = zel::KivoGameBoardGrid>
@@ -184,7 +158,7 @@ protected:
     plat::TestSandbox sandbox;
     fw::TestHarness harness;
     std::shared_ptr<fw::Scene> scene = fw::Scene::create();
-    RecordingAudio* audio = nullptr;
+    headless::RecordingAudioEngine* audio = nullptr;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<zel::KivoGameBoardGrid> board;
 };

@@ -51,8 +51,8 @@ TEST_F(MovePipelineTest, IceUnderClearedZezuIsHitAndRemovedOnlyWhenItBreaks) {
     EXPECT_EQ(board->getTileViaRow(0, 0), freshIce);
     EXPECT_EQ(board->getTileViaRow(0, 1), nullptr);  // broken: a plain cell now
     EXPECT_EQ(pipelineDelegate->removedTiles, (std::vector<zel::KivoBoardTilePtr>{crackedIce}));
-    EXPECT_EQ(std::count(audio->effects.begin(), audio->effects.end(), "iceCrackPick.caf"), 1);
-    EXPECT_EQ(std::count(audio->effects.begin(), audio->effects.end(), "iceShatterPick.caf"), 1);
+    EXPECT_EQ(static_cast<long>(audio->timesPlayed("iceCrackPick.caf")), 1);
+    EXPECT_EQ(static_cast<long>(audio->timesPlayed("iceShatterPick.caf")), 1);
 }
 
 TEST_F(MovePipelineTest, BlocksBesideClearedZezuBreakAndTheirCellsAreRefilled) {
@@ -65,7 +65,7 @@ TEST_F(MovePipelineTest, BlocksBesideClearedZezuBreakAndTheirCellsAreRefilled) {
     EXPECT_EQ(board->columnHeights().at(0), 3);
     ASSERT_GT(stepUntilAtRest(), 0);
     EXPECT_TRUE(dotAt(2, 0));
-    EXPECT_EQ(std::count(audio->effects.begin(), audio->effects.end(), "crunch.caf"), 1);
+    EXPECT_EQ(static_cast<long>(audio->timesPlayed("crunch.caf")), 1);
 }
 
 TEST_F(MovePipelineTest, OneSidedBlockBreaksOnlyFromItsOpenSide) {
@@ -175,7 +175,7 @@ TEST_F(MovePipelineTest, PortalRoutesStartOneEighthSecondApartInChainOrder) {
     const DotPtr second = dotAt(1, 0);
     const DotPtr third = dotAt(2, 0);
     const DotPtr last = dotAt(3, 0);
-    audio->effects.clear();
+    audio->clearCalls();
     move({{0, 1}, {1, 1}, {2, 1}});
     EXPECT_DOUBLE_EQ(onExit->delay(), 0.0);
     EXPECT_DOUBLE_EQ(onEntrance->delay(), 0.125);
@@ -188,7 +188,7 @@ TEST_F(MovePipelineTest, PortalRoutesStartOneEighthSecondApartInChainOrder) {
     EXPECT_EQ(dotAt(2, 1), second);
     EXPECT_EQ(dotAt(3, 1), third);
     EXPECT_EQ(dotAt(0, 0), last);  // the exit column is full: it rests on the entrance
-    EXPECT_EQ(std::count(audio->effects.begin(), audio->effects.end(), "tumbler.caf"), 3);
+    EXPECT_EQ(static_cast<long>(audio->timesPlayed("tumbler.caf")), 3);
 }
 
 TEST_F(MovePipelineTest, ARouteIntoAPortalColumnFromNoChainKeepsItsPlainDelay) {

@@ -35,8 +35,8 @@ TEST_F(GridTest, ClosingTheSmallestSquareVibratesPlaysItsSoundAndEnclosesNothing
     const auto chain = board->connections().front();
     EXPECT_TRUE(chain->containsSquare());
     EXPECT_EQ(chain->dotJoiner(), dotAt(0, 0));
-    EXPECT_EQ(audio->effects.back(), "gs_4.caf");
-    EXPECT_EQ(audio->vibrations, 1);
+    EXPECT_EQ(audio->effectNamesPlayed().back(), "gs_4.caf");
+    EXPECT_EQ(audio->vibrations(), 1);
     EXPECT_EQ(delegate->count("bomb"), 0);
     EXPECT_EQ(board->dontPickThisColorIndexes(), std::optional<std::vector<int>>(std::vector<int>{2}));
     EXPECT_TRUE(dotAt(2, 2)->radius()->isVisible()) << "every dot the square clears ripples";
@@ -61,8 +61,8 @@ TEST_F(GridTest, NoVibrationWhenTheSettingIsOff) {
     setDefault("vibrateEnabled", false);
     lay({"R R", "R R"});
     press(kTwoByTwo);
-    EXPECT_EQ(audio->effects.back(), "gs_4.caf");
-    EXPECT_EQ(audio->vibrations, 0);
+    EXPECT_EQ(audio->effectNamesPlayed().back(), "gs_4.caf");
+    EXPECT_EQ(audio->vibrations(), 0);
 }
 
 TEST_F(GridTest, EnclosedZezuBecomeBombsAtOnceAndComeBackOnBackTrack) {
@@ -77,8 +77,8 @@ TEST_F(GridTest, EnclosedZezuBecomeBombsAtOnceAndComeBackOnBackTrack) {
     EXPECT_EQ(delegate->bombs.front(), bomb) << "reported when the square closes, before release";
     EXPECT_FALSE(centre->parent());
     EXPECT_EQ(std::find(board->zezu().begin(), board->zezu().end(), centre), board->zezu().end());
-    EXPECT_EQ(audio->effects.back(), "bombBeanstalk.caf");
-    EXPECT_EQ(audio->effects[audio->effects.size() - 2], "gs_8.caf") << "the square sound, then the bomb's";
+    EXPECT_EQ(audio->effectNamesPlayed().back(), "bombBeanstalk.caf");
+    EXPECT_EQ(audio->effectNamesPlayed().rbegin()[1], "gs_8.caf") << "the square sound, then the bomb's";
 
     harness.touchMoved(pointOf({1, 0}));  // back to the second-to-last dot
     harness.step();
@@ -86,7 +86,7 @@ TEST_F(GridTest, EnclosedZezuBecomeBombsAtOnceAndComeBackOnBackTrack) {
     const auto back = dotAt(1, 1);
     EXPECT_EQ(back->kind(), DotKind::Plain);
     EXPECT_EQ(back->colorIndex(), 3);
-    EXPECT_EQ(audio->effects.back(), "09.caf") << "the sound of the shortened chain (8 entries)";
+    EXPECT_EQ(audio->effectNamesPlayed().back(), "09.caf") << "the sound of the shortened chain (8 entries)";
 
     harness.touchMoved(pointOf({0, 0}));  // closing again makes and reports a new bomb
     harness.step();
@@ -129,7 +129,7 @@ TEST_F(GridTest, ARedLoopEnclosesByRowAndColumnEvenWhereItIsNotConvex) {
     const auto loneRed = dotAt(3, 2);
     press(loop);
     ASSERT_EQ(board->connections().front()->count(), loop.size());
-    EXPECT_NE(std::find(audio->effects.begin(), audio->effects.end(), "gs_20.caf"), audio->effects.end())
+    EXPECT_GE(audio->timesPlayed("gs_20.caf"), 1u)
         << "34 loop zezu; the number stops at 20";
     for (const auto& [row, col] : std::vector<std::pair<int, int>>{{2, 3}, {2, 4}, {4, 4}, {4, 5}}) {
         EXPECT_EQ(dotAt(row, col)->kind(), DotKind::Bomb) << row << "," << col;
@@ -170,7 +170,7 @@ TEST_F(GridTest, ABlankOnlyLoopClearsEveryDotButFire) {
          "W W Y"});
     const auto fire = dotAt(3, 2);
     press(kTwoByTwo);
-    EXPECT_EQ(audio->effects.back(), "gs_4.caf");
+    EXPECT_EQ(audio->effectNamesPlayed().back(), "gs_4.caf");
     lift({0, 0});
     EXPECT_EQ(delegate->removed.size(), 8u);
     EXPECT_EQ(board->zezu(), std::vector<zel::DotPtr>{fire});
@@ -201,7 +201,7 @@ TEST_F(GridTest, DynamiteMakesAnyChainOfTwoASquare) {
     const auto chain = board->connections().front();
     EXPECT_TRUE(chain->containsSquare());
     EXPECT_FALSE(chain->dotJoiner());
-    EXPECT_EQ(audio->effects.back(), "gs_1.caf");
+    EXPECT_EQ(audio->effectNamesPlayed().back(), "gs_1.caf");
     harness.touchMoved(pointOf({1, 2}));
     harness.step();
     EXPECT_EQ(chain->count(), 2u) << "nothing is added after a square";
