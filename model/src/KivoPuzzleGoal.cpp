@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ArchiveFields.h"
+#include "model/ColorFromHex.h"
 #include "model/ThemeDotColor.h"
 
 namespace zel {
@@ -15,11 +16,6 @@ constexpr int kGreenColorIndex = 3;
 constexpr int kBlankColorIndex = 6;
 
 constexpr fw::Color3B kSquaresTint{0x8A, 0x91, 0x9B};
-
-fw::Color4F fromHex(unsigned rgb) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
-}
 
 GoalIcon dotIcon(GoalIconKind kind, int colorIndex = 0) { return GoalIcon{kind, colorIndex, 1.0f, {}, {}}; }
 
@@ -107,10 +103,10 @@ fw::Color4F KivoPuzzleGoal::getGoalColorFromGoalType(int goalType) {
         case kGoalRed:
         case kGoalGreen:
         case kGoalYellow: return themeDotColor(goalType - kGoalPurple);
-        case kGoalAnchors: return fromHex(0x000000);
+        case kGoalAnchors: return colorFromHex(0x000000);
         case kGoalBlankZezu:
-        case kGoalIce: return fromHex(0x8A919B);
-        case kGoalFire: return fromHex(0xF28755);
+        case kGoalIce: return colorFromHex(0x8A919B);
+        case kGoalFire: return colorFromHex(0xF28755);
         default: return themeDotColor(kGreenColorIndex);
     }
 }

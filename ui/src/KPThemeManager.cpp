@@ -1,6 +1,7 @@
 #include "ui/KPThemeManager.h"
 
 #include "model/KPColorBlindSettings.h"
+#include "model/DefaultThemeColor.h"
 #include "model/KPDefaultHelper.h"
 #include "model/ThemeDotColor.h"
 #include "platform/NotificationNames.h"
@@ -13,6 +14,19 @@ constexpr fw::Color4F kBlankDotColor{1.0f, 1.0f, 1.0f, 1.0f};
 // The colour-blind settings toggle as stored now (off while nothing is stored).
 bool colorBlindSettingIsOn() { return KPDefaultHelper::getToggleValueForKey(*KPColorBlindSettings::setting()); }
 
+fw::Color4F defaultThemeColorOf(const KPTheme& theme, DefaultThemeColor which) {
+    ThemeColor color;
+    switch (which) {
+        case DefaultThemeColor::DotPurple: color = theme.dotPurpleColor; break;
+        case DefaultThemeColor::DotBlue: color = theme.dotBlueColor; break;
+        case DefaultThemeColor::DotRed: color = theme.dotRedColor; break;
+        case DefaultThemeColor::DotGreen: color = theme.dotGreenColor; break;
+        case DefaultThemeColor::DotYellow: color = theme.dotYellowColor; break;
+        case DefaultThemeColor::HudMediumGrey: color = theme.hudMediumGrey; break;
+    }
+    return color.value_or(kBlankDotColor);
+}
+
 }  // namespace
 
 KPThemeManager& KPThemeManager::sharedManager() {
@@ -21,6 +35,9 @@ KPThemeManager& KPThemeManager::sharedManager() {
         // The model colours its goal icons by theme without knowing this layer: it asks here.
         setThemeDotColorSource(
             [](int colorIndex) { return created.getDotColorViaIndex(colorIndex).value_or(kBlankDotColor); });
+        // Store items and power-up definitions are coloured by the default theme in every world.
+        setDefaultThemeColorSource(
+            [](DefaultThemeColor which) { return defaultThemeColorOf(*created.defaultTheme(), which); });
         return created;
     }();
     return manager;

@@ -1,4 +1,4 @@
-#include "ui/ColorFromHex.h"
+#include "model/ColorFromHex.h"
 
 namespace zel {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/ColorFromHex.h"
+#include "model/ColorFromHex.h"
 
 namespace zel {
 namespace {
