@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "fw/ResourceLocator.h"
+#include "model/DefaultThemeColor.h"
+#include "model/KPPurchaseItem.h"
+#include "model/KivoPuzzlePowerUp.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TestSandbox.h"
 #include "platform/UserDefaults.h"
@@ -209,6 +212,22 @@ TEST_F(ThemeTest, UnknownTypeWithoutColorBlindHasOnlyTheCommonGreys) {
         EXPECT_EQ(theme->dotFireColor, colorFromHex(0xFECD6C));
         EXPECT_FLOAT_EQ(theme->iceTileCrackOpacity, 0.5f);
     }
+}
+
+TEST_F(ThemeTest, StoreAndPowerUpColoursComeFromTheDefaultThemeInEveryWorld) {
+    KPThemeManager& manager = KPThemeManager::sharedManager();
+    manager.switchToTheme(3);
+    const KPTheme& base = *manager.defaultTheme();
+    EXPECT_NE(manager.currentTheme()->dotBlueColor, base.dotBlueColor);
+    EXPECT_EQ(KPPurchaseItem::purchaseItemWithProductID("lives")->buttonColor(), base.dotBlueColor);
+    const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill);
+    EXPECT_EQ(refill->bgColor(), base.dotBlueColor);
+    EXPECT_EQ(refill->bgColorOff(), base.hudMediumGrey);
+    EXPECT_EQ(defaultThemeColor(DefaultThemeColor::DotPurple), base.dotPurpleColor);
+    EXPECT_EQ(defaultThemeColor(DefaultThemeColor::DotRed), base.dotRedColor);
+    EXPECT_EQ(defaultThemeColor(DefaultThemeColor::DotGreen), base.dotGreenColor);
+    EXPECT_EQ(defaultThemeColor(DefaultThemeColor::DotYellow), base.dotYellowColor);
+    manager.switchToTheme(0);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Power-up type codes, as levels, offers, the player's crates and the board use them. Codes 0 to 7
+// are sold in the store (each carries a store item); 8 to 18 come from supply crates, except that
+// 13 and 14 are defined but never offered.
+namespace zel {
+
+enum PowerUpType : int {
+    kPowerUpLivesRefill = 0,
+    kPowerUpAddMoves = 1,
+    kPowerUpAddTime = 2,
+    kPowerUpBombPlacer = 3,
+    kPowerUpExpander = 4,
+    kPowerUpMovesAndBomb = 5,
+    kPowerUpMovesAndFireExtinguisher = 6,
+    kPowerUpMovesAndIceCracker = 7,
+    kPowerUpFireFreeze = 8,
+    kPowerUpIceCracker = 9,
+    kPowerUpBlockBreaker = 10,
+    kPowerUpDynamite = 11,
+    kPowerUpWaterfall = 12,
+    kPowerUpShuffleDot = 13,
+    kPowerUpPyramid = 14,
+    kPowerUpAnchorSmash = 15,
+    kPowerUpSureShot = 16,
+    kPowerUpRandomBombs = 17,
+    kPowerUpSquaresMaker = 18,
+};
+
+inline constexpr int kPowerUpTypeCount = 19;
+
+inline constexpr bool isPowerUpType(int code) { return code >= 0 && code < kPowerUpTypeCount; }
+// The kinds with a store item behind them.
+inline constexpr bool isSoldPowerUpType(int code) { return code >= kPowerUpLivesRefill && code <= kPowerUpMovesAndIceCracker; }
+// The nine kinds a supply crate can hold (the shuffle dot and the pyramid are never in one).
+inline constexpr bool isSupplyCrateType(int code) {
+    return code >= kPowerUpFireFreeze && code <= kPowerUpSquaresMaker && code != kPowerUpShuffleDot &&
+           code != kPowerUpPyramid;
+}
+
+}  // namespace zel
