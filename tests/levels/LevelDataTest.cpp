@@ -120,6 +120,7 @@ TEST(LevelData, BrokenLevelsAreRejectedWithAClearMessage) {
         {"too many goals", edited("goals    12:2 2:20", "goals    12:2 2:20 3:1 4:1 5:1 6:1"), {},
          "has 6 goals, must have 1 to 5"},
         {"exclusion no crate holds", edited("exclude  17 16", "exclude  17 3"), {}, "excludes 3, which no supply crate holds"},
+        {"excluding the shuffle dot", edited("exclude  17 16", "exclude  13"), {}, "excludes 13, which no supply crate holds"},
         {"unknown tutorial", edited("tutorial Bomb", "tutorial Bombs"), {}, "unknown tutorial pack \"Bombs\""},
         {"unknown key", edited("moves    10", "moves    10\ncolour   3"), {}, "fixture:8: unknown key 'colour'"},
         {"cell that is no pair of numbers", edited("   8/8   8/8   8/8   8/8\n", "   8/8   8/x   8/8   8/8\n"), {},
@@ -132,6 +133,11 @@ TEST(LevelData, BrokenLevelsAreRejectedWithAClearMessage) {
         const auto problems = problemsOf(c.text, c.edit);
         EXPECT_NE(joined(problems).find(c.expected), std::string::npos) << joined(problems);
     }
+}
+
+TEST(LevelData, EveryCrateKindCanBeExcluded) {
+    const std::string allNine = replaced(kSoundLevel, "exclude  17 16", "exclude  8 9 10 11 12 15 16 17 18");
+    EXPECT_TRUE(problemsOf(allNine).empty()) << joined(problemsOf(allNine));
 }
 
 TEST(LevelData, PackLevelsComeInListsOfFiveWithConsecutiveLabels) {

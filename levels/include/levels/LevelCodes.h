@@ -39,7 +39,7 @@ inline bool isPowerUpCode(int code) { return code >= 0 && code <= 18; }
 
 // Power-ups a supply crate can hold, the only ones a level can exclude.
 inline bool isSupplyCrateKind(int code) {
-    return code == 8 || (code >= 10 && code <= 12) || (code >= 15 && code <= 18);
+    return code >= 8 && code <= 18 && code != 13 && code != 14;  // the shuffle dot and pyramid never are
 }
 
 inline constexpr int kMinBoardSide = 3;

@@ -1,0 +1,97 @@
+#include "model/KivoPuzzlePowerUpsManager.h"
+
+#include <algorithm>
+#include <set>
+
+#include "model/KivoPuzzle.h"
+#include "model/PowerUpOfferDirector.h"
+
+namespace zel {
+
+namespace {
+
+// The layout codes whose pieces are fire, anchors, ice and blocks (one-sided blocks included).
+bool isFireDotCode(int code) { return code == 9; }
+bool isAnchorDotCode(int code) { return code == 7; }
+bool isIceTileCode(int code) { return code >= 1 && code <= 3; }
+bool isBlockTileCode(int code) { return code == 9 || (code >= 25 && code <= 28); }
+
+bool holds(const PowerUpList& list, int type) {
+    return std::any_of(list.begin(), list.end(), [type](const auto& p) { return p->powerUpType() == type; });
+}
+
+void addOnce(PowerUpList& list, int type) {
+    if (!holds(list, type)) list.push_back(KivoPuzzlePowerUp::powerUpWithType(type));
+}
+
+// The distinct codes of the level's current dot layout, ascending. A number cell and a text cell
+// of one code (the text form comes from a level saved during play) count as one code.
+std::set<int> distinctDotCodes(const KivoPuzzle& puzzle) {
+    std::set<int> codes;
+    for (const LayoutCell& cell : puzzle.getInitialZezuForPuzzle()) codes.insert(cell.intValue());
+    return codes;
+}
+
+// Crates for the pieces the level starts with: fire and anchors in the dot layout, ice anywhere
+// and blocks in the top half of the tile layout (row 0 is the bottom row).
+void addCratesForPieces(const KivoPuzzle& puzzle, PowerUpList& crates) {
+    for (const int code : distinctDotCodes(puzzle)) {
+        if (isFireDotCode(code)) crates.push_back(KivoPuzzlePowerUp::powerUpWithType(kPowerUpFireFreeze));
+        if (isAnchorDotCode(code)) crates.push_back(KivoPuzzlePowerUp::powerUpWithType(kPowerUpAnchorSmash));
+    }
+    const LayoutRef& tiles = puzzle.tileLayout();
+    if (!tiles) return;
+    const std::size_t topHalf = tiles->size() / 2;
+    for (std::size_t row = 0; row < tiles->size(); ++row) {
+        for (const LayoutCell& cell : (*tiles)[row]) {
+            const int code = cell.intValue();
+            if (isIceTileCode(code)) addOnce(crates, kPowerUpIceCracker);
+            if (isBlockTileCode(code) && row >= topHalf) addOnce(crates, kPowerUpBlockBreaker);
+        }
+    }
+}
+
+}  // namespace
+
+KivoPuzzlePowerUpsManager& KivoPuzzlePowerUpsManager::sharedManager() {
+    static KivoPuzzlePowerUpsManager manager;
+    return manager;
+}
+
+PowerUpList KivoPuzzlePowerUpsManager::getAvailablePowerUpsForDirector(const PowerUpOfferDirector& director) const {
+    const KivoPuzzle* puzzle = director.puzzle();
+    int type = puzzle ? puzzle->bonusPowerUpType() : kPowerUpLivesRefill;
+    if (type == kPowerUpMovesAndIceCracker && !director.boardHoldsIceTile()) type = kPowerUpAddMoves;
+    if (type == kPowerUpMovesAndFireExtinguisher && !director.boardHoldsFireDot()) type = kPowerUpAddMoves;
+    // 0 in a level's bonus means none set.
+    if (type == kPowerUpLivesRefill) type = kPowerUpAddMoves;
+    auto offer = KivoPuzzlePowerUp::powerUpWithType(type);
+    if (!offer) offer = KivoPuzzlePowerUp::powerUpWithType(kPowerUpAddMoves);
+    return {offer};
+}
+
+PowerUpList KivoPuzzlePowerUpsManager::getSupplyCratesForPuzzle(const KivoPuzzle& puzzle) const {
+    PowerUpList crates;
+    addCratesForPieces(puzzle, crates);
+    for (const int type : {kPowerUpSureShot, kPowerUpRandomBombs, kPowerUpWaterfall, kPowerUpDynamite,
+                           kPowerUpSquaresMaker}) {
+        crates.push_back(KivoPuzzlePowerUp::powerUpWithType(type));
+    }
+    const std::vector<int>& excluded = puzzle.supplyCratesToExclude();
+    std::erase_if(crates, [&excluded](const auto& crate) {
+        return std::find(excluded.begin(), excluded.end(), crate->powerUpType()) != excluded.end();
+    });
+    return crates;
+}
+
+PowerUpList KivoPuzzlePowerUpsManager::getAllSupplyCrates() const {
+    PowerUpList crates;
+    for (const int type : {kPowerUpDynamite, kPowerUpWaterfall, kPowerUpSureShot, kPowerUpSquaresMaker,
+                           kPowerUpRandomBombs, kPowerUpAnchorSmash, kPowerUpIceCracker, kPowerUpFireFreeze,
+                           kPowerUpBlockBreaker}) {
+        crates.push_back(KivoPuzzlePowerUp::powerUpWithType(type));
+    }
+    return crates;
+}
+
+}  // namespace zel
