@@ -34,28 +34,26 @@ TEST_F(MouseFingerTest, PressDragReleaseIsOneTouch) {
     EXPECT_FALSE(finger.isTouching());
 }
 
-TEST_F(MouseFingerTest, LeavingWhileDownCancelsOnceAndIgnoresTheRestOfThePress) {
-    struct Case {
-        const char* name;
-        void (*leave)(sdl::MouseFinger&);
-    };
-    const Case cases[] = {
-        {"motion outside", [](sdl::MouseFinger& f) { f.motion({400, 20}); }},
-        {"left window", [](sdl::MouseFinger& f) { f.leftWindow(); }},
-        {"released outside", [](sdl::MouseFinger& f) { f.buttonUp({-1, 20}); }},
-    };
-    for (const auto& c : cases) {
-        events.clear();
-        finger.buttonDown({10, 20});
-        finger.motion({30, 40});
-        c.leave(finger);
-        finger.motion({50, 60});
-        finger.buttonUp({50, 60});
-        ASSERT_EQ(events.size(), 3u) << c.name;
-        EXPECT_EQ(events[2].phase, P::Cancelled) << c.name;
-        EXPECT_EQ(events[2].location, fw::Vec2(30, 40)) << c.name;
-        EXPECT_EQ(events[2].id, events[0].id) << c.name;
-    }
+TEST_F(MouseFingerTest, ADragThatLeavesTheViewGoesOnAndAReleaseOutsideEndsIt) {
+    finger.buttonDown({10, 20});
+    finger.motion({400, 20});
+    finger.motion({-3, 500});
+    finger.buttonUp({-1, 20});
+    const std::vector<Event> want{
+        {P::Began, 1, {10, 20}}, {P::Moved, 1, {400, 20}}, {P::Moved, 1, {-3, 500}}, {P::Ended, 1, {-1, 20}}};
+    EXPECT_EQ(events, want);
+    EXPECT_FALSE(finger.isTouching());
+}
+
+TEST_F(MouseFingerTest, LosingTheFocusWhileDownCancelsOnceAndIgnoresTheRestOfThePress) {
+    finger.buttonDown({10, 20});
+    finger.motion({30, 40});
+    finger.lostFocus();
+    finger.lostFocus();
+    finger.motion({50, 60});
+    finger.buttonUp({50, 60});
+    const std::vector<Event> want{{P::Began, 1, {10, 20}}, {P::Moved, 1, {30, 40}}, {P::Cancelled, 1, {30, 40}}};
+    EXPECT_EQ(events, want);
 }
 
 TEST_F(MouseFingerTest, EachPressIsANewTouchAndPressesOutsideTheViewAreIgnored) {

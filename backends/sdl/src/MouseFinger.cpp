@@ -16,27 +16,18 @@ void MouseFinger::buttonDown(fw::Vec2 location) {
 }
 
 void MouseFinger::motion(fw::Vec2 location) {
-    if (!touching_) return;
-    if (!view_.containsPoint(location)) {
-        cancel();
-        return;
-    }
-    if (location == last_) return;
+    if (!touching_ || location == last_) return;
     last_ = location;
     sink_(TouchPhase::Moved, touchId_, location);
 }
 
 void MouseFinger::buttonUp(fw::Vec2 location) {
     if (!touching_) return;
-    if (!view_.containsPoint(location)) {
-        cancel();
-        return;
-    }
     touching_ = false;
     sink_(TouchPhase::Ended, touchId_, location);
 }
 
-void MouseFinger::leftWindow() {
+void MouseFinger::lostFocus() {
     if (touching_) cancel();
 }
 

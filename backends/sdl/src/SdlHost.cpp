@@ -112,17 +112,25 @@ void SdlHost::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: quitRequested_ = true; break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) finger_.buttonDown(toWorld(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                // Motion and the release keep coming while the pointer is outside the window.
+                SDL_CaptureMouse(SDL_TRUE);
+                finger_.buttonDown(toWorld(event.button.x, event.button.y));
+            }
             break;
         case SDL_MOUSEMOTION:
             if ((event.motion.state & SDL_BUTTON_LMASK) != 0) finger_.motion(toWorld(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) finger_.buttonUp(toWorld(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                SDL_CaptureMouse(SDL_FALSE);
+                finger_.buttonUp(toWorld(event.button.x, event.button.y));
+            }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                finger_.leftWindow();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                SDL_CaptureMouse(SDL_FALSE);
+                finger_.lostFocus();
             }
             break;
         default: break;
@@ -171,7 +179,7 @@ void SdlHost::run() {
             nextFrame = current;  // far behind: start pacing afresh instead of rushing to catch up
         }
     }
-    finger_.leftWindow();
+    finger_.lostFocus();
 }
 
 }  // namespace sdl

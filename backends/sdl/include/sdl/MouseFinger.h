@@ -1,8 +1,11 @@
 #pragma once
 // The mouse standing in for one finger. Button down, moves while down and button up become a
-// touch's began, moved and ended; leaving the view while the button is down cancels the touch,
-// and the rest of that press is ignored until the button comes up. Every began gets exactly one
-// ended or cancelled. Points are the framework's world points (y up).
+// touch's began, moved and ended. The window holds the mouse while the button is down, so a drag
+// that leaves the view goes on like a finger sliding off the screen's edge: its moves arrive with
+// points outside the view and a release outside ends the touch as a release. Only losing the
+// window's focus (another program took the mouse) cancels the touch; the rest of that press is
+// then ignored until the button comes up. Every began gets exactly one ended or cancelled. Points
+// are the framework's world points (y up).
 #include <functional>
 
 #include "fw/Geometry.h"
@@ -21,8 +24,8 @@ public:
     void buttonDown(fw::Vec2 location);
     void motion(fw::Vec2 location);
     void buttonUp(fw::Vec2 location);
-    // The pointer left the window or the window lost focus.
-    void leftWindow();
+    // The window lost the focus (or closes): a touch under way is cancelled.
+    void lostFocus();
 
     bool isTouching() const { return touching_; }
     void setView(fw::Rect view) { view_ = view; }
