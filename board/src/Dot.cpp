@@ -14,6 +14,7 @@
 #include "fw/Actions.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPSettingsToggle.h"
+#include "model/PieceCodes.h"
 #include "ui/KPThemeManager.h"
 
 namespace zel {
@@ -40,40 +41,41 @@ const char* colorBlindSymbol(int colorIndex) {
 }
 
 std::shared_ptr<Dot> makeDotOfCode(int code) {
-    if (code == -1) {
+    namespace codes = piececodes;
+    if (code == codes::kEmptyCell) {
         auto d = Dot::dot();
         d->setToColorRed(255, 255, 255);
         return d;
     }
-    if (code >= 0 && code <= 4) {
+    if (codes::isColourDot(code)) {
         auto d = Dot::dot();
         d->setToColor(code);
         return d;
     }
     switch (code) {
-        case 6: {
+        case codes::kBlank: {
             auto d = DotSuperBlank::dot();
             d->setToColor(kDotColorBlank);
             return d;
         }
-        case 7: return DotSuperAnchor::dot();
-        case 8: {
+        case codes::kAnchor: return DotSuperAnchor::dot();
+        case codes::kRandom: {
             auto d = Dot::dot();
             d->grayOut();
             return d;
         }
-        case 9: return DotSuperFire::dot();
-        case 10: case 11: case 12: case 13: return DotSuperMagnet::dotWithIndex(code);
-        case 16: return DotSuperShuffle::dot();
-        case 17: return DotSuperBomb::dot();
+        case codes::kFire: return DotSuperFire::dot();
+        case codes::kShuffle: return DotSuperShuffle::dot();
+        case codes::kBomb: return DotSuperBomb::dot();
         default: break;
     }
-    if (code >= 20 && code <= 24) {
+    if (codes::isMagnet(code)) return DotSuperMagnet::dotWithIndex(code);
+    if (codes::isBigDot(code)) {
         auto d = DotSuperBig::dot();
-        d->setToColor(code - 20);
+        d->setToColor(code - codes::kBigFirst);
         return d;
     }
-    if (code >= 30 && code <= 34) return DotSuperDynamite::dotWithIndex(code);
+    if (codes::isDynamite(code)) return DotSuperDynamite::dotWithIndex(code);
     return nullptr;
 }
 

@@ -1,12 +1,13 @@
 #include "board/DotConnection.h"
 
+#include "model/PieceCodes.h"
 #include "ui/KPDeviceHelper.h"
 #include "ui/KPThemeManager.h"
 
 namespace zel {
 
 namespace {
-constexpr int kBlankDotCode = 6;
+constexpr int kBlankDotCode = piececodes::kBlank;
 constexpr int kHighestThemedLineColorIndex = 5;
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "BoardColors.h"
+#include "board/ChainRules.h"
+#include "board/GridBoardView.h"
 #include "board/DrawSolidRect.h"
 #include "fw/AudioEngine.h"
 #include "fw/Actions.h"
@@ -18,8 +20,6 @@ namespace zel {
 namespace {
 
 constexpr int kBlankColorIndex = 6;
-constexpr int kAnchorColorIndex = 7;
-constexpr int kShuffleColorIndex = 16;
 constexpr int kHighestSquareSoundNumber = 20;
 constexpr int kBorderTargetPerStep = 14;
 constexpr int kBorderGrowthExtra = 4;
@@ -120,6 +120,11 @@ void KivoGameBoard::onEnter() {
 }
 
 void KivoGameBoard::reset() {
+    clearPieces();
+    resetParamsAfterMove();
+}
+
+void KivoGameBoard::clearPieces() {
     stopAllActions();
     shrinkAllZezu();
     shrinkAllTiles();
@@ -128,7 +133,6 @@ void KivoGameBoard::reset() {
     tiles_.clear();
     for (const auto& chain : std::vector<DotConnectionPtr>(connections_)) chain->removeFromParent();
     connections_.clear();
-    resetParamsAfterMove();
 }
 
 // ---- pieces -------------------------------------------------------------------------------------
@@ -210,25 +214,28 @@ void KivoGameBoard::checkForSquare() {
     for (const auto& chain : connections_) {
         chain->setDotJoiner(nullptr);
         chain->setContainsSquare(false);
-        if (chain->count() < 2) continue;
-        for (const auto& entry : std::vector<DotInConnectionPtr>(chain->zezu())) {
-            const auto others = doesConnection(*chain, *entry);
-            if (!others.empty()) {
-                chain->setDotJoiner(others.front()->dot());
-                chain->setContainsSquare(true);
-                break;
-            }
-            if (entry->dot() && entry->dot()->kind() == DotKind::Dynamite) chain->setContainsSquare(true);
+        // The square rule sees each entry as an id (the same dot, the same id) and its dynamite.
+        std::vector<const Dot*> seen;
+        std::vector<ChainEntry> entries;
+        for (const auto& entry : chain->zezu()) {
+            const Dot* dot = entry->dot().get();
+            auto at = std::find(seen.begin(), seen.end(), dot);
+            if (at == seen.end()) at = seen.insert(seen.end(), dot);
+            entries.push_back({static_cast<int>(at - seen.begin()), dot && dot->kind() == DotKind::Dynamite});
+        }
+        const SquareFinding square = ChainRules::findSquare(entries);
+        chain->setContainsSquare(square.containsSquare);
+        if (square.joinerStartIndex && square.joinerEndIndex) {
+            chain->setDotJoiner(chain->zezu()[static_cast<std::size_t>(*square.joinerStartIndex)]->dot());
+            chain->setDotJoinerStartIndex(*square.joinerStartIndex);
+            chain->setDotJoinerEndIndex(*square.joinerEndIndex);
         }
     }
 }
 
 bool KivoGameBoard::doesDot(const DotPtr& first, const DotPtr& candidate) const {
     if (!first || !candidate) return false;
-    const int a = first->colorIndex();
-    const int b = candidate->colorIndex();
-    const bool colourMatches = b == a || b == kBlankColorIndex || a == kBlankColorIndex || b == kShuffleColorIndex;
-    return colourMatches && candidate->isTouchable() && b != kAnchorColorIndex;
+    return ChainRules::canJoin(GridBoardView::viewOf(*first), GridBoardView::viewOf(*candidate));
 }
 
 bool KivoGameBoard::shouldAddDot(const DotPtr& candidate, const DotConnection& connection) {
@@ -396,6 +403,7 @@ void KivoGameBoard::doneAnimatingSupplyCrateInGameBoard() {
 }
 
 void KivoGameBoard::setParamsForMove() {
+    if (superZezuHelper_) superZezuHelper_->keepPreviewBombs();
     moveParams_.setParamsForMove();
     touchesEnabled_ = false;
 }
@@ -542,9 +550,13 @@ void KivoGameBoard::handleRelease(const fw::Touch& touch, std::uint64_t touchSer
 }
 
 void KivoGameBoard::finishConnection(const DotConnectionPtr& chain) {
-    if (chain->count() >= 2) madeAMoveInGameBoardWithZezu(getZezuToBeRemovedViaConnection(*chain, true));
+    const bool makesAMove = chain->count() >= 2;
+    const std::vector<DotPtr> cleared = makesAMove ? getZezuToBeRemovedViaConnection(*chain, true) : std::vector<DotPtr>{};
     chain->removeLastDot();
+    // The chain is closed before the move is reported: a delegate that ends the touches again from
+    // there finds no open chain.
     removeConnection(chain);
+    if (makesAMove) madeAMoveInGameBoardWithZezu(cleared);
 }
 
 void KivoGameBoard::dropConnection(const DotConnectionPtr& chain) {

@@ -7,6 +7,7 @@
 #include "fw/Actions.h"
 #include "fw/AudioEngine.h"
 #include "model/KivoPuzzle.h"
+#include "model/PieceCodes.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "ui/EaseBounceOutKel.h"
@@ -16,11 +17,11 @@ namespace zel {
 
 namespace {
 
-constexpr int kEmptyCellCode = -1;
-constexpr int kBlankDotCode = 6;
-constexpr int kAnchorDotCode = 7;
-constexpr int kRandomDotCode = 8;
-constexpr int kMagnetDotCode = 10;
+constexpr int kEmptyCellCode = piececodes::kEmptyCell;
+constexpr int kBlankDotCode = piececodes::kBlank;
+constexpr int kAnchorDotCode = piececodes::kAnchor;
+constexpr int kRandomDotCode = piececodes::kRandom;
+constexpr int kMagnetDotCode = piececodes::kMagnetUp;
 constexpr int kFirstNonDotCode = 40;  // 40..44 never come out of a draw that avoids colours
 constexpr int kLastNonDotCode = 44;
 constexpr int kColourCount = 5;
@@ -179,9 +180,7 @@ bool KivoGameBoardGrid::initializeGridWithLayout(const Layout& dotLayout, int sa
             makeStartingDotInColumn(c, r, code, false);
         }
     }
-    setBottomRowIndexesArray();
-    setPortalsChainRowIndexes();
-    superZezuHelper()->clearIceTintForEmptyIce();
+    finishStartingFill();
     return true;
 }
 
@@ -210,10 +209,17 @@ bool KivoGameBoardGrid::initializeGridWithZezuOfWidth(int width, int height, int
             makeStartingDotInColumn(c, r, kRandomDotCode, true);
         }
     }
+    finishStartingFill();
+    return true;
+}
+
+void KivoGameBoardGrid::finishStartingFill() {
     setBottomRowIndexesArray();
     setPortalsChainRowIndexes();
     superZezuHelper()->clearIceTintForEmptyIce();
-    return true;
+    // A chain made while the starting zezu fall in would clear cells that they have not reached;
+    // the end of the fill (the pipeline's end of a move) turns touches back on.
+    if (moveParams().numberOfZezuAnimating() > 0) setTouchesEnabled(false);
 }
 
 void KivoGameBoardGrid::initializeEmptyGridOfWidth(int width, int height) {

@@ -1,28 +1,28 @@
 // Which dot may join a chain on the grid, and what a chain clears: its own zezu, for a square every
 // dot of its colour with the zezu it encloses turned into bombs, and the fire touching any of them.
+// The rules are ChainRules over a view of the grid; this file hands them the pieces.
 #include <algorithm>
 
 #include "board/KivoGameBoardGrid.h"
+#include "board/ChainRules.h"
+#include "board/GridBoardView.h"
 #include "board/KivoSpecialMoveSquare.h"
+#include "model/PieceCodes.h"
 
 namespace zel {
 
 namespace {
 
-constexpr int kBombDotCode = 17;
 // Points by which the distance between two cells may miss the grid pitch and still be neighbours.
 constexpr int kNeighbourTolerance = 3;
 
-bool holds(const std::vector<DotPtr>& list, const Dot* dot) {
-    return std::any_of(list.begin(), list.end(), [dot](const DotPtr& d) { return d.get() == dot; });
-}
-
-void addOnce(std::vector<DotPtr>& set, const DotPtr& dot) {
-    if (dot && !holds(set, dot.get())) set.push_back(dot);
-}
-
-bool anyHeld(const std::vector<DotPtr>& candidates, const std::vector<DotPtr>& list) {
-    return std::any_of(candidates.begin(), candidates.end(), [&list](const DotPtr& d) { return holds(list, d.get()); });
+std::vector<int> indexesOf(const GridBoardView& board, const std::vector<DotPtr>& dots) {
+    std::vector<int> indexes;
+    for (const auto& dot : dots) {
+        const int i = dot ? board.indexOf(dot.get()) : -1;
+        if (i >= 0) indexes.push_back(i);
+    }
+    return indexes;
 }
 
 }  // namespace
@@ -40,7 +40,9 @@ bool KivoGameBoardGrid::shouldAddDotViaDistanceFromEndDot(const Dot& endDot, con
 std::vector<DotPtr> KivoGameBoardGrid::getZezuToBeRemovedViaConnection(DotConnection& connection, bool recordStats) {
     superZezuHelper()->checkForFireClusters();
     std::vector<DotPtr> chainZezu;
-    for (const auto& dot : connection.returnAllZezuWithinConnection()) addOnce(chainZezu, dot);
+    for (const auto& dot : connection.returnAllZezuWithinConnection()) {
+        if (dot && std::find(chainZezu.begin(), chainZezu.end(), dot) == chainZezu.end()) chainZezu.push_back(dot);
+    }
     if (connection.containsSquare() && !chainZezu.empty() && recordStats) {
         const DotPtr& first = initialDotTouched() ? initialDotTouched() : chainZezu.front();
         if (auto d = delegate()) {
@@ -53,47 +55,40 @@ std::vector<DotPtr> KivoGameBoardGrid::getZezuToBeRemovedViaConnection(DotConnec
 
 std::vector<DotPtr> KivoGameBoardGrid::getZezuToBeRemovedViaConnectionZezu(const std::vector<DotPtr>& zezu, bool square,
                                                                            bool) {
-    std::vector<DotPtr> result;
-    if (zezu.empty()) return result;
+    if (zezu.empty()) return {};
     const DotPtr first = initialDotTouched() ? initialDotTouched() : zezu.front();
+    const auto helper = superZezuHelper();
     if (square) {
         setDontPickThisColorIndexes(std::vector<int>{first->colorIndex()});
-        const std::vector<DotPtr> shape = getZezuInSquareShape();
-        for (const auto& dot : std::vector<DotPtr>(this->zezu())) {
-            if (holds(zezu, dot.get()) || dot->kind() == DotKind::Bomb || !isContained(*dot, shape)) continue;
-            const DotPtr bomb = getDotClassViaIndex(kBombDotCode);
-            superZezuHelper()->placeABomb(bomb, dot);
+        const GridBoardView before(*this);
+        const auto enclosed = ChainRules(before.view())
+                                  .zezuToTurnIntoBombs(indexesOf(before, zezu), indexesOf(before, getZezuInSquareShape()));
+        for (const int i : enclosed) {
+            const DotPtr bomb = getDotClassViaIndex(piececodes::kBomb);
+            helper->placePreviewBomb(bomb, before.dot(i));
             if (auto d = delegate()) d->bombWasCreatedInGameBoard(bomb);
         }
-        // The enclosed zezu are bombs by now: they join only a blank or shuffle square.
-        for (const auto& dot : getZezuOfThisColorIndex(first->colorIndex())) addOnce(result, dot);
     } else {
         setDontPickThisColorIndexes(std::nullopt);
     }
-    for (const auto& dot : zezu) addOnce(result, dot);
-
-    // Fire touching a cleared dot goes out with it (and that cluster does not spread this move);
-    // the fire added this way does not bring its own neighbours.
-    std::vector<DotPtr> doused;
-    const auto& clusters = superZezuHelper()->fireClusters();
-    if (clusters) {
-        for (const auto& cleared : result) {
-            for (const auto& neighbour : getNeighboringZezuFromDot(*cleared)) {
-                for (const auto& cluster : *clusters) {
-                    if (!cluster->contains(neighbour.get())) continue;
-                    cluster->setExpand(false);
-                    doused.push_back(neighbour);
-                }
-            }
-        }
+    // The enclosed zezu are bombs by now: they join the square's colour only for a blank or
+    // shuffle square.
+    const GridBoardView board(*this);
+    std::vector<std::vector<int>> clusters;
+    if (helper->fireClusters()) {
+        for (const auto& cluster : *helper->fireClusters()) clusters.push_back(indexesOf(board, cluster->zezu()));
     }
-    for (const auto& dot : doused) addOnce(result, dot);
-    return result;
+    const ClearingPlan plan = ChainRules(board.view())
+                                  .clearingSet(indexesOf(board, zezu),
+                                               square ? std::optional<int>(first->colorIndex()) : std::nullopt, clusters);
+    for (const int c : plan.dousedClusters) (*helper->fireClusters())[static_cast<std::size_t>(c)]->setExpand(false);
+    return board.dots(plan.cleared);
 }
 
 bool KivoGameBoardGrid::isContained(const Dot& dot, const std::vector<DotPtr>& connectionZezu) const {
-    return anyHeld(getZezuNorthOfDot(dot), connectionZezu) && anyHeld(getZezuEastOfDot(dot), connectionZezu) &&
-           anyHeld(getZezuSouthOfDot(dot), connectionZezu) && anyHeld(getZezuWestOfDot(dot), connectionZezu);
+    const GridBoardView board(*this);
+    const int index = board.indexOf(&dot);
+    return index >= 0 && ChainRules(board.view()).isEnclosed(index, indexesOf(board, connectionZezu));
 }
 
 int KivoGameBoardGrid::getSquareWidth(const std::vector<DotPtr>& zezu) const {

@@ -5,6 +5,7 @@
 #include "board/FallRouteFinder.h"
 #include "board/GridFallTerrain.h"
 #include "board/KivoGameBoardGrid.h"
+#include "model/PieceCodes.h"
 #include "platform/Log.h"
 
 namespace zel {
@@ -12,7 +13,7 @@ namespace zel {
 namespace {
 
 constexpr int kFixedBoardPuzzleType = 2;
-constexpr int kAnchorDotCode = 7;
+constexpr int kAnchorDotCode = piececodes::kAnchor;
 
 }  // namespace
 

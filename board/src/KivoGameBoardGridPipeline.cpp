@@ -96,6 +96,9 @@ void KivoGameBoardGrid::placeDot(const DotPtr& dot, int col, int row) {
 
 void KivoGameBoardGrid::replaceDot(const DotPtr& oldDot, const DotPtr& newDot) {
     if (!oldDot || !newDot) return;
+    // The blank counter follows the blanks on the board.
+    if (oldDot->kind() == DotKind::Blank && numberOfBlankZezu() > 0) setNumberOfBlankZezu(numberOfBlankZezu() - 1);
+    if (newDot->kind() == DotKind::Blank) setNumberOfBlankZezu(numberOfBlankZezu() + 1);
     forgetDot(oldDot);
     removeFromColumnLists(oldDot);
     forgetAnimatingDot(oldDot);
@@ -169,12 +172,8 @@ void KivoGameBoardGrid::updateAfterMove() {
     processZezuSwitchedColumns();
     fillIncompleteColumns();
     if (helper) helper->clearIceTintForEmptyIce();
-    if (moved == 0 && moveParams().numberOfZezuAnimating() == 0) {
-        // Nothing falls: the move still ends after its removals have been reported.
-        performAfterDelayInThisMove(0.0, [](KivoGameBoardGrid& grid) {
-            if (grid.moveParams().numberOfZezuAnimating() == 0) grid.performPostAnimationActions();
-        });
-    }
+    // Nothing falls: the pipeline goes on after the removals under way have been reported.
+    if (moved == 0 && moveParams().numberOfZezuAnimating() == 0) continueOnNextTurnIfLanded();
     for (const auto& tile : ramps) static_cast<KivoRampTile&>(*tile).setChecked(false);
     if (helper) helper->gameBoardMadeAMove();
 }
@@ -212,11 +211,18 @@ void KivoGameBoardGrid::doneAnimatingDot(const DotPtr& dot) {
 void KivoGameBoardGrid::forgetAnimatingDot(const DotPtr& dot) {
     // A dot taken off the board mid-fall never reports its arrival; the pipeline goes on once the
     // other animations are done (on the next turn, outside the removal under way).
-    if (uncountDot(dot) && moveParams().numberOfZezuAnimating() == 0) {
-        performAfterDelayInThisMove(0.0, [](KivoGameBoardGrid& grid) {
-            if (grid.moveParams().numberOfZezuAnimating() == 0) grid.doneAnimatingAllZezu();
-        });
-    }
+    if (uncountDot(dot) && moveParams().numberOfZezuAnimating() == 0) continueOnNextTurnIfLanded();
+}
+
+void KivoGameBoardGrid::continueOnNextTurnIfLanded() {
+    // One step at most: a removal that drops the last running animation and a fall pass that moves
+    // nothing both ask for it in the same turn, and the move must end once.
+    if (continuationPending_) return;
+    continuationPending_ = true;
+    performAfterDelayInThisMove(0.0, [](KivoGameBoardGrid& grid) {
+        grid.continuationPending_ = false;
+        if (grid.moveParams().numberOfZezuAnimating() == 0) grid.doneAnimatingAllZezu();
+    });
 }
 
 void KivoGameBoardGrid::doneAnimatingAllZezu() {
@@ -260,12 +266,13 @@ void KivoGameBoardGrid::endMove() {
     const auto helper = superZezuHelper();
     const auto powerUp = powerUpAtWork();
     if (helper) {
+        // A held fire freeze stops the spread; the clusters of this move are dropped either way.
         if (!(powerUp && powerUp->powerUpType == kFireFreezePowerUpType) && helper->fireClusters()) {
+            std::vector<std::vector<DotPtr>> spreading;
             for (const auto& cluster : *helper->fireClusters()) {
-                if (!cluster->expand()) continue;
-                auto fires = cluster->zezu();
-                helper->createNewFireNearFires(fires);
+                if (cluster->expand()) spreading.push_back(cluster->zezu());
             }
+            helper->spreadFireFromClusters(spreading);
         }
         helper->setFireClusters(std::nullopt);
     }
@@ -302,14 +309,17 @@ void KivoGameBoardGrid::performAfterDelayInThisMove(double seconds, std::functio
 
 void KivoGameBoardGrid::reset() {
     ++moveGeneration_;
+    continuationPending_ = false;
     animatingZezu_.clear();
     moveParams().setNumberOfZezuAnimating(0);
-    KivoGameBoard::reset();
+    clearPieces();
     columns_.clear();
     boardTileColumns_.reset();
     zezuThatSwitchedColumns_.clear();
     portalsChainsArray_.clear();
     lowestSpotToFall_.reset();
+    // Rest is reported last, when every list is empty.
+    resetParamsAfterMove();
 }
 
 }  // namespace zel

@@ -4,11 +4,15 @@
 
 #include "BoardColors.h"
 #include "board/DotSuperBomb.h"
+#include "board/GridBoardView.h"
+#include "board/SpecialZezuPlanner.h"
 #include "board/KivoGapTile.h"
 #include "board/KivoGameBoardGrid.h"
 #include "fw/Actions.h"
 #include "fw/AudioEngine.h"
+#include "model/PieceCodes.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPThemeManager.h"
 
@@ -16,8 +20,8 @@ namespace zel {
 
 namespace {
 
-constexpr int kGapTileCode = 7;
-constexpr int kPortalPairDistance = 10;
+constexpr int kGapTileCode = piececodes::kGap;
+constexpr int kPortalPairDistance = piececodes::kPortalPairDistance;
 // The ice colour with no dot on it: the background a quarter of the way towards this grey.
 constexpr std::uint32_t kEmptyIceGrey = 0xCCCCCC;
 constexpr float kEmptyIceGreyShare = 0.25f;
@@ -37,13 +41,10 @@ std::shared_ptr<KivoGameBoardSuperZezu> KivoGameBoardSuperZezu::initWithGameBoar
 // ---- bombs --------------------------------------------------------------------------------------
 
 std::vector<DotPtr> KivoGameBoardSuperZezu::getActiveBombs() const {
-    std::vector<DotPtr> bombs;
     const auto grid = grid_.lock();
-    if (!grid) return bombs;
-    for (const auto& dot : std::vector<DotPtr>(grid->zezu())) {
-        if (dot->kind() == DotKind::Bomb && dot->isReadyToBeCleared()) bombs.push_back(dot);
-    }
-    return bombs;
+    if (!grid) return {};
+    const GridBoardView board(*grid);
+    return board.dots(SpecialZezuPlanner(board.view()).activeBombs());
 }
 
 void KivoGameBoardSuperZezu::placeABomb(const DotPtr& bomb, const DotPtr& dot) {
@@ -54,10 +55,35 @@ void KivoGameBoardSuperZezu::placeABomb(const DotPtr& bomb, const DotPtr& dot) {
     fw::audioEngine().playEffect("bombBeanstalk.caf", 0.2f, 1.0f, 0.5f, false);
 }
 
-void KivoGameBoardSuperZezu::resetBombs() {
+void KivoGameBoardSuperZezu::placePreviewBomb(const DotPtr& bomb, const DotPtr& dot) {
+    if (!bomb || !dot || dot->kind() == DotKind::Bomb) return;
+    placeABomb(bomb, dot);
+    previewBombs_.push_back(bomb);
+}
+
+void KivoGameBoardSuperZezu::makeRandomBomb() {
     const auto grid = grid_.lock();
     if (!grid) return;
+    const GridBoardView board(*grid);
+    const auto target = SpecialZezuPlanner(board.view()).randomBombTarget([] { return plat::rand(); });
+    if (!target) {
+        if (!board.zezu().empty()) plat::logWarning("board: every dot is a bomb already; no random bomb placed");
+        return;
+    }
+    placeABomb(Dot::dotViaIndex(piececodes::kBomb), board.dot(*target));
+}
+
+void KivoGameBoardSuperZezu::resetBombs() {
+    const auto grid = grid_.lock();
+    std::vector<std::weak_ptr<Dot>> preview;
+    preview.swap(previewBombs_);
+    if (!grid) return;
+    // Only the square's own preview goes back: bombs of the layout, a crate or the end-of-level
+    // bonus are bombs for good.
     for (const auto& bomb : getActiveBombs()) {
+        const bool fromPreview = std::any_of(preview.begin(), preview.end(),
+                                             [&bomb](const std::weak_ptr<Dot>& p) { return p.lock() == bomb; });
+        if (!fromPreview) continue;
         const int code = static_cast<const DotSuperBomb&>(*bomb).previousIndex();
         const DotPtr dot = Dot::dotViaIndex(code);
         if (!dot) {
@@ -68,46 +94,33 @@ void KivoGameBoardSuperZezu::resetBombs() {
     }
 }
 
+void KivoGameBoardSuperZezu::keepPreviewBombs() { previewBombs_.clear(); }
+
 // ---- fire ---------------------------------------------------------------------------------------
 
 void KivoGameBoardSuperZezu::checkForFireClusters() {
     fireClusters_.emplace();
     const auto grid = grid_.lock();
     if (!grid) return;
-    std::vector<DotPtr> pool = grid->getSuperZezuOfClass(DotKind::Fire);
-    auto& clusters = *fireClusters_;
-    while (!pool.empty()) {
-        for (const auto& cluster : clusters) {
-            for (;;) {
-                bool grew = false;
-                for (const auto& fire : getNeighboringFireZezuOfFireCluster(*cluster)) {
-                    const auto inPool = std::find(pool.begin(), pool.end(), fire);
-                    if (inPool == pool.end()) continue;
-                    cluster->addDot(fire);
-                    pool.erase(inPool);
-                    grew = true;
-                }
-                if (!grew) break;
-            }
-        }
-        if (pool.empty()) break;
-        clusters.push_back(KivoSpecialMoveFireCluster::clusterWithFireDot(pool.back()));
-        pool.pop_back();
+    const GridBoardView board(*grid);
+    for (const auto& members : SpecialZezuPlanner(board.view()).fireClusters()) {
+        auto cluster = KivoSpecialMoveFireCluster::clusterWithFireDot(board.dot(members.front()));
+        for (std::size_t i = 1; i < members.size(); ++i) cluster->addDot(board.dot(members[i]));
+        fireClusters_->push_back(std::move(cluster));
     }
 }
 
 std::vector<DotPtr> KivoGameBoardSuperZezu::getNeighboringFireZezuOfFireCluster(
     const KivoSpecialMoveFireCluster& cluster) const {
-    std::vector<DotPtr> found;
     const auto grid = grid_.lock();
-    if (!grid) return found;
-    for (const auto& member : cluster.zezu()) {
-        for (const auto& neighbour : grid->getNeighboringZezuFromDot(*member)) {
-            if (neighbour->kind() != DotKind::Fire || cluster.contains(neighbour.get())) continue;
-            if (std::find(found.begin(), found.end(), neighbour) == found.end()) found.push_back(neighbour);
-        }
+    if (!grid) return {};
+    const GridBoardView board(*grid);
+    std::vector<int> members;
+    for (const auto& dot : cluster.zezu()) {
+        const int i = board.indexOf(dot.get());
+        if (i >= 0) members.push_back(i);
     }
-    return found;
+    return board.dots(SpecialZezuPlanner(board.view()).neighbouringFireOfCluster(members));
 }
 
 // ---- ice and gaps -------------------------------------------------------------------------------

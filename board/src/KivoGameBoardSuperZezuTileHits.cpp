@@ -1,34 +1,41 @@
-// The tiles a cleared dot hits: the ice under it and the blocks beside it. Each sound plays at
-// most once per move (the move's flags).
+// The tiles a cleared dot hits: the ice under it and the blocks beside it, as SpecialZezuPlanner
+// plans them. Each sound plays at most once per move (the move's flags).
+#include "board/GridBoardView.h"
 #include "board/KivoGameBoardGrid.h"
 #include "board/KivoGameBoardSuperZezu.h"
 #include "board/KivoSidedBlockTile.h"
+#include "board/SpecialZezuPlanner.h"
 #include "fw/AudioEngine.h"
+#include "model/PieceCodes.h"
 
 namespace zel {
 
 namespace {
 
-constexpr int kIceWithTwoHits = 3;
-constexpr int kSidedBlockOpenTop = 25;
-constexpr int kSidedBlockOpenBottom = 26;
-constexpr int kSidedBlockOpenRight = 27;
-constexpr int kSidedBlockOpenLeft = 28;
-
 void playEffect(const char* file, float volume) { fw::audioEngine().playEffect(file, volume, 1.0f, 0.5f, false); }
 
 }  // namespace
 
+std::vector<TileHit> KivoGameBoardSuperZezu::planTileHits(const DotPtr& dot, const GridBoardView& board) const {
+    const int index = dot ? board.indexOf(dot.get()) : -1;
+    if (index < 0) return {};
+    return SpecialZezuPlanner(board.view()).tileHitsOfClearedDot(index);
+}
+
 void KivoGameBoardSuperZezu::breakIceBoardTileWithDot(const DotPtr& dot) {
-    if (!dot) return;
-    if (const auto ice = getIceTileViaRow(dot->row(), dot->col())) breakIceBoardTile(ice);
+    const auto grid = grid_.lock();
+    if (!grid) return;
+    const GridBoardView board(*grid);
+    for (const auto& hit : planTileHits(dot, board)) {
+        if (hit.what == TileHit::What::Ice) breakIceBoardTile(std::static_pointer_cast<KivoIceTile>(board.tile(hit.tile)));
+    }
 }
 
 void KivoGameBoardSuperZezu::breakIceBoardTile(const std::shared_ptr<KivoIceTile>& ice) {
     const auto grid = grid_.lock();
     if (!grid || !ice) return;
     auto& params = grid->moveParams();
-    if (ice->classIndex() == kIceWithTwoHits) {
+    if (ice->classIndex() == piececodes::kIceLast) {
         if (!params.isIceShattered()) {
             params.setIsIceShattered(true);
             playEffect("iceShatterPick.caf", 0.45f);
@@ -42,34 +49,29 @@ void KivoGameBoardSuperZezu::breakIceBoardTile(const std::shared_ptr<KivoIceTile
 
 void KivoGameBoardSuperZezu::breakBlockBoardTileNearDot(const DotPtr& dot) {
     const auto grid = grid_.lock();
-    if (!grid || !dot || dot->kind() == DotKind::Anchor || dot->kind() == DotKind::Fire) return;
-    for (const auto& tile : grid->getNeighboringBoardTiles(*dot)) {
-        if (tile->kind() == TileKind::Block) {
-            breakBlockBoardTile(tile);
-        } else if (tile->kind() == TileKind::SidedBlock) {
-            hitSidedBlockFromDot(std::static_pointer_cast<KivoSidedBlockTile>(tile), *dot);
+    if (!grid) return;
+    const GridBoardView board(*grid);
+    for (const auto& hit : planTileHits(dot, board)) {
+        const KivoBoardTilePtr& tile = board.tile(hit.tile);
+        switch (hit.what) {
+            case TileHit::What::Ice: break;
+            case TileHit::What::Block: breakBlockBoardTile(tile); break;
+            case TileHit::What::SidedBlockBreak:
+                breakBlockBoardTile(tile);
+                static_cast<KivoSidedBlockTile&>(*tile).setIsBreaking(true);
+                break;
+            case TileHit::What::SidedBlockFlash: flashSide(static_cast<KivoSidedBlockTile&>(*tile), hit.side); break;
         }
     }
 }
 
-void KivoGameBoardSuperZezu::hitSidedBlockFromDot(const std::shared_ptr<KivoSidedBlockTile>& block, const Dot& dot) {
-    const bool above = dot.row() == block->row() + 1;
-    const bool below = block->row() == dot.row() + 1;
-    const bool right = dot.col() == block->col() + 1;
-    const bool left = block->col() == dot.col() + 1;
-    const int code = block->classIndex();
-    const bool fromOpenSide = (code == kSidedBlockOpenTop && above) || (code == kSidedBlockOpenBottom && below) ||
-                              (code == kSidedBlockOpenRight && right) || (code == kSidedBlockOpenLeft && left);
-    if (fromOpenSide) {
-        breakBlockBoardTile(block);
-        block->setIsBreaking(true);
-        return;
+void KivoGameBoardSuperZezu::flashSide(KivoSidedBlockTile& block, BlockSide side) {
+    switch (side) {
+        case BlockSide::Top: block.flashProtectedTop(); break;
+        case BlockSide::Bottom: block.flashProtectedBottom(); break;
+        case BlockSide::Right: block.flashProtectedRight(); break;
+        case BlockSide::Left: block.flashProtectedLeft(); break;
     }
-    if (block->isBreaking()) return;
-    if (above) block->flashProtectedTop();
-    if (below) block->flashProtectedBottom();
-    if (right) block->flashProtectedRight();
-    if (left) block->flashProtectedLeft();
 }
 
 void KivoGameBoardSuperZezu::breakBlockBoardTile(const KivoBoardTilePtr& block) {

@@ -235,6 +235,29 @@ TEST_F(GridTest, ReleasingTwoOrMoreMakesTheMoveInOrderAndComesToRest) {
     EXPECT_FALSE(a->parent()) << "cleared zezu shrink away and leave the board";
 }
 
+// Ends the touches again as soon as it hears of the move.
+class ForcingDelegate : public RecordingDelegate {
+public:
+    std::weak_ptr<zel::KivoGameBoard> board;
+    void madeAMoveInGameBoard() override {
+        RecordingDelegate::madeAMoveInGameBoard();
+        if (const auto b = board.lock()) b->forceTouchEnd();
+    }
+};
+
+TEST_F(GridTest, ADelegateEndingTheTouchesFromTheMoveFindsNoOpenChain) {
+    auto forcing = std::make_shared<ForcingDelegate>();
+    delegate = forcing;
+    makeBoard();
+    forcing->board = board;
+    lay({"R R B"});
+    delegate->events.clear();
+    drag({{0, 0}, {0, 1}});
+    EXPECT_EQ(delegate->count("move"), 1);
+    EXPECT_EQ(delegate->count("removed"), 2);
+    EXPECT_TRUE(board->connections().empty());
+}
+
 TEST_F(GridTest, TouchesAreIgnoredWhileTheBoardIsOff) {
     lay({"R R"});
     board->setTouchesEnabled(false);

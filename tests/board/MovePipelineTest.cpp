@@ -307,5 +307,71 @@ TEST_F(MovePipelineTest, AResetZeroesTheCountAndDropsPendingSteps) {
     EXPECT_TRUE(board->touchesEnabled());
 }
 
+// ---- one end per move, whatever asks for it ------------------------------------------------------
+
+TEST_F(MovePipelineTest, ClearingTheLastZezuStillFallingEndsTheMoveOnce) {
+    makeBoard(2);  // a fixed board: nothing refills, so nothing moves after the removal
+    board->initializeGridWithLayout(layoutTopFirst({"Y G", "R R"}), 7);
+    ASSERT_GT(board->moveParams().numberOfZezuAnimating(), 0) << "the starting zezu are still falling";
+    std::vector<DotPtr> all(board->zezu());
+    delegate->events.clear();
+    board->madeAMoveInGameBoardWithZezu(all);
+    settle();
+    EXPECT_EQ(delegate->count("done"), 1);
+    EXPECT_TRUE(board->touchesEnabled());
+}
+
+TEST_F(MovePipelineTest, WhenNothingFallsTheEndOfLevelStepStillRuns) {
+    makeBoard(2);
+    lay({"Y G", "R R"});
+    board->setIsAnimatingForEOG(true);
+    board->setNumberOfEOGBombs(0);
+    delegate->events.clear();
+    move({{1, 0}, {1, 1}});
+    settle();
+    EXPECT_FALSE(board->isAnimatingForEOG());
+    EXPECT_EQ(delegate->count("done"), 1);
+}
+
+TEST_F(MovePipelineTest, TheBoardTakesNoChainUntilItsStartingZezuHaveLanded) {
+    makeBoard();
+    board->initializeGridWithLayout(layoutTopFirst({"R B", "R B", "Y G"}), 7);
+    EXPECT_FALSE(board->touchesEnabled());
+    drag({{0, 0}, {0, 1}});
+    drag({{2, 0}, {1, 0}});
+    EXPECT_EQ(delegate->count("move"), 0);
+    EXPECT_EQ(board->zezu().size(), 6u);
+    ASSERT_GT(stepUntilAtRest(), 0);
+    drag({{2, 0}, {1, 0}});
+    EXPECT_EQ(delegate->count("move"), 1);
+}
+
+// Checks, as it hears rest, that the board has let go of everything.
+class RestCheckingDelegate : public PipelineDelegate {
+public:
+    std::weak_ptr<zel::KivoGameBoardGrid> grid;
+    std::vector<std::size_t> piecesHeldAtRest;
+
+    void gameBoardDoneAnimating() override {
+        PipelineDelegate::gameBoardDoneAnimating();
+        if (const auto g = grid.lock()) {
+            std::size_t held = g->zezu().size() + g->tiles().size() + g->columns().size() +
+                               (g->boardTileColumns() ? g->boardTileColumns()->size() : 0);
+            piecesHeldAtRest.push_back(held);
+        }
+    }
+};
+
+TEST_F(MovePipelineTest, AResetReportsRestOnlyOnceEveryListIsEmpty) {
+    auto checking = std::make_shared<RestCheckingDelegate>();
+    delegate = checking;
+    makeBoard();
+    checking->grid = board;
+    lay({"R B", "Y B"}, {"8 1", "8 8"});
+    checking->piecesHeldAtRest.clear();
+    board->reset();
+    EXPECT_EQ(checking->piecesHeldAtRest, (std::vector<std::size_t>{0}));
+}
+
 }  // namespace
 }  // namespace zeltest

@@ -13,26 +13,27 @@
 #include "board/Dot.h"
 #include "board/PieceKinds.h"
 #include "fw/Sprite.h"
+#include "model/PieceCodes.h"
 
 namespace zel {
 
-// Tile codes.
+// Tile codes, by the names the tile classes use (the table is model/PieceCodes.h).
 enum TileCode : int {
-    kTileIceFirst = 1,
-    kTileIceLast = 3,
-    kTileGap = 7,
-    kTilePlainCell = 8,  // what level layouts use for a plain cell (any other unlisted code is plain too)
-    kTileBlock = 9,
-    kTileColorChangerFirst = 10,
-    kTileColorChangerLast = 14,
-    kTileRampFirst = 15,
-    kTileRampLast = 18,
-    kTileSidedBlockFirst = 25,
-    kTileSidedBlockLast = 28,
-    kTilePortalEntranceFirst = 30,
-    kTilePortalEntranceLast = 39,
-    kTilePortalExitFirst = 40,
-    kTilePortalExitLast = 49,
+    kTileIceFirst = piececodes::kIceFirst,
+    kTileIceLast = piececodes::kIceLast,
+    kTileGap = piececodes::kGap,
+    kTilePlainCell = piececodes::kPlainTile,
+    kTileBlock = piececodes::kBlockTile,
+    kTileColorChangerFirst = piececodes::kColorChangerFirst,
+    kTileColorChangerLast = piececodes::kColorChangerLast,
+    kTileRampFirst = piececodes::kRampFirst,
+    kTileRampLast = piececodes::kRampLast,
+    kTileSidedBlockFirst = piececodes::kSidedBlockOpenTop,
+    kTileSidedBlockLast = piececodes::kSidedBlockOpenLeft,
+    kTilePortalEntranceFirst = piececodes::kPortalEntranceFirst,
+    kTilePortalEntranceLast = piececodes::kPortalEntranceLast,
+    kTilePortalExitFirst = piececodes::kPortalExitFirst,
+    kTilePortalExitLast = piececodes::kPortalExitLast,
 };
 
 class KivoBoardTile : public fw::Sprite {

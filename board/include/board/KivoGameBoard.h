@@ -220,6 +220,8 @@ protected:
     // interaction, per-frame update and the becoming-active observer. Called by the factories.
     void initBoard();
 
+    // Shrinks away every dot and tile and drops the chains, without reporting rest.
+    void clearPieces();
     // Takes a piece off the board's lists (not off the node tree).
     void forgetDot(const DotPtr& dot);
     void forgetTile(const KivoBoardTilePtr& tile);

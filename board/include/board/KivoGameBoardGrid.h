@@ -263,6 +263,7 @@ private:
     // The dot for a drawn code under a rule, or nullptr to draw again.
     DotPtr acceptDrawnCode(int code, const std::vector<int>* excludedCodes, DrawRule rule);
     DotPtr firstPlainColourOfList() const;
+    void finishStartingFill();
     void removeFromColumnLists(const DotPtr& dot);
     std::vector<DotPtr> zezuAtOffsets(const Dot& dot, const std::vector<std::pair<int, int>>& offsets) const;
     std::vector<KivoBoardTilePtr> tilesAtOffsets(int row, int col, const std::vector<std::pair<int, int>>& offsets) const;
@@ -280,6 +281,8 @@ private:
     void countDotAsAnimating(const DotPtr& dot);
     bool uncountDot(const DotPtr& dot);
     void forgetAnimatingDot(const DotPtr& dot);
+    // doneAnimatingAllZezu on the next turn when nothing runs by then; asked for twice, it runs once.
+    void continueOnNextTurnIfLanded();
 
     int puzzleType_ = 0;
     float gridSpacing_ = kGridSpacing;
@@ -296,6 +299,7 @@ private:
     std::optional<BoardGridSpotContext> lowestSpotToFall_;
     // Bumped by every reset; delayed steps of an earlier generation do nothing.
     std::uint64_t moveGeneration_ = 0;
+    bool continuationPending_ = false;
     // The zezu whose fall animation runs; each counts once in numberOfZezuAnimating.
     std::set<std::weak_ptr<Dot>, std::owner_less<std::weak_ptr<Dot>>> animatingZezu_;
 };

@@ -1,11 +1,16 @@
 #pragma once
-// The board's rules for special zezu and tiles: bombs that a square makes and takes back, the fire
-// clusters a clearing looks at, the ice tint under the zezu, gap shadows and the portal lookups.
-// It owns nothing on the board: it reads and changes the zezu and tiles through its grid, which it
-// holds weakly (every operation does nothing once the grid is gone).
+// The board's special-dot service: bombs (placed, taken back, exploded with their lasers), anchors
+// and magnets (spawn questions, sinking, facing pairs), fire (clusters, spread), the tiles a cleared
+// dot hits, the ice tint under the zezu, gap shadows and the portal lookups. The rules themselves
+// are planned by SpecialZezuPlanner over a view of the grid; this object carries the plans out and
+// animates them. It owns nothing on the board: it reads and changes the zezu and tiles through its
+// grid, which it holds weakly (every operation does nothing once the grid is gone).
 //
-// The move pipeline asks it to hit the tiles a cleared dot touches, whether the refill may bring an
-// anchor or a magnet, and for the special passes that run once everything has landed.
+// Seams of the move pipeline (performPostAnimationActions): getFacingMagnets / removeMagnets, then
+// getAnchorsOnTheBottom / removeAnchors, then getActiveBombs / explodeBombs, then at the end of the
+// move spreadFireFromClusters. Power-ups place bombs with placeABomb and set them off with
+// explodeBombs; the end-of-level bonus uses makeRandomBomb.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,12 +21,14 @@
 #include "board/KivoPortalTile.h"
 #include "board/KivoSidedBlockTile.h"
 #include "board/KivoSpecialMoveFireCluster.h"
+#include "board/SpecialZezuPlanner.h"
 
 namespace zel {
 
+class GridBoardView;
 class KivoGameBoardGrid;
 
-class KivoGameBoardSuperZezu {
+class KivoGameBoardSuperZezu : public std::enable_shared_from_this<KivoGameBoardSuperZezu> {
 public:
     explicit KivoGameBoardSuperZezu(const std::shared_ptr<KivoGameBoardGrid>& grid);
     static std::shared_ptr<KivoGameBoardSuperZezu> initWithGameBoard(const std::shared_ptr<KivoGameBoardGrid>& grid);
@@ -32,10 +39,30 @@ public:
     // Puts the bomb in the dot's cell (the dot leaves the board); the bomb remembers the dot's
     // code, goal kinds and score. Nothing when the dot is itself a bomb.
     void placeABomb(const DotPtr& bomb, const DotPtr& dot);
-    // Every active bomb becomes a fresh dot of the code it remembers.
+    // The same for a square's preview: the bomb is remembered as the preview's own.
+    void placePreviewBomb(const DotPtr& bomb, const DotPtr& dot);
+    // Every active bomb that the square's preview placed becomes a fresh dot of the code it
+    // remembers; other bombs stay.
     void resetBombs();
+    // The move was made with the square: its bombs are bombs for good.
+    void keepPreviewBombs();
+    // A random dot that is not a bomb becomes one (nothing when every dot is a bomb).
+    void makeRandomBomb();
+    // Every listed bomb that is ready goes off: lasers now, and 0.35 s later the blocks around it
+    // break, it and the zezu around it are removed and the columns refill. Bombs never set each
+    // other off.
+    void explodeBombs(const std::vector<DotPtr>& bombs);
+    // The look of one bomb going off; marks the bomb and everything it hits ready to be cleared.
+    void animateBombExplosionWithBomb(const DotPtr& bomb, const std::vector<DotPtr>& hitDots,
+                                      const std::vector<KivoBoardTilePtr>& hitBlocks);
+    void removeBoardTiles(const std::vector<KivoBoardTilePtr>& tiles);
+    void removeAllDeadZezu(const std::vector<DotPtr>& zezu);
+    void fillIncompleteColumns();
 
     // ---- fire ---------------------------------------------------------------------------------
+    // Each listed cluster turns at most one dot next to it into fire, in order; the spreading sound
+    // plays once per move.
+    void spreadFireFromClusters(const std::vector<std::vector<DotPtr>>& clusters);
     // Replaces fireClusters by the groups of touching fire zezu now on the board.
     void checkForFireClusters();
     // The fire zezu next to the cluster that are not in it.
@@ -88,8 +115,7 @@ public:
     std::vector<DotPtr> getFacingMagnets() const;
     void removeAnchors(const std::vector<DotPtr>& anchors);
     void removeMagnets(const std::vector<DotPtr>& magnets);
-    void explodeBombs(const std::vector<DotPtr>& bombs);
-    // Turns at most one dot next to the given fire into fire; the list shrinks as fire is tried.
+    // Turns at most one dot next to the given fire into fire (the list is used up).
     void createNewFireNearFires(std::vector<DotPtr>& fires);
 
     // ---- flags of the pipeline ----------------------------------------------------------------
@@ -103,12 +129,16 @@ public:
 
 private:
     std::vector<std::shared_ptr<KivoPortalTile>> portalsOfType(int portalType) const;
-    void hitSidedBlockFromDot(const std::shared_ptr<KivoSidedBlockTile>& block, const Dot& dot);
+    std::vector<TileHit> planTileHits(const DotPtr& dot, const GridBoardView& board) const;
+    static void flashSide(KivoSidedBlockTile& block, BlockSide side);
+    void shootLaser(Dot& bomb, fw::Vec2 target, int order, std::function<void()> colourHit);
 
     std::weak_ptr<KivoGameBoardGrid> grid_;
     std::optional<std::vector<KivoSpecialMoveFireClusterPtr>> fireClusters_;
     bool shouldForceAnchorSpawn_ = false;
     bool isReadyToForceSpawnAnchor_ = false;
+    // The bombs the open square's preview placed.
+    std::vector<std::weak_ptr<Dot>> previewBombs_;
 };
 
 using KivoGameBoardSuperZezuPtr = std::shared_ptr<KivoGameBoardSuperZezu>;

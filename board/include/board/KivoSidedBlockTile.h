@@ -4,10 +4,9 @@
 // flashes that side red instead (0.05 s later: red in 0.05 s, back in 0.55 s). A kind of its own
 // for the board's rules, though built on the block.
 #include "board/KivoBlockTile.h"
+#include "board/PieceKinds.h"
 
 namespace zel {
-
-enum class BlockSide { Top, Right, Bottom, Left };
 
 class KivoSidedBlockTile : public KivoBlockTile {
 public:

@@ -34,6 +34,9 @@ enum class TileKind {
     ColorChanger,  // KivoColorChangerTile
 };
 
+// A side of a cell's tile (a one-sided block's open side, the side facing a dot).
+enum class BlockSide { Top, Right, Bottom, Left };
+
 // True when `piece` is an object of class T exactly (not of a class derived from T).
 template <class T, class P>
 bool isExactly(const P* piece) {

@@ -1,34 +1,27 @@
 #pragma once
+#include "model/PieceCodes.h"
 
 namespace zel::levelcodes {
 
 // The codes a level's layouts, spawn list, goals and crate exclusions may hold, as the level content
-// uses them. The board turns the layout codes into zezu and tiles; these tests only guard the data.
+// uses them (the piece codes themselves are the shared table). These tests only guard the data.
 
-inline bool isColourDot(int code) { return code >= 0 && code <= 4; }
+using piececodes::isBlockTile;
+using piececodes::isColourChangerTile;
+using piececodes::isColourDot;
+using piececodes::isGapTile;
+using piececodes::isIceTile;
+using piececodes::isKnownDotCode;
+using piececodes::isKnownTileCode;
+using piececodes::isPlainTile;
+using piececodes::isPortalEntrance;
+using piececodes::isPortalExit;
+using piececodes::isRampTile;
 
-inline bool isKnownDotCode(int code) {
-    return code == -1 || isColourDot(code) || (code >= 6 && code <= 13) || code == 16 || code == 17 ||
-           (code >= 20 && code <= 24) || (code >= 30 && code <= 34);
-}
-
-// Codes the spawn list may hold: the five colours, blank (6) and anchor (7, which only switches on the
+// Codes the spawn list may hold: the five colours, blank and anchor (which only switches on the
 // anchor refill rule).
-inline bool isSpawnCode(int code) { return isColourDot(code) || code == 6 || code == 7; }
-
-inline bool isIceTile(int code) { return code >= 1 && code <= 3; }
-inline bool isGapTile(int code) { return code == 7; }
-inline bool isBlockTile(int code) { return code == 9 || (code >= 25 && code <= 28); }
-inline bool isColourChangerTile(int code) { return code >= 10 && code <= 14; }
-inline bool isRampTile(int code) { return code >= 15 && code <= 18; }
-inline bool isPortalEntrance(int code) { return code >= 30 && code <= 39; }
-inline bool isPortalExit(int code) { return code >= 40 && code <= 49; }
-// 8 is the plain tile; one level also uses 4, which the board treats as plain like any unnamed code.
-inline bool isPlainTile(int code) { return code == 8 || code == 4; }
-
-inline bool isKnownTileCode(int code) {
-    return isPlainTile(code) || isIceTile(code) || isGapTile(code) || isBlockTile(code) ||
-           isColourChangerTile(code) || isRampTile(code) || isPortalEntrance(code) || isPortalExit(code);
+inline bool isSpawnCode(int code) {
+    return isColourDot(code) || code == piececodes::kBlank || code == piececodes::kAnchor;
 }
 
 // Goal type codes 0 to 19.

@@ -1,0 +1,37 @@
+#pragma once
+// A BoardView of the live grid, taken now, with the pieces behind its positions: dots()[i] is
+// zezu[i], tiles()[i] is tiles[i]. Take a new one after the board changes.
+#include <vector>
+
+#include "board/BoardView.h"
+#include "board/Dot.h"
+#include "board/KivoBoardTile.h"
+
+namespace zel {
+
+class KivoGameBoardGrid;
+
+class GridBoardView {
+public:
+    explicit GridBoardView(const KivoGameBoardGrid& grid);
+
+    // A dot as the rules see it.
+    static ViewDot viewOf(const Dot& dot);
+
+    const BoardView& view() const { return view_; }
+    const std::vector<DotPtr>& zezu() const { return zezu_; }
+    const std::vector<KivoBoardTilePtr>& tiles() const { return tiles_; }
+    const DotPtr& dot(int index) const { return zezu_.at(static_cast<std::size_t>(index)); }
+    const KivoBoardTilePtr& tile(int index) const { return tiles_.at(static_cast<std::size_t>(index)); }
+    std::vector<DotPtr> dots(const std::vector<int>& indexes) const;
+    std::vector<KivoBoardTilePtr> tilesOf(const std::vector<int>& indexes) const;
+    // The position of a dot of the board, or -1.
+    int indexOf(const Dot* dot) const;
+
+private:
+    std::vector<DotPtr> zezu_;
+    std::vector<KivoBoardTilePtr> tiles_;
+    BoardView view_;
+};
+
+}  // namespace zel
