@@ -8,6 +8,7 @@
 
 #include "assetgen/NameFormat.h"
 #include "assetgen/NameHash.h"
+#include "Painters.h"
 
 namespace assetgen {
 namespace {
@@ -218,10 +219,24 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 int pixelExtent(double points, int scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9))); }
 
+bool hasPainter(const ImageSpec& spec) { return spec.shape == Shape::Glow || art::painters().find(spec.name) != nullptr; }
+
 void paintPlaceholder(cairo_t* cr, const ImageSpec& spec, int width, int height, int scale) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
+    if (spec.shape != Shape::Glow) {
+        if (art::Painter painter = art::painters().find(spec.name)) {
+            // Painters draw in points; the picture's box may be a pixel wider than its points
+            // at scale 1 (19.5 points), so the drawing is centred in it.
+            double pointsW = static_cast<double>(width) / scale, pointsH = static_cast<double>(height) / scale;
+            cairo_scale(cr, scale, scale);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            painter(cr, art::Picture{spec, pointsW, pointsH, scale});
+            cairo_restore(cr);
+            return;
+        }
+    }
     switch (spec.shape) {
         case Shape::Fill: paintBackdrop(cr, spec, width, height); break;
         case Shape::Glow: paintGlow(cr, spec, width, height); break;

@@ -13,6 +13,10 @@ namespace assetgen {
 // Whole pixels of a picture of `points` at `scale` pixels per point (never below one).
 int pixelExtent(double points, int scale);
 
+// True when the picture is drawn as what it is (a painter of the game's art knows its name);
+// otherwise it gets the initials placeholder.
+bool hasPainter(const ImageSpec& spec);
+
 // Paints `spec` into the `width` x `height` pixel box at the context's origin (y down).
 void paintPlaceholder(cairo_t* cr, const ImageSpec& spec, int width, int height, int scale);
 

@@ -1,0 +1,7 @@
+#include "Painters.h"
+
+namespace assetgen::art {
+
+void addWorldItemPainters(PainterTable&) {}
+
+}  // namespace assetgen::art
