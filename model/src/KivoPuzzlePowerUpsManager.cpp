@@ -4,17 +4,12 @@
 #include <set>
 
 #include "model/KivoPuzzle.h"
+#include "model/PieceCodes.h"
 #include "model/PowerUpOfferDirector.h"
 
 namespace zel {
 
 namespace {
-
-// The layout codes whose pieces are fire, anchors, ice and blocks (one-sided blocks included).
-bool isFireDotCode(int code) { return code == 9; }
-bool isAnchorDotCode(int code) { return code == 7; }
-bool isIceTileCode(int code) { return code >= 1 && code <= 3; }
-bool isBlockTileCode(int code) { return code == 9 || (code >= 25 && code <= 28); }
 
 bool holds(const PowerUpList& list, int type) {
     return std::any_of(list.begin(), list.end(), [type](const auto& p) { return p->powerUpType() == type; });
@@ -33,11 +28,12 @@ std::set<int> distinctDotCodes(const KivoPuzzle& puzzle) {
 }
 
 // Crates for the pieces the level starts with: fire and anchors in the dot layout, ice anywhere
-// and blocks in the top half of the tile layout (row 0 is the bottom row).
+// and blocks (one-sided ones too) in the top half of the tile layout (row 0 is the bottom row). No
+// other code makes a piece of those kinds or of a kind built on them.
 void addCratesForPieces(const KivoPuzzle& puzzle, PowerUpList& crates) {
     for (const int code : distinctDotCodes(puzzle)) {
-        if (isFireDotCode(code)) crates.push_back(KivoPuzzlePowerUp::powerUpWithType(kPowerUpFireFreeze));
-        if (isAnchorDotCode(code)) crates.push_back(KivoPuzzlePowerUp::powerUpWithType(kPowerUpAnchorSmash));
+        if (code == piececodes::kFire) crates.push_back(KivoPuzzlePowerUp::powerUpWithType(kPowerUpFireFreeze));
+        if (code == piececodes::kAnchor) crates.push_back(KivoPuzzlePowerUp::powerUpWithType(kPowerUpAnchorSmash));
     }
     const LayoutRef& tiles = puzzle.tileLayout();
     if (!tiles) return;
@@ -45,8 +41,8 @@ void addCratesForPieces(const KivoPuzzle& puzzle, PowerUpList& crates) {
     for (std::size_t row = 0; row < tiles->size(); ++row) {
         for (const LayoutCell& cell : (*tiles)[row]) {
             const int code = cell.intValue();
-            if (isIceTileCode(code)) addOnce(crates, kPowerUpIceCracker);
-            if (isBlockTileCode(code) && row >= topHalf) addOnce(crates, kPowerUpBlockBreaker);
+            if (piececodes::isIceTile(code)) addOnce(crates, kPowerUpIceCracker);
+            if (piececodes::isBlockTile(code) && row >= topHalf) addOnce(crates, kPowerUpBlockBreaker);
         }
     }
 }
