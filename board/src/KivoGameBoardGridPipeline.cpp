@@ -16,7 +16,6 @@ namespace {
 constexpr double kRampPassDelay = 0.02;     // added to the plain falls for each ramp after a ramp moved a dot
 constexpr double kFlashBeforeRemoval = 0.3;  // animateOnOverAndRemoveZezu
 constexpr int kFireFreezePowerUpType = 8;
-constexpr int kBombPowerUpType = 3;
 
 }  // namespace
 
@@ -284,16 +283,8 @@ void KivoGameBoardGrid::endMove() {
         if (moveParams().numberOfZezuAnimating() > 0) return;
     }
     resetParamsAfterMove();
-    if (powerUp && powerUp->powerUpType == kBombPowerUpType && powerUp->quantity > 0) highlightAllZezu();
+    powerUpsAfterMove();
 }
-
-// ---- passes of rules not built yet --------------------------------------------------------------
-
-// The shuffle and the end-of-level bombs are not built yet: nothing moves, so a move that cleared
-// a shuffle dot simply ends.
-void KivoGameBoardGrid::shuffleAllZezuOnBoard() {}
-
-void KivoGameBoardGrid::explodeEOGBombs() {}
 
 // ---- delayed steps of a move --------------------------------------------------------------------
 
@@ -310,6 +301,8 @@ void KivoGameBoardGrid::performAfterDelayInThisMove(double seconds, std::functio
 void KivoGameBoardGrid::reset() {
     ++moveGeneration_;
     continuationPending_ = false;
+    resetPowerUps();
+    shuffleFoundNoMove_ = false;
     animatingZezu_.clear();
     moveParams().setNumberOfZezuAnimating(0);
     clearPieces();

@@ -37,6 +37,7 @@
 
 #include "board/BoardGridSpotContext.h"
 #include "board/KivoGameBoard.h"
+#include "board/KivoGameBoardPowerUps.h"
 #include "board/KivoPortalTile.h"
 #include "model/LayoutCell.h"
 
@@ -177,9 +178,41 @@ public:
     // The actions of a route through portals, ramps and colour changers, and its start delay.
     void createSpecialAnimationsForDot(const DotPtr& dot, const AnimationDirections& steps);
 
-    // ---- passes of rules not built yet ---------------------------------------------------------
+    // ---- dead board, shuffle, end-of-level bombs (KivoGameBoardGridShuffle.cpp) ----------------
+    // No chain of two can be made.
+    bool noMoreMoves() const;
+    // No two touchable zezu other than fire share a colour.
+    bool noMoreZezuOfTheSameColor() const;
+    // No two touchable zezu other than fire are neighbours; also true once a shuffle found no
+    // arrangement with a move (until the next reset): no chain can ever be made on such a board.
+    bool noMorePositionsForConnection() const;
+    // The board is stuck and wants a shuffle (never on a fixed board or an empty one).
+    bool isNoPossibleMoves() const;
+    // Rearranges every dot but anchors and fire until a move exists (seeded draws), and animates
+    // them; the move ends when they land. A board with no such arrangement is left as it is and
+    // counts as dead (a shuffle asked at rest then reports rest at once).
     void shuffleAllZezuOnBoard();
+    // The end-of-level bonus: n bombs, dropped in batches of at most five, 0.1 s apart, each reported
+    // (madeOneBonusMoveForEOGInGameBoard), exploded one per completed fall; rest is reported at the
+    // end. A batch that can place no bomb ends the bonus, reporting the remaining moves.
+    void performAnimationForEOGWithNumber(int count);
+    void createBombBatch(int count);
+    void makeOneRandomEOGBomb();
     void explodeEOGBombs();
+
+    // ---- power-ups (KivoGameBoardGridPowerUps.cpp) ---------------------------------------------
+    // A new KivoGameBoardPowerUps for the power-up (or none) takes over; see KivoGameBoardPowerUps.
+    void getPowerUp(std::shared_ptr<KivoPuzzlePowerUp> powerUp);
+    const KivoGameBoardPowerUpsPtr& powerUpsHelper() const { return powerUpsHelper_; }
+    std::optional<PowerUpAtWork> powerUpAtWork() const override;
+    // Taps reach the held power-up, which takes them only while it waits for one.
+    void useBombPowerUpWithDot(const DotPtr& dot) override;
+    void useExpanderPowerUpWithDot(const DotPtr& dot) override;
+    // The effect at work has finished: the delegate hears doneAnimatingSupplyCrateInGameBoard now
+    // when the board is at rest, otherwise when the move under way ends.
+    void reportSupplyCrateDoneAtRest();
+    // No move or fall is under way.
+    bool isAtRest() const;
 
     // ---- queries: zezu ------------------------------------------------------------------------
     DotPtr getDotViaRow(int row, int col) const;
@@ -279,6 +312,13 @@ private:
     void appendTeleportActions(std::vector<fw::FiniteTimeActionPtr>& actions, const std::weak_ptr<Dot>& weakDot,
                                fw::Vec2 exitPoint, int chainIndex);
     void countDotAsAnimating(const DotPtr& dot);
+    // Shuffle and bonus steps.
+    bool startShuffle();
+    void endEOGWithoutBombs();
+    // At the end of a move: a bomb placer with bombs left waits for its next tap, and a pending
+    // done report of a power-up goes out.
+    void powerUpsAfterMove();
+    void resetPowerUps();
     bool uncountDot(const DotPtr& dot);
     void forgetAnimatingDot(const DotPtr& dot);
     // doneAnimatingAllZezu on the next turn when nothing runs by then; asked for twice, it runs once.
@@ -297,6 +337,12 @@ private:
     std::vector<DotPtr> zezuThatSwitchedColumns_;
     std::vector<std::vector<DotPtr>> portalsChainsArray_;
     std::optional<BoardGridSpotContext> lowestSpotToFall_;
+    KivoGameBoardPowerUpsPtr powerUpsHelper_;
+    bool supplyCrateDonePending_ = false;
+    bool shuffleFoundNoMove_ = false;
+    // The current bonus batch: bombs asked for and bombs it placed.
+    int eogBatchSize_ = 0;
+    int eogBombsPlacedInBatch_ = 0;
     // Bumped by every reset; delayed steps of an earlier generation do nothing.
     std::uint64_t moveGeneration_ = 0;
     bool continuationPending_ = false;
