@@ -1,8 +1,6 @@
 #include "platform/TestSandbox.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 
 #include "platform/Paths.h"
 #include "platform/Random.h"
@@ -22,16 +20,10 @@ void freshState() {
 }
 } // namespace
 
-TestSandbox::TestSandbox(double startDate) : clock_(std::make_shared<VirtualClock>(startDate)) {
+TestSandbox::TestSandbox(double startDate) : clock_(std::make_shared<VirtualClock>(startDate)), folder_("sandbox") {
     // Under CTest every test case is its own process, running in parallel with the others, so
     // each sandbox gets a folder of its own.
-    const char* base = std::getenv("ZELVANE_DATA_DIR");
-    std::string parent = base && *base ? std::string(base) : std::filesystem::temp_directory_path().string();
-    ensureDirectory(parent);
-    std::string pattern = joinPath(parent, "sandbox-XXXXXX");
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a sandbox folder in " + parent);
-    directory_ = pattern;
-    setDataDirectoryOverride(directory_);
+    setDataDirectoryOverride(folder_.path());
     setProcessClock(clock_);
     freshState();
 }
@@ -40,8 +32,6 @@ TestSandbox::~TestSandbox() {
     freshState();
     setDataDirectoryOverride(std::nullopt);
     setProcessClock(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
 }
 
 void TestSandbox::advance(double seconds, double step) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/ScratchFolder.h"
 
 namespace plat {
 
@@ -22,11 +23,11 @@ public:
     // `step` the clock moves in steps of at most `step` seconds with a run after each, as frames
     // would; otherwise in one jump (repeating timers then catch up in order).
     void advance(double seconds, double step = 0.0);
-    const std::string& dataDirectory() const { return directory_; }
+    const std::string& dataDirectory() const { return folder_.path(); }
 
 private:
     std::shared_ptr<VirtualClock> clock_;
-    std::string directory_;
+    ScratchFolder folder_;
 };
 
 } // namespace plat
