@@ -1,11 +1,14 @@
 #include "platform/Paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,18 @@ namespace {
 std::optional<std::string>& dataDirectoryOverride() {
     static auto* value = new std::optional<std::string>();
     return *value;
+}
+
+// The data folder that checkDataDirectory() found unusable and reported; saves into it stay quiet.
+std::optional<std::string>& reportedUnusableFolder() {
+    static auto* value = new std::optional<std::string>();
+    return *value;
+}
+
+bool alreadyReported(const std::string& path) {
+    const auto& folder = reportedUnusableFolder();
+    if (!folder) return false;
+    return path == *folder || path.rfind(joinPath(*folder, ""), 0) == 0;
 }
 
 WriteFaultInjector& faultInjector() {
@@ -54,7 +69,46 @@ std::string parentDirectory(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string fileNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string errnoText(int error) { return std::strerror(error); }
+
+// Temporary files of a write are ".<name>.tmp-<pid>-XXXXXX": hidden, unique per writer, and the
+// pid tells a later writer whether the one that made it is still alive.
+std::string temporaryPrefix(const std::string& path) { return "." + fileNameOf(path) + ".tmp-"; }
+
+bool processIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// Removes the temporary files of earlier writes of `path` whose writer died before its rename.
+void removeLeftoverTemporaries(const std::string& directory, const std::string& path) {
+    DIR* folder = ::opendir(directory.c_str());
+    if (folder == nullptr) return;
+    const std::string prefix = temporaryPrefix(path);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.rfind(prefix, 0) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (end == nullptr || *end != '-' || !processIsGone(pid)) continue;
+        ::unlink(joinPath(directory, name).c_str());
+    }
+    ::closedir(folder);
+}
+
+bool ensureParentOnly(const std::string& directory) {
+    struct stat info{};
+    if (::stat(directory.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        logError("Cannot use {} as a folder: it is not a folder", directory);
+        return false;
+    }
+    if (::mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    logError("Cannot create folder {}: {}", directory, errnoText(errno));
+    return false;
+}
 
 bool writeAll(int fd, const std::string& contents) {
     const char* data = contents.data();
@@ -100,7 +154,42 @@ std::string dataDirectory() {
 
 std::string documentsDirectory() { return joinPath(dataDirectory(), "Documents"); }
 
-void setDataDirectoryOverride(std::optional<std::string> directory) { dataDirectoryOverride() = std::move(directory); }
+void setDataDirectoryOverride(std::optional<std::string> directory) {
+    dataDirectoryOverride() = std::move(directory);
+    reportedUnusableFolder().reset();
+}
+
+bool checkDataDirectory() {
+    const std::string directory = dataDirectory();
+    std::string problem;
+    struct stat info{};
+    if (::stat(directory.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        problem = "is a file, not a folder";
+    } else if (!ensureDirectory(directory)) {
+        problem = "cannot be created";
+    } else {
+        // Writing is the only true test (permissions, read-only mounts, a full disk).
+        std::string probe = joinPath(directory, ".write-check-XXXXXX");
+        const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+        if (fd < 0) {
+            problem = "cannot be written (" + errnoText(errno) + ")";
+        } else {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    }
+    if (problem.empty()) {
+        reportedUnusableFolder().reset();
+        return true;
+    }
+    if (!alreadyReported(directory)) {
+        logError("The data folder {} {}: settings and progress will not be saved (choose another folder with "
+                 "ZELVANE_DATA_DIR)",
+                 directory, problem);
+        reportedUnusableFolder() = directory;
+    }
+    return false;
+}
 
 std::string joinPath(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;
@@ -115,13 +204,17 @@ bool isPlainFileName(const std::string& name) {
 
 bool ensureDirectory(const std::string& path, unsigned mode) {
     struct stat info{};
-    if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        if (!alreadyReported(path)) logError("Cannot use {} as a folder: it is not a folder", path);
+        return false;
+    }
     const std::string parent = parentDirectory(path);
     if (parent != path && !ensureDirectory(parent, mode)) return false;
     if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 || errno == EEXIST) {
         return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     }
-    logError("Cannot create folder {}: {}", path, errnoText(errno));
+    if (!alreadyReported(path)) logError("Cannot create folder {}: {}", path, errnoText(errno));
     return false;
 }
 
@@ -130,61 +223,74 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+    // Non-blocking open: opening a pipe with no writer would otherwise wait for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT) logError("Cannot open {}: {}", path, errnoText(errno));
         return std::nullopt;
     }
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        logError("Cannot read {}: {}", path, why);
+        ::close(fd);
+        return std::nullopt;
+    };
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) return refuse(errnoText(errno));
+    if (!S_ISREG(info.st_mode)) return refuse("it is not a regular file");
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        return refuse(format("it holds {} bytes, more than the {} a file may have", info.st_size, maxBytes));
+    }
     std::string contents;
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            logError("Cannot read {}: {}", path, errnoText(errno));
-            ::close(fd);
-            return std::nullopt;
+            return refuse(errnoText(errno));
         }
         if (got == 0) break;
+        // The file may grow while it is read.
+        if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
+            return refuse(format("it grew beyond the {} bytes a file may have", maxBytes));
+        }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
     return contents;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode) {
+bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode,
+                         FolderCreation folders) {
     const std::string directory = parentDirectory(path);
-    if (!ensureDirectory(directory)) return false;
-    const std::string temporary = path + ".tmp";
+    const bool haveFolder =
+        folders == FolderCreation::WithParents ? ensureDirectory(directory) : ensureParentOnly(directory);
+    if (!haveFolder) return false;
+    const bool quiet = alreadyReported(path);
+    std::string temporary = joinPath(directory, temporaryPrefix(path) + std::to_string(::getpid()) + "-XXXXXX");
 
-    auto failWith = [&](const char* what, int error, int fd) {
+    auto failWith = [&](const char* what, int error, int fd, bool created) {
         if (fd >= 0) ::close(fd);
-        ::unlink(temporary.c_str());
-        logError("Cannot write {} ({}): {}; the previous file is kept", path, what, errnoText(error));
+        if (created) ::unlink(temporary.c_str());
+        if (!quiet) logError("Cannot write {} ({}): {}; the previous file is kept", path, what, errnoText(error));
         return false;
     };
 
-    // A stale temporary file of an interrupted write is simply replaced; O_NOFOLLOW keeps a
-    // planted link from redirecting the write.
-    if (injectedFailure(WriteStep::Open, path)) return failWith("open", EACCES, -1);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                          static_cast<mode_t>(mode));
-    if (fd < 0) {
-        const int error = errno;
-        // Do not unlink here: the temporary path may be something that is not ours (a folder).
-        logError("Cannot write {} (open): {}; the previous file is kept", path, errnoText(error));
-        return false;
-    }
-    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return failWith("chmod", errno, fd);
-    if (injectedFailure(WriteStep::Write, path)) return failWith("write", ENOSPC, fd);
-    if (!writeAll(fd, contents)) return failWith("write", errno, fd);
-    if (injectedFailure(WriteStep::Sync, path)) return failWith("fsync", EIO, fd);
-    if (::fsync(fd) != 0) return failWith("fsync", errno, fd);
-    if (::close(fd) != 0) return failWith("close", errno, -1);
-    if (injectedFailure(WriteStep::Rename, path)) return failWith("rename", EACCES, -1);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return failWith("rename", errno, -1);
+    // mkostemp makes a new file with O_EXCL: it never opens, follows or truncates an existing one.
+    if (injectedFailure(WriteStep::Open, path)) return failWith("open", EACCES, -1, false);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return failWith("open", errno, -1, false);
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return failWith("chmod", errno, fd, true);
+    if (injectedFailure(WriteStep::Write, path)) return failWith("write", ENOSPC, fd, true);
+    if (!writeAll(fd, contents)) return failWith("write", errno, fd, true);
+    if (injectedFailure(WriteStep::Sync, path)) return failWith("fsync", EIO, fd, true);
+    if (::fsync(fd) != 0) return failWith("fsync", errno, fd, true);
+    if (::close(fd) != 0) return failWith("close", errno, -1, true);
+    if (injectedFailure(WriteStep::Rename, path)) return failWith("rename", EACCES, -1, true);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return failWith("rename", errno, -1, true);
     syncDirectory(directory);
+    removeLeftoverTemporaries(directory, path);
     return true;
 }
 

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,22 +24,24 @@ namespace {
 // A private folder per test: CTest runs test cases as parallel processes.
 class PathsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* base = std::getenv("ZELVANE_DATA_DIR");
-        std::string pattern = (base && *base ? std::string(base) : fs::temp_directory_path().string());
-        plat::ensureDirectory(pattern);
-        pattern += "/paths-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = plat::joinPath(dir, "current_player.file");
-    }
     void TearDown() override {
         plat::setWriteFaultInjector(nullptr);
         plat::setDataDirectoryOverride(std::nullopt);
-        fs::remove_all(dir);
     }
-    std::string dir;
-    std::string file;
+
+    // Files in the folder other than the ones named: what a write left behind.
+    std::vector<std::string> strayFiles(std::initializer_list<std::string> expected) const {
+        std::vector<std::string> stray;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(expected.begin(), expected.end(), name) == expected.end()) stray.push_back(name);
+        }
+        return stray;
+    }
+
+    plat::ScratchFolder scratch{"paths"};
+    std::string dir = scratch.path();
+    std::string file = plat::joinPath(dir, "current_player.file");
 };
 
 TEST_F(PathsTest, DataFolderFollowsOverrideThenEnvironment) {
@@ -50,7 +59,7 @@ TEST_F(PathsTest, AtomicWriteReplacesWholeFileOwnerOnly) {
     struct stat info{};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_FALSE(plat::fileExists(file + ".tmp"));
+    EXPECT_TRUE(strayFiles({"current_player.file"}).empty());
 }
 
 TEST_F(PathsTest, FailedWriteAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
@@ -62,17 +71,149 @@ TEST_F(PathsTest, FailedWriteAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
         EXPECT_FALSE(plat::writeFileAtomically(file, "new"));
         EXPECT_TRUE(log.contains("previous file is kept"));
         EXPECT_EQ(plat::readFile(file), "old");
-        EXPECT_FALSE(plat::fileExists(file + ".tmp"));
+        EXPECT_TRUE(strayFiles({"current_player.file"}).empty());
     }
 }
 
-TEST_F(PathsTest, TemporaryPathBlockedByAFolderFailsWithoutHarm) {
-    ASSERT_TRUE(plat::writeFileAtomically(file, "old"));
-    fs::create_directory(file + ".tmp");
+TEST_F(PathsTest, SavingAFileLeavesFilesNamedLikeItsTemporaryAlone) {
+    const std::string archive = plat::joinPath(dir, "name");
+    ASSERT_TRUE(plat::writeFileAtomically(archive + ".tmp", "another archive"));
+    fs::create_directory(archive + ".tmp.d");
+    ASSERT_TRUE(plat::writeFileAtomically(archive, "this archive"));
+    ASSERT_TRUE(plat::writeFileAtomically(archive, "this archive, again"));
+    EXPECT_EQ(plat::readFile(archive + ".tmp"), "another archive");
+    EXPECT_EQ(plat::readFile(archive), "this archive, again");
+    EXPECT_TRUE(fs::is_directory(archive + ".tmp.d"));
+}
+
+TEST_F(PathsTest, TwoWritersOfOneFileEachReplaceItWhole) {
+    // Each writer's text has its own length, so a torn or mixed file shows.
+    const std::string first(20000, 'a'), second(30000, 'b');
+    std::atomic<bool> writing{true};
+    std::atomic<int> failures{0}, tornReads{0};
+    auto writer = [&](const std::string& text) {
+        for (int i = 0; i < 150; ++i) {
+            if (!plat::writeFileAtomically(file, text)) ++failures;
+        }
+    };
+    std::thread reader([&] {
+        while (writing) {
+            const auto seen = plat::readFile(file);
+            if (seen && *seen != first && *seen != second) ++tornReads;
+        }
+    });
+    std::thread one(writer, first), two(writer, second);
+    one.join();
+    two.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(tornReads, 0);
+    const auto last = plat::readFile(file);
+    EXPECT_TRUE(last == first || last == second);
+    EXPECT_TRUE(strayFiles({"current_player.file"}).empty());
+}
+
+TEST_F(PathsTest, TemporariesOfWritersThatDiedGoWithTheNextWrite) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = ".current_player.file.tmp-" + std::to_string(child) + "-Ab12Cd";
+    const std::string alive = ".current_player.file.tmp-" + std::to_string(::getpid()) + "-Ef34Gh";
+    const std::string otherFile = ".other.file.tmp-" + std::to_string(child) + "-Ij56Kl";
+    for (const auto& name : {dead, alive, otherFile}) std::ofstream(plat::joinPath(dir, name)) << "half written";
+
+    ASSERT_TRUE(plat::writeFileAtomically(file, "whole"));
+    EXPECT_FALSE(plat::fileExists(plat::joinPath(dir, dead)));
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(dir, alive))) << "its writer may still rename it";
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(dir, otherFile))) << "another file's business";
+}
+
+TEST_F(PathsTest, ParentOnlyWritesCreateNoFolderAboveTheFilesOwn) {
+    const std::string deep = plat::joinPath(dir, "a/b/shot.png");
     plat::LogCapture log;
-    EXPECT_FALSE(plat::writeFileAtomically(file, "new"));
-    EXPECT_EQ(plat::readFile(file), "old");
-    EXPECT_TRUE(fs::is_directory(file + ".tmp"));  // not ours to delete
+    EXPECT_FALSE(plat::writeFileAtomically(deep, "png", 0644, plat::FolderCreation::ParentOnly));
+    EXPECT_FALSE(plat::fileExists(plat::joinPath(dir, "a")));
+    EXPECT_TRUE(log.contains(plat::joinPath(dir, "a/b")));
+
+    const std::string shallow = plat::joinPath(dir, "shots/shot.png");
+    EXPECT_TRUE(plat::writeFileAtomically(shallow, "png", 0644, plat::FolderCreation::ParentOnly));
+    EXPECT_EQ(plat::readFile(shallow), "png");
+}
+
+TEST_F(PathsTest, ReadsOnlyRegularFilesWithinTheCap) {
+    const std::string fifo = plat::joinPath(dir, "pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = plat::joinPath(dir, "big");
+    std::ofstream(big) << std::string(11, 'x');
+    struct Case {
+        const char* name;
+        std::string path;
+        std::size_t cap;
+        const char* reason;
+    };
+    const std::vector<Case> refused{
+        {"a pipe without a writer", fifo, plat::kMaxReadBytes, "not a regular file"},
+        {"an endless device", "/dev/zero", plat::kMaxReadBytes, "not a regular file"},
+        {"a folder", dir, plat::kMaxReadBytes, "not a regular file"},
+        {"a file above the cap", big, 10, "11 bytes"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        plat::LogCapture log;
+        EXPECT_EQ(plat::readFile(c.path, c.cap), std::nullopt);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, plat::LogLevel::Error);
+        EXPECT_TRUE(log.contains(c.reason)) << log.lines()[0].text;
+    }
+    EXPECT_EQ(plat::readFile(big, 11), std::string(11, 'x'));
+}
+
+TEST_F(PathsTest, ADataFolderThatIsAFileIsOneErrorAndSavesStayQuiet) {
+    const std::string notAFolder = plat::joinPath(dir, "profile");
+    std::ofstream(notAFolder) << "a file where the data folder belongs";
+    plat::setDataDirectoryOverride(notAFolder);
+    plat::LogCapture log;
+    EXPECT_FALSE(plat::checkDataDirectory());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, plat::LogLevel::Error);
+    EXPECT_TRUE(log.contains("settings and progress will not be saved"));
+    EXPECT_TRUE(log.contains(notAFolder));
+
+    EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(notAFolder, "Preferences/standard-defaults.json"), "{}"));
+    EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(notAFolder, "vendor-identifier"), "id"));
+    EXPECT_FALSE(plat::checkDataDirectory());
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    // Saves elsewhere still say what went wrong.
+    EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(plat::joinPath(dir, "profile2"), "x/y"), "z", 0600,
+                                           plat::FolderCreation::ParentOnly));
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(PathsTest, AnUnwritableDataFolderIsOneError) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    const std::string locked = plat::joinPath(dir, "locked");
+    ASSERT_TRUE(plat::ensureDirectory(locked));
+    ::chmod(locked.c_str(), 0500);
+    plat::setDataDirectoryOverride(locked);
+    plat::LogCapture log;
+    EXPECT_FALSE(plat::checkDataDirectory());
+    EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(locked, "vendor-identifier"), "id"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("settings and progress will not be saved"));
+    ::chmod(locked.c_str(), 0700);
+}
+
+TEST_F(PathsTest, AUsableDataFolderIsSilentAndLeavesNothingBehind) {
+    const std::string fresh = plat::joinPath(dir, "new/profile");
+    plat::setDataDirectoryOverride(fresh);
+    plat::LogCapture log;
+    EXPECT_TRUE(plat::checkDataDirectory());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(fs::is_directory(fresh));
+    EXPECT_TRUE(fs::is_empty(fresh));
 }
 
 TEST_F(PathsTest, MissingFileReadsAsNothingWithoutALogLine) {

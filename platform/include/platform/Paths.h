@@ -2,6 +2,7 @@
 // The data folders and the only file access the rest of the program uses.
 // Data folder: $ZELVANE_DATA_DIR, else $XDG_DATA_HOME/zelvane, else ~/.local/share/zelvane.
 // Documents folder: "Documents" inside it. Folders are created owner-only (0700) on demand.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@ std::string documentsDirectory();
 // environment's choice.
 void setDataDirectoryOverride(std::optional<std::string> directory);
 
+// Makes sure the data folder exists and can be written, and says so once when it cannot (a file
+// stands in its place, or it is not writable): settings and progress will not be saved this run.
+// Later saves into it then fail without a line of their own. Programs call it at start.
+bool checkDataDirectory();
+
 std::string joinPath(const std::string& directory, const std::string& name);
 // A plain file name: not empty, no '/', not "." or "..", no NUL.
 bool isPlainFileName(const std::string& name);
@@ -21,12 +27,23 @@ bool isPlainFileName(const std::string& name);
 bool ensureDirectory(const std::string& path, unsigned mode = 0700);
 bool fileExists(const std::string& path);
 
+// Larger than any file the program reads (data files, pictures, sounds).
+inline constexpr std::size_t kMaxReadBytes = 256u << 20;
 // The whole file; nullopt when it cannot be read (missing: no log line; other errors: logged).
-std::optional<std::string> readFile(const std::string& path);
-// Writes `path.tmp`, flushes and fsyncs it, sets `mode`, renames it over `path` and fsyncs the
-// folder. On any failure the temporary file is removed, the error logged, the old file left as
-// it was, and the answer is false.
-bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode = 0600);
+// Only regular files are read (a pipe or a device is refused without waiting on it), and only up
+// to `maxBytes`.
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
+
+// Which folders a write may create: the whole chain of missing parents (the program's own data
+// folders), or only the file's own folder (paths given on the command line).
+enum class FolderCreation { WithParents, ParentOnly };
+// Writes a temporary file of its own next to `path` (unique per writer, never an existing file),
+// flushes and fsyncs it, sets `mode`, renames it over `path` and fsyncs the folder. Two writers
+// of one file each replace it whole; the last rename wins. On any failure the temporary file is
+// removed, the error logged, the old file left as it was, and the answer is false. Temporary
+// files left by writers that died mid-write are removed by the next write of the same file.
+bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode = 0600,
+                         FolderCreation folders = FolderCreation::WithParents);
 // Renames a file that could not be read to "<path>.damaged-<YYYYMMDD-HHMMSS>" (with a counter
 // when that name is taken); returns the new path, nullopt when the rename failed.
 std::optional<std::string> moveFileAside(const std::string& path);
