@@ -19,7 +19,7 @@ struct Coder::Impl {
 };
 
 struct Decoder::Node {
-    const detail::OrderedJson& fields;  // key -> tagged value of one archived object
+    const detail::ParsedJson& fields;  // key -> tagged value of one archived object
     int depth;
 };
 
@@ -28,6 +28,6 @@ detail::OrderedJson encodeArchivable(const Archivable& object, int depth, Coder:
 
 // Builds the object of a tagged object node through the class registry; nullptr with a reason
 // when the node is malformed, the class unknown or its keys rejected.
-std::shared_ptr<Archivable> decodeArchivable(const detail::OrderedJson& node, int depth, std::string& error);
+std::shared_ptr<Archivable> decodeArchivable(const detail::ParsedJson& node, int depth, std::string& error);
 
 } // namespace plat

@@ -8,14 +8,14 @@ namespace plat {
 
 namespace {
 
-using detail::OrderedJson;
+using detail::ParsedJson;
 
-const OrderedJson* lookup(const Decoder::Node& node, const std::string& key) {
+const ParsedJson* lookup(const Decoder::Node& node, const std::string& key) {
     auto it = node.fields.find(key);
     return it == node.fields.end() ? nullptr : &*it;
 }
 
-const OrderedJson* payloadOf(const OrderedJson& entry) {
+const ParsedJson* payloadOf(const ParsedJson& entry) {
     auto it = entry.find("v");
     return it == entry.end() ? nullptr : &*it;
 }
@@ -37,7 +37,7 @@ bool Decoder::containsValueForKey(const std::string& key) const { return lookup(
 // Each typed read: absent -> nullopt; stored none -> nullopt; the expected tag with a
 // well-formed payload -> the value; anything else fails the decode.
 #define ZEL_DECODER_ENTRY(key, expected, expectedTag)                                          \
-    const OrderedJson* entry = lookup(node_, key);                                   \
+    const ParsedJson* entry = lookup(node_, key);                                   \
     if (!entry) return std::nullopt;                                                 \
     const auto tag = detail::tagOf(*entry);                                          \
     if (!tag) {                                                                      \
@@ -45,7 +45,7 @@ bool Decoder::containsValueForKey(const std::string& key) const { return lookup(
         return std::nullopt;                                                         \
     }                                                                                \
     if (*tag == "null") return std::nullopt;                                         \
-    const OrderedJson* payload = payloadOf(*entry);                                  \
+    const ParsedJson* payload = payloadOf(*entry);                                  \
     auto mismatch = [&] {                                                            \
         fail("key \"" + key + "\" holds a " + (*tag == expectedTag ? "malformed " : "") + *tag + " where " + \
              expected + " belongs");                                                  \
@@ -111,7 +111,7 @@ std::optional<double> Decoder::decodeDate(const std::string& key) {
 #undef ZEL_DECODER_ENTRY
 
 std::optional<Value> Decoder::decodeValue(const std::string& key) {
-    const OrderedJson* entry = lookup(node_, key);
+    const ParsedJson* entry = lookup(node_, key);
     if (!entry) return std::nullopt;
     Value value;
     std::string error;
@@ -123,7 +123,7 @@ std::optional<Value> Decoder::decodeValue(const std::string& key) {
 }
 
 std::shared_ptr<Archivable> Decoder::decodeObject(const std::string& key) {
-    const OrderedJson* entry = lookup(node_, key);
+    const ParsedJson* entry = lookup(node_, key);
     if (!entry) return nullptr;
     const auto tag = detail::tagOf(*entry);
     if (tag && *tag == "null") return nullptr;
@@ -139,11 +139,11 @@ std::shared_ptr<Archivable> Decoder::decodeObject(const std::string& key) {
 }
 
 std::optional<std::vector<std::shared_ptr<Archivable>>> Decoder::decodeObjects(const std::string& key) {
-    const OrderedJson* entry = lookup(node_, key);
+    const ParsedJson* entry = lookup(node_, key);
     if (!entry) return std::nullopt;
     const auto tag = detail::tagOf(*entry);
     if (tag && *tag == "null") return std::nullopt;
-    const OrderedJson* payload = payloadOf(*entry);
+    const ParsedJson* payload = payloadOf(*entry);
     if (!tag || *tag != "list" || !payload || !payload->is_array()) {
         fail("key \"" + key + "\" holds " + (tag ? "a " + *tag : std::string("a malformed entry")) +
              " where a list of objects belongs");

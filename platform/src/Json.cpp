@@ -10,20 +10,21 @@ namespace plat {
 namespace {
 
 using detail::OrderedJson;
+using detail::ParsedJson;
 
-std::optional<Value> fromPlain(const OrderedJson& node, int depth) {
+std::optional<Value> fromPlain(const ParsedJson& node, int depth) {
     if (depth > detail::kMaxNesting) return std::nullopt;
     switch (node.type()) {
-    case OrderedJson::value_t::null: return Value();
-    case OrderedJson::value_t::boolean: return Value(node.get<bool>());
-    case OrderedJson::value_t::number_integer: return Value(static_cast<long long>(node.get<std::int64_t>()));
-    case OrderedJson::value_t::number_unsigned: {
+    case ParsedJson::value_t::null: return Value();
+    case ParsedJson::value_t::boolean: return Value(node.get<bool>());
+    case ParsedJson::value_t::number_integer: return Value(static_cast<long long>(node.get<std::int64_t>()));
+    case ParsedJson::value_t::number_unsigned: {
         if (auto i = detail::integerPayload(node)) return Value(static_cast<long long>(*i));
         return Value(node.get<double>());
     }
-    case OrderedJson::value_t::number_float: return Value(node.get<double>());
-    case OrderedJson::value_t::string: return Value(node.get<std::string>());
-    case OrderedJson::value_t::array: {
+    case ParsedJson::value_t::number_float: return Value(node.get<double>());
+    case ParsedJson::value_t::string: return Value(node.get<std::string>());
+    case ParsedJson::value_t::array: {
         Value::Array items;
         for (const auto& item : node) {
             auto v = fromPlain(item, depth + 1);
@@ -32,7 +33,7 @@ std::optional<Value> fromPlain(const OrderedJson& node, int depth) {
         }
         return Value(std::move(items));
     }
-    case OrderedJson::value_t::object: {
+    case ParsedJson::value_t::object: {
         Value::Map items;
         for (auto it = node.begin(); it != node.end(); ++it) {
             auto v = fromPlain(it.value(), depth + 1);
@@ -64,7 +65,7 @@ OrderedJson toPlain(const Value& value) {
     }
     case Value::Type::Map: {
         OrderedJson items = OrderedJson::object();
-        for (const auto& [key, item] : value.asMap()) items[key] = toPlain(item);
+        for (const auto& [key, item] : value.asMap()) detail::appendNewMember(items, key, toPlain(item));
         return items;
     }
     }

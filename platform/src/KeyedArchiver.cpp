@@ -12,6 +12,7 @@ namespace plat {
 namespace {
 
 using detail::OrderedJson;
+using detail::ParsedJson;
 
 std::map<std::string, KeyedArchiver::Factory>& registry() {
     static auto* factories = new std::map<std::string, KeyedArchiver::Factory>();
@@ -35,7 +36,7 @@ void moveDamagedAside(const std::string& path, const std::string& reason) {
 
 } // namespace
 
-std::shared_ptr<Archivable> decodeArchivable(const OrderedJson& node, int depth, std::string& error) {
+std::shared_ptr<Archivable> decodeArchivable(const ParsedJson& node, int depth, std::string& error) {
     if (depth > detail::kMaxNesting) {
         error = "objects nested too deeply";
         return nullptr;
@@ -103,11 +104,11 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveText(const std::string& text
         reason = text.empty() ? "the file is empty" : "it is not JSON";
     } else if (!document->is_object() || !detail::member(*document, "format") ||
                !detail::hasFormat(*document, kArchiveFormat, kArchiveVersion)) {
-        const OrderedJson* format = detail::member(*document, "format");
+        const ParsedJson* format = detail::member(*document, "format");
         const bool ours = format && format->is_string() && format->get_ref<const std::string&>() == kArchiveFormat;
         reason = ours ? "it has an unknown archive version" : "it is not a keyed archive";
     } else {
-        const OrderedJson* rootNode = detail::member(*document, "root");
+        const ParsedJson* rootNode = detail::member(*document, "root");
         const auto tag = rootNode ? detail::tagOf(*rootNode) : std::nullopt;
         if (!tag || *tag != "object") {
             reason = "its root is not an object";

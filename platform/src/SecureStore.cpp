@@ -56,14 +56,14 @@ void SecureStore::load() {
     std::map<std::pair<std::string, std::string>, std::string> items;
     bool damaged = false;
     auto root = detail::parseJson(*text);
-    const detail::OrderedJson* list = root ? detail::member(*root, "items") : nullptr;
+    const detail::ParsedJson* list = root ? detail::member(*root, "items") : nullptr;
     if (!root || !detail::hasFormat(*root, kFormat, kVersion) || !list || !list->is_array()) {
         damaged = true;
     } else {
         for (const auto& item : *list) {
-            const detail::OrderedJson* service = detail::member(item, "service");
-            const detail::OrderedJson* account = detail::member(item, "account");
-            const detail::OrderedJson* data = detail::member(item, "data");
+            const detail::ParsedJson* service = detail::member(item, "service");
+            const detail::ParsedJson* account = detail::member(item, "account");
+            const detail::ParsedJson* data = detail::member(item, "data");
             if (!service || !service->is_string() || !account || !account->is_string() || !data || !data->is_string()) {
                 damaged = true;
                 continue;

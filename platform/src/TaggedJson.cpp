@@ -13,7 +13,7 @@ OrderedJson doubleToJson(double value) {
     return value;
 }
 
-std::optional<double> doublePayload(const OrderedJson& payload) {
+std::optional<double> doublePayload(const ParsedJson& payload) {
     if (payload.is_number()) return payload.get<double>();
     if (payload.is_string()) {
         const auto& text = payload.get_ref<const std::string&>();
@@ -24,7 +24,7 @@ std::optional<double> doublePayload(const OrderedJson& payload) {
     return std::nullopt;
 }
 
-std::optional<std::int64_t> integerPayload(const OrderedJson& payload) {
+std::optional<std::int64_t> integerPayload(const ParsedJson& payload) {
     if (payload.is_number_integer() && !payload.is_number_unsigned()) return payload.get<std::int64_t>();
     if (payload.is_number_unsigned()) {
         const auto u = payload.get<std::uint64_t>();
@@ -33,7 +33,7 @@ std::optional<std::int64_t> integerPayload(const OrderedJson& payload) {
     return std::nullopt;
 }
 
-std::optional<std::string> tagOf(const OrderedJson& node) {
+std::optional<std::string> tagOf(const ParsedJson& node) {
     if (!node.is_object()) return std::nullopt;
     auto it = node.find("t");
     if (it == node.end() || !it->is_string()) return std::nullopt;
@@ -60,7 +60,7 @@ OrderedJson toTagged(const Value& value) {
     case Value::Type::Map: {
         node["t"] = "map";
         OrderedJson items = OrderedJson::object();
-        for (const auto& [key, item] : value.asMap()) items[key] = toTagged(item);
+        for (const auto& [key, item] : value.asMap()) appendNewMember(items, key, toTagged(item));
         node["v"] = std::move(items);
         break;
     }
@@ -68,7 +68,7 @@ OrderedJson toTagged(const Value& value) {
     return node;
 }
 
-bool fromTagged(const OrderedJson& node, Value& out, std::string& error, int depth) {
+bool fromTagged(const ParsedJson& node, Value& out, std::string& error, int depth) {
     if (depth > kMaxNesting) {
         error = "values nested too deeply";
         return false;
@@ -87,7 +87,7 @@ bool fromTagged(const OrderedJson& node, Value& out, std::string& error, int dep
         error = "a " + *tag + " without its value";
         return false;
     }
-    const OrderedJson& v = *payload;
+    const ParsedJson& v = *payload;
     auto wrong = [&] {
         error = "a " + *tag + " with a malformed value";
         return false;
@@ -144,15 +144,15 @@ bool fromTagged(const OrderedJson& node, Value& out, std::string& error, int dep
     return true;
 }
 
-const OrderedJson* member(const OrderedJson& node, const char* key) {
+const ParsedJson* member(const ParsedJson& node, const char* key) {
     if (!node.is_object()) return nullptr;
     auto it = node.find(key);
     return it == node.end() ? nullptr : &*it;
 }
 
-bool hasFormat(const OrderedJson& node, const char* format, int version) {
-    const OrderedJson* f = member(node, "format");
-    const OrderedJson* v = member(node, "version");
+bool hasFormat(const ParsedJson& node, const char* format, int version) {
+    const ParsedJson* f = member(node, "format");
+    const ParsedJson* v = member(node, "version");
     return f && f->is_string() && f->get_ref<const std::string&>() == format && v && v->is_number_integer() &&
            v->get<std::int64_t>() == version;
 }
@@ -161,8 +161,13 @@ std::string dumpJson(const OrderedJson& node, bool pretty) {
     return node.dump(pretty ? 1 : -1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
-std::optional<OrderedJson> parseJson(const std::string& text) {
-    OrderedJson parsed = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+void appendNewMember(OrderedJson& object, const std::string& key, OrderedJson value) {
+    auto& members = object.get_ref<OrderedJson::object_t&>();
+    static_cast<OrderedJson::object_t::Container&>(members).emplace_back(key, std::move(value));
+}
+
+std::optional<ParsedJson> parseJson(const std::string& text) {
+    ParsedJson parsed = ParsedJson::parse(text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
 }

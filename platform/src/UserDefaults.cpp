@@ -94,7 +94,7 @@ void UserDefaults::load() const {
 
     std::string problem;
     auto root = detail::parseJson(*text);
-    const detail::OrderedJson* values = root ? detail::member(*root, "values") : nullptr;
+    const detail::ParsedJson* values = root ? detail::member(*root, "values") : nullptr;
     if (!root) {
         problem = "it is not JSON";
     } else if (!detail::hasFormat(*root, kFormat, kVersion) || !values || !values->is_object()) {
@@ -171,7 +171,7 @@ bool UserDefaults::synchronize() {
     if (!dirty_) return true;
     if (!persistent_) return false;
     detail::OrderedJson values = detail::OrderedJson::object();
-    for (const auto& [key, value] : values_) values[key] = detail::toTagged(value);
+    for (const auto& [key, value] : values_) detail::appendNewMember(values, key, detail::toTagged(value));
     detail::OrderedJson root = detail::OrderedJson::object();
     root["format"] = kFormat;
     root["version"] = kVersion;

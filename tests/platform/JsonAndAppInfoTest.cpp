@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "platform/AppInfo.h"
@@ -35,6 +36,29 @@ TEST(Json, SerializesWithDatesAsSecondsAndRoundTripsPlainValues) {
     Value plain;
     plain["list"] = v["list"];
     EXPECT_EQ(plat::Json::parse(plat::Json::serialize(plain)), plain);
+}
+
+// Big enough that handling keys one scan per key (hours at this size) cannot pass the test
+// timeout, while map lookups take a second or two even under the sanitizers.
+constexpr int kManyKeys = 200000;
+
+std::string keyNumber(int i) { return "key" + std::to_string(i); }
+
+TEST(Json, ObjectsWithManyKeysLoadAndSaveWhole) {
+    std::string text = "{";
+    for (int i = 0; i < kManyKeys; ++i) text += "\"" + keyNumber(i) + "\":" + std::to_string(i) + ",";
+    text += "\"key7\":\"again\"}";
+    const auto v = plat::Json::parse(text);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->asMap().size(), static_cast<std::size_t>(kManyKeys));
+    EXPECT_EQ(*v->find("key0"), Value(0));
+    EXPECT_EQ(*v->find(keyNumber(kManyKeys - 1)), Value(kManyKeys - 1));
+    EXPECT_EQ(*v->find("key7"), Value("again")) << "the last of duplicate keys wins";
+
+    const std::string saved = plat::Json::serialize(*v);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), ':'), kManyKeys);
+    EXPECT_EQ(saved.rfind("{\"key0\":0,\"key1\":1,", 0), 0u);
+    EXPECT_NE(saved.find(",\"key7\":\"again\","), std::string::npos);
 }
 
 TEST(AppInfo, ShortVersionComesFromTheProjectVersion) {
