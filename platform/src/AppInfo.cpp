@@ -90,12 +90,14 @@ DeviceConfig DeviceConfig::forClass(DeviceClass deviceClass) {
 
 bool parseDeviceClass(const std::string& text, DeviceClass& out) {
     if (text == "phone") out = DeviceClass::Phone;
-    else if (text == "retina-phone") out = DeviceClass::RetinaPhone;
+    else if (text == "retina" || text == "retina-phone") out = DeviceClass::RetinaPhone;
     else if (text == "ipad") out = DeviceClass::Pad;
-    else if (text == "retina-ipad") out = DeviceClass::RetinaPad;
+    else if (text == "ipadretina" || text == "retina-ipad") out = DeviceClass::RetinaPad;
     else return false;
     return true;
 }
+
+const char* deviceClassNames() { return "phone, retina (or retina-phone), ipad, ipadretina (or retina-ipad)"; }
 
 const DeviceConfig& deviceConfig() {
     auto& config = configInForce();
@@ -103,9 +105,7 @@ const DeviceConfig& deviceConfig() {
         DeviceClass chosen = DeviceClass::RetinaPhone;
         if (const char* env = std::getenv("ZELVANE_DEVICE"); env && *env) {
             if (!parseDeviceClass(env, chosen)) {
-                logWarning("ZELVANE_DEVICE=\"{}\" is not one of phone, retina-phone, ipad, retina-ipad; using "
-                           "retina-phone",
-                           env);
+                logWarning("ZELVANE_DEVICE=\"{}\" is not one of {}; using retina", env, deviceClassNames());
             }
         }
         config = DeviceConfig::forClass(chosen);

@@ -81,9 +81,17 @@ TEST(AppInfo, VendorIdentifierIsStablePerDataFolder) {
 TEST(AppInfo, DeviceClassesAndTheirParsing) {
     const auto saved = plat::deviceConfig();
     plat::DeviceClass parsed{};
-    ASSERT_TRUE(plat::parseDeviceClass("retina-ipad", parsed));
-    EXPECT_EQ(parsed, plat::DeviceClass::RetinaPad);
-    EXPECT_FALSE(plat::parseDeviceClass("iphone", parsed));
+    const std::vector<std::pair<std::string, plat::DeviceClass>> names{
+        {"phone", plat::DeviceClass::Phone},         {"retina", plat::DeviceClass::RetinaPhone},
+        {"retina-phone", plat::DeviceClass::RetinaPhone}, {"ipad", plat::DeviceClass::Pad},
+        {"ipadretina", plat::DeviceClass::RetinaPad}, {"retina-ipad", plat::DeviceClass::RetinaPad},
+    };
+    for (const auto& [name, deviceClass] : names) {
+        ASSERT_TRUE(plat::parseDeviceClass(name, parsed)) << name;
+        EXPECT_EQ(parsed, deviceClass) << name;
+        EXPECT_NE(std::string(plat::deviceClassNames()).find(name), std::string::npos) << name;
+    }
+    for (const char* bad : {"iphone", "", "Phone", "retina phone"}) EXPECT_FALSE(plat::parseDeviceClass(bad, parsed)) << bad;
 
     plat::setDeviceConfig(plat::DeviceConfig::forClass(plat::DeviceClass::Pad));
     EXPECT_EQ(plat::deviceConfig().idiom, plat::DeviceIdiom::Pad);

@@ -18,13 +18,11 @@ DeviceView DeviceView::forClass(plat::DeviceClass deviceClass) {
 }
 
 std::optional<DeviceView> DeviceView::forName(const std::string& name) {
-    if (name == "retina") return forClass(plat::DeviceClass::RetinaPhone);
-    if (name == "ipadretina") return forClass(plat::DeviceClass::RetinaPad);
     plat::DeviceClass deviceClass{};
     if (plat::parseDeviceClass(name, deviceClass)) return forClass(deviceClass);
     return std::nullopt;
 }
 
-const char* DeviceView::namesHelp() { return "phone | retina | ipad | ipadretina"; }
+const char* DeviceView::namesHelp() { return plat::deviceClassNames(); }
 
 }  // namespace render

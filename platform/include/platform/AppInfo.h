@@ -1,7 +1,7 @@
 #pragma once
 // Facts about the running application and the device it pretends to be.
 // There is no phone: the device class is configuration, chosen at start (environment variable
-// ZELVANE_DEVICE: "phone", "retina-phone" (default), "ipad" or "retina-ipad") or by the program.
+// ZELVANE_DEVICE, or the programs' --device, with the names of parseDeviceClass) or by the program.
 #include <string>
 
 namespace plat {
@@ -41,7 +41,10 @@ struct DeviceConfig {
 // The configuration in force (from ZELVANE_DEVICE at first use, unless set before).
 const DeviceConfig& deviceConfig();
 void setDeviceConfig(DeviceConfig config);
-// Parses "phone", "retina-phone", "ipad", "retina-ipad"; false for anything else.
+// Parses "phone", "retina" (or "retina-phone", the default), "ipad", "ipadretina" (or
+// "retina-ipad"); false for anything else.
 bool parseDeviceClass(const std::string& text, DeviceClass& out);
+// Those names, for usage texts and messages.
+const char* deviceClassNames();
 
 } // namespace plat

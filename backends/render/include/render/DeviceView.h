@@ -18,8 +18,8 @@ struct DeviceView {
     int pixelsHigh() const;
 
     static DeviceView forClass(plat::DeviceClass deviceClass);
-    // Command-line names: "phone", "retina" (or "retina-phone"), "ipad", "ipadretina" (or
-    // "retina-ipad"). nullopt for anything else.
+    // The device class names of plat::parseDeviceClass (the same as ZELVANE_DEVICE takes);
+    // nullopt for anything else.
     static std::optional<DeviceView> forName(const std::string& name);
     // The names forName() accepts, for usage texts.
     static const char* namesHelp();
