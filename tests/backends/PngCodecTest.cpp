@@ -76,6 +76,38 @@ TEST_F(PngCodecTest, DamagedDataIsRefusedCleanly) {
     }
 }
 
+TEST_F(PngCodecTest, ChunksThatClaimMoreThanTheDataHoldAreRefusedBeforeDecoding) {
+    const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // A 1x1 RGBA header (its CRC is not checked before the chunk walk).
+    const std::vector<std::uint8_t> header{0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0x1F, 0x15, 0xC4, 0x89};
+    auto png = [&](std::initializer_list<std::vector<std::uint8_t>> parts) {
+        std::vector<std::uint8_t> bytes = signature;
+        for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> valid = backend.encodePng(sampleImage());
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        // 45 bytes in all, one chunk declaring almost 2 GB.
+        {"a huge data chunk", png({header, {0x7F, 0xFF, 0xFF, 0xF0, 'I', 'D', 'A', 'T', 0, 0, 0, 0}}), "declares 2147483632"},
+        {"a length beyond PNG's limit", png({header, {0xFF, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 0, 0, 0, 0}}), "declares"},
+        {"a text chunk one byte too long", png({header, {0, 0, 0, 5, 't', 'E', 'X', 't', 'a', 'b', 'c', 'd', 0, 0, 0, 0}}),
+         "declares 5"},
+        {"no header first", png({{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}, header}), "IHDR"},
+        {"cut before the end chunk", std::vector<std::uint8_t>(valid.begin(), valid.end() - 12), "IEND"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::LogCapture log;
+        EXPECT_FALSE(backend.decodeImage(c.bytes).has_value());
+        EXPECT_TRUE(log.contains(c.reason)) << (log.lines().empty() ? "" : log.lines().front().text);
+    }
+}
+
 TEST_F(PngCodecTest, EmptyImageEncodesToNothing) { EXPECT_TRUE(backend.encodePng(fw::PixelBuffer()).empty()); }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CairoHandles.h"
+#include "PngChunks.h"
 #include "RenderLog.h"
 
 namespace render {
@@ -72,6 +73,10 @@ SurfacePtr asArgb32(SurfacePtr surface) {
 std::optional<fw::PixelBuffer> decodePng(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < sizeof kPngSignature || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
         logRenderError("image data is not a PNG image (" + std::to_string(bytes.size()) + " bytes)");
+        return std::nullopt;
+    }
+    if (std::string problem; !pngChunksAreWhole(bytes, problem)) {
+        logRenderError("PNG image data is damaged: " + problem);
         return std::nullopt;
     }
     if (!headerSizeAcceptable(bytes)) return std::nullopt;
