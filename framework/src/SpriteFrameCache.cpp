@@ -13,6 +13,11 @@
 namespace fw {
 namespace {
 
+// No texture the renderer loads is wider or higher, so no frame can reach beyond it.
+constexpr int kMaxSheetSide = 8192;
+// A sheet whose texture is missing shows every frame on one placeholder of at most this side.
+constexpr int kMaxPlaceholderSide = 1024;
+
 struct FrameEntry {
     std::string name;
     Rect pixels;
@@ -31,7 +36,15 @@ std::optional<Rect> frameRect(const plat::Value& frame) {
     const auto x = pixelField(frame, "x"), y = pixelField(frame, "y");
     const auto w = pixelField(frame, "w"), h = pixelField(frame, "h");
     if (!x || !y || !w || !h || *w == 0 || *h == 0) return std::nullopt;
+    if (*x + *w > kMaxSheetSide || *y + *h > kMaxSheetSide) return std::nullopt;
     return Rect(static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*w), static_cast<float>(*h));
+}
+
+// On a placeholder the picture is the same everywhere, so each frame takes its size from the
+// placeholder's corner and the placeholder need only be as big as the biggest frame.
+Rect onPlaceholder(const Rect& frame, const Texture& placeholder) {
+    return Rect(0.0f, 0.0f, std::min(frame.size.width, static_cast<float>(placeholder.pixelsWide())),
+                std::min(frame.size.height, static_cast<float>(placeholder.pixelsHigh())));
 }
 
 std::string folderOf(const std::string& path) {
@@ -83,12 +96,13 @@ bool SpriteFrameCache::loadSheet(const std::string& sheet, SheetFrames& added) {
     for (const auto& [name, frame] : frames->asMap()) {
         const auto rect = frameRect(frame);
         if (!rect) {
-            plat::logError("sprite frames: sheet \"{}\": frame \"{}\" has no valid x, y, w, h; skipped", sheet, name);
+            plat::logError("sprite frames: sheet \"{}\": frame \"{}\" has no valid x, y, w, h within {} pixels; skipped",
+                           sheet, name, kMaxSheetSide);
             continue;
         }
         entries.push_back({name, *rect});
-        wide = std::max(wide, static_cast<int>(rect->maxX()));
-        high = std::max(high, static_cast<int>(rect->maxY()));
+        wide = std::min(std::max(wide, static_cast<int>(rect->size.width)), kMaxPlaceholderSide);
+        high = std::min(std::max(high, static_cast<int>(rect->size.height)), kMaxPlaceholderSide);
     }
 
     const std::string folder = folderOf(loaded->where.name);
@@ -96,13 +110,14 @@ bool SpriteFrameCache::loadSheet(const std::string& sheet, SheetFrames& added) {
     const ResolvedResource textureFile{textureKey, plat::joinPath(folderOf(loaded->where.path), texture),
                                        loaded->where.contentScale};
     auto image = TextureCache::shared().addResolvedImage(textureKey, textureFile, wide, high);
+    const bool placeholder = TextureCache::isPlaceholder(*image);
 
     for (const auto& entry : entries) {
-        if (!fitsIn(entry.pixels, *image)) {
+        if (!placeholder && !fitsIn(entry.pixels, *image)) {
             plat::logError("sprite frames: sheet \"{}\": frame \"{}\" lies outside its texture; skipped", sheet, entry.name);
             continue;
         }
-        auto frame = SpriteFrame::create(image, entry.pixels);
+        auto frame = SpriteFrame::create(image, placeholder ? onPlaceholder(entry.pixels, *image) : entry.pixels);
         added.emplace_back(entry.name, frame);
         addSpriteFrame(std::move(frame), entry.name);
     }

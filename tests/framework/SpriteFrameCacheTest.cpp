@@ -98,13 +98,41 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAddNothingAndBadFramesAreSkipped) {
         EXPECT_TRUE(log.contains(bad)) << bad;
     }
 
-    // A missing texture: the frames show a placeholder big enough for all of them.
+    // A missing texture: the frames keep their sizes on a placeholder.
     EXPECT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("lost.plist"));
     auto lost = SpriteFrameCache::shared().spriteFrameByName("a.png");
     ASSERT_NE(lost, nullptr);
     EXPECT_TRUE(fw::TextureCache::isPlaceholder(*lost->texture()));
-    EXPECT_GE(lost->texture()->pixelsWide(), 48);
-    EXPECT_GE(lost->texture()->pixelsHigh(), 24);
+    EXPECT_EQ(lost->rectInPixels().size, fw::Size(8, 24));
+}
+
+TEST_F(SpriteFrameCacheTest, FramesOfAMissingTextureShareOneSmallPlaceholder) {
+    // Frames far out on a huge sheet whose texture is missing: the placeholder stays as small as
+    // the biggest frame allows, and rectangles beyond any texture are refused.
+    writeFile("vast.plist", R"({"texture": "vast.png", "frames": {
+        "far.png": {"x": 8000, "y": 8000, "w": 100, "h": 50},
+        "wide.png": {"x": 0, "y": 0, "w": 3000, "h": 20},
+        "corner.png": {"x": 8191, "y": 0, "w": 1, "h": 1},
+        "beyond.png": {"x": 8100, "y": 0, "w": 100, "h": 10},
+        "huge.png": {"x": 0, "y": 0, "w": 1000000, "h": 1000000}}})");
+    plat::LogCapture log;
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("vast.plist"));
+    for (const char* refused : {"beyond.png", "huge.png"}) {
+        EXPECT_FALSE(SpriteFrameCache::shared().hasSpriteFrame(refused)) << refused;
+        EXPECT_TRUE(log.contains(refused)) << refused;
+    }
+    auto far = SpriteFrameCache::shared().spriteFrameByName("far.png");
+    auto wide = SpriteFrameCache::shared().spriteFrameByName("wide.png");
+    auto corner = SpriteFrameCache::shared().spriteFrameByName("corner.png");
+    ASSERT_TRUE(far && wide && corner);
+    const auto& placeholder = *far->texture();
+    EXPECT_TRUE(fw::TextureCache::isPlaceholder(placeholder));
+    EXPECT_EQ(wide->texture().get(), &placeholder);
+    EXPECT_EQ(placeholder.pixelsWide(), 1024);
+    EXPECT_EQ(placeholder.pixelsHigh(), 50);
+    EXPECT_EQ(far->rectInPixels(), fw::Rect(0, 0, 100, 50));
+    EXPECT_EQ(wide->rectInPixels(), fw::Rect(0, 0, 1024, 20));
+    EXPECT_EQ(corner->rectInPixels(), fw::Rect(0, 0, 1, 1));
 }
 
 TEST_F(SpriteFrameCacheTest, FramesSurviveThePurgeAndGoWhenRemoved) {

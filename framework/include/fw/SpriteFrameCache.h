@@ -9,8 +9,10 @@
 // The texture's content scale is the sheet's (see ResourceLocator). Other fields are ignored.
 //
 // Bad sheets lose nothing else: a missing or damaged sheet is one log line and adds no frames; a
-// frame with a bad rectangle is logged and skipped; a missing texture gives a placeholder
-// texture that covers every frame, so the frames show the checkerboard.
+// frame with a bad rectangle (or one reaching beyond 8192 pixels, larger than any texture) is
+// logged and skipped; a missing texture gives one small placeholder texture as big as the
+// biggest frame (at most 1024 pixels a side) and every frame shows its corner, so the frames
+// keep their sizes and show the checkerboard.
 //
 // Frames stay until they are removed explicitly: the director's cache purge leaves them alone,
 // because the sheets loaded at start-up must survive every change of scene. Textures of loaded
