@@ -7,6 +7,7 @@
 #include "fw/ResourceLocator.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 
 namespace fw {
 namespace {
@@ -49,11 +50,13 @@ public:
         out = value->asBool();
     }
 
-    void text(const char* key, std::string& out) {
+    // A file in the assets folder, named without any folder: the definition cannot point the
+    // loader elsewhere.
+    void plainFileName(const char* key, std::string& out) {
         const plat::Value* value = document_.find(key);
         if (value == nullptr) return;
-        if (!value->isString() || value->asString().empty()) {
-            wrongKind(key, "a file name");
+        if (!value->isString() || !plat::isPlainFileName(value->asString())) {
+            wrongKind(key, "a plain file name (no folders)");
             return;
         }
         out = value->asString();
@@ -113,7 +116,7 @@ std::optional<ParticleDefinition> ParticleDefinition::fromValue(const plat::Valu
     }
     ParticleDefinition d;
     FieldReader read(document, source);
-    read.text("texture", d.texture);
+    read.plainFileName("texture", d.texture);
     read.number("duration", d.duration);
     read.count("maxParticles", d.maxParticles);
     read.number("emissionRate", d.emissionRate);

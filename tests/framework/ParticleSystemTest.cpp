@@ -72,6 +72,19 @@ TEST_F(ParticleSystemTest, ReadsDefinitionFilesWithDefaultsAndRefusesBadOnes) {
     }
 }
 
+TEST_F(ParticleSystemTest, TheTextureIsAPlainFileNameNeverAPath) {
+    for (const char* name : {"../spark.png", "/etc/passwd", "sub/spark.png", "..", ""}) {
+        SCOPED_TRACE(name);
+        plat::LogCapture log;
+        plat::Value document;
+        document["texture"] = plat::Value(std::string(name));
+        const auto d = ParticleDefinition::fromValue(document, "Sneaky.plist");
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->texture, ParticleDefinition().texture) << "the default texture is used";
+        EXPECT_TRUE(log.contains("\"texture\""));
+    }
+}
+
 TEST_F(ParticleSystemTest, ParticleCountOverTimeOnTheFrameClockThenRemovesItself) {
     fw::TestHarness harness;
     auto scene = fw::Scene::create();
