@@ -124,12 +124,23 @@ private:
             if (!codes::isKnownGoalType(goal.type)) problem("unknown goal type " + std::to_string(goal.type));
             if (goal.target < 1) problem("goal " + std::to_string(goal.type) + " has target " +
                                          std::to_string(goal.target) + ", must be at least 1");
+            if (goal.target > codes::kMaxAmount) {
+                problem("goal " + std::to_string(goal.type) + " has target " + std::to_string(goal.target) +
+                        ", must be at most " + std::to_string(codes::kMaxAmount));
+            }
         }
     }
 
     void checkLimiterAndExtras() {
         if (level_.moves < 1) problem("moves " + std::to_string(level_.moves) + ", must be at least 1");
+        if (level_.moves > codes::kMaxAmount) {
+            problem("moves " + std::to_string(level_.moves) + ", must be at most " + std::to_string(codes::kMaxAmount));
+        }
         const auto& given = level_.givenStars;
+        if (std::any_of(given.begin(), given.end(), [](int v) { return v < -codes::kMaxAmount || v > codes::kMaxAmount; })) {
+            problem("given thresholds must lie between " + std::to_string(-codes::kMaxAmount) + " and " +
+                    std::to_string(codes::kMaxAmount));
+        }
         if (!(given[0] < given[1] && given[1] < given[2])) {
             problem("given thresholds " + joined({given.begin(), given.end()}) + " do not rise strictly");
         }

@@ -1,5 +1,6 @@
 #include "levels/LevelDataParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <set>
@@ -82,7 +83,7 @@ private:
             if (slash == std::string_view::npos) {
                 fail("expected " + std::to_string(rowsPending_) + " more board row(s), found '" +
                      std::string(content) + "'");
-                rowsPending_ = 0;
+                endBoard();
                 return false;
             }
             const auto dot = toInt(word.substr(0, slash));
@@ -96,12 +97,19 @@ private:
             dots.push_back(*dot);
             tiles.push_back(*tile);
         }
-        // Rows are drawn top first; layouts keep the bottom row first.
         auto* current = level();
-        current->dots.insert(current->dots.begin(), std::move(dots));
-        current->tiles.insert(current->tiles.begin(), std::move(tiles));
-        --rowsPending_;
+        current->dots.push_back(std::move(dots));
+        current->tiles.push_back(std::move(tiles));
+        if (--rowsPending_ == 0) endBoard();
         return true;
+    }
+
+    // Rows are drawn top first and read in that order; layouts keep the bottom row first.
+    void endBoard() {
+        rowsPending_ = 0;
+        auto* current = level();
+        std::reverse(current->dots.begin(), current->dots.end());
+        std::reverse(current->tiles.begin(), current->tiles.end());
     }
 
     void readKeyLine(std::string_view content) {
@@ -151,7 +159,7 @@ private:
         if (current == nullptr) return;
         if (rowsPending_ > 0) {
             failLevel(*current, "board ends " + std::to_string(rowsPending_) + " row(s) short");
-            rowsPending_ = 0;
+            endBoard();
         }
         for (const auto& key : kRequiredKeys) {
             if (!seenKeys_.count(key)) failLevel(*current, "missing '" + key + "'");

@@ -127,6 +127,15 @@ TEST(LevelData, BrokenLevelsAreRejectedWithAClearMessage) {
          "cell '8/x' is not two whole numbers 'dot/tile'"},
         {"missing moves", edited("moves    10\n", ""), {}, "fixture level 7: missing 'moves'"},
         {"board rows missing", edited("   8/1   8/8   8/8   0/8\n", ""), {}, "board ends 1 row(s) short"},
+        // Extreme numbers are refused before any threshold is worked out from them.
+        {"moves beyond any level", edited("moves    10", "moves    2147483647"), {},
+         "moves 2147483647, must be at most 1000000"},
+        {"goal target beyond any level", edited("goals    12:2 2:20", "goals    12:2147483647 2:2147483647"), {},
+         "goal 12 has target 2147483647, must be at most 1000000"},
+        {"given threshold beyond any level", edited("stars    10 20 30", "stars    10 20 2147483647 given"), {},
+         "given thresholds must lie between -1000000 and 1000000"},
+        {"lowest given threshold", edited("stars    10 20 30", "stars    -2147483648 20 30 given"), {},
+         "given thresholds must lie between -1000000 and 1000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -138,6 +147,33 @@ TEST(LevelData, BrokenLevelsAreRejectedWithAClearMessage) {
 TEST(LevelData, EveryCrateKindCanBeExcluded) {
     const std::string allNine = replaced(kSoundLevel, "exclude  17 16", "exclude  8 9 10 11 12 15 16 17 18");
     EXPECT_TRUE(problemsOf(allNine).empty()) << joined(problemsOf(allNine));
+}
+
+TEST(LevelData, AVeryTallBoardKeepsItsRowsInOrder) {
+    // Far more rows than a board may have: the checker refuses it, but reading it must stay cheap
+    // (rows are never inserted at the front, which would take minutes at this size).
+    constexpr int kRows = 100000;
+    std::string text = replaced(kSoundLevel, "board 3x4\n   7/8   8/7  -1/15  8/8\n   8/8   8/8   8/8   8/8\n   8/1   8/8   8/8   0/8\n",
+                                "board " + std::to_string(kRows) + "x1\n");
+    for (int row = 0; row < kRows; ++row) text += std::to_string(row % 5) + "/8\n";
+    const auto parsed = LevelDataParser::parse(text, "fixture");
+    ASSERT_TRUE(parsed.ok()) << joined(parsed.errors);
+    const auto& dots = parsed.pack.levels.at(0).dots;
+    ASSERT_EQ(dots.size(), static_cast<std::size_t>(kRows));
+    // The top row is read first and stored last.
+    EXPECT_EQ(dots.back(), std::vector<int>{0});
+    EXPECT_EQ(dots[dots.size() - 2], std::vector<int>{1});
+    EXPECT_EQ(dots.front(), std::vector<int>{(kRows - 1) % 5});
+    EXPECT_NE(joined(LevelChecker::check(parsed.pack.levels.at(0))).find("rows and columns must be 3 to 8"), std::string::npos);
+}
+
+TEST(LevelData, ABoardCutShortKeepsTheRowsItHasInOrder) {
+    const auto parsed = LevelDataParser::parse(replaced(kSoundLevel, "board 3x4", "board 4x4"), "fixture");
+    ASSERT_FALSE(parsed.ok());
+    const auto& dots = parsed.pack.levels.at(0).dots;
+    ASSERT_EQ(dots.size(), 3u);
+    EXPECT_EQ(dots.back(), (std::vector<int>{7, 8, -1, 8}));
+    EXPECT_EQ(dots.front(), (std::vector<int>{8, 8, 8, 0}));
 }
 
 TEST(LevelData, PackLevelsComeInListsOfFiveWithConsecutiveLabels) {

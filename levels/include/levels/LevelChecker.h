@@ -9,7 +9,8 @@ namespace zel {
 
 // Checks levels against the invariants that the board, the rules of a run and the registry rely on:
 // rectangular layouts of 3 to 8 rows and columns, a tile layout of the dot layout's shape, known codes,
-// gap and block cells holding -1 or 8, ramp cells holding -1, a usable spawn list, 1 to 5 goals, and
+// gap and block cells holding -1 or 8, ramp cells holding -1, a usable spawn list, 1 to 5 goals, moves,
+// goal targets and given thresholds within levelcodes::kMaxAmount (so no sum overflows), and
 // thresholds in force equal to what the automatic rule (or the given thresholds, when the level keeps
 // them) produces. Every problem is one message naming the level; an empty list means the level is sound.
 class LevelChecker {

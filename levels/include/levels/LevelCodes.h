@@ -39,5 +39,9 @@ inline constexpr int kMinBoardSide = 3;
 inline constexpr int kMaxBoardSide = 8;
 inline constexpr int kMaxGoals = 5;
 inline constexpr int kLevelsPerList = 5;
+// Moves, goal targets and given thresholds lie within this (real levels stay in the hundreds), so
+// working out thresholds (up to five goals of ten points an item, plus four points a move, plus
+// one hundred) stays far inside an int.
+inline constexpr int kMaxAmount = 1000000;
 
 }  // namespace zel::levelcodes
