@@ -1,18 +1,19 @@
 #include "render/CairoRenderBackend.h"
 
-#include "CairoCanvas.h"
 #include "CairoVectorContext.h"
 #include "PngCodec.h"
+#include "SurfaceRenderers.h"
 #include "TtfTextRenderer.h"
 
 namespace render {
 
-CairoRenderBackend::CairoRenderBackend(FontFaces faces) : text_(std::make_unique<TtfTextRenderer>(std::move(faces))) {}
+CairoRenderBackend::CairoRenderBackend(FontFaces faces)
+    : text_(std::make_unique<TtfTextRenderer>(std::move(faces))), surfaces_(std::make_unique<SurfaceRenderers>()) {}
 
 CairoRenderBackend::~CairoRenderBackend() = default;
 
 std::unique_ptr<fw::Canvas> CairoRenderBackend::canvasFor(fw::PixelBuffer& target, float scale) {
-    return std::make_unique<CairoCanvas>(target, scale);
+    return surfaces_->canvasFor(target, scale);
 }
 
 std::unique_ptr<fw::VectorContext> CairoRenderBackend::vectorContext(fw::Size points, float scale) {

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "render/CairoRenderBackend.h"
+#include "render/RendererTarget.h"
 #include "sdl/WindowFit.h"
 
 namespace sdl {
@@ -40,7 +41,6 @@ WindowSize usableDesktop() {
 
 SdlHost::SdlHost(Options options)
     : options_(std::move(options)),
-      frame_(options_.view.pixelsWide(), options_.view.pixelsHigh()),
       finger_(fw::Rect(fw::Vec2(0, 0), options_.view.points), sendTouch) {}
 
 SdlHost::~SdlHost() { close(); }
@@ -66,7 +66,8 @@ bool SdlHost::open() {
         close();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // Accelerated with vsync where there is such a renderer; SDL's software renderer otherwise.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         plat::logError("sdl: cannot create a renderer: {}", SDL_GetError());
@@ -76,22 +77,14 @@ bool SdlHost::open() {
     // Scales the frame to the window with its aspect kept, and maps mouse positions back to
     // frame pixels.
     SDL_RenderSetLogicalSize(renderer_, view.pixelsWide(), view.pixelsHigh());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view.pixelsWide(),
-                                 view.pixelsHigh());
-    if (texture_ == nullptr) {
-        plat::logError("sdl: cannot create the frame texture: {}", SDL_GetError());
-        close();
-        return false;
-    }
+    target_ = std::make_unique<render::RendererTarget>(renderer_, view.pixelsWide(), view.pixelsHigh());
     return true;
 }
 
 void SdlHost::close() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    target_.reset();  // its textures go before the renderer
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
     if (videoStarted_) {
@@ -127,6 +120,11 @@ void SdlHost::handle(const SDL_Event& event) {
                 finger_.buttonUp(toWorld(event.button.x, event.button.y));
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The renderer's textures are gone; they are uploaded again from the caches' pixels.
+            if (target_) target_->dropTextures();
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 SDL_CaptureMouse(SDL_FALSE);
@@ -138,14 +136,13 @@ void SdlHost::handle(const SDL_Event& event) {
 }
 
 void SdlHost::drawAndPresent() {
-    {
-        auto canvas = fw::renderBackend().canvasFor(frame_, options_.view.scale);
-        fw::Director::shared().drawScene(*canvas);
-    }
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.strideBytes());
+    // The letterbox bars: clearing with the logical size set clears the whole window.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    {
+        auto canvas = target_->beginFrame(options_.view.scale);
+        fw::Director::shared().drawScene(*canvas);
+    }
     SDL_RenderPresent(renderer_);
 }
 

@@ -13,6 +13,9 @@ namespace fw {
 class Texture {
 public:
     explicit Texture(PixelBuffer pixels, float contentScale = 1.0f, std::string key = {});
+    // A copy is a texture of its own, with its own id.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
 
     static std::shared_ptr<Texture> create(PixelBuffer pixels, float contentScale = 1.0f, std::string key = {}) {
         return std::make_shared<Texture>(std::move(pixels), contentScale, std::move(key));
@@ -29,12 +32,16 @@ public:
     // Render textures replace their pixels; the generation lets renderers drop cached copies.
     void replacePixels(PixelBuffer pixels) { pixels_ = std::move(pixels); ++generation_; }
     std::uint64_t generation() const { return generation_; }
+    // Unique in the process and never reused, so renderers can key their copies by it (an address
+    // may be reused by a later texture).
+    std::uint64_t id() const { return id_; }
 
 private:
     PixelBuffer pixels_;
     float contentScale_ = 1.0f;
     std::string key_;
     std::uint64_t generation_ = 0;
+    std::uint64_t id_;
 };
 
 }  // namespace fw

@@ -1,6 +1,9 @@
 #pragma once
-// The one renderer of the desktop and headless backends: Cairo canvases and vector contexts over
-// pixel buffers, PNG through Cairo, TrueType text through SDL2_ttf with DejaVu faces.
+// The one renderer of the desktop and headless backends. Canvases over pixel buffers draw through
+// SDL's software renderer on the buffer (pixels are the same on every machine; the window draws
+// through its own renderer, see RendererTarget); Cairo draws vector contexts (shape textures) and
+// the canvases' vector content, PNG goes through Cairo, TrueType text through SDL2_ttf with
+// DejaVu faces.
 //
 //   fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
 #include <memory>
@@ -10,6 +13,7 @@
 
 namespace render {
 
+class SurfaceRenderers;
 class TtfTextRenderer;
 
 class CairoRenderBackend final : public fw::RenderBackend {
@@ -18,7 +22,8 @@ public:
     ~CairoRenderBackend() override;
 
     // The canvas draws straight into `target`, which must outlive it. Pixels are final once the
-    // canvas is destroyed.
+    // canvas is destroyed. The software renderer and its textures are kept for the next canvas
+    // over the same buffer.
     std::unique_ptr<fw::Canvas> canvasFor(fw::PixelBuffer& target, float scale) override;
     std::unique_ptr<fw::VectorContext> vectorContext(fw::Size points, float scale) override;
 
@@ -29,6 +34,7 @@ public:
 
 private:
     std::unique_ptr<TtfTextRenderer> text_;
+    std::unique_ptr<SurfaceRenderers> surfaces_;
 };
 
 }  // namespace render

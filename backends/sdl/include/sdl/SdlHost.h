@@ -1,8 +1,9 @@
 #pragma once
 // The desktop window: the framework's view at a device class in portrait, scaled to fit the
 // desktop (aspect kept, letterboxed when the window is resized), the mouse standing in for one
-// finger, real-time frames at 60 a second on the system clock. Each frame is drawn by the shared
-// renderer into a pixel buffer and shown through an SDL streaming texture.
+// finger, real-time frames at 60 a second on the system clock. Each frame is drawn through the
+// window's SDL renderer (accelerated with vsync where there is one), whose textures are kept from
+// frame to frame and rebuilt after a device reset.
 //
 //   sdl::SdlHost host({render::DeviceView::forClass(plat::DeviceClass::RetinaPhone)});
 //   if (!host.open()) return 1;
@@ -12,13 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "fw/PixelBuffer.h"
 #include "render/DeviceView.h"
+#include "render/RendererTarget.h"
 #include "sdl/MouseFinger.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace sdl {
@@ -57,9 +57,8 @@ private:
     Options options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<render::RendererTarget> target_;
     bool videoStarted_ = false;
-    fw::PixelBuffer frame_;
     MouseFinger finger_;
     bool quitRequested_ = false;
     std::uint64_t frames_ = 0;

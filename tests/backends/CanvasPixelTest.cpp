@@ -1,4 +1,4 @@
-// Pixel checks of the Cairo canvas: the points-to-pixels mapping, textures, tint, opacity,
+// Pixel checks of the canvas over a pixel buffer: the points-to-pixels mapping, textures, tint, opacity,
 // blending, clipping and the shape calls.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using namespace testing_support;
 
 namespace {
 
-class CairoCanvasTest : public ::testing::Test {
+class CanvasPixelTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 40;
     static constexpr int kHeight = 30;
@@ -38,7 +38,7 @@ std::shared_ptr<fw::Texture> quadrantTexture(float contentScale) {
     return fw::Texture::create(std::move(pixels), contentScale);
 }
 
-TEST_F(CairoCanvasTest, RectLandsOnPixelsWithYUpFromBottomLeft) {
+TEST_F(CanvasPixelTest, RectLandsOnPixelsWithYUpFromBottomLeft) {
     canvasAt(1.0f)->fillRect(fw::Rect(2, 3, 4, 5), kRed);
     for (int x = 0; x < kWidth; ++x) {
         for (int row = 0; row < kHeight; ++row) {
@@ -48,7 +48,7 @@ TEST_F(CairoCanvasTest, RectLandsOnPixelsWithYUpFromBottomLeft) {
     }
 }
 
-TEST_F(CairoCanvasTest, ScaleAndTransformMapPointsToPixels) {
+TEST_F(CanvasPixelTest, ScaleAndTransformMapPointsToPixels) {
     struct Case {
         float scale;
         fw::AffineTransform transform;
@@ -77,7 +77,7 @@ TEST_F(CairoCanvasTest, ScaleAndTransformMapPointsToPixels) {
     }
 }
 
-TEST_F(CairoCanvasTest, RetinaTextureAtScaleTwoIsPixelExactAndUpright) {
+TEST_F(CanvasPixelTest, RetinaTextureAtScaleTwoIsPixelExactAndUpright) {
     auto texture = quadrantTexture(2.0f);  // 2x2 points
     ASSERT_EQ(texture->contentSize(), fw::Size(2, 2));
     canvasAt(2.0f)->drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(fw::Vec2(5, 5), texture->contentSize()),
@@ -93,7 +93,7 @@ TEST_F(CairoCanvasTest, RetinaTextureAtScaleTwoIsPixelExactAndUpright) {
     EXPECT_EQ(pixelFromBottom(10, 9), kClear);
 }
 
-TEST_F(CairoCanvasTest, FlipsMirrorTheImage) {
+TEST_F(CanvasPixelTest, FlipsMirrorTheImage) {
     struct Case {
         bool flipX, flipY;
         Argb topLeft, bottomRight;
@@ -114,7 +114,7 @@ TEST_F(CairoCanvasTest, FlipsMirrorTheImage) {
     }
 }
 
-TEST_F(CairoCanvasTest, SourceRegionPicksOneFrameOfASheet) {
+TEST_F(CanvasPixelTest, SourceRegionPicksOneFrameOfASheet) {
     auto texture = quadrantTexture(1.0f);
     // The bottom-right 2x2 pixels of the image (white), stretched to 4x4 points.
     canvasAt(1.0f)->drawTexture(*texture, fw::Rect(2, 2, 2, 2), fw::Rect(0, 0, 4, 4), kWhite, false, false,
@@ -125,7 +125,7 @@ TEST_F(CairoCanvasTest, SourceRegionPicksOneFrameOfASheet) {
     EXPECT_EQ(pixelFromBottom(4, 0), kClear);
 }
 
-TEST_F(CairoCanvasTest, StretchedTexturesKeepSolidEdges) {
+TEST_F(CanvasPixelTest, StretchedTexturesKeepSolidEdges) {
     // A one-pixel texture stretched over a box is the box, at full or partial opacity, upright or
     // turned a quarter.
     auto pixel = fw::Texture::create(solid(1, 1, kOpaqueWhite));
@@ -161,7 +161,7 @@ TEST_F(CairoCanvasTest, StretchedTexturesKeepSolidEdges) {
     }
 }
 
-TEST_F(CairoCanvasTest, TurnedTexturesAtTheirSizeStayInside) {
+TEST_F(CanvasPixelTest, TurnedTexturesAtTheirSizeStayInside) {
     // A 4x4 texture turned a quarter: its pixels land rotated, nothing spills past its square.
     auto texture = quadrantTexture(1.0f);
     auto canvas = canvasAt(1.0f);
@@ -181,7 +181,7 @@ TEST_F(CairoCanvasTest, TurnedTexturesAtTheirSizeStayInside) {
     EXPECT_EQ(pixelFromBottom(8, 14), kClear);
 }
 
-TEST_F(CairoCanvasTest, TintMultipliesChannelsAndOpacityScalesAll) {
+TEST_F(CanvasPixelTest, TintMultipliesChannelsAndOpacityScalesAll) {
     struct Case {
         Argb texel;
         fw::Color4F tint;
@@ -207,7 +207,7 @@ TEST_F(CairoCanvasTest, TintMultipliesChannelsAndOpacityScalesAll) {
     }
 }
 
-TEST_F(CairoCanvasTest, TintCacheFollowsTextureGeneration) {
+TEST_F(CanvasPixelTest, TintCacheFollowsTextureGeneration) {
     auto texture = fw::Texture::create(solid(2, 2, kOpaqueWhite));
     auto canvas = canvasAt(1.0f);
     const fw::Color4F halfRed{0.5f, 0, 0, 1};
@@ -221,7 +221,7 @@ TEST_F(CairoCanvasTest, TintCacheFollowsTextureGeneration) {
     EXPECT_TRUE(near(pixelFromBottom(4, 0), {255, 64, 0, 0})) << pixelFromBottom(4, 0);
 }
 
-TEST_F(CairoCanvasTest, AdditiveBlendAddsAndSaturates) {
+TEST_F(CanvasPixelTest, AdditiveBlendAddsAndSaturates) {
     auto canvas = canvasAt(1.0f);
     canvas->clear({0.5f, 0.5f, 0.5f, 1});
     auto texture = fw::Texture::create(solid(2, 2, {255, 200, 0, 0}));
@@ -234,7 +234,7 @@ TEST_F(CairoCanvasTest, AdditiveBlendAddsAndSaturates) {
     EXPECT_TRUE(near(pixelFromBottom(4, 0), {255, 200, 0, 0})) << pixelFromBottom(4, 0);
 }
 
-TEST_F(CairoCanvasTest, ClipRectLimitsDrawingUntilRestore) {
+TEST_F(CanvasPixelTest, ClipRectLimitsDrawingUntilRestore) {
     auto canvas = canvasAt(1.0f);
     canvas->save();
     canvas->setTransform(fw::AffineTransform::translation(5, 5));
@@ -252,7 +252,7 @@ TEST_F(CairoCanvasTest, ClipRectLimitsDrawingUntilRestore) {
     EXPECT_EQ(pixelFromBottom(30, 0), kOpaqueGreen);
 }
 
-TEST_F(CairoCanvasTest, StencilKeepsContentInsideOrOutsideTheShape) {
+TEST_F(CanvasPixelTest, StencilKeepsContentInsideOrOutsideTheShape) {
     struct Case {
         float threshold;
         bool inverted;
@@ -287,7 +287,7 @@ TEST_F(CairoCanvasTest, StencilKeepsContentInsideOrOutsideTheShape) {
     }
 }
 
-TEST_F(CairoCanvasTest, NestedStencilsIntersect) {
+TEST_F(CanvasPixelTest, NestedStencilsIntersect) {
     auto canvas = canvasAt(1.0f);
     canvas->beginClippedContent();
     canvas->beginClippedContent();
@@ -304,7 +304,7 @@ TEST_F(CairoCanvasTest, NestedStencilsIntersect) {
     EXPECT_EQ(pixelFromBottom(25, 5), kClear);
 }
 
-TEST_F(CairoCanvasTest, ShapesCoverTheirGeometry) {
+TEST_F(CanvasPixelTest, ShapesCoverTheirGeometry) {
     auto canvas = canvasAt(1.0f);
     canvas->drawDot({10, 10}, 4, kRed);
     canvas->drawSegment({20, 5}, {30, 5}, 2, kGreen);
@@ -321,7 +321,7 @@ TEST_F(CairoCanvasTest, ShapesCoverTheirGeometry) {
     EXPECT_EQ(pixelFromBottom(0, 24), kClear);
 }
 
-TEST_F(CairoCanvasTest, GradientRunsFromStartToEnd) {
+TEST_F(CanvasPixelTest, GradientRunsFromStartToEnd) {
     canvasAt(1.0f)->fillGradient(fw::Rect(0, 0, kWidth, 4), kRed, kBlue, {0, 0}, {kWidth, 0});
     const Argb left = pixelFromBottom(0, 1), middle = pixelFromBottom(kWidth / 2, 1), right = pixelFromBottom(kWidth - 1, 1);
     EXPECT_GT(left.r, 240);
@@ -332,7 +332,7 @@ TEST_F(CairoCanvasTest, GradientRunsFromStartToEnd) {
     EXPECT_EQ(pixelFromBottom(0, 4), kClear);
 }
 
-TEST_F(CairoCanvasTest, ZeroScaleTransformDrawsNothingAndCanvasKeepsWorking) {
+TEST_F(CanvasPixelTest, ZeroScaleTransformDrawsNothingAndCanvasKeepsWorking) {
     auto canvas = canvasAt(1.0f);
     canvas->save();
     canvas->setTransform(fw::AffineTransform::scaling(0, 1));
@@ -346,7 +346,7 @@ TEST_F(CairoCanvasTest, ZeroScaleTransformDrawsNothingAndCanvasKeepsWorking) {
     EXPECT_EQ(pixelFromBottom(1, 1), kOpaqueGreen);
 }
 
-TEST_F(CairoCanvasTest, UnbalancedCallsAreIgnored) {
+TEST_F(CanvasPixelTest, UnbalancedCallsAreIgnored) {
     auto canvas = canvasAt(1.0f);
     canvas->restore();
     canvas->beginStencil();
@@ -356,7 +356,7 @@ TEST_F(CairoCanvasTest, UnbalancedCallsAreIgnored) {
     EXPECT_EQ(pixelFromBottom(0, 0), kOpaqueRed);
 }
 
-TEST_F(CairoCanvasTest, ClearFillsTheWholeTarget) {
+TEST_F(CanvasPixelTest, ClearFillsTheWholeTarget) {
     canvasAt(2.0f)->clear({0, 0, 1, 0.5f});
     EXPECT_TRUE(near(pixelFromBottom(0, 0), {128, 0, 0, 128}));
     EXPECT_TRUE(near(pixelFromBottom(kWidth - 1, kHeight - 1), {128, 0, 0, 128}));

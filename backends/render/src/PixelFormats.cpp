@@ -1,0 +1,47 @@
+#include "PixelFormats.h"
+
+namespace render {
+namespace {
+
+std::uint32_t scaleChannel(std::uint32_t channel, std::uint32_t factor) { return (channel * factor + 127u) / 255u; }
+
+}  // namespace
+
+std::uint32_t unpremultiplied(std::uint32_t pixel) {
+    const std::uint32_t a = pixel >> 24;
+    if (a == 255u) return pixel;
+    if (a == 0u) return 0u;
+    auto channel = [&](int shift) {
+        const std::uint32_t c = (((pixel >> shift) & 0xFFu) * 255u + a / 2u) / a;
+        return (c > 255u ? 255u : c) << shift;
+    };
+    return (a << 24) | channel(16) | channel(8) | channel(0);
+}
+
+std::uint32_t premultiplied(std::uint32_t pixel) {
+    const std::uint32_t a = pixel >> 24;
+    if (a == 255u) return pixel;
+    return (a << 24) | (scaleChannel((pixel >> 16) & 0xFFu, a) << 16) | (scaleChannel((pixel >> 8) & 0xFFu, a) << 8) |
+           scaleChannel(pixel & 0xFFu, a);
+}
+
+std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
+                                          std::uint32_t tint) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const std::uint32_t tr = (tint >> 16) & 0xFFu, tg = (tint >> 8) & 0xFFu, tb = tint & 0xFFu;
+    const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
+    std::size_t i = 0;
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col, ++i) {
+            std::uint32_t p = image.at(x + col, y + row);
+            if (tinted) {
+                p = (p & 0xFF000000u) | (scaleChannel((p >> 16) & 0xFFu, tr) << 16) |
+                    (scaleChannel((p >> 8) & 0xFFu, tg) << 8) | scaleChannel(p & 0xFFu, tb);
+            }
+            out[i] = unpremultiplied(p);
+        }
+    }
+    return out;
+}
+
+}  // namespace render

@@ -1,0 +1,25 @@
+#pragma once
+// Conversions between the framework's premultiplied pixels and the straight (not premultiplied)
+// colours SDL's renderers blend with.
+//
+// Textures are uploaded straight. SDL's blend, dst = src.rgb * src.a + dst.rgb * (1 - src.a) and
+// dst.a = src.a + dst.a * (1 - src.a), then leaves premultiplied "source over" in a premultiplied
+// target, transparent or not, so frames and render textures stay premultiplied.
+#include <cstdint>
+#include <vector>
+
+#include "fw/PixelBuffer.h"
+
+namespace render {
+
+// One premultiplied 0xAARRGGBB word as a straight one.
+std::uint32_t unpremultiplied(std::uint32_t pixel);
+// One straight word as a premultiplied one.
+std::uint32_t premultiplied(std::uint32_t pixel);
+
+// The region (x, y, w, h) of the image, straight, each colour channel multiplied by `tint`
+// (0xRRGGBB; 0xFFFFFF leaves it as it is). Rows w words long.
+std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
+                                          std::uint32_t tint = 0xFFFFFFu);
+
+}  // namespace render

@@ -1,0 +1,405 @@
+#include "RendererCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "PixelFormats.h"
+#include "RenderLog.h"
+
+namespace render {
+namespace {
+
+bool allFinite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+std::uint8_t toByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+std::uint32_t tintBytes(fw::Color4F tint) {
+    return (std::uint32_t{toByte(tint.r)} << 16) | (std::uint32_t{toByte(tint.g)} << 8) | toByte(tint.b);
+}
+
+constexpr std::uint32_t kUntinted = 0xFFFFFFu;
+
+Matrix toMatrix(const fw::AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+
+int roundEdge(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e7, 1e7))); }
+
+// The pixels an axis-aligned matrix puts the w x h image on: edges rounded to the pixel grid.
+SDL_Rect copyRect(const Matrix& m, int w, int h) {
+    const int left = roundEdge(std::min(m.tx, m.tx + m.a * w)), right = roundEdge(std::max(m.tx, m.tx + m.a * w));
+    const int top = roundEdge(std::min(m.ty, m.ty + m.d * h)), bottom = roundEdge(std::max(m.ty, m.ty + m.d * h));
+    return {left, top, right - left, bottom - top};
+}
+
+void appendBytes(std::string& key, const void* data, std::size_t size) {
+    key.append(static_cast<const char*>(data), size);
+}
+
+}  // namespace
+
+RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow)
+    : store_(store),
+      renderer_(store.renderer()),
+      initialTarget_(SDL_GetRenderTarget(store.renderer())),
+      width_(pixelsWide),
+      height_(pixelsHigh),
+      scale_(scale > 0.0f ? scale : 1.0f),
+      modulationIsSlow_(modulationIsSlow) {
+    store_.beginFrame();
+    Layer screen;
+    screen.target = initialTarget_;
+    screen.state.m = {scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
+    layers_.push_back(screen);
+    applyClip();
+}
+
+RendererCanvas::~RendererCanvas() {
+    if (layers_.size() > 1) {
+        logRenderError("canvas destroyed inside stencil clipping; unfinished layers dropped");
+        layers_.resize(1);
+        setTarget(layers_.front());
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+}
+
+// ---- State ----------------------------------------------------------------------------------
+
+void RendererCanvas::save() {
+    Layer& layer = layers_.back();
+    layer.saved.push_back(layer.state);
+}
+
+void RendererCanvas::restore() {
+    Layer& layer = layers_.back();
+    if (layer.saved.empty()) {
+        logRenderError("canvas restore() without a matching save(); ignored");
+        return;
+    }
+    const bool clipChanged = layer.saved.back().clipped != layer.state.clipped ||
+                             layer.saved.back().clip.x != layer.state.clip.x || layer.saved.back().clip.w != layer.state.clip.w ||
+                             layer.saved.back().clip.y != layer.state.clip.y || layer.saved.back().clip.h != layer.state.clip.h;
+    layer.state = layer.saved.back();
+    layer.saved.pop_back();
+    if (clipChanged) applyClip();
+}
+
+void RendererCanvas::setTransform(const fw::AffineTransform& t) {
+    State& s = state();
+    const Matrix base{scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
+    s.m = base.after(toMatrix(t));
+    s.degenerate = !s.m.finite() || s.m.determinant() == 0.0;
+}
+
+void RendererCanvas::clipRect(const fw::Rect& rect) {
+    State& s = state();
+    PixelBox box;  // empty: nothing of a degenerate rectangle is visible
+    if (!s.degenerate && allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) {
+        const fw::Vec2 corners[] = {s.m.apply(rect.minX(), rect.minY()), s.m.apply(rect.maxX(), rect.maxY()),
+                                    s.m.apply(rect.minX(), rect.maxY()), s.m.apply(rect.maxX(), rect.minY())};
+        double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+        for (const auto& p : corners) {
+            minX = std::min<double>(minX, p.x);
+            maxX = std::max<double>(maxX, p.x);
+            minY = std::min<double>(minY, p.y);
+            maxY = std::max<double>(maxY, p.y);
+        }
+        const int left = roundEdge(minX), top = roundEdge(minY);
+        box = {left, top, std::max(0, roundEdge(maxX) - left), std::max(0, roundEdge(maxY) - top)};
+    }
+    s.clip = s.clipped ? s.clip.intersection(box) : box.intersection({0, 0, width_, height_});
+    s.clipped = true;
+    applyClip();
+}
+
+PixelBox RendererCanvas::visible() {
+    const State& s = state();
+    const PixelBox all{0, 0, width_, height_};
+    return s.clipped ? s.clip.intersection(all) : all;
+}
+
+void RendererCanvas::applyClip() {
+    const State& s = state();
+    if (!s.clipped) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // An empty clip draws nothing; the draws check it themselves (SDL may read an empty rectangle
+    // as "no clip").
+    const SDL_Rect r{s.clip.x, s.clip.y, std::max(s.clip.w, 1), std::max(s.clip.h, 1)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool RendererCanvas::reaches(const PixelBox& box) {
+    const PixelBox seen = box.intersection(visible());
+    if (seen.empty()) return false;
+    Layer& layer = layers_.back();
+    layer.drawn = layer.drawn.united(seen);
+    return true;
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+void RendererCanvas::clear(fw::Color4F color) {
+    const float a = std::clamp(color.a, 0.0f, 1.0f);
+    // Written as they are: premultiplied, like every pixel of the target.
+    SDL_SetRenderDrawColor(renderer_, toByte(color.r * a), toByte(color.g * a), toByte(color.b * a), toByte(a));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const PixelBox area = visible();
+    if (area.empty()) return;
+    Layer& layer = layers_.back();
+    layer.drawn = layer.drawn.united(area);
+    if (!state().clipped) {
+        SDL_RenderClear(renderer_);
+    } else {
+        const SDL_Rect r{area.x, area.y, area.w, area.h};
+        SDL_RenderFillRect(renderer_, &r);
+    }
+}
+
+void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, int textureW, int textureH,
+                                 const Matrix& imageToPixels, SDL_Color modulation, bool additive) {
+    SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    const Matrix& m = imageToPixels;
+    if (m.axisAligned() && m.a > 0.0 && m.d > 0.0) {
+        SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
+        SDL_SetTextureAlphaMod(texture, modulation.a);
+        const SDL_Rect destination = copyRect(m, source.w, source.h);
+        if (destination.w > 0 && destination.h > 0) SDL_RenderCopy(renderer_, texture, &source, &destination);
+        return;
+    }
+    // Turned, skewed or mirrored: two triangles carry the full transform.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const float u0 = static_cast<float>(source.x) / static_cast<float>(textureW);
+    const float v0 = static_cast<float>(source.y) / static_cast<float>(textureH);
+    const float u1 = static_cast<float>(source.x + source.w) / static_cast<float>(textureW);
+    const float v1 = static_cast<float>(source.y + source.h) / static_cast<float>(textureH);
+    const auto vertex = [&](int x, int y, float u, float v) {
+        const fw::Vec2 p = m.apply(x, y);
+        return SDL_Vertex{{p.x, p.y}, modulation, {u, v}};
+    };
+    const SDL_Vertex vertices[] = {vertex(0, 0, u0, v0), vertex(source.w, 0, u1, v0), vertex(0, source.h, u0, v1),
+                                   vertex(source.w, source.h, u1, v1)};
+    static constexpr int kIndices[] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+}
+
+void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
+                                 fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode blend) {
+    if (state().degenerate || texture.pixels().empty()) return;
+    if (!allFinite({sourcePixels.origin.x, sourcePixels.origin.y, sourcePixels.size.width, sourcePixels.size.height,
+                    destination.origin.x, destination.origin.y, destination.size.width, destination.size.height})) {
+        return;
+    }
+    // Frames of loaded sheets sit on whole pixels; rounding keeps neighbouring frames out.
+    const int x0 = std::clamp(static_cast<int>(std::lround(sourcePixels.minX())), 0, texture.pixelsWide());
+    const int y0 = std::clamp(static_cast<int>(std::lround(sourcePixels.minY())), 0, texture.pixelsHigh());
+    const int x1 = std::clamp(static_cast<int>(std::lround(sourcePixels.maxX())), 0, texture.pixelsWide());
+    const int y1 = std::clamp(static_cast<int>(std::lround(sourcePixels.maxY())), 0, texture.pixelsHigh());
+    const int w = x1 - x0, h = y1 - y0;
+    const float dw = destination.size.width, dh = destination.size.height;
+    const std::uint8_t opacity = toByte(tint.a);
+    if (w <= 0 || h <= 0 || dw == 0.0f || dh == 0.0f || opacity == 0) return;
+
+    // Image pixels (y down from the region's top-left) to the destination (y up), then to the target.
+    const Matrix imageToNode{(flipX ? -dw : dw) / w, 0.0, 0.0, (flipY ? dh : -dh) / h,
+                             flipX ? destination.maxX() : destination.minX(),
+                             flipY ? destination.minY() : destination.maxY()};
+    const Matrix imageToPixels = state().m.after(imageToNode);
+    const PixelBox box = boundsOf(imageToPixels, fw::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0.0);
+    if (!reaches(box)) return;
+
+    const std::uint32_t tinted = tintBytes(tint);
+    const bool additive = blend == fw::BlendMode::Additive;
+    if (tinted != kUntinted && modulationIsSlow_) {
+        SDL_Texture* copy = store_.tinted(texture, x0, y0, w, h, tinted);
+        if (copy != nullptr) copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, opacity}, additive);
+        return;
+    }
+    SDL_Texture* whole = store_.plain(texture);
+    if (whole == nullptr) return;
+    const SDL_Color modulation{static_cast<Uint8>(tinted >> 16), static_cast<Uint8>((tinted >> 8) & 0xFFu),
+                               static_cast<Uint8>(tinted & 0xFFu), opacity};
+    copyTexture(whole, {x0, y0, w, h}, texture.pixelsWide(), texture.pixelsHigh(), imageToPixels, modulation, additive);
+}
+
+std::string RendererCanvas::pictureKey(char kind, const PixelBox& box, std::initializer_list<float> values) const {
+    const Matrix& m = layers_.back().state.m;
+    // The shape relative to its box: a picture moved by whole pixels is the same picture.
+    const double placement[] = {m.a, m.b, m.c, m.d, m.tx - box.x, m.ty - box.y};
+    std::string key(1, kind);
+    appendBytes(key, &box.w, sizeof box.w);
+    appendBytes(key, &box.h, sizeof box.h);
+    appendBytes(key, placement, sizeof placement);
+    for (const float v : values) appendBytes(key, &v, sizeof v);
+    return key;
+}
+
+void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
+    // Pictures larger than the target are cut to it.
+    const PixelBox box = shapeBox.intersection({0, 0, width_, height_});
+    if (!reaches(box)) return;
+    if (box.x != shapeBox.x || box.y != shapeBox.y || box.w != shapeBox.w || box.h != shapeBox.h) {
+        appendBytes(key, &box, sizeof box);
+    }
+    const Matrix m = state().m;
+    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(box, m, paint); });
+    if (picture == nullptr) return;
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    const SDL_Rect destination{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(renderer_, picture, nullptr, &destination);
+}
+
+void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
+    const State& s = state();
+    if (s.degenerate || !allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) return;
+    if (!(color.a > 0.0f)) return;
+    if (!s.m.axisAligned()) {
+        const PixelBox box = boundsOf(s.m, rect, 1.0);
+        drawPicture(box,
+                    pictureKey('r', box, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, color.r,
+                                          color.g, color.b, color.a}),
+                    [&](cairo_t* cr) { paintRect(cr, rect, color); });
+        return;
+    }
+    const fw::Vec2 p = s.m.apply(rect.minX(), rect.minY()), q = s.m.apply(rect.maxX(), rect.maxY());
+    const int left = roundEdge(std::min(p.x, q.x)), right = roundEdge(std::max(p.x, q.x));
+    const int top = roundEdge(std::min(p.y, q.y)), bottom = roundEdge(std::max(p.y, q.y));
+    const PixelBox box{left, top, right - left, bottom - top};
+    if (!reaches(box)) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
+    const SDL_Rect r{box.x, box.y, box.w, box.h};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::Color4F end, fw::Vec2 from, fw::Vec2 to) {
+    if (state().degenerate ||
+        !allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, from.x, from.y, to.x, to.y})) {
+        return;
+    }
+    const PixelBox box = boundsOf(state().m, rect, 1.0);
+    drawPicture(box,
+                pictureKey('g', box, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, start.r, start.g,
+                                      start.b, start.a, end.r, end.g, end.b, end.a, from.x, from.y, to.x, to.y}),
+                [&](cairo_t* cr) { paintGradient(cr, rect, start, end, from, to); });
+}
+
+void RendererCanvas::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,
+                                 fw::Color4F border) {
+    if (state().degenerate || points.size() < 2) return;
+    float minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
+    for (const auto& p : points) {
+        if (!allFinite({p.x, p.y})) return;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const float grow = std::isfinite(borderWidth) ? std::max(borderWidth, 0.0f) : 0.0f;
+    const PixelBox box = boundsOf(state().m, fw::Rect(minX - grow, minY - grow, maxX - minX + 2 * grow, maxY - minY + 2 * grow), 1.0);
+    std::string key = pictureKey('p', box, {fill.r, fill.g, fill.b, fill.a, borderWidth, border.r, border.g, border.b, border.a});
+    appendBytes(key, points.data(), points.size() * sizeof(fw::Vec2));
+    drawPicture(box, std::move(key), [&](cairo_t* cr) { paintPolygon(cr, points, fill, borderWidth, border); });
+}
+
+void RendererCanvas::drawSegment(fw::Vec2 from, fw::Vec2 to, float radius, fw::Color4F color) {
+    if (state().degenerate || !(radius > 0.0f) || !allFinite({from.x, from.y, to.x, to.y, radius})) return;
+    const fw::Rect bounds(std::min(from.x, to.x) - radius, std::min(from.y, to.y) - radius,
+                          std::abs(to.x - from.x) + 2 * radius, std::abs(to.y - from.y) + 2 * radius);
+    const PixelBox box = boundsOf(state().m, bounds, 1.0);
+    drawPicture(box, pictureKey('s', box, {from.x, from.y, to.x, to.y, radius, color.r, color.g, color.b, color.a}),
+                [&](cairo_t* cr) { paintSegment(cr, from, to, radius, color); });
+}
+
+void RendererCanvas::drawDot(fw::Vec2 centre, float radius, fw::Color4F color) {
+    if (state().degenerate || !(radius > 0.0f) || !allFinite({centre.x, centre.y, radius})) return;
+    const PixelBox box =
+        boundsOf(state().m, fw::Rect(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius), 1.0);
+    drawPicture(box, pictureKey('d', box, {centre.x, centre.y, radius, color.r, color.g, color.b, color.a}),
+                [&](cairo_t* cr) { paintDot(cr, centre, radius, color); });
+}
+
+// ---- Stencil clipping -----------------------------------------------------------------------
+
+void RendererCanvas::setTarget(const Layer& layer) {
+    SDL_SetRenderTarget(renderer_, layer.target);
+    applyClip();
+}
+
+void RendererCanvas::pushLayer(bool isStencil) {
+    Layer layer;
+    layer.isStencil = isStencil;
+    layer.state.m = state().m;
+    layer.state.degenerate = state().degenerate;
+    layer.target = store_.layer(layers_.size() - 1, width_, height_);
+    if (layer.target == nullptr) layer.state.degenerate = true;  // logged; the content is lost
+    layers_.push_back(layer);
+    SDL_SetRenderTarget(renderer_, layer.target != nullptr ? layer.target : initialTarget_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (layer.target != nullptr) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+void RendererCanvas::beginClippedContent() { pushLayer(false); }
+
+void RendererCanvas::beginStencil() {
+    if (layers_.size() < 2 || layers_.back().isStencil) {
+        logRenderError("beginStencil() without beginClippedContent(); ignored");
+        return;
+    }
+    pushLayer(true);
+}
+
+std::vector<std::uint32_t> RendererCanvas::readLayer(const Layer& layer, const PixelBox& box) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h), 0u);
+    if (layer.target == nullptr || box.empty()) return pixels;
+    SDL_SetRenderTarget(renderer_, layer.target);
+    const SDL_Rect r{box.x, box.y, box.w, box.h};
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, pixels.data(), box.w * 4) != 0) {
+        logRenderError(std::string("cannot read a layer back: ") + SDL_GetError());
+    }
+    return pixels;
+}
+
+void RendererCanvas::endStencil(float alphaThreshold, bool inverted) {
+    if (layers_.size() < 3 || !layers_.back().isStencil) {
+        logRenderError("endStencil() without beginStencil(); ignored");
+        return;
+    }
+    const Layer stencil = layers_.back();
+    layers_.pop_back();
+    const Layer content = layers_.back();
+    layers_.pop_back();
+    // Only content can show: outside what the content drew everything is transparent; not
+    // inverted, outside what the stencil drew nothing is inside either.
+    const PixelBox box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
+    const std::vector<std::uint32_t> mask = readLayer(stencil, box);
+    std::vector<std::uint32_t> pixels = readLayer(content, box);
+    setTarget(layers_.back());
+    if (box.empty()) return;
+    // A threshold of 1 or more means no alpha test: whatever the stencil touched counts.
+    const float cutoff = alphaThreshold < 1.0f ? std::max(alphaThreshold, 0.0f) * 255.0f : 0.0f;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const bool inside = (static_cast<float>(mask[i] >> 24) > cutoff) != inverted;
+        pixels[i] = inside ? unpremultiplied(pixels[i]) : 0u;
+    }
+    SDL_Texture* composite = store_.scratch(box.w, box.h);
+    if (composite == nullptr || !reaches(box)) return;
+    SDL_UpdateTexture(composite, nullptr, pixels.data(), box.w * 4);
+    SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
+    const SDL_Rect destination{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(renderer_, composite, nullptr, &destination);
+}
+
+}  // namespace render

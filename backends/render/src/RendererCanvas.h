@@ -1,0 +1,112 @@
+#pragma once
+// A canvas drawn through an SDL renderer onto its current target (a window, a software surface,
+// or a target texture). Points map to target pixels as
+//   px = x * scale, py = heightInPixels - y * scale
+// which puts the origin at the bottom-left with y up.
+//
+// Each sprite takes the cheapest path that puts it on the right pixels: an axis-aligned unmirrored
+// one is a plain copy; a turned, skewed or mirrored one goes through the geometry call with its
+// full transform. Tints are the renderer's colour modulation, except where modulation is slow
+// (the software renderer): there a tinted copy of the region is kept per texture and tint. Opacity
+// is alpha modulation, additive blending the renderer's additive blend mode. Draws whose pixels
+// miss the visible part of the target are skipped before any work.
+//
+// Vector content (polygons, segments, dots, gradients, rectangles under a turned transform) is
+// rasterised by Cairo into a picture once and kept while it stays the same relative to the pixel
+// grid. Rectangle clips are the renderer's clip rectangle (the bounding box of a turned one).
+//
+// Stencil clipping draws the content and the stencil into layer textures of the target's size,
+// reads back the part that was drawn and composites the content through the stencil's alpha:
+// with a threshold below 1 a pixel is inside where the stencil's alpha is above the threshold; a
+// threshold of 1 or more means no alpha test, so any pixel the stencil touched is inside.
+// Inverted swaps inside and outside.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ShapePainter.h"
+#include "TextureStore.h"
+#include "fw/Canvas.h"
+
+namespace render {
+
+class RendererCanvas final : public fw::Canvas {
+public:
+    // Draws onto the renderer's current target, pixelsWide x pixelsHigh. `modulationIsSlow`
+    // chooses cached tinted copies over colour modulation.
+    RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow);
+    ~RendererCanvas() override;
+    RendererCanvas(const RendererCanvas&) = delete;
+    RendererCanvas& operator=(const RendererCanvas&) = delete;
+
+    int pixelsWide() const override { return width_; }
+    int pixelsHigh() const override { return height_; }
+
+    void save() override;
+    void restore() override;
+    void setTransform(const fw::AffineTransform& nodeToPoints) override;
+    void clipRect(const fw::Rect& rect) override;
+
+    void clear(fw::Color4F color) override;
+
+    void drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
+                     fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode blend) override;
+
+    void fillRect(const fw::Rect& rect, fw::Color4F color) override;
+    void fillGradient(const fw::Rect& rect, fw::Color4F start, fw::Color4F end, fw::Vec2 from, fw::Vec2 to) override;
+    void drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,
+                     fw::Color4F border) override;
+    void drawSegment(fw::Vec2 from, fw::Vec2 to, float radius, fw::Color4F color) override;
+    void drawDot(fw::Vec2 centre, float radius, fw::Color4F color) override;
+
+    void beginClippedContent() override;
+    void beginStencil() override;
+    void endStencil(float alphaThreshold, bool inverted) override;
+
+private:
+    struct State {
+        Matrix m;
+        bool degenerate = false;  // the transform cannot be inverted: nothing is drawn
+        bool clipped = false;
+        PixelBox clip;  // in target pixels, when clipped
+    };
+    // One drawing target: the renderer's own, or a layer texture of stencil clipping.
+    struct Layer {
+        SDL_Texture* target = nullptr;
+        bool isStencil = false;
+        State state;
+        std::vector<State> saved;
+        PixelBox drawn;  // what was drawn into a layer texture so far
+    };
+
+    State& state() { return layers_.back().state; }
+    // The part of the target drawing reaches now.
+    PixelBox visible();
+    void applyClip();
+    // Notes what a draw covers; false when it covers nothing visible.
+    bool reaches(const PixelBox& box);
+    void setTarget(const Layer& layer);
+    void pushLayer(bool isStencil);
+    // Vector content under the current transform, kept as a picture keyed by `key`.
+    void drawPicture(const PixelBox& box, std::string key, const std::function<void(cairo_t*)>& paint);
+    std::string pictureKey(char kind, const PixelBox& box, std::initializer_list<float> values) const;
+    // The source region of the texture through imageToPixels: a plain copy when that is axis-aligned
+    // and unmirrored, the geometry call otherwise.
+    void copyTexture(SDL_Texture* texture, const SDL_Rect& source, int textureW, int textureH, const Matrix& imageToPixels,
+                     SDL_Color modulation, bool additive);
+    std::vector<std::uint32_t> readLayer(const Layer& layer, const PixelBox& box);
+
+    TextureStore& store_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* initialTarget_;
+    int width_;
+    int height_;
+    float scale_;
+    bool modulationIsSlow_;
+    std::vector<Layer> layers_;
+};
+
+}  // namespace render

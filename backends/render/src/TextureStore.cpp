@@ -1,0 +1,123 @@
+#include "TextureStore.h"
+
+#include "PixelFormats.h"
+#include "RenderLog.h"
+
+namespace render {
+
+std::size_t TextureStore::TintKeyHash::operator()(const TintKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.id);
+    for (const std::uint64_t part : {std::uint64_t(unsigned(k.x)), std::uint64_t(unsigned(k.y)),
+                                     std::uint64_t(unsigned(k.w)), std::uint64_t(unsigned(k.h)), std::uint64_t(k.tint)}) {
+        h ^= std::hash<std::uint64_t>()(part) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+TextureStore::TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+template <typename Map>
+void TextureStore::evict(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (frame_ - it->second.lastFrame > kKeepFrames) {
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureStore::beginFrame() {
+    ++frame_;
+    if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
+    evict(plain_);
+    evict(tinted_);
+    evict(pictures_);
+}
+
+void TextureStore::dropAll() {
+    plain_.clear();
+    tinted_.clear();
+    pictures_.clear();
+    layers_.clear();
+    scratch_.reset();
+}
+
+SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, int h) const {
+    SdlTexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!texture) {
+        logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture.get(), nullptr, straightPixels, w * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+SDL_Texture* TextureStore::plain(const fw::Texture& texture) {
+    Entry& entry = plain_[texture.id()];
+    if (!entry.texture || entry.generation != texture.generation()) {
+        const fw::PixelBuffer& pixels = texture.pixels();
+        const auto straight = straightRegion(pixels, 0, 0, pixels.width, pixels.height);
+        entry.texture = upload(straight.data(), pixels.width, pixels.height);
+        entry.generation = texture.generation();
+    }
+    entry.lastFrame = frame_;
+    return entry.texture.get();
+}
+
+SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint) {
+    Entry& entry = tinted_[TintKey{texture.id(), x, y, w, h, tint}];
+    if (!entry.texture || entry.generation != texture.generation()) {
+        const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint);
+        entry.texture = upload(straight.data(), w, h);
+        entry.generation = texture.generation();
+    }
+    entry.lastFrame = frame_;
+    return entry.texture.get();
+}
+
+SDL_Texture* TextureStore::picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {
+    Entry& entry = pictures_[key];
+    if (!entry.texture) {
+        const fw::PixelBuffer image = draw();
+        if (image.empty()) return nullptr;
+        const auto straight = straightRegion(image, 0, 0, image.width, image.height);
+        entry.texture = upload(straight.data(), image.width, image.height);
+    }
+    entry.lastFrame = frame_;
+    return entry.texture.get();
+}
+
+SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h) {
+    if (layers_.size() <= depth) layers_.resize(depth + 1);
+    SdlTexturePtr& slot = layers_[depth];
+    int haveW = 0, haveH = 0;
+    if (slot) SDL_QueryTexture(slot.get(), nullptr, nullptr, &haveW, &haveH);
+    if (!slot || haveW != w || haveH != h) {
+        slot.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!slot) {
+            logRenderError(std::string("cannot create a layer texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(slot.get(), SDL_BLENDMODE_NONE);
+    }
+    return slot.get();
+}
+
+SDL_Texture* TextureStore::scratch(int w, int h) {
+    int haveW = 0, haveH = 0;
+    if (scratch_) SDL_QueryTexture(scratch_.get(), nullptr, nullptr, &haveW, &haveH);
+    if (!scratch_ || haveW != w || haveH != h) {
+        scratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+        if (!scratch_) {
+            logRenderError(std::string("cannot create a scratch texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
+    }
+    return scratch_.get();
+}
+
+}  // namespace render

@@ -1,0 +1,80 @@
+#pragma once
+// The textures one SDL renderer holds for the framework's images, kept across frames:
+//   - a straight copy of every texture drawn (re-uploaded when its generation changes);
+//   - tinted copies of texture regions, one per texture, region and tint, for renderers where
+//     colour modulation is slow (SDL's software renderer);
+//   - pictures: vector content rasterised once by Cairo and drawn as a texture until it changes;
+//   - layer textures the size of the target for stencil clipping, reused frame after frame.
+// Entries not used for kKeepFrames frames are destroyed when the next frame begins. Everything is
+// rebuilt from the framework's pixels after dropAll() (the renderer lost its textures).
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "SdlHandles.h"
+#include "fw/PixelBuffer.h"
+#include "fw/Texture.h"
+
+namespace render {
+
+class TextureStore {
+public:
+    static constexpr std::uint64_t kKeepFrames = 120;
+
+    explicit TextureStore(SDL_Renderer* renderer);
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Counts frames and drops what the last kKeepFrames frames did not use.
+    void beginFrame();
+    // Destroys every SDL texture; they are made again on their next use.
+    void dropAll();
+
+    // The texture's pixels in the renderer (nullptr when the renderer refuses, logged).
+    SDL_Texture* plain(const fw::Texture& texture);
+    // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB).
+    SDL_Texture* tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint);
+    // The picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
+    SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw);
+    // A render-target texture of w x h pixels for the stencil layer at `depth`.
+    SDL_Texture* layer(std::size_t depth, int w, int h);
+    // A streaming texture of w x h pixels for composited stencils.
+    SDL_Texture* scratch(int w, int h);
+
+    std::size_t size() const { return plain_.size() + tinted_.size() + pictures_.size(); }
+
+private:
+    struct Entry {
+        SdlTexturePtr texture;
+        std::uint64_t generation = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct TintKey {
+        std::uint64_t id;
+        int x, y, w, h;
+        std::uint32_t tint;
+        bool operator==(const TintKey&) const = default;
+    };
+    struct TintKeyHash {
+        std::size_t operator()(const TintKey& k) const;
+    };
+
+    SdlTexturePtr upload(const std::uint32_t* straightPixels, int w, int h) const;
+    template <typename Map>
+    void evict(Map& map);
+
+    SDL_Renderer* renderer_;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<std::uint64_t, Entry> plain_;
+    std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
+    std::unordered_map<std::string, Entry> pictures_;
+    std::vector<SdlTexturePtr> layers_;
+    SdlTexturePtr scratch_;
+};
+
+}  // namespace render
