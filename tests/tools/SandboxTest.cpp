@@ -28,12 +28,39 @@ TEST(SandboxTest, OptionsAreParsedAndBadOnesRefused) {
     const std::vector<std::vector<std::string>> bad{
         {"--frames"},          {"--frames", "0"},      {"--frames", "12x"}, {"--frames", "-3"},
         {"--device", "watch"}, {"--page", "0"},        {"--page", "99"},    {"--screenshot", "x.png"},
-        {"--fullscreen"},      {"stray"},
+        {"--fullscreen"},      {"stray"},              {"--effect", "2"},   {"--effect", "19"},
+        {"--effect", "spin"},  {"--effect"},
     };
     for (const auto& args : bad) {
         error.clear();
         EXPECT_FALSE(sandbox::parseSandboxOptions(args, error).has_value()) << args.front();
         EXPECT_FALSE(error.empty()) << args.front();
+    }
+}
+
+TEST(SandboxTest, AnEffectOpensTheBoardPage) {
+    std::string error;
+    for (const char* effect : {"3", "18", "shuffle", "bonus"}) {
+        const auto options = sandbox::parseSandboxOptions({"--page", "1", "--effect", effect}, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->effect, effect);
+        EXPECT_EQ(options->page, sandbox::SandboxPage::boardPageIndex() + 1);
+    }
+}
+
+TEST(SandboxTest, HeadlessEffectsWriteTheirStages) {
+    std::filesystem::create_directories(plat::dataDirectory());
+    for (const char* effect : {"12", "bonus"}) {
+        const std::string shot = plat::joinPath(plat::dataDirectory(), std::string("effect") + effect + ".png");
+        ASSERT_EQ(sandbox::runSandbox("zelvane-sandbox",
+                                      {"--headless", "--frames", "1", "--device", "phone", "--effect", effect,
+                                       "--screenshot", shot}),
+                  0);
+        for (const char* stage : {"start", "middle", "end"}) {
+            const std::string stem = shot.substr(0, shot.size() - 4);
+            EXPECT_TRUE(std::filesystem::exists(stem + "-effect-" + stage + ".png")) << effect << " " << stage;
+        }
+        EXPECT_TRUE(std::filesystem::exists(shot));
     }
 }
 

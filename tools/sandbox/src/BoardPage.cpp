@@ -4,6 +4,13 @@
 // level of these worlds has) and Restart lays the board again. Headless, a scripted finger draws a
 // chain, closes a square and lets go, then clears the cells under a portal exit on the portal
 // sample, with a screenshot at each stage.
+//
+// Effects: the effect buttons pick a power-up (codes 3 to 18), the shuffle or the end-of-level bonus
+// and Fire sets it off on the board as it stands (tap power-ups then wait for a tap on a dot).
+// Headless with an effect, the page lays a level that has what the effect works on (ice, anchors;
+// the ramps sample for blocks in the upper half; fire is put on the board, as no level of these
+// worlds has any), sets the effect off and takes screenshots as it plays.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +27,8 @@
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePowerUp.h"
+#include "model/PieceCodes.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -39,8 +48,10 @@ constexpr const char* kControllerName = "boardPageController";
 constexpr int kFirstLevel = 3;  // the squares tutorial level: a board full of squares
 constexpr fw::Color4F kButtonColour{0.36f, 0.42f, 0.52f, 1.0f};
 constexpr fw::Color4F kButtonPressed{0.25f, 0.29f, 0.36f, 1.0f};
-constexpr const char* kSheets[] = {"zezuSprites.plist",  "backTilesSprites.plist", "DotTepelort.plist", "fireDot.plist",
-                                   "DynamiteDot.plist",  "TeleporterParticles.plist", "bombPulse.plist"};
+constexpr const char* kSheets[] = {"zezuSprites.plist",    "backTilesSprites.plist", "DotTepelort.plist",
+                                   "fireDot.plist",        "DynamiteDot.plist",      "TeleporterParticles.plist",
+                                   "bombPulse.plist",      "LaserShot.plist",        "SquidGrabBack.plist",
+                                   "SquidGrabFront.plist", "SquareMaker.plist"};
 
 // Sample boards, top row first: tile codes of every cell; zezu are random wherever a tile leaves
 // room (none on ramps).
@@ -69,6 +80,47 @@ const std::vector<SampleBoard>& sampleBoards() {
 
 bool isRampCode(int tileCode) { return tileCode >= 15 && tileCode <= 18; }
 
+constexpr const char* kShuffleEffect = "shuffle";
+constexpr const char* kBonusEffect = "bonus";
+constexpr int kFirstPowerUpEffect = zel::kPowerUpBombPlacer;
+constexpr int kLastPowerUpEffect = zel::kPowerUpSquaresMaker;
+constexpr int kBonusBombs = 5;
+constexpr int kStagedFires = 3;
+
+// The effects in button order: the power-ups the board applies, the shuffle, the bonus.
+const std::vector<std::string>& effectNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (int code = kFirstPowerUpEffect; code <= kLastPowerUpEffect; ++code) all.push_back(std::to_string(code));
+        all.push_back(kShuffleEffect);
+        all.push_back(kBonusEffect);
+        return all;
+    }();
+    return names;
+}
+
+std::optional<int> powerUpCodeOf(const std::string& effect) {
+    for (int code = kFirstPowerUpEffect; code <= kLastPowerUpEffect; ++code) {
+        if (effect == std::to_string(code)) return code;
+    }
+    return std::nullopt;
+}
+
+std::string effectTitle(const std::string& effect) {
+    if (const auto code = powerUpCodeOf(effect)) return effect + " " + zel::KivoPuzzlePowerUp::powerUpWithType(*code)->info();
+    return effect;
+}
+
+bool layoutHolds(const zel::LayoutRef& layout, bool (*wanted)(int)) {
+    if (!layout) return false;
+    for (const auto& row : *layout) {
+        for (const auto& cell : row) {
+            if (wanted(cell.intValue())) return true;
+        }
+    }
+    return false;
+}
+
 zel::KivoPuzzlePackFactory& registry() {
     static const bool installed = [] {
         zel::installBuiltInPacks();
@@ -90,11 +142,20 @@ public:
         status_->setAnchorPoint({0.0f, 0.5f});
         status_->setPosition(8 * unit_, 14 * unit_);
         addChild(status_);
+        effectLabel_ = fw::Label::create("", kFont, 10 * unit_);
+        effectLabel_->setColor(kCaption);
+        effectLabel_->setAnchorPoint({0.0f, 0.5f});
+        effectLabel_->setPosition(232 * unit_ - 30 * unit_, view.height - 78 * unit_);
+        addChild(effectLabel_);
         const float y = view.height - 52 * unit_;
         addButton("< level", {34 * unit_, y}, [this] { layLevel(level_ - 1); });
         addButton("level >", {100 * unit_, y}, [this] { layLevel(level_ + 1); });
         addButton("Sample", {166 * unit_, y}, [this] { laySample(sample_ ? *sample_ + 1 : 0); });
         addButton("Restart", {232 * unit_, y}, [this] { sample_ ? laySample(*sample_) : layLevel(level_); });
+        const float effectsY = y - 26 * unit_;
+        addButton("< effect", {34 * unit_, effectsY}, [this] { pickEffect(effect_ - 1); });
+        addButton("Fire", {100 * unit_, effectsY}, [this] { fireEffect(); });
+        addButton("effect >", {166 * unit_, effectsY}, [this] { pickEffect(effect_ + 1); });
         std::weak_ptr<fw::Node> weakSelf = weak_from_this();
         colorBlindObserver_ = plat::NotificationCenter::defaultCenter().addObserver(
             plat::kNotificationColorBlindToggleSwitched, [weakSelf](const plat::Notification&) {
@@ -146,11 +207,69 @@ public:
 
     const std::shared_ptr<zel::KivoGameBoardGrid>& board() const { return board_; }
 
+    void pickEffect(int index) {
+        const int count = static_cast<int>(effectNames().size());
+        effect_ = (index % count + count) % count;
+        show("effect picked");
+    }
+    bool pickEffectNamed(const std::string& name) {
+        const auto& names = effectNames();
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found == names.end()) return false;
+        pickEffect(static_cast<int>(found - names.begin()));
+        return true;
+    }
+    const std::string& effect() const { return effectNames()[static_cast<std::size_t>(effect_)]; }
+    bool effectWaitsForTap() const {
+        const auto code = powerUpCodeOf(effect());
+        return code && (*code == zel::kPowerUpBombPlacer || *code == zel::kPowerUpExpander ||
+                        *code == zel::kPowerUpMovesAndBomb);
+    }
+
+    // Sets the picked effect off on the board as it stands.
+    void fireEffect() {
+        if (!board_) return;
+        if (effect() == kShuffleEffect) {
+            board_->shuffleAllZezuOnBoard();
+        } else if (effect() == kBonusEffect) {
+            board_->setIsAnimatingForEOG(true);
+            board_->performAnimationForEOGWithNumber(kBonusBombs);
+        } else if (const auto code = powerUpCodeOf(effect())) {
+            board_->getPowerUp(zel::KivoPuzzlePowerUp::powerUpWithType(*code));
+        }
+        show(effectWaitsForTap() ? "tap a dot" : "effect fired");
+    }
+
+    // Lays a board on which the picked effect has something to work on.
+    void layBoardForEffect() {
+        const auto code = powerUpCodeOf(effect()).value_or(-1);
+        switch (code) {
+            case zel::kPowerUpMovesAndIceCracker:
+            case zel::kPowerUpIceCracker: layFirstLevelWith(nullptr, zel::piececodes::isIceTile); break;
+            case zel::kPowerUpAnchorSmash:
+                layFirstLevelWith([](int dot) { return dot == zel::piececodes::kAnchor; }, nullptr);
+                break;
+            case zel::kPowerUpBlockBreaker: laySample(1); break;
+            case zel::kPowerUpMovesAndFireExtinguisher:
+            case zel::kPowerUpFireFreeze:
+                layLevel(level_);
+                stageFire();
+                break;
+            default: layLevel(level_); break;
+        }
+    }
+
     void madeAMoveInGameBoard() override {
         ++moves_;
         show("move made");
     }
     void gameBoardDoneAnimating() override { show("at rest"); }
+    void usedPowerUpInGameBoard() override { show("power-up used"); }
+    void doneAnimatingSupplyCrateInGameBoard() override { show("effect done"); }
+    void madeOneBonusMoveForEOGInGameBoard() override {
+        ++bonusMoves_;
+        show("bonus bomb");
+    }
     void squareWasCreatedInGameBoard(const std::shared_ptr<zel::KivoSpecialMoveSquare>&) override { ++squares_; }
     void bombWasCreatedInGameBoard(const zel::DotPtr&) override {
         ++bombs_;
@@ -169,9 +288,36 @@ private:
         addChild(button);
     }
 
+    void layFirstLevelWith(bool (*dotWanted)(int), bool (*tileWanted)(int)) {
+        const int count = registry().getTotalPuzzlesNum();
+        for (int level = 1; level <= count; ++level) {
+            const auto puzzle = registry().getPuzzleByGlobalPuzzleIndex(level);
+            if (!puzzle) continue;
+            if ((dotWanted && layoutHolds(puzzle->dotLayout(), dotWanted)) ||
+                (tileWanted && layoutHolds(puzzle->tileLayout(), tileWanted))) {
+                layLevel(level);
+                return;
+            }
+        }
+        layLevel(level_);
+    }
+
+    // Fire on a few cells of the top rows.
+    void stageFire() {
+        int staged = 0;
+        for (int row = board_->numberOfRows() - 1; row >= 0 && staged < kStagedFires; --row) {
+            for (int col = 1; col < board_->numberOfColumns() && staged < kStagedFires; col += 2) {
+                if (const auto dot = board_->getDotViaRow(row, col)) {
+                    board_->replaceDot(dot, zel::Dot::dotViaIndex(zel::piececodes::kFire));
+                    ++staged;
+                }
+            }
+        }
+    }
+
     void newBoard(int puzzleType) {
         if (board_) board_->removeFromParent();
-        moves_ = squares_ = bombs_ = 0;
+        moves_ = squares_ = bombs_ = bonusMoves_ = 0;
         const fw::Size view = page_->contentSize();
         board_ = zel::KivoGameBoardGrid::initWithPuzzleType(puzzleType);
         board_->setName(kBoardName);
@@ -185,7 +331,8 @@ private:
         const std::string board =
             sample_ ? std::string(sampleBoards()[static_cast<std::size_t>(*sample_)].name) : "level " + std::to_string(level_);
         status_->setString(board + "  moves " + std::to_string(moves_) + "  squares " + std::to_string(squares_) +
-                           "  bombs " + std::to_string(bombs_) + "  - " + what);
+                           "  bombs " + std::to_string(bombs_) + "  bonus " + std::to_string(bonusMoves_) + "  - " + what);
+        effectLabel_->setString(effectTitle(effect()));
     }
 
     fw::Scene* page_ = nullptr;
@@ -195,7 +342,10 @@ private:
     int moves_ = 0;
     int squares_ = 0;
     int bombs_ = 0;
+    int bonusMoves_ = 0;
+    int effect_ = 0;
     std::shared_ptr<fw::Label> status_;
+    std::shared_ptr<fw::Label> effectLabel_;
     std::shared_ptr<zel::KivoGameBoardGrid> board_;
     plat::ObserverToken colorBlindObserver_;
 };
@@ -239,6 +389,56 @@ std::string screenshotNamed(const std::string& screenshot, const std::string& st
 }
 
 }  // namespace
+
+bool isBoardEffect(const std::string& name) {
+    const auto& names = effectNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string boardEffectsHelp() {
+    return std::to_string(kFirstPowerUpEffect) + " to " + std::to_string(kLastPowerUpEffect) + " (power-up codes), " +
+           kShuffleEffect + " or " + kBonusEffect;
+}
+
+void fireBoardEffect(fw::Scene& page, const std::string& effect) {
+    const auto controller = std::dynamic_pointer_cast<BoardPageController>(page.getChildByName(kControllerName));
+    if (!controller || !controller->pickEffectNamed(effect)) return;
+    controller->fireEffect();
+}
+
+void replayBoardEffect(headless::HeadlessHost& host, const std::string& effect, const std::string& screenshot) {
+    constexpr int kFallFrames = 32;
+    constexpr int kTapAfterFrames = 30;
+    constexpr int kStartFrames = 12;
+    constexpr int kMiddleFrames = 60;
+    constexpr int kEndFrames = 300;
+    const auto scene = host.director().runningScene();
+    const auto controller =
+        scene ? std::dynamic_pointer_cast<BoardPageController>(scene->getChildByName(kControllerName)) : nullptr;
+    if (!controller || !controller->pickEffectNamed(effect)) {
+        plat::logError("sandbox: no board effect \"{}\"", effect);
+        return;
+    }
+    controller->layBoardForEffect();
+    host.stepFrames(kFallFrames);
+    controller->fireEffect();
+    const auto grid = controller->board();
+    if (controller->effectWaitsForTap() && grid) {
+        host.stepFrames(kTapAfterFrames);
+        const fw::Vec2 centre =
+            grid->convertToWorldSpace(grid->positionOfCell(grid->numberOfRows() / 2, grid->numberOfColumns() / 2));
+        host.tap(centre);
+    }
+    auto shoot = [&](const std::string& stage) {
+        if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "effect-" + stage));
+    };
+    host.stepFrames(kStartFrames);
+    shoot("start");
+    host.stepFrames(kMiddleFrames);
+    shoot("middle");
+    host.stepFrames(kEndFrames);
+    shoot("end");
+}
 
 void buildBoardPage(fw::Scene& page) {
     for (const char* sheet : kSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);

@@ -35,6 +35,13 @@ constexpr PageEntry kPages[] = {
 
 int SandboxPage::pageCount() { return static_cast<int>(std::size(kPages)); }
 
+int SandboxPage::boardPageIndex() {
+    for (int i = 0; i < pageCount(); ++i) {
+        if (kPages[i].build == buildBoardPage) return i;
+    }
+    return 0;
+}
+
 std::shared_ptr<SandboxPage> SandboxPage::create(int index) {
     const int count = pageCount();
     auto page = std::make_shared<SandboxPage>(((index % count) + count) % count);

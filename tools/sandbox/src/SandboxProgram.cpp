@@ -8,6 +8,7 @@
 #include "headless/HeadlessHost.h"
 #include "platform/Log.h"
 #include "sandbox/SandboxPage.h"
+#include "sandbox/SandboxPages.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
 
@@ -27,7 +28,11 @@ bool parseNumber(const std::string& text, Number& out) {
 int runHeadless(const SandboxOptions& options) {
     headless::HeadlessHost host(options.view.deviceClass);
     host.runScene(SandboxPage::create(options.page - 1));
-    SandboxPage::replayHeadless(options.page - 1, host, options.screenshot);
+    if (options.effect.empty()) {
+        SandboxPage::replayHeadless(options.page - 1, host, options.screenshot);
+    } else {
+        replayBoardEffect(host, options.effect, options.screenshot);
+    }
     host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
     if (!options.screenshot.empty() && !host.writeScreenshot(options.screenshot)) return 1;
     return 0;
@@ -37,7 +42,9 @@ int runWindowed(const SandboxOptions& options) {
     sdl::SdlHost host({options.view, "Zelvane sandbox", options.frames.value_or(0)});
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
-    fw::Director::shared().runWithScene(SandboxPage::create(options.page - 1));
+    const auto page = SandboxPage::create(options.page - 1);
+    fw::Director::shared().runWithScene(page);
+    if (!options.effect.empty()) fireBoardEffect(*page, options.effect);
     host.run();
     fw::Director::resetShared();
     // The mixer closes before the window, so that SDL shuts down completely with the host.
@@ -49,7 +56,8 @@ int runWindowed(const SandboxOptions& options) {
 
 std::string sandboxUsage(const std::string& program) {
     return "usage: " + program + " [--device " + render::DeviceView::namesHelp() +
-           "] [--page N] [--frames N] [--headless [--screenshot out.png]]\n";
+           "] [--page N] [--frames N] [--effect NAME] [--headless [--screenshot out.png]]\n" +
+           "  --effect: " + boardEffectsHelp() + " on the board page\n";
 }
 
 std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>& args, std::string& error) {
@@ -77,6 +85,12 @@ std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             options.view = *view;
+        } else if (arg == "--effect" && hasValue) {
+            options.effect = args[++i];
+            if (!isBoardEffect(options.effect)) {
+                error = "--effect wants " + boardEffectsHelp();
+                return std::nullopt;
+            }
         } else if (arg == "--page" && hasValue) {
             int page = 0;
             if (!parseNumber(args[++i], page) || page < 1 || page > SandboxPage::pageCount()) {
@@ -90,6 +104,8 @@ std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    // An effect plays on the board page.
+    if (!options.effect.empty()) options.page = SandboxPage::boardPageIndex() + 1;
     if (!options.screenshot.empty() && !options.headless) {
         error = "--screenshot works with --headless";
         return std::nullopt;

@@ -20,6 +20,8 @@ public:
     // The page at `index` (wrapping around).
     static std::shared_ptr<SandboxPage> create(int index);
     static int pageCount();
+    // The index of the playable board's page.
+    static int boardPageIndex();
     // Headless runs: what the page at `index` plays before the run's frames (a scripted finger
     // with screenshots named after `screenshot`); nothing for most pages.
     static void replayHeadless(int index, headless::HeadlessHost& host, const std::string& screenshot);

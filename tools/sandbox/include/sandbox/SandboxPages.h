@@ -27,5 +27,14 @@ void buildBoardPage(fw::Scene& page);
 // Headless: a scripted finger draws a chain, closes a square and lets go, writing a screenshot
 // named after `screenshot` at each stage ("-chain", "-square", "-released"; none when it is empty).
 void replayBoardPage(headless::HeadlessHost& host, const std::string& screenshot);
+// The board page's effects: power-up codes 3 to 18, "shuffle" and "bonus" (the end-of-level bombs).
+bool isBoardEffect(const std::string& name);
+std::string boardEffectsHelp();
+// Sets the effect off on the board page's board as it stands (a page the board page built).
+void fireBoardEffect(fw::Scene& page, const std::string& effect);
+// Headless: lays a board the effect has something to work on, sets it off (tapping the middle dot for
+// a power-up that waits for a tap) and writes screenshots named after `screenshot` as it plays
+// ("-effect-start", "-effect-middle", "-effect-end").
+void replayBoardEffect(headless::HeadlessHost& host, const std::string& effect, const std::string& screenshot);
 
 }  // namespace sandbox

@@ -2,8 +2,11 @@
 // The sandbox program: the framework's pieces on a few pages, in a window or headless.
 //
 //   zelvane-sandbox [--device phone|retina|ipad|ipadretina] [--page N] [--frames N]
-//                   [--headless [--screenshot out.png]]
+//                   [--effect NAME] [--headless [--screenshot out.png]]
 //
+// --effect opens the board page and sets one of its effects off (a power-up code 3 to 18, "shuffle"
+// or "bonus"); headless the page first lays a board the effect works on and writes screenshots of
+// the effect as it plays.
 // Without --device the device class comes from the setting (ZELVANE_DEVICE).
 // In a window --frames N quits after N frames; headless it runs N frames (90 by default) on the
 // virtual clock and then writes the screenshot.
@@ -24,6 +27,7 @@ struct SandboxOptions {
     // Without --device, the device class of the setting (ZELVANE_DEVICE; a retina phone when unset).
     render::DeviceView view = render::DeviceView::forClass(plat::deviceConfig().deviceClass);
     int page = 1;  // counted from 1
+    std::string effect;  // a board page effect, or empty
     bool help = false;
 };
 
