@@ -48,6 +48,11 @@ int main(int argc, char** argv) {
             for (const auto& file : manifest.outputFiles()) std::printf("%s\n", file.c_str());
             return 0;
         }
+        std::vector<std::string> bare = assetgen::picturesWithoutArt(manifest);
+        if (!bare.empty()) {
+            std::fprintf(stderr, "assetgen: %zu pictures have no art of their own and show their initials, first: %s\n", bare.size(),
+                         bare.front().c_str());
+        }
         assetgen::GenerateReport report = assetgen::generate(manifest, options);
         assetgen::releaseDrawingCaches();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -194,6 +194,19 @@ GenerateReport generate(const Manifest& manifest, const GenerateOptions& options
     return report;
 }
 
+std::vector<std::string> picturesWithoutArt(const Manifest& manifest) {
+    std::set<std::string> names;
+    for (const auto& image : manifest.images) {
+        if (!hasPainter(image)) names.insert(image.name);
+    }
+    for (const auto& sheet : manifest.sheets) {
+        for (const auto& frame : sheet.frames) {
+            if (!hasPainter(frame)) names.insert(frame.name);
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
 void releaseDrawingCaches() {
     cairo_debug_reset_static_data();
     FcFini();

@@ -6,6 +6,8 @@
 // touched.
 #include <cstddef>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "assetgen/Manifest.h"
 
@@ -29,6 +31,10 @@ inline constexpr const char* kIndexFileName = ".assetgen-index";
 void validateManifest(const Manifest& manifest);
 
 GenerateReport generate(const Manifest& manifest, const GenerateOptions& options);
+
+// The pictures (images and sheet frames) that no painter of the game's art knows, so that they
+// would be drawn as a placeholder with the name's initials; sorted, each name once.
+std::vector<std::string> picturesWithoutArt(const Manifest& manifest);
 
 // Frees the font and drawing caches that Cairo and fontconfig keep for the whole process
 // (so leak checkers stay quiet). Call once drawing is over: at program exit, after tests.
