@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "AssetFiles.h"
@@ -200,6 +201,46 @@ TEST(Generator, RemovesWhatItMadeBeforeAndLeavesOtherFilesAlone) {
     EXPECT_FALSE(fs::exists(dir.path() / "b.caf"));
     EXPECT_TRUE(fs::exists(dir.path() / "a.caf"));
     EXPECT_TRUE(fs::exists(dir.path() / "notes.txt"));
+}
+
+std::map<std::string, std::vector<std::uint8_t>> folderBytes(const fs::path& dir) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& item : fs::directory_iterator(dir)) files[item.path().filename().string()] = readBytes(item.path());
+    return files;
+}
+
+TEST(Generator, TheSameManifestGivesTheSameBytes) {
+    // Pictures of every family (drawn shapes, gradients, text of the logo), a frame run and sounds.
+    auto manifest = assetgen::parseManifest(nlohmann::json::parse(R"({
+        "images": [{"name": "dot.png", "size": 26, "tint": true}, {"name": "horizLogoClean.png", "size": [260, 90]},
+                   {"name": "HomeSceneBg.jpg", "size": [64, 112], "shape": "fill"}, {"name": "sw_life_buoy.png", "size": 48}],
+        "sheets": [{"name": "fireDot.plist", "frameSize": 36, "frames": [{"format": "FireDot_%02d.png", "first": 0, "last": 5}]}],
+        "sounds": [{"name": "buttonClick.caf"}]})"), "same");
+    assettest::TempDir first, second;
+    assetgen::generate(manifest, {first.path(), 3});
+    assetgen::generate(manifest, {second.path(), 1});
+    auto a = folderBytes(first.path()), b = folderBytes(second.path());
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) EXPECT_TRUE(bytes == b[name]) << name << " differs between two runs";
+}
+
+TEST(Generator, MakesAgainOnlyWhatChanged) {
+    assettest::TempDir dir;
+    auto before = assetgen::parseManifest(nlohmann::json::parse(R"({
+        "images": [{"name": "a.png", "size": 10}, {"name": "b.png", "size": 10}], "sounds": [{"name": "c.caf"}]})"), "before");
+    auto after = assetgen::parseManifest(nlohmann::json::parse(R"({
+        "images": [{"name": "a.png", "size": 10}, {"name": "b.png", "size": 12}], "sounds": [{"name": "c.caf"}]})"), "after");
+    EXPECT_EQ(assetgen::generate(before, {dir.path(), 2}).filesWritten, 7u) << "three pictures of two images and a sound";
+    const auto aTime = fs::last_write_time(dir.path() / "a-hd.png");
+    EXPECT_EQ(assetgen::generate(before, {dir.path(), 2}).filesWritten, 0u) << "nothing changed";
+
+    EXPECT_EQ(assetgen::generate(after, {dir.path(), 2}).filesWritten, 3u) << "only the three pictures of b";
+    EXPECT_EQ(fs::last_write_time(dir.path() / "a-hd.png"), aTime);
+    EXPECT_EQ(assettest::pngSize(dir.path() / "b-hd.png")->first, 24);
+
+    fs::remove(dir.path() / "c.caf");
+    EXPECT_EQ(assetgen::generate(after, {dir.path(), 2}).filesWritten, 1u) << "a file removed by hand is made again";
+    EXPECT_TRUE(fs::exists(dir.path() / "c.caf"));
 }
 
 TEST(Synth, MusicLoopsWithoutAJump) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -16,6 +18,7 @@
 
 #include "PlaceholderArt.h"
 #include "assetgen/DeviceVariants.h"
+#include "assetgen/NameHash.h"
 #include "assetgen/ParticleDefinition.h"
 #include "assetgen/SheetPacker.h"
 #include "assetgen/Synth.h"
@@ -112,13 +115,81 @@ void makeSheet(Output& out, const SheetSpec& sheet) {
     }
 }
 
-std::set<std::string> readIndex(const fs::path& dir) {
-    std::set<std::string> names;
+// The index of the output folder: every file the last run made, with the key of the job that
+// made it ("name<TAB>key"; a bare name has no key and is always made again).
+std::map<std::string, std::string> readIndex(const fs::path& dir) {
+    std::map<std::string, std::string> files;
     std::ifstream in(dir / kIndexFileName);
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) names.insert(line);
+        if (line.empty()) continue;
+        std::size_t tab = line.find('\t');
+        files[line.substr(0, tab)] = tab == std::string::npos ? std::string() : line.substr(tab + 1);
     }
-    return names;
+    return files;
+}
+
+// What makes the generator draw differently: its own program. A rebuilt generator makes every
+// file again; an unchanged one only the entries whose description changed.
+const std::string& generatorFingerprint() {
+    static const std::string fingerprint = [] {
+        std::ifstream in("/proc/self/exe", std::ios::binary);
+        std::uint64_t hash = nameHash("");
+        std::vector<char> buffer(1 << 16);
+        while (in) {
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            hash ^= nameHash(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
+            hash *= 1099511628211ull;
+        }
+        return std::to_string(hash);
+    }();
+    return fingerprint;
+}
+
+std::string jobKey(const json& description) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx",
+                  static_cast<unsigned long long>(nameHash(description.dump() + "|" + generatorFingerprint())));
+    return text;
+}
+
+json describe(const ImageSpec& image) {
+    return {{"image", image.name}, {"w", image.size.width}, {"h", image.size.height}, {"shape", static_cast<int>(image.shape)},
+            {"tint", image.tintable}, {"color", image.color ? static_cast<long long>(*image.color) : -1},
+            {"frame", image.sequenceIndex}, {"frames", image.sequenceLength}, {"variants", image.deviceVariants}};
+}
+
+json describe(const SheetSpec& sheet) {
+    json frames = json::array();
+    for (const auto& frame : sheet.frames) frames.push_back(describe(frame));
+    return {{"sheet", sheet.name}, {"texture", sheet.texture}, {"frames", frames}};
+}
+
+json describe(const SoundSpec& sound) {
+    return {{"sound", sound.name}, {"kind", static_cast<int>(sound.kind)}, {"step", sound.step}, {"seconds", sound.seconds}, {"voice", sound.voice}};
+}
+
+// One unit of work: the files it makes and the key that says whether they are up to date.
+struct Job {
+    std::vector<std::string> outputs;
+    std::string key;
+    std::function<void()> run;
+};
+
+std::vector<std::string> imageOutputs(const ImageSpec& image) {
+    std::vector<std::string> files;
+    for (const auto& variant : kDeviceVariants) {
+        if (variant.scale == 1 || image.deviceVariants) files.push_back(withDeviceSuffix(image.name, variant.suffix));
+    }
+    return files;
+}
+
+std::vector<std::string> sheetOutputs(const SheetSpec& sheet) {
+    std::vector<std::string> files;
+    for (const auto& variant : kDeviceVariants) {
+        files.push_back(withDeviceSuffix(sheet.name, variant.suffix));
+        files.push_back(withDeviceSuffix(sheet.texture, variant.suffix));
+    }
+    return files;
 }
 
 // Runs the jobs on `threads` workers; the first failure is rethrown once all have stopped.
@@ -162,34 +233,55 @@ GenerateReport generate(const Manifest& manifest, const GenerateOptions& options
     fs::create_directories(options.outDir);
     Output out(options.outDir);
 
-    std::vector<std::function<void()>> jobs;
+    std::vector<Job> jobs;
     // Big jobs first, so that the workers finish together.
-    for (const auto& sheet : manifest.sheets) jobs.emplace_back([&out, &sheet] { makeSheet(out, sheet); });
-    for (const auto& music : manifest.music) {
-        jobs.emplace_back([&out, &music] { out.write(music.name, encodeWav(synthesizeMusic(music), kSampleRate)); });
+    for (const auto& sheet : manifest.sheets) {
+        jobs.push_back({sheetOutputs(sheet), jobKey(describe(sheet)), [&out, &sheet] { makeSheet(out, sheet); }});
     }
-    for (const auto& image : manifest.images) jobs.emplace_back([&out, &image] { makeImage(out, image); });
+    for (const auto& music : manifest.music) {
+        jobs.push_back({{music.name}, jobKey({{"music", music.name}, {"seconds", music.seconds}}),
+                        [&out, &music] { out.write(music.name, encodeWav(synthesizeMusic(music), kSampleRate)); }});
+    }
+    for (const auto& image : manifest.images) {
+        jobs.push_back({imageOutputs(image), jobKey(describe(image)), [&out, &image] { makeImage(out, image); }});
+    }
     for (const auto& sound : manifest.sounds) {
-        jobs.emplace_back([&out, &sound] { out.write(sound.name, encodeWav(synthesizeEffect(sound), kSampleRate)); });
+        jobs.push_back({{sound.name}, jobKey(describe(sound)),
+                        [&out, &sound] { out.write(sound.name, encodeWav(synthesizeEffect(sound), kSampleRate)); }});
     }
     for (const auto& particle : manifest.particles) {
-        jobs.emplace_back([&out, &particle, &manifest] {
-            out.write(particle.name, particleDefinition(particle, manifest.particlePresets).dump(2) + "\n");
+        json definition = particleDefinition(particle, manifest.particlePresets);
+        jobs.push_back({{particle.name}, jobKey({{"particle", particle.name}, {"definition", definition}}),
+                        [&out, &particle, definition] { out.write(particle.name, definition.dump(2) + "\n"); }});
+    }
+
+    // Only the jobs whose files are missing or were made from another description run.
+    const std::map<std::string, std::string> previous = readIndex(options.outDir);
+    std::vector<std::function<void()>> due;
+    for (const auto& job : jobs) {
+        bool upToDate = std::all_of(job.outputs.begin(), job.outputs.end(), [&](const std::string& file) {
+            auto it = previous.find(file);
+            return it != previous.end() && it->second == job.key && fs::is_regular_file(options.outDir / file);
         });
+        if (!upToDate) due.push_back(job.run);
     }
     unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-    runAll(jobs, threads);
+    runAll(due, threads);
 
     GenerateReport report;
     report.filesWritten = out.written();
     std::vector<std::string> made = manifest.outputFiles();
     std::set<std::string> current(made.begin(), made.end());
-    for (const auto& old : readIndex(options.outDir)) {
+    for (const auto& [old, key] : previous) {
         if (current.count(old) || old.find('/') != std::string::npos) continue;
         if (fs::remove(options.outDir / old)) ++report.filesRemoved;
     }
+    std::map<std::string, std::string> keys;
+    for (const auto& job : jobs) {
+        for (const auto& file : job.outputs) keys[file] = job.key;
+    }
     std::string index;
-    for (const auto& name : made) index += name + "\n";
+    for (const auto& name : made) index += name + "\t" + keys[name] + "\n";
     out.write(kIndexFileName, index);
     return report;
 }

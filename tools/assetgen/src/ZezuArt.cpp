@@ -246,7 +246,7 @@ void paintStarBall(cairo_t* cr, const Picture& p) {
 void outlined(cairo_t* cr, const Picture& p) {
     double width = std::max(1.0, p.side() * 0.1);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColor(cr, {0.1, 0.1, 0.14}, 0.75);
+    setColor(cr, {0.1, 0.1, 0.14}, 0.85);
     cairo_set_line_width(cr, width);
     cairo_stroke_preserve(cr);
     fillWith(cr, grey(1.0));

@@ -3,7 +3,8 @@
 // three device classes, frame lists and particle definitions as JSON, sounds and music as
 // WAV (under the names the game asks for, whatever their extension). Files that an earlier
 // run made and this manifest no longer names are removed; nothing else in the folder is
-// touched.
+// touched. An entry whose files an earlier run of the same generator made from the same
+// description is not made again. The same manifest always gives the same bytes.
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -19,11 +20,12 @@ struct GenerateOptions {
 };
 
 struct GenerateReport {
-    std::size_t filesWritten = 0;
+    std::size_t filesWritten = 0;  // files made by this run (up-to-date files are left as they are)
     std::size_t filesRemoved = 0;
 };
 
-// The record of what the generator made, kept in the output folder.
+// The record of what the generator made, kept in the output folder: one line per file, its name
+// and the key of the description it was made from.
 inline constexpr const char* kIndexFileName = ".assetgen-index";
 
 // Checks what the files cannot show until they are used: every particle definition resolves
