@@ -11,7 +11,15 @@ constexpr float kGlassOpacity = 0.5f;
 constexpr const char* kParticleFormat = "TeleporterParticles_%02d.png";
 }  // namespace
 
-std::shared_ptr<KivoPortalTile> KivoPortalTile::tileWithType(int portalType, int /*tileCode*/) {
+std::optional<std::string> KivoPortalTile::pairMarkPicture(int portalType, int tileCode) {
+    const bool entrance = portalType == kPortalEntrance && tileCode >= kTilePortalEntranceFirst && tileCode <= kTilePortalEntranceLast;
+    const bool exit = portalType == kPortalExit && tileCode >= kTilePortalExitFirst && tileCode <= kTilePortalExitLast;
+    if (!entrance && !exit) return std::nullopt;
+    return std::string(entrance ? "portalIn_" : "portalOut_") + std::to_string(tileCode % kPairCodeDistance) + ".png";
+}
+
+// The tile code only names the pair's mark (tileViaIndex sets classIndex).
+std::shared_ptr<KivoPortalTile> KivoPortalTile::tileWithType(int portalType, int tileCode) {
     auto tile = std::make_shared<KivoPortalTile>();
     tile->showPicture("transporterBase.png");
     tile->setScoreValue(10);
@@ -44,6 +52,17 @@ std::shared_ptr<KivoPortalTile> KivoPortalTile::tileWithType(int portalType, int
         tile->particleSprite_->runAction(art::playFramesForever(std::move(names), Dot::kFrameDelay));
     }
     tile->addChild(tile->particleSprite_);
+
+    if (const auto mark = pairMarkPicture(portalType, tileCode)) {
+        // In the corner that shows at the top right; the exit is turned over, so its mark sits in
+        // the opposite corner of the tile and is turned back upright.
+        const fw::Size size = tile->contentSize();
+        const float corner = portalType == kPortalExit ? 0.17f : 0.83f;
+        tile->pairMark_ = art::sprite(*mark);
+        tile->pairMark_->setPosition(size.width * corner, size.height * corner);
+        tile->pairMark_->setRotation(portalType == kPortalExit ? 180.0f : 0.0f);
+        tile->addChild(tile->pairMark_);
+    }
     return tile;
 }
 

@@ -1,5 +1,6 @@
 // Every tile code through the factory: kind, class index, flags, score, goal kinds and the
 // kind-specific set-up (ice cracks, open side, portal type, ramp mirroring, changer colour).
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -139,8 +140,28 @@ TEST_F(TileFactoryTest, PortalsPairByTenAndExitsTurnOverWithParticlesBackwards) 
     EXPECT_FLOAT_EQ(entrance->glassSprite()->opacity(), 0.5f);
 }
 
+// Both ends of a pair carry its mark; on the board (the exit is turned over) each shows at the
+// top right, upright.
+TEST_F(TileFactoryTest, PortalEndsCarryTheirPairsMark) {
+    struct Case { int code; const char* picture; };
+    for (const Case c : {Case{30, "portalIn_0.png"}, Case{35, "portalIn_5.png"}, Case{39, "portalIn_9.png"},
+                         Case{40, "portalOut_0.png"}, Case{45, "portalOut_5.png"}, Case{49, "portalOut_9.png"}}) {
+        const auto portal = exactCast<KivoPortalTile>(KivoBoardTile::tileViaIndex(c.code));
+        ASSERT_NE(portal, nullptr);
+        ASSERT_NE(portal->pairMark(), nullptr) << c.code;
+        EXPECT_EQ(portal->pairMark()->texture()->key(), c.picture) << c.code;
+        const fw::Size size = portal->contentSize();
+        const fw::Vec2 seen = portal->pairMark()->position() - fw::Vec2{size.width / 2, size.height / 2};
+        const bool turned = portal->rotation() == 180.0f;
+        EXPECT_GT(turned ? -seen.x : seen.x, 0.0f) << c.code << " mark is not on the right";
+        EXPECT_GT(turned ? -seen.y : seen.y, 0.0f) << c.code << " mark is not at the top";
+        EXPECT_FLOAT_EQ(std::fmod(portal->rotation() + portal->pairMark()->rotation(), 360.0f), 0.0f) << c.code;
+    }
+}
+
 TEST_F(TileFactoryTest, PortalOfAnotherTypeHasNoParticleFrames) {
     const auto odd = KivoPortalTile::tileWithType(3, 33);
+    EXPECT_EQ(odd->pairMark(), nullptr);
     EXPECT_TRUE(odd->particleFrameNumbers().empty());
     EXPECT_FLOAT_EQ(odd->rotation(), 0.0f);
 }

@@ -2,7 +2,9 @@
 // The portal (tile codes 30 to 39 entrances, 40 to 49 exits): a falling dot that enters an
 // entrance of code n comes out of the exit of code n + 10. A glass over the base and a 60-frame
 // particle animation ("TeleporterParticles_%02d.png", 0.033 s a frame, forever); an exit is turned
-// by 180 degrees and plays its frames backwards. Score 10, no goal.
+// by 180 degrees and plays its frames backwards. Score 10, no goal. Both ends of a pair carry
+// the pair's mark in a corner ("portalIn_<n>.png" on the entrance, "portalOut_<n>.png" on the
+// exit, n = code % 10): a colour and a number, so the player sees which exit an entrance feeds.
 #include "board/KivoBoardTile.h"
 
 namespace zel {
@@ -36,6 +38,11 @@ public:
     const fw::SpritePtr& particleSprite() const { return particleSprite_; }
     // The frame numbers it plays, in order (0..59 for an entrance, 59..0 for an exit, none else).
     const std::vector<int>& particleFrameNumbers() const { return particleFrameNumbers_; }
+    // The pair's mark, upright at the top right of the tile as seen on the board; none for a
+    // type other than entrance or exit, or a code outside the portal ranges.
+    const fw::SpritePtr& pairMark() const { return pairMark_; }
+    // The picture of the mark for a tile code, or none.
+    static std::optional<std::string> pairMarkPicture(int portalType, int tileCode);
 
 private:
     int portalType_ = 0;
@@ -44,6 +51,7 @@ private:
     int chainNumber_ = 0;
     fw::SpritePtr particleSprite_;
     std::vector<int> particleFrameNumbers_;
+    fw::SpritePtr pairMark_;
 };
 
 }  // namespace zel

@@ -3,6 +3,7 @@
 // a zezu (ice) stay see-through in the middle so the zezu and the chain line show.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Painters.h"
 
@@ -381,6 +382,38 @@ void paintTeleporterParticles(cairo_t* cr, const Picture& p) {
     }
 }
 
+// The mark of a portal pair: the pair's colour and number (1 to 10). The entrance's mark is a
+// filled disc, the exit's a ring, so the two ends of one pair read as "in" and "out".
+const Rgb kPairColours[] = {hex(0xE84D60), hex(0xF28C28), hex(0xF2C230), hex(0x77C298), hex(0x2CAC9B),
+                            hex(0x4EACED), hex(0x3F6FD8), hex(0x8E5CD9), hex(0xD85CB8), hex(0x8A6A4A)};
+
+int pairIndex(const Picture& p) {
+    const std::string& name = p.spec.name;
+    std::size_t digit = name.find_first_of("0123456789");
+    return digit == std::string::npos ? 0 : (name[digit] - '0') % 10;
+}
+
+void pairMark(cairo_t* cr, const Picture& p, bool entrance) {
+    int index = pairIndex(p);
+    Rgb colour = kPairColours[index];
+    double r = p.side() / 2 - 0.4;
+    circlePath(cr, p.cx(), p.cy(), r);
+    fillWith(cr, entrance ? colour : Rgb{1, 1, 1});
+    circlePath(cr, p.cx(), p.cy(), r - 0.6);
+    strokeWith(cr, entrance ? Rgb{1, 1, 1} : colour, entrance ? 0.9 : 1.8);
+    std::string number = std::to_string(index + 1);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, number.size() > 1 ? r * 1.05 : r * 1.35);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, number.c_str(), &e);
+    cairo_move_to(cr, p.cx() - e.width / 2 - e.x_bearing, p.cy() - e.height / 2 - e.y_bearing);
+    cairo_text_path(cr, number.c_str());
+    fillWith(cr, entrance ? Rgb{1, 1, 1} : shade(colour, 0.8));
+}
+
+void paintPortalIn(cairo_t* cr, const Picture& p) { pairMark(cr, p, true); }
+void paintPortalOut(cairo_t* cr, const Picture& p) { pairMark(cr, p, false); }
+
 }  // namespace
 
 void addTilePainters(PainterTable& table) {
@@ -415,6 +448,8 @@ void addTilePainters(PainterTable& table) {
     table.add("transporterBase.png", paintTransporterBase);
     table.add("transporterGlass.png", paintTransporterGlass);
     table.addPrefix("TeleporterParticles_", paintTeleporterParticles);
+    table.addPrefix("portalIn_", paintPortalIn);
+    table.addPrefix("portalOut_", paintPortalOut);
 }
 
 }  // namespace assetgen::art
