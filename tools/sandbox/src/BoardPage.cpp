@@ -382,12 +382,6 @@ std::vector<Cell> scriptedPath(const zel::KivoGameBoardGrid& grid) {
     return {};
 }
 
-std::string screenshotNamed(const std::string& screenshot, const std::string& stage) {
-    const auto dot = screenshot.rfind('.');
-    const std::string stem = dot == std::string::npos ? screenshot : screenshot.substr(0, dot);
-    return stem + "-" + stage + ".png";
-}
-
 }  // namespace
 
 bool isBoardEffect(const std::string& name) {

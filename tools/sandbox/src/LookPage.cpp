@@ -52,11 +52,9 @@ struct ThemeRow {
 };
 
 std::vector<ThemeRow> themeRows() {
-    const char* names[] = {"home base", "undersea", "antarctic", "fire forest", "desert", "space", "beyond",
-                           "beyond two"};
     std::vector<ThemeRow> rows;
     for (zel::KPThemeType type = 0; type < zel::KPThemeManager::kThemeCount; ++type) {
-        rows.push_back({std::to_string(type) + " " + names[type], zel::KPThemeManager::themeOfType(type, false)});
+        rows.push_back({std::to_string(type) + " " + worldName(type), zel::KPThemeManager::themeOfType(type, false)});
     }
     rows.push_back({"colour-blind", zel::KPThemeManager::themeOfType(6, true)});
     return rows;

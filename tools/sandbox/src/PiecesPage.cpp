@@ -1,5 +1,8 @@
 // The board's pieces: one zezu of every dot code and one tile of every tile code, drawn with the
-// colour-blind setting off (left) and on (right), each piece labelled with its code.
+// colour-blind setting off (left) and on (right), each piece labelled with its code, on the
+// background of a world's colour theme. A button steps through the eight worlds.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,11 +14,13 @@
 #include "board/KivoIceTile.h"
 #include "board/KivoSidedBlockTile.h"
 #include "fw/Actions.h"
+#include "fw/Button.h"
 #include "fw/Label.h"
 #include "fw/LayerColor.h"
 #include "fw/SpriteFrameCache.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPSettingsToggle.h"
+#include "headless/HeadlessHost.h"
 #include "sandbox/SandboxPages.h"
 #include "sandbox/SandboxPalette.h"
 #include "sandbox/SandboxShapes.h"
@@ -30,6 +35,20 @@ constexpr const char* kFont = "GothamMedium";
 constexpr int kPerRow = 6;
 constexpr float kPitch = 41.0f;  // phone points between piece centres, before the column's scale
 constexpr float kColumnScale = 0.6f;
+constexpr const char* kContentName = "piecesContent";
+constexpr const char* kWorldButtonName = "piecesWorld";
+
+// The world whose theme the page shows; kept while the sandbox runs.
+int& shownWorld() {
+    static int world = 0;
+    return world;
+}
+
+fw::Color3B themeColour(const zel::ThemeColor& colour, fw::Color3B fallback) {
+    if (!colour) return fallback;
+    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {channel(colour->r), channel(colour->g), channel(colour->b)};
+}
 
 // The sheets the game loads at start-up that hold the pieces' frames.
 constexpr const char* kSheets[] = {"zezuSprites.plist",  "backTilesSprites.plist", "DotTepelort.plist", "fireDot.plist",
@@ -51,9 +70,10 @@ std::vector<int> tileCodes() {
     return codes;
 }
 
-void addLabel(fw::Node& parent, const std::string& text, fw::Vec2 at, float size, fw::Vec2 anchor = {0.5f, 0.5f}) {
+void addLabel(fw::Node& parent, const std::string& text, fw::Vec2 at, float size, fw::Vec2 anchor = {0.5f, 0.5f},
+              fw::Color3B colour = kCaption) {
     auto label = fw::Label::create(text, kFont, size);
-    label->setColor(kCaption);
+    label->setColor(colour);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     parent.addChild(label);
@@ -136,9 +156,12 @@ float addAnimationRow(fw::Node& page, fw::Vec2 topLeft, float unit) {
 }
 
 // A grid of pieces, row by row from the top, in a node of its own at the column's scale. Each
-// piece sits on a dark cell so that tiles that draw little (plain, gap) still show their place.
-// Returns the height the grid takes in the page.
+// piece sits on a cell of the current theme's background, as on the board, so that every piece is
+// seen against the world it plays in. Returns the height the grid takes in the page.
 float addGrid(fw::Node& page, fw::Vec2 topLeft, float unit, const std::vector<int>& codes, bool dots) {
+    const zel::KPTheme& theme = *zel::KPThemeManager::sharedManager().currentTheme();
+    const fw::Color3B background = themeColour(theme.backgroundColor, {255, 255, 255});
+    const fw::Color3B caption = themeColour(theme.labelOverBackground, kCaption);
     auto grid = fw::Node::create();
     grid->setScale(kColumnScale);
     grid->setPosition(topLeft);
@@ -148,8 +171,8 @@ float addGrid(fw::Node& page, fw::Vec2 topLeft, float unit, const std::vector<in
         const int code = codes[i];
         const fw::Vec2 centre{pitch * (static_cast<float>(i % kPerRow) + 0.5f),
                               -pitch * (static_cast<float>(i / kPerRow) + 0.5f)};
-        auto cell = fw::LayerColor::create({22, 26, 33}, 1.0f, fw::Size{pitch - 2 * unit, pitch - 2 * unit});
-        cell->setPosition(centre.x - pitch / 2 + unit, centre.y - pitch / 2 + unit);
+        auto cell = fw::LayerColor::create(background, 1.0f, fw::Size{pitch - unit, pitch - unit});
+        cell->setPosition(centre.x - pitch / 2 + unit / 2, centre.y - pitch / 2 + unit / 2);
         grid->addChild(cell);
         if (dots) {
             auto dot = zel::Dot::dotViaIndex(code);
@@ -159,10 +182,19 @@ float addGrid(fw::Node& page, fw::Vec2 topLeft, float unit, const std::vector<in
             auto tile = zel::KivoBoardTile::tileViaIndex(code);
             tile->setPosition(centre);
             if (auto gap = zel::exactCast<zel::KivoGapTile>(tile)) gap->createShadowWithNeighboringGaps({});
+            if (auto ice = zel::exactCast<zel::KivoIceTile>(tile)) {
+                // Ice holds a zezu, seen through it, and takes its colour as on the board.
+                auto held = zel::Dot::dotViaIndex(code - 1);
+                held->setPosition(centre);
+                grid->addChild(held);
+                if (const auto colour = zel::KivoBoardTile::getDotColorFromIndex(held->colorIndex())) {
+                    ice->colorSprite()->setColor(themeColour(*colour, {255, 255, 255}));
+                }
+            }
             grid->addChild(tile);
         }
         addLabel(*grid, std::to_string(code), {centre.x + pitch / 2 - 3 * unit, centre.y - pitch / 2 + 5 * unit}, 9 * unit,
-                 {1.0f, 0.5f});
+                 {1.0f, 0.5f}, caption);
     }
     const auto rows = static_cast<float>((codes.size() + kPerRow - 1) / kPerRow);
     return rows * pitch * kColumnScale;
@@ -181,19 +213,73 @@ float addColumn(fw::Node& page, float left, float top, float unit, bool colorBli
     return y - addGrid(page, {left, y}, unit, tileCodes(), false);
 }
 
+std::string worldTitle(int world) { return "World " + std::to_string(world) + ": " + worldName(world) + "  >"; }
+
+// Fills `content` with both columns and the animations in the theme of `world`.
+void fillContent(fw::Node& content, fw::Size view, int world) {
+    const float unit = layoutUnit(view);
+    const float top = view.height - 62 * unit;
+    const bool stored = colorBlindStored();
+    zel::KPThemeManager::sharedManager().switchToTheme(world);
+    addColumn(content, 6 * unit, top, unit, false);
+    const float bottom = addColumn(content, view.width / 2 + 3 * unit, top, unit, true);
+    storeColorBlind(stored);  // the page leaves the setting as it found it
+    addLabel(content, "animations", {6 * unit, bottom - 8 * unit}, 10 * unit, {0.0f, 0.5f});
+    addAnimationRow(content, {6 * unit, bottom - 16 * unit}, unit);
+}
+
+void showWorld(fw::Scene& page, int world) {
+    shownWorld() = ((world % zel::KPThemeManager::kThemeCount) + zel::KPThemeManager::kThemeCount) % zel::KPThemeManager::kThemeCount;
+    auto content = page.getChildByName(kContentName);
+    if (!content) return;
+    content->removeAllChildren();
+    fillContent(*content, page.contentSize(), shownWorld());
+    if (auto button = std::dynamic_pointer_cast<fw::Button>(page.getChildByName(kWorldButtonName))) {
+        if (auto title = std::dynamic_pointer_cast<fw::Label>(button->titleNode())) title->setString(worldTitle(shownWorld()));
+    }
+}
+
 }  // namespace
 
 void buildPiecesPage(fw::Scene& page) {
     for (const char* sheet : kSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
     const fw::Size view = page.contentSize();
     const float unit = layoutUnit(view);
-    const float top = view.height - 48 * unit;
-    const bool stored = colorBlindStored();
-    addColumn(page, 6 * unit, top, unit, false);
-    const float bottom = addColumn(page, view.width / 2 + 3 * unit, top, unit, true);
-    storeColorBlind(stored);  // the page leaves the setting as it found it
-    addLabel(page, "animations", {6 * unit, bottom - 8 * unit}, 10 * unit, {0.0f, 0.5f});
-    addAnimationRow(page, {6 * unit, bottom - 16 * unit}, unit);
+    auto content = fw::Node::create();
+    content->setName(kContentName);
+    page.addChild(content);
+    fillContent(*content, view, shownWorld());
+
+    const fw::Size buttonSize{150 * unit, 20 * unit};
+    auto title = fw::Label::create(worldTitle(shownWorld()), kFont, 10 * unit);
+    auto button = fw::Button::create(title, fw::LayerColor::create({255, 255, 255}, 1.0f, buttonSize));
+    button->setName(kWorldButtonName);
+    button->setBackgroundColor({kCard.r / 255.0f, kCard.g / 255.0f, kCard.b / 255.0f, 1}, fw::Button::State::Normal);
+    button->setBackgroundColor({kSky.r / 255.0f, kSky.g / 255.0f, kSky.b / 255.0f, 1}, fw::Button::State::Highlighted);
+    button->setTitleColor({kText.r / 255.0f, kText.g / 255.0f, kText.b / 255.0f, 1}, fw::Button::State::Normal);
+    button->setPosition(6 * unit + buttonSize.width / 2, view.height - 46 * unit);
+    std::weak_ptr<fw::Node> weakPage = page.shared_from_this();
+    button->setTarget([weakPage](fw::Button&) {
+        auto scene = std::dynamic_pointer_cast<fw::Scene>(weakPage.lock());
+        if (!scene) return;
+        // Rebuild once this touch is over: the content is replaced while the button stays.
+        scene->runAction(fw::CallFunc::create([weakPage] {
+            if (auto s = std::dynamic_pointer_cast<fw::Scene>(weakPage.lock())) showWorld(*s, shownWorld() + 1);
+        }));
+    });
+    page.addChild(button, 10);
+}
+
+void replayPiecesPage(headless::HeadlessHost& host, const std::string& screenshot) {
+    const auto scene = host.director().runningScene();
+    if (!scene) return;
+    const int first = shownWorld();
+    for (int step = 1; step <= zel::KPThemeManager::kThemeCount; ++step) {
+        const int world = (first + step) % zel::KPThemeManager::kThemeCount;
+        showWorld(*scene, world);
+        host.stepFrames(20);
+        if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "world" + std::to_string(world)));
+    }
 }
 
 }  // namespace sandbox

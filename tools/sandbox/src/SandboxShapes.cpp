@@ -21,6 +21,17 @@ std::shared_ptr<fw::Texture> textureFrom(fw::VectorContext& context) {
 
 float layoutUnit(fw::Size view) { return view.width >= 700.0f ? 2.0f : 1.0f; }
 
+const char* worldName(int themeType) {
+    static const char* const names[] = {"home base", "undersea", "antarctic", "fire forest", "desert", "space", "beyond", "beyond two"};
+    return themeType >= 0 && themeType < static_cast<int>(std::size(names)) ? names[themeType] : "none";
+}
+
+std::string screenshotNamed(const std::string& screenshot, const std::string& stage) {
+    const auto dot = screenshot.rfind('.');
+    const std::string stem = dot == std::string::npos ? screenshot : screenshot.substr(0, dot);
+    return stem + "-" + stage + ".png";
+}
+
 std::shared_ptr<fw::Texture> circleTexture(float diameter) {
     auto context = fw::renderBackend().vectorContext({diameter, diameter}, viewScale());
     context->addEllipse(fw::Rect(0, 0, diameter, diameter));

@@ -1,7 +1,8 @@
 #pragma once
 // Shape textures of the sandbox, drawn with the renderer's vector context at the view's scale,
-// in white so that sprite colours tint them; and the pages' size unit.
+// in white so that sprite colours tint them; the pages' size unit and small naming helpers.
 #include <memory>
+#include <string>
 
 #include "fw/Geometry.h"
 #include "fw/Texture.h"
@@ -10,6 +11,12 @@ namespace sandbox {
 
 // Sizes on the pages are phone points times this: 1 on phones, 2 on iPads.
 float layoutUnit(fw::Size view);
+
+// The world of a colour theme type (0 home base ... 7 beyond two), for captions.
+const char* worldName(int themeType);
+
+// "shots/page.png" with stage "chain" -> "shots/page-chain.png".
+std::string screenshotNamed(const std::string& screenshot, const std::string& stage);
 
 std::shared_ptr<fw::Texture> circleTexture(float diameter);
 std::shared_ptr<fw::Texture> roundedRectTexture(fw::Size size, float radius, unsigned cornerMask);
