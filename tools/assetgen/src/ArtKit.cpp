@@ -138,6 +138,43 @@ void discShadow(cairo_t* cr, double x, double y, double r, double alpha) {
     fillRadial(cr, x, y, r, {0, 0, 0}, alpha, {0, 0, 0}, 0.0);
 }
 
+void roundCaps(cairo_t* cr) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+}
+
+void anchorShape(cairo_t* cr, double x, double y, double s, Rgb ink) {
+    double line = s * 0.12;
+    roundCaps(cr);
+    circlePath(cr, x, y - s * 0.36, s * 0.1);  // the ring on top
+    strokeWith(cr, ink, line * 0.85);
+    cairo_move_to(cr, x, y - s * 0.26);  // the shank
+    cairo_line_to(cr, x, y + s * 0.44);
+    strokeWith(cr, ink, line);
+    cairo_move_to(cr, x - s * 0.2, y - s * 0.14);  // the stock
+    cairo_line_to(cr, x + s * 0.2, y - s * 0.14);
+    strokeWith(cr, ink, line * 0.9);
+    cairo_new_sub_path(cr);  // the arms
+    cairo_arc_negative(cr, x, y + s * 0.06, s * 0.38, kPi * 0.95, kPi * 0.05);
+    strokeWith(cr, ink, line);
+    for (int side : {-1, 1}) {  // the flukes
+        double fx = x + side * s * 0.38, fy = y + s * 0.08;
+        polygonPath(cr, {{fx - side * s * 0.02, fy - s * 0.14}, {fx + side * s * 0.08, fy + s * 0.04}, {fx - side * s * 0.12, fy + s * 0.03}});
+        fillWith(cr, ink);
+    }
+}
+
+void icePick(cairo_t* cr, double x, double y, double s) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, 0.6);
+    roundedRectPath(cr, -s * 0.04, -s * 0.05, s * 0.08, s * 0.44, s * 0.03);
+    fillWith(cr, hex(0xB9804A));
+    polygonPath(cr, {{-s * 0.3, -s * 0.02}, {s * 0.0, -s * 0.12}, {s * 0.22, -s * 0.08}, {s * 0.2, 0.0}, {0, -s * 0.02}});
+    fillVertical(cr, -s * 0.12, 0, grey(0.85), grey(0.55));
+    cairo_restore(cr);
+}
+
 void medal(cairo_t* cr, double x, double y, double r, Rgb metal) {
     glossyDisc(cr, x, y, r, shade(metal, 0.8));
     circlePath(cr, x, y, r * 0.78);

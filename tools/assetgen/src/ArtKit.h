@@ -64,6 +64,15 @@ void glossyDisc(cairo_t* cr, double x, double y, double r, Rgb base);
 // A soft drop shadow under a disc or a box.
 void discShadow(cairo_t* cr, double x, double y, double r, double alpha = 0.25);
 
+// Round line caps and joins for the strokes that follow.
+void roundCaps(cairo_t* cr);
+
+// An anchor `size` tall, centred at (x, y), in `ink`.
+void anchorShape(cairo_t* cr, double x, double y, double size, Rgb ink);
+
+// An ice pick `size` long, centred at (x, y): wooden handle, steel head, leaning to the right.
+void icePick(cairo_t* cr, double x, double y, double size);
+
 // A medal: disc of metal with a rim and a star; `metal` is its main colour.
 void medal(cairo_t* cr, double x, double y, double r, Rgb metal);
 

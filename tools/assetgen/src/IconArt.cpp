@@ -22,18 +22,13 @@ const Rgb kWood = hex(0xB9804A);
 const Rgb kIce = hex(0xA5DBE6);
 const Rgb kWhite{1, 1, 1};
 
-void roundCap(cairo_t* cr) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-}
-
 // ---- shapes used by several icons ----
 
 void bombShape(cairo_t* cr, double x, double y, double r, Rgb body) {
     glossyDisc(cr, x, y, r, body);
     roundedRectPath(cr, x + r * 0.35, y - r * 1.12, r * 0.5, r * 0.4, r * 0.08);
     fillWith(cr, grey(0.55));
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, x + r * 0.6, y - r * 1.1);
     cairo_curve_to(cr, x + r * 0.8, y - r * 1.5, x + r * 1.05, y - r * 1.3, x + r * 1.1, y - r * 1.55);
     strokeWith(cr, hex(0x8A6A4A), r * 0.14);
@@ -62,7 +57,7 @@ void flameShape(cairo_t* cr, double x, double y, double h, Rgb outer, Rgb inner)
 }
 
 void snowflake(cairo_t* cr, double x, double y, double r, Rgb ink, double width) {
-    roundCap(cr);
+    roundCaps(cr);
     for (int i = 0; i < 3; ++i) {
         double a = i * kPi / 3 + kPi / 2;
         cairo_move_to(cr, x - r * std::cos(a), y - r * std::sin(a));
@@ -79,28 +74,12 @@ void snowflake(cairo_t* cr, double x, double y, double r, Rgb ink, double width)
     strokeWith(cr, ink, width);
 }
 
-void anchorGlyph(cairo_t* cr, double x, double y, double s, Rgb ink) {
-    double line = s * 0.12;
-    roundCap(cr);
-    circlePath(cr, x, y - s * 0.36, s * 0.1);
-    strokeWith(cr, ink, line * 0.85);
-    cairo_move_to(cr, x, y - s * 0.26);
-    cairo_line_to(cr, x, y + s * 0.44);
-    strokeWith(cr, ink, line);
-    cairo_move_to(cr, x - s * 0.2, y - s * 0.14);
-    cairo_line_to(cr, x + s * 0.2, y - s * 0.14);
-    strokeWith(cr, ink, line * 0.9);
-    cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, x, y + s * 0.06, s * 0.38, kPi * 0.95, kPi * 0.05);
-    strokeWith(cr, ink, line);
-}
-
 void iceCube(cairo_t* cr, double x, double y, double s) {
     roundedRectPath(cr, x - s / 2, y - s / 2, s, s, s * 0.2);
     fillVertical(cr, y - s / 2, y + s / 2, hex(0xDDF4FA), hex(0x7CC4DA));
     roundedRectPath(cr, x - s / 2, y - s / 2, s, s, s * 0.2);
     strokeWith(cr, hex(0x4F9DB8), s * 0.06);
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, x - s * 0.28, y + s * 0.05);
     cairo_line_to(cr, x + s * 0.05, y - s * 0.28);
     cairo_move_to(cr, x - s * 0.25, y + s * 0.25);
@@ -137,7 +116,7 @@ void roundButton(cairo_t* cr, const Picture& p, Rgb base) {
 void paintBackLarge(cairo_t* cr, const Picture& p) {
     roundButton(cr, p, kBlue);
     double s = p.side();
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx() + s * 0.08, p.cy() - s * 0.17);
     cairo_line_to(cr, p.cx() - s * 0.1, p.cy());
     cairo_line_to(cr, p.cx() + s * 0.08, p.cy() + s * 0.17);
@@ -147,7 +126,7 @@ void paintBackLarge(cairo_t* cr, const Picture& p) {
 void paintNextLarge(cairo_t* cr, const Picture& p) {
     roundButton(cr, p, kGreen);
     double s = p.side();
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx() - s * 0.06, p.cy() - s * 0.17);
     cairo_line_to(cr, p.cx() + s * 0.12, p.cy());
     cairo_line_to(cr, p.cx() - s * 0.06, p.cy() + s * 0.17);
@@ -157,7 +136,7 @@ void paintNextLarge(cairo_t* cr, const Picture& p) {
 void paintReplayLarge(cairo_t* cr, const Picture& p) {
     roundButton(cr, p, kYellow);
     double s = p.side(), r = s * 0.18;
-    roundCap(cr);
+    roundCaps(cr);
     cairo_new_path(cr);
     cairo_arc(cr, p.cx(), p.cy(), r, -kPi * 0.3, kPi * 1.45);
     strokeWith(cr, kWhite, s * 0.08);
@@ -173,7 +152,7 @@ void paintCloseButton(cairo_t* cr, const Picture& p) {
     fillVertical(cr, p.cy() - r, p.cy() + r, shade(kRed, 1.15), shade(kRed, 0.85));
     circlePath(cr, p.cx(), p.cy(), r);
     strokeWith(cr, kWhite, s * 0.06);
-    roundCap(cr);
+    roundCaps(cr);
     double a = s * 0.16;
     cairo_move_to(cr, p.cx() - a, p.cy() - a);
     cairo_line_to(cr, p.cx() + a, p.cy() + a);
@@ -184,7 +163,7 @@ void paintCloseButton(cairo_t* cr, const Picture& p) {
 
 void paintMenuIcon(cairo_t* cr, const Picture& p) {
     double s = p.side();
-    roundCap(cr);
+    roundCaps(cr);
     for (int i = -1; i <= 1; ++i) {
         cairo_move_to(cr, p.cx() - s * 0.28, p.cy() + i * s * 0.22);
         cairo_line_to(cr, p.cx() + s * 0.28, p.cy() + i * s * 0.22);
@@ -219,7 +198,7 @@ void paintMiscIcon(cairo_t* cr, const Picture& p) {
 
 void paintSearchIcon(cairo_t* cr, const Picture& p) {
     double s = p.side();
-    roundCap(cr);
+    roundCaps(cr);
     circlePath(cr, p.cx() - s * 0.08, p.cy() - s * 0.08, s * 0.22);
     strokeWith(cr, kWhite, s * 0.1);
     cairo_move_to(cr, p.cx() + s * 0.09, p.cy() + s * 0.09);
@@ -278,7 +257,7 @@ void paintPostcardsIcon(cairo_t* cr, const Picture& p) {
 void paintQuestIcon(cairo_t* cr, const Picture& p) {
     // a flag on a pole
     double s = p.side();
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx() - s * 0.22, p.cy() + s * 0.38);
     cairo_line_to(cr, p.cx() - s * 0.22, p.cy() - s * 0.36);
     strokeWith(cr, kWhite, s * 0.08);
@@ -295,7 +274,7 @@ void paintChecked(cairo_t* cr, const Picture& p) {
     double s = p.side();
     circlePath(cr, p.cx(), p.cy(), s / 2 - 0.5);
     fillWith(cr, kGreen);
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx() - s * 0.22, p.cy() + s * 0.02);
     cairo_line_to(cr, p.cx() - s * 0.05, p.cy() + s * 0.2);
     cairo_line_to(cr, p.cx() + s * 0.25, p.cy() - s * 0.18);
@@ -473,7 +452,7 @@ void questDisc(cairo_t* cr, const Picture& p, Rgb base) {
 
 void paintAnchorQuest(cairo_t* cr, const Picture& p) {
     questDisc(cr, p, hex(0x2E3440));
-    anchorGlyph(cr, p.cx(), p.cy() + p.side() * 0.02, p.side() * 0.62, kWhite);
+    anchorShape(cr, p.cx(), p.cy() + p.side() * 0.02, p.side() * 0.62, kWhite);
 }
 
 void paintBlankQuest(cairo_t* cr, const Picture& p) {
@@ -542,15 +521,7 @@ void paintFireFreeze(cairo_t* cr, const Picture& p) {
 void paintIceCracker(cairo_t* cr, const Picture& p) {
     double s = p.side();
     iceCube(cr, p.cx() - s * 0.12, p.cy() + s * 0.14, s * 0.5);
-    // the pick: a handle and a pointed head
-    cairo_save(cr);
-    cairo_translate(cr, p.cx() + s * 0.12, p.cy() - s * 0.08);
-    cairo_rotate(cr, 0.6);
-    roundedRectPath(cr, -s * 0.04, -s * 0.05, s * 0.08, s * 0.44, s * 0.03);
-    fillWith(cr, kWood);
-    polygonPath(cr, {{-s * 0.3, -s * 0.02}, {s * 0.0, -s * 0.12}, {s * 0.22, -s * 0.08}, {s * 0.2, 0.0}, {0, -s * 0.02}});
-    fillVertical(cr, -s * 0.12, 0, grey(0.85), grey(0.55));
-    cairo_restore(cr);
+    icePick(cr, p.cx() + s * 0.12, p.cy() - s * 0.08, s);
 }
 
 void paintBlockBreaker(cairo_t* cr, const Picture& p) {
@@ -576,7 +547,7 @@ void paintDynamiteIcon(cairo_t* cr, const Picture& p) {
     }
     cairo_rectangle(cr, p.cx() - s * 0.25, p.cy() + s * 0.06, s * 0.5, s * 0.08);
     fillWith(cr, hex(0x3C4852));
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx(), p.cy() - s * 0.26);
     cairo_curve_to(cr, p.cx() + s * 0.02, p.cy() - s * 0.36, p.cx() + s * 0.16, p.cy() - s * 0.3, p.cx() + s * 0.2, p.cy() - s * 0.4);
     strokeWith(cr, hex(0x8A6A4A), s * 0.035);
@@ -594,7 +565,7 @@ void paintWaterfall(cairo_t* cr, const Picture& p) {
             glossyDisc(cr, x, y, r, colours[1]);
         }
     }
-    roundCap(cr);
+    roundCaps(cr);
     for (int col = 0; col < 3; ++col) {
         double x = p.cx() + (col - 1) * s * 0.26 + s * 0.13;
         cairo_move_to(cr, x, p.cy() - s * 0.38);
@@ -626,7 +597,7 @@ void paintRoulette(cairo_t* cr, const Picture& p) {
     }
     circlePath(cr, p.cx(), p.cy(), s * 0.22);
     strokeWith(cr, kRed, s * 0.06);
-    roundCap(cr);
+    roundCaps(cr);
     for (int i = 0; i < 4; ++i) {
         double a = i * kPi / 2;
         cairo_move_to(cr, p.cx() + s * 0.12 * std::cos(a), p.cy() + s * 0.12 * std::sin(a));
@@ -639,8 +610,8 @@ void paintAnchorSmash(cairo_t* cr, const Picture& p) {
     double s = p.side();
     circlePath(cr, p.cx() - s * 0.06, p.cy() - s * 0.04, s * 0.3);
     fillWith(cr, hex(0x2E3440));
-    anchorGlyph(cr, p.cx() - s * 0.06, p.cy() - s * 0.04, s * 0.4, kWhite);
-    roundCap(cr);
+    anchorShape(cr, p.cx() - s * 0.06, p.cy() - s * 0.04, s * 0.4, kWhite);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx() + s * 0.32, p.cy() - s * 0.25);
     cairo_line_to(cr, p.cx() + s * 0.32, p.cy() + s * 0.3);
     strokeWith(cr, kWhite, s * 0.07);
@@ -670,7 +641,7 @@ void paintForceFlood(cairo_t* cr, const Picture& p) {
 // moves, and the moves bundles sold with a bomb, an extinguisher or an ice pick
 void movesGlyph(cairo_t* cr, double x, double y, double s) {
     // a chain of three dots and the line through them: a move
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, x - s * 0.3, y + s * 0.2);
     cairo_line_to(cr, x, y - s * 0.1);
     cairo_line_to(cr, x + s * 0.3, y + s * 0.2);
@@ -704,14 +675,7 @@ void paintMovesPlusExtinguisher(cairo_t* cr, const Picture& p) {
 void paintMovesPlusIcepick(cairo_t* cr, const Picture& p) {
     double s = p.side();
     movesGlyph(cr, p.cx() - s * 0.14, p.cy() - s * 0.12, s * 0.7);
-    cairo_save(cr);
-    cairo_translate(cr, p.cx() + s * 0.2, p.cy() + s * 0.2);
-    cairo_rotate(cr, 0.6);
-    roundedRectPath(cr, -s * 0.03, -s * 0.05, s * 0.06, s * 0.3, s * 0.02);
-    fillWith(cr, kWood);
-    polygonPath(cr, {{-s * 0.2, -s * 0.02}, {0, -s * 0.09}, {s * 0.15, -s * 0.06}, {s * 0.14, 0}, {0, -s * 0.01}});
-    fillWith(cr, grey(0.8));
-    cairo_restore(cr);
+    icePick(cr, p.cx() + s * 0.2, p.cy() + s * 0.2, s * 0.7);
 }
 
 // ---- game modes ----
@@ -730,7 +694,7 @@ void paintTimedModeIcon(cairo_t* cr, const Picture& p) {
     strokeWith(cr, kGreen, s * 0.08);
     cairo_rectangle(cr, p.cx() - s * 0.07, p.cy() - s * 0.42, s * 0.14, s * 0.1);
     fillWith(cr, kGreen);
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx(), p.cy() + s * 0.05);
     cairo_line_to(cr, p.cx(), p.cy() - s * 0.16);
     cairo_move_to(cr, p.cx(), p.cy() + s * 0.05);
@@ -743,7 +707,7 @@ void paintFixedModeIcon(cairo_t* cr, const Picture& p) {
     double s = p.side();
     roundedRectPath(cr, p.cx() - s * 0.26, p.cy() - s * 0.04, s * 0.52, s * 0.4, s * 0.06);
     fillWith(cr, kPurple);
-    roundCap(cr);
+    roundCaps(cr);
     cairo_new_path(cr);
     cairo_arc(cr, p.cx(), p.cy() - s * 0.08, s * 0.16, kPi, 2 * kPi);
     cairo_line_to(cr, p.cx() + s * 0.16, p.cy() - s * 0.04);

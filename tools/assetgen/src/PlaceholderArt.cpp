@@ -69,16 +69,6 @@ std::string initials(const std::string& name) {
     return letters.empty() ? std::string("?") : letters;
 }
 
-void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
 void shapePath(cairo_t* cr, const ImageSpec& spec, double inset, int width, int height) {
     double w = width - 2 * inset, h = height - 2 * inset;
     cairo_new_path(cr);
@@ -90,7 +80,7 @@ void shapePath(cairo_t* cr, const ImageSpec& spec, double inset, int width, int 
         cairo_restore(cr);
     } else {
         double corner = std::min(w, h) * (0.14 + 0.2 * hashUnit(nameHash(nameStem(spec.name)), 3));
-        roundedRectPath(cr, inset, inset, w, h, corner);
+        art::roundedRectPath(cr, inset, inset, w, h, corner);
     }
 }
 

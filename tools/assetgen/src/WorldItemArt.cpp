@@ -41,11 +41,6 @@ bool has(const std::string& text, const char* word) { return text.find(word) != 
 // A per-name variation in [-1, 1), so that sibling pictures (tree_a, tree_b) differ.
 double vary(const Picture& p, unsigned salt) { return 2.0 * nameUnit(nameStem(p.spec.name), salt) - 1.0; }
 
-void roundCap(cairo_t* cr) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-}
-
 // ---- generic pieces ----
 
 void shadowBlob(cairo_t* cr, const Picture& p) {
@@ -156,7 +151,7 @@ void starShape(cairo_t* cr, const Picture& p, const Palette& c) {
 }
 
 void burst(cairo_t* cr, const Picture& p, const Palette& c) {
-    roundCap(cr);
+    roundCaps(cr);
     for (int i = 0; i < 12; ++i) {
         double a = i * kPi / 6;
         double r0 = p.side() * 0.12, r1 = p.side() * (i % 2 ? 0.3 : 0.45);
@@ -247,7 +242,7 @@ void meteorite(cairo_t* cr, const Picture& p, bool tail) {
 }
 
 void wiggle(cairo_t* cr, const Picture& p, const Palette& c) {
-    roundCap(cr);
+    roundCaps(cr);
     cairo_new_path(cr);
     cairo_move_to(cr, p.w * 0.08, p.cy());
     for (int i = 0; i < 4; ++i) {
@@ -258,7 +253,7 @@ void wiggle(cairo_t* cr, const Picture& p, const Palette& c) {
 }
 
 void lines(cairo_t* cr, const Picture& p, const Palette& c) {
-    roundCap(cr);
+    roundCaps(cr);
     int count = has(p.spec.name, "wavy") ? 3 : 1;
     for (int i = 0; i < count; ++i) {
         double y = p.cy() + (i - (count - 1) / 2.0) * p.h * 0.2;
@@ -358,7 +353,7 @@ void lifeBuoy(cairo_t* cr, const Picture& p) {
 
 void shipWheel(cairo_t* cr, const Picture& p, const Palette& c) {
     double r = p.side() * 0.3;
-    roundCap(cr);
+    roundCaps(cr);
     for (int i = 0; i < 8; ++i) {
         double a = i * kPi / 4;
         cairo_move_to(cr, p.cx(), p.cy());
@@ -383,7 +378,7 @@ void compassOrDial(cairo_t* cr, const Picture& p, const Palette& c, bool needle)
         polygonPath(cr, {{p.cx(), p.cy() + r * 0.7}, {p.cx() + r * 0.12, p.cy()}, {p.cx() - r * 0.12, p.cy()}});
         fillWith(cr, c.dark);
     } else {
-        roundCap(cr);
+        roundCaps(cr);
         for (int i = 0; i < 12; ++i) {
             double a = i * kPi / 6;
             cairo_move_to(cr, p.cx() + r * 0.65 * std::cos(a), p.cy() + r * 0.65 * std::sin(a));
@@ -396,7 +391,7 @@ void compassOrDial(cairo_t* cr, const Picture& p, const Palette& c, bool needle)
 void seaweed(cairo_t* cr, const Picture& p, const Palette& c) {
     // the numbered frames sway: frame 1, 2, 3 lean differently
     double sway = (p.frames() > 1 ? (p.phase() - 0.33) : 0.0) * p.w * 0.5;
-    roundCap(cr);
+    roundCaps(cr);
     Rgb colour = has(p.spec.name, "red") ? hex(0xD9445A) : c.main;
     for (int k = 0; k < 2; ++k) {
         double x = p.cx() + (k - 0.5) * p.w * 0.25;
@@ -410,7 +405,7 @@ void anemone(cairo_t* cr, const Picture& p, const Palette& c) {
     Rgb colour = mix(c.accent, hex(0xF2A0C8), 0.5 + 0.5 * vary(p, 8));
     roundedRectPath(cr, p.cx() - p.w * 0.16, p.h * 0.5, p.w * 0.32, p.h * 0.45, p.w * 0.1);
     fillWith(cr, shade(colour, 0.85));
-    roundCap(cr);
+    roundCaps(cr);
     for (int i = 0; i < 7; ++i) {
         double a = -kPi / 2 + (i - 3) * 0.28;
         cairo_move_to(cr, p.cx(), p.h * 0.55);
@@ -422,7 +417,7 @@ void anemone(cairo_t* cr, const Picture& p, const Palette& c) {
 
 void squidPart(cairo_t* cr, const Picture& p, const std::string& b) {
     const Rgb skin = hex(0x9B59B6);
-    roundCap(cr);
+    roundCaps(cr);
     if (has(b, "pupil")) {
         circlePath(cr, p.cx(), p.cy(), p.side() * 0.3);
         fillWith(cr, {1, 1, 1});
@@ -464,7 +459,7 @@ void squidPart(cairo_t* cr, const Picture& p, const std::string& b) {
 void yetiPart(cairo_t* cr, const Picture& p, const std::string& b) {
     const Rgb fur{0.97, 0.97, 1.0};
     const Rgb skin = hex(0x8EA9C9);
-    roundCap(cr);
+    roundCaps(cr);
     if (has(b, "pupil")) {
         circlePath(cr, p.cx(), p.cy(), p.side() * 0.18);
         fillWith(cr, hex(0x2B3960));
@@ -573,7 +568,7 @@ void cactusShape(cairo_t* cr, const Picture& p, const Palette& c, const std::str
     }
     roundedRectPath(cr, p.w * 0.3, p.h * 0.05, p.w * 0.4, p.h * 0.95, p.w * 0.2);
     fillVertical(cr, 0, p.h, shade(green, 1.1), shade(green, 0.85));
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx(), p.h * 0.15);
     cairo_line_to(cr, p.cx(), p.h * 0.95);
     strokeWith(cr, shade(green, 0.75), p.side() * 0.03);
@@ -594,7 +589,7 @@ void wheel(cairo_t* cr, const Picture& p) {
     double r = p.side() * 0.4;
     circlePath(cr, p.cx(), p.cy(), r);
     strokeWith(cr, hex(0x8A5A3A), r * 0.18);
-    roundCap(cr);
+    roundCaps(cr);
     for (int i = 0; i < 6; ++i) {
         double a = i * kPi / 3;
         cairo_move_to(cr, p.cx(), p.cy());
@@ -606,7 +601,7 @@ void wheel(cairo_t* cr, const Picture& p) {
 }
 
 void crack(cairo_t* cr, const Picture& p, const Palette& c) {
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.w * 0.1, p.h * 0.5);
     cairo_line_to(cr, p.w * 0.3, p.h * 0.4);
     cairo_line_to(cr, p.w * 0.45, p.h * 0.6);
@@ -649,7 +644,7 @@ void leaf(cairo_t* cr, const Picture& p, const Palette& c) {
 }
 
 void branch(cairo_t* cr, const Picture& p, const Palette& c) {
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, 0, p.h * 0.7);
     cairo_curve_to(cr, p.w * 0.3, p.h * 0.6, p.w * 0.6, p.h * 0.5, p.w * 0.95, p.h * 0.3);
     strokeWith(cr, hex(0x5A3A22), p.side() * 0.08);
@@ -710,7 +705,7 @@ void door(cairo_t* cr, const Picture& p, const Palette& c) {
 }
 
 void ladder(cairo_t* cr, const Picture& p, const Palette& c) {
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.w * 0.3, p.h * 0.05);
     cairo_line_to(cr, p.w * 0.3, p.h * 0.95);
     cairo_move_to(cr, p.w * 0.7, p.h * 0.05);
@@ -744,7 +739,7 @@ void lamp(cairo_t* cr, const Picture& p, const Palette& c, const std::string& b)
         fillRadial(cr, p.cx(), p.cy(), p.side() * 0.45, hex(0xFFF1C8), has(b, "Back") ? 0.5 : 0.9, hex(0xFFD979), 0.0);
         return;
     }
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx(), p.h * 0.95);
     cairo_line_to(cr, p.cx(), p.h * 0.25);
     strokeWith(cr, c.dark, p.side() * 0.07);
@@ -793,7 +788,7 @@ void sea(cairo_t* cr, const Picture& p, const Palette& c, bool waveOnly) {
 void shipwreck(cairo_t* cr, const Picture& p) {
     polygonPath(cr, {{p.w * 0.05, p.h * 0.45}, {p.w * 0.95, p.h * 0.55}, {p.w * 0.8, p.h * 0.85}, {p.w * 0.2, p.h * 0.85}});
     fillVertical(cr, 0, p.h, hex(0x8A5A3A), hex(0x4A2E1A));
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.w * 0.45, p.h * 0.5);
     cairo_line_to(cr, p.w * 0.35, p.h * 0.1);
     strokeWith(cr, hex(0x5A3A22), p.side() * 0.04);
@@ -836,7 +831,7 @@ void seashell(cairo_t* cr, const Picture& p) {
 
 // A small object from the home base: a recognisable silhouette by its word.
 void homeObject(cairo_t* cr, const Picture& p, const Palette& c, const std::string& b) {
-    roundCap(cr);
+    roundCaps(cr);
     if (has(b, "antlers")) {
         for (int s : {-1, 1}) {
             cairo_move_to(cr, p.cx(), p.h * 0.8);
@@ -934,14 +929,7 @@ void homeObject(cairo_t* cr, const Picture& p, const Palette& c, const std::stri
         return;
     }
     if (has(b, "icepick")) {
-        cairo_save(cr);
-        cairo_translate(cr, p.cx(), p.cy());
-        cairo_rotate(cr, 0.6);
-        roundedRectPath(cr, -p.w * 0.04, -p.h * 0.1, p.w * 0.08, p.h * 0.5, p.w * 0.03);
-        fillWith(cr, hex(0xA86E40));
-        polygonPath(cr, {{-p.w * 0.3, -p.h * 0.06}, {0, -p.h * 0.16}, {p.w * 0.22, -p.h * 0.1}, {p.w * 0.2, 0}, {0, -p.h * 0.05}});
-        fillWith(cr, grey(0.75));
-        cairo_restore(cr);
+        icePick(cr, p.cx(), p.cy(), p.side());
         return;
     }
     if (has(b, "fishtank")) {
@@ -963,7 +951,7 @@ void homeObject(cairo_t* cr, const Picture& p, const Palette& c, const std::stri
 }
 
 void signBoard(cairo_t* cr, const Picture& p, const Palette& c) {
-    roundCap(cr);
+    roundCaps(cr);
     cairo_move_to(cr, p.cx(), p.h * 0.95);
     cairo_line_to(cr, p.cx(), p.h * 0.5);
     strokeWith(cr, hex(0x6E4526), p.side() * 0.07);

@@ -75,35 +75,6 @@ void paintBlankDot(cairo_t* cr, const Picture& p) {
     strokeWith(cr, grey(0.82), std::max(p.pixel(), band * 0.18));
 }
 
-// An anchor in white, to sit on the anchor's black body (a 26-point disc).
-void anchorShape(cairo_t* cr, double x, double y, double s, Rgb ink) {
-    // s: height of the anchor in points, centred at (x, y).
-    double line = s * 0.12;
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // ring on top
-    circlePath(cr, x, y - s * 0.36, s * 0.1);
-    strokeWith(cr, ink, line * 0.85);
-    // shank
-    cairo_move_to(cr, x, y - s * 0.26);
-    cairo_line_to(cr, x, y + s * 0.44);
-    strokeWith(cr, ink, line);
-    // stock (cross bar)
-    cairo_move_to(cr, x - s * 0.2, y - s * 0.14);
-    cairo_line_to(cr, x + s * 0.2, y - s * 0.14);
-    strokeWith(cr, ink, line * 0.9);
-    // arms
-    cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, x, y + s * 0.06, s * 0.38, kPi * 0.95, kPi * 0.05);
-    strokeWith(cr, ink, line);
-    // flukes
-    for (int side : {-1, 1}) {
-        double fx = x + side * s * 0.38, fy = y + s * 0.08;
-        polygonPath(cr, {{fx - side * s * 0.02, fy - s * 0.14}, {fx + side * s * 0.08, fy + s * 0.04}, {fx - side * s * 0.12, fy + s * 0.03}});
-        fillWith(cr, ink);
-    }
-}
-
 void paintAnchorIcon(cairo_t* cr, const Picture& p) {
     // A light rim just outside the black 26-point body keeps the anchor visible on dark worlds.
     circlePath(cr, p.cx(), p.cy(), 13.4);
