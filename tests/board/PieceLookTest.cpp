@@ -178,8 +178,8 @@ TEST_F(PieceLookTest, EachTileKindShowsItsPictureAndLayers) {
         {7, "transparentTile.png", 1.0f, std::nullopt, {"gapTile.png"}, true},
         {13, "boardTile.png", 1.0f, color3B(t.dotGreenColor), {}, true},
         {17, "rampTileOuter.png", 1.0f, color3B(t.rampOuterColor), {"rampTileInner.png"}, false},
-        {31, "transporterBase.png", 1.0f, std::nullopt, {"transporterGlass.png", "TeleporterParticles_00.png"}, false},
-        {41, "transporterBase.png", 1.0f, std::nullopt, {"transporterGlass.png", "TeleporterParticles_00.png"}, false},
+        {31, "transporterBase.png", 1.0f, std::nullopt, {"transporterGlass.png", "TeleporterParticles_00.png", "portalIn_1.png"}, false},
+        {41, "transporterBase.png", 1.0f, std::nullopt, {"transporterGlass.png", "TeleporterParticles_00.png", "portalOut_1.png"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("tile code " + std::to_string(c.code));

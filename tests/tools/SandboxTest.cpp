@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "sandbox/SandboxPage.h"
 #include "sandbox/SandboxProgram.h"
+#include "ui/KPThemeManager.h"
 
 namespace {
 
@@ -103,6 +104,20 @@ TEST(SandboxTest, HeadlessScreenshotsShowEveryPageOnEveryDevice) {
             std::set<std::uint32_t> colours(image->pixels.begin(), image->pixels.end());
             EXPECT_GT(colours.size(), 50u) << c.device << " page " << page << " looks blank";
         }
+    }
+}
+
+// The pieces page's world button lays the pieces again in the next world's theme, round and round.
+TEST(SandboxTest, ThePiecesPageStepsThroughTheWorlds) {
+    headless::HeadlessHost host(plat::DeviceClass::Phone, headless::HeadlessHost::Drawing::OnDemand);
+    host.runScene(sandbox::SandboxPage::create(4));
+    auto& themes = zel::KPThemeManager::sharedManager();
+    const int first = themes.currentThemeType();
+    const fw::Vec2 worldButton{81, 480 - 46};
+    for (int step = 1; step <= zel::KPThemeManager::kThemeCount; ++step) {
+        host.tap(worldButton);
+        host.stepFrames(2);
+        EXPECT_EQ(themes.currentThemeType(), (first + step) % zel::KPThemeManager::kThemeCount) << "after " << step << " taps";
     }
 }
 

@@ -20,7 +20,6 @@
 #include "fw/SpriteFrameCache.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPSettingsToggle.h"
-#include "headless/HeadlessHost.h"
 #include "sandbox/SandboxPages.h"
 #include "sandbox/SandboxPalette.h"
 #include "sandbox/SandboxShapes.h"
@@ -268,18 +267,6 @@ void buildPiecesPage(fw::Scene& page) {
         }));
     });
     page.addChild(button, 10);
-}
-
-void replayPiecesPage(headless::HeadlessHost& host, const std::string& screenshot) {
-    const auto scene = host.director().runningScene();
-    if (!scene) return;
-    const int first = shownWorld();
-    for (int step = 1; step <= zel::KPThemeManager::kThemeCount; ++step) {
-        const int world = (first + step) % zel::KPThemeManager::kThemeCount;
-        showWorld(*scene, world);
-        host.stepFrames(20);
-        if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "world" + std::to_string(world)));
-    }
 }
 
 }  // namespace sandbox

@@ -27,7 +27,7 @@ constexpr PageEntry kPages[] = {
     {"Nodes, shapes and labels", buildNodesPage},
     {"Widgets, clipping, particles", buildWidgetsPage},
     {"Themes and shapes", buildLookPage},
-    {"Board pieces", buildPiecesPage, replayPiecesPage},
+    {"Board pieces", buildPiecesPage},
     {"Board", buildBoardPage, replayBoardPage},
 };
 

@@ -23,9 +23,6 @@ void buildLookPage(fw::Scene& page);
 // One zezu of every dot code and one tile of every tile code, colour-blind off and on, on the
 // background of one world's theme, with a button that steps to the next world.
 void buildPiecesPage(fw::Scene& page);
-// Headless: shows the pieces in each of the eight worlds in turn, writing a screenshot named after
-// `screenshot` for each ("-world0" ... "-world7"; none when it is empty).
-void replayPiecesPage(headless::HeadlessHost& host, const std::string& screenshot);
 // A registered level on a playable board, with buttons to change level and lay it again.
 void buildBoardPage(fw::Scene& page);
 // Headless: a scripted finger draws a chain, closes a square and lets go, writing a screenshot
