@@ -1,6 +1,7 @@
 #include "fw/ActionManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "fw/Action.h"
 #include "fw/Node.h"
@@ -42,56 +43,61 @@ std::shared_ptr<Action> ActionManager::addAction(const std::shared_ptr<Action>& 
 }
 
 // The slot is cleared before stop() runs, so an action stopping others from its stop() cannot
-// reach it twice.
-void ActionManager::stopAndClear(std::shared_ptr<Action>& slot) {
-    if (!slot) return;
-    const std::shared_ptr<Action> action = std::move(slot);
-    slot = nullptr;
+// reach it twice. The caller keeps the returned action until the lists are consistent again: the
+// action may hold the last reference to another node, whose destructor removes that node's actions.
+std::shared_ptr<Action> ActionManager::stopAndClear(std::shared_ptr<Action>& slot) {
+    if (!slot) return nullptr;
+    std::shared_ptr<Action> action = std::exchange(slot, nullptr);
     needsCompaction_ = true;
     action->stop();
+    return action;
 }
 
 void ActionManager::removeAllActions() {
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-        if (elements_[i].key != nullptr) removeAllActionsFromTarget(elements_[i].key);
+    std::vector<const Node*> targets;
+    for (const auto& element : elements_) {
+        if (element.key != nullptr) targets.push_back(element.key);
     }
+    for (const Node* target : targets) removeAllActionsFromTarget(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     const auto it = index_.find(target);
     if (it == index_.end()) return;
-    const std::size_t at = it->second;
+    Element& element = elements_[it->second];
+    std::vector<std::shared_ptr<Action>> removed = std::exchange(element.actions, {});
+    element.key = nullptr;
     index_.erase(it);
-    elements_[at].key = nullptr;
     needsCompaction_ = true;
-    // Index-based: stop() callbacks may add elements (and move the vector).
-    for (std::size_t i = 0; i < elements_[at].actions.size(); ++i) stopAndClear(elements_[at].actions[i]);
     if (!updating_) compact();
+    // Stopped only now: stop() callbacks may add or remove actions of any node.
+    for (const auto& action : removed) {
+        if (action) action->stop();
+    }
 }
 
 void ActionManager::removeAction(const Action* action) {
     if (action == nullptr) return;
-    Element* element = find(action->originalTarget());
-    if (element == nullptr) return;
-    for (auto& slot : element->actions) {
-        if (slot.get() == action) {
-            stopAndClear(slot);
-            break;
-        }
-    }
-    if (!updating_) compact();
+    removeFirst(action->originalTarget(), [action](const Action& slot) { return &slot == action; });
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
+    removeFirst(target, [tag](const Action& slot) { return slot.tag() == tag; });
+}
+
+void ActionManager::removeFirst(const Node* target, const std::function<bool(const Action&)>& matches) {
     Element* element = find(target);
     if (element == nullptr) return;
+    std::shared_ptr<Action> removed;
     for (auto& slot : element->actions) {
-        if (slot && slot->tag() == tag) {
-            stopAndClear(slot);
+        if (slot && matches(*slot)) {
+            removed = std::exchange(slot, nullptr);
+            needsCompaction_ = true;
             break;
         }
     }
     if (!updating_) compact();
+    if (removed) removed->stop();
 }
 
 std::shared_ptr<Action> ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -131,6 +137,7 @@ void ActionManager::update(double dt) {
         // Keep the node alive while its actions run; a node not owned by a shared_ptr is kept
         // alive by whoever owns it (its destructor removes its actions).
         const std::shared_ptr<Node> keepAlive = elements_[e].node.lock();
+        const Node* const key = elements_[e].key;
         const std::size_t actionCount = elements_[e].actions.size();
         for (std::size_t a = 0; a < actionCount; ++a) {
             if (elements_[e].key == nullptr || elements_[e].paused) break;
@@ -138,9 +145,10 @@ void ActionManager::update(double dt) {
             if (!action) continue;
             action->step(dt);
             // The action may have been removed while it stepped; then it was stopped already.
-            if (e < elements_.size() && elements_[e].actions.size() > a && elements_[e].actions[a] == action &&
-                action->isDone()) {
-                stopAndClear(elements_[e].actions[a]);
+            // Found again by key: stepping may have added elements (and moved the vector).
+            if (Element* element = find(key); element != nullptr && element->actions.size() > a &&
+                                              element->actions[a] == action && action->isDone()) {
+                stopAndClear(element->actions[a]);
             }
         }
     }

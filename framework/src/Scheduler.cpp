@@ -1,6 +1,8 @@
 #include "fw/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "fw/Action.h"
 
@@ -183,14 +185,15 @@ void Scheduler::update(double rawDt) {
     for (std::size_t i = 0; i < timerCount; ++i) runTimer(i, dt);
 
     updating_ = false;
-    for (auto& entry : pendingUpdates_) {
+    // Taken out first: the dead ones among them may destroy nodes that unschedule work.
+    std::vector<UpdateEntry> addedUpdates = std::exchange(pendingUpdates_, {});
+    std::vector<TimerEntry> addedTimers = std::exchange(pendingTimers_, {});
+    for (auto& entry : addedUpdates) {
         if (!entry.dead) insertUpdate(std::move(entry));
     }
-    pendingUpdates_.clear();
-    for (auto& entry : pendingTimers_) {
+    for (auto& entry : addedTimers) {
         if (!entry.dead) timers_.push_back(std::move(entry));
     }
-    pendingTimers_.clear();
     sweep();
 }
 
@@ -222,8 +225,16 @@ void Scheduler::runTimer(std::size_t i, double dt) {
 
 void Scheduler::sweep() {
     if (!needsSweep_) return;
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }), updates_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const TimerEntry& e) { return e.dead; }), timers_.end());
+    // The removed callbacks may hold the last reference to a node whose destructor unschedules its own
+    // work (and sweeps again): they die only once both lists are consistent.
+    std::vector<UpdateEntry> deadUpdates;
+    std::vector<TimerEntry> deadTimers;
+    const auto updatesEnd = std::stable_partition(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return !e.dead; });
+    std::move(updatesEnd, updates_.end(), std::back_inserter(deadUpdates));
+    updates_.erase(updatesEnd, updates_.end());
+    const auto timersEnd = std::stable_partition(timers_.begin(), timers_.end(), [](const TimerEntry& e) { return !e.dead; });
+    std::move(timersEnd, timers_.end(), std::back_inserter(deadTimers));
+    timers_.erase(timersEnd, timers_.end());
     needsSweep_ = false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -19,9 +20,12 @@ struct ObserverToken::Registry {
     bool contains(std::uint64_t id) const {
         return std::any_of(observers.begin(), observers.end(), [id](const Observer& o) { return o.id == id; });
     }
+    // The handler dies after the list is consistent: its captures may hold other tokens.
     void remove(std::uint64_t id) {
-        observers.erase(std::remove_if(observers.begin(), observers.end(), [id](const Observer& o) { return o.id == id; }),
-                        observers.end());
+        const auto it = std::find_if(observers.begin(), observers.end(), [id](const Observer& o) { return o.id == id; });
+        if (it == observers.end()) return;
+        const std::shared_ptr<NotificationCenter::Handler> handler = std::move(it->handler);
+        observers.erase(it);
     }
 };
 
@@ -45,9 +49,10 @@ ObserverToken& ObserverToken::operator=(ObserverToken&& other) noexcept {
 ObserverToken::~ObserverToken() { reset(); }
 
 void ObserverToken::reset() {
-    if (auto registry = registry_.lock()) registry->remove(id_);
-    registry_.reset();
-    id_ = 0;
+    // Cleared first: the removed handler may own this token.
+    const auto registry = std::exchange(registry_, {}).lock();
+    const std::uint64_t id = std::exchange(id_, 0);
+    if (registry) registry->remove(id);
 }
 
 bool ObserverToken::isActive() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,23 @@ TEST(NotificationCenter, MovedTokenKeepsTheObserverAndTokensMayOutliveTheCenter)
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(kept.isActive());
     kept.reset();  // the center is gone: harmless
+}
+
+TEST(NotificationCenter, RemovingAnObserverWhoseHandlerOwnsOtherTokensKeepsTheRest) {
+    plat::NotificationCenter center;
+    std::vector<std::string> heard;
+    // The first handler owns the second observer's token, as a scene owns its child's observers.
+    auto inner = std::make_shared<plat::ObserverToken>(
+        center.addObserver("n", [&](const plat::Notification&) { heard.push_back("inner"); }));
+    auto outer = center.addObserver("n", [inner, &heard](const plat::Notification&) { heard.push_back("outer"); });
+    auto bystander = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("bystander"); });
+    auto last = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("last"); });
+    inner.reset();
+
+    outer.reset();
+    EXPECT_EQ(center.observerCount("n"), 2u);
+    center.post("n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"bystander", "last"}));
 }
 
 TEST(NotificationNames, AreTheProgramsThirteenNames) {

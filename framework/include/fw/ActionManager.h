@@ -7,6 +7,7 @@
 // added. Actions added during an update start stepping in the next update; actions removed during an
 // update are not stepped again. A paused target's actions wait without losing time.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +51,8 @@ private:
 
     Element* find(const Node* target);
     const Element* find(const Node* target) const;
-    void stopAndClear(std::shared_ptr<Action>& slot);
+    std::shared_ptr<Action> stopAndClear(std::shared_ptr<Action>& slot);
+    void removeFirst(const Node* target, const std::function<bool(const Action&)>& matches);
     void compact();
 
     std::vector<Element> elements_;
