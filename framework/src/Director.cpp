@@ -7,6 +7,7 @@
 #include "fw/Scene.h"
 #include "fw/Scheduler.h"
 #include "fw/TouchDispatcher.h"
+#include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 
@@ -118,6 +119,7 @@ void Director::applyPendingSceneChange() {
 void Director::mainLoop(double dt) {
     ++totalFrames_;
     applyPendingSceneChange();
+    plat::gameClock().advance(dt);
     plat::RunLoop::main().runDue();
     if (!paused_) scheduler_->update(dt);
 }

@@ -10,6 +10,7 @@
 #include "fw/Scene.h"
 #include "fw/TouchDispatcher.h"
 #include "platform/Clock.h"
+#include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/RunLoop.h"
@@ -38,6 +39,7 @@ void TestHarness::boot(Size winSize, float contentScale) {
     frameBase_ = lastFrameTime_ = clock_->now();
     framesSinceBase_ = 0;
     plat::RunLoop::main().reset();
+    plat::gameClock().reset();
     Director::resetShared();
     Director& d = Director::shared();
     d.setWinSize(winSize);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "platform/GameClock.h"
 
 namespace plat {
 
@@ -34,7 +35,7 @@ CallId RunLoop::insert(double due, Entry entry) {
 }
 
 CallId RunLoop::performAfterDelay(double seconds, std::function<void()> fn) {
-    const double due = processClock().now() + std::max(0.0, seconds);
+    const double due = gameClock().now() + std::max(0.0, seconds);
     return insert(due, Entry{nextId_++, currentPass_, std::move(fn), nullptr});
 }
 
@@ -50,12 +51,13 @@ void RunLoop::cancel(CallId id) {
         timer->invalidate();
         return;
     }
-    entries_.erase(entry);
+    // The call dies after the maps are consistent: its captures may cancel other calls.
+    const Entry removed = takeEntry(entry);
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fn) {
     interval = std::max(kMinimumTimerInterval, interval);
-    const double due = processClock().now() + interval;
+    const double due = gameClock().now() + interval;
     std::shared_ptr<Timer> timer(new Timer(this, interval, repeats, due, std::move(fn)));
     timer->entryId_ = insert(due, Entry{nextId_++, currentPass_, nullptr, timer});
     return timer;
@@ -72,14 +74,21 @@ void RunLoop::reinsertTimer(std::shared_ptr<Timer> timer) {
 void RunLoop::removeTimerEntry(CallId id) {
     auto it = keysById_.find(id);
     if (it == keysById_.end()) return;
-    entries_.erase(it->second);
+    const auto entry = entries_.find(it->second);
     keysById_.erase(it);
+    if (entry == entries_.end()) return;
+    const Entry removed = takeEntry(entry);
+}
+
+RunLoop::Entry RunLoop::takeEntry(std::map<Key, Entry>::iterator it) {
+    Entry entry = std::move(it->second);
+    entries_.erase(it);
+    return entry;
 }
 
 bool RunLoop::popNextDue(double now, Entry& out) {
-    // Dates near 1.7e9 s carry rounding of about 1e-7 s per step, and a clock advanced frame by frame
-    // adds it up; this slack keeps a call due
-    // at the same frame as an action of the same delay.
+    // A clock advanced frame by frame adds up rounding; this slack keeps a call due at the same frame
+    // as an action of the same delay.
     const double dueLimit = now + kDueTolerance;
     for (auto it = entries_.begin(); it != entries_.end() && it->first.due <= dueLimit; ++it) {
         if (it->second.pass == currentPass_) continue;  // scheduled during this pass: next pass
@@ -94,7 +103,7 @@ bool RunLoop::popNextDue(double now, Entry& out) {
 void RunLoop::runDue() {
     const std::uint64_t outerPass = currentPass_;
     currentPass_ = ++passCounter_;
-    const double now = processClock().now();
+    const double now = gameClock().now();
     Entry entry;
     while (popNextDue(now, entry)) {
         if (entry.call) {
@@ -129,15 +138,14 @@ void RunLoop::runDue() {
 std::size_t RunLoop::pendingCount() const { return entries_.size(); }
 
 void RunLoop::reset() {
-    std::vector<std::shared_ptr<Timer>> timers;
-    for (auto& [key, entry] : entries_) {
-        if (entry.timer) timers.push_back(entry.timer);
-    }
-    entries_.clear();
+    // Taken out whole before anything dies: a dropped call may hold the last reference to an object
+    // whose destructor cancels or schedules work on this loop.
+    std::map<Key, Entry> dropped = std::exchange(entries_, {});
     keysById_.clear();
-    for (auto& timer : timers) {
-        timer->loop_ = nullptr;
-        timer->invalidate();
+    for (auto& [key, entry] : dropped) {
+        if (!entry.timer) continue;
+        entry.timer->loop_ = nullptr;
+        entry.timer->invalidate();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/GameClock.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/RunLoop.h"
@@ -13,6 +14,7 @@ namespace plat {
 namespace {
 void freshState() {
     RunLoop::main().reset();
+    gameClock().reset();
     UserDefaults::resetAll();
     SecureStore::shared().reset();
     srandom(1);
@@ -35,17 +37,21 @@ TestSandbox::~TestSandbox() {
 }
 
 void TestSandbox::advance(double seconds, double step) {
-    if (step <= 0.0) {
-        clock_->advance(seconds);
+    // Play time and dates move together here, as they do in a running game without stalls.
+    auto move = [this](double d) {
+        clock_->advance(d);
+        gameClock().advance(d);
         RunLoop::main().runDue();
+    };
+    if (step <= 0.0) {
+        move(seconds);
         return;
     }
     double left = seconds;
     while (left > 0.0) {
         const double d = left < step ? left : step;
-        clock_->advance(d);
         left -= d;
-        RunLoop::main().runDue();
+        move(d);
     }
 }
 

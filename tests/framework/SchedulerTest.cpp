@@ -10,6 +10,9 @@
 #include "fw/Scene.h"
 #include "fw/Scheduler.h"
 #include "fw/TestHarness.h"
+#include "platform/Clock.h"
+#include "platform/RunLoop.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -153,6 +156,51 @@ TEST_F(SchedulerTest, TimeScaleStretchesTime) {
     fw::Director::shared().scheduler().setTimeScale(0.5);
     harness.advance(1.0);
     EXPECT_NEAR(node->positionX(), 50.0f, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The date clock may stall or jump; play time (run-loop calls, timers, actions) moves only by frames.
+class GameClockFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness.runScene(scene);
+        scene->addChild(node);
+    }
+
+    fw::TestHarness harness;
+    std::shared_ptr<fw::Scene> scene = fw::Scene::create();
+    std::shared_ptr<fw::Node> node = fw::Node::create();
+};
+
+TEST_F(GameClockFrameTest, DelayedCallsAndActionsOfOneDelayEndOnTheSameFrameWhateverTheDateDoes) {
+    struct DateChange {
+        const char* name;
+        double seconds;
+    };
+    for (const DateChange change : {DateChange{"a stall of five seconds", 5.0}, DateChange{"the date set back a day", -86400.0},
+                                    DateChange{"the date set on a week", 7 * 86400.0}}) {
+        SCOPED_TRACE(change.name);
+        node->stopAllActions();
+        node->setPosition(0, 0);
+        bool called = false;
+        bool ticked = false;
+        node->runAction(fw::MoveBy::create(1.0, {60, 0}));
+        plat::RunLoop::main().performAfterDelay(1.0, [&] { called = true; });
+        auto timer = plat::RunLoop::main().scheduleTimer(1.0, false, [&](plat::Timer&) { ticked = true; });
+        harness.step(30);
+        harness.clock().advance(change.seconds);
+        harness.step(29);
+        EXPECT_FALSE(called);
+        EXPECT_FALSE(ticked);
+        EXPECT_LT(node->position().x, 60.0f);
+        harness.step();
+        EXPECT_TRUE(called);
+        EXPECT_TRUE(ticked);
+        EXPECT_NEAR(node->position().x, 60.0f, 1e-3f);
+    }
 }
 
 }  // namespace

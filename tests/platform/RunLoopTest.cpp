@@ -1,31 +1,27 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/GameClock.h"
 #include "platform/RunLoop.h"
 
 namespace {
 
 class RunLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clock = std::make_shared<plat::VirtualClock>(1000.0);
-        plat::setProcessClock(clock);
-    }
-    void TearDown() override {
-        loop.reset();
-        plat::setProcessClock(nullptr);
-    }
+    void SetUp() override { plat::gameClock().reset(); }
+    void TearDown() override { loop.reset(); }
     void advance(double seconds) {
-        clock->advance(seconds);
+        plat::gameClock().advance(seconds);
         loop.runDue();
     }
 
-    std::shared_ptr<plat::VirtualClock> clock;
     plat::RunLoop loop;
     std::vector<std::string> order;
 };
@@ -93,9 +89,9 @@ TEST_F(RunLoopTest, RepeatingTimerFiresOnceInOrderPerPassAndKeepsItsRhythm) {
 
     advance(1.0);
     advance(2.2);  // late by more than two intervals: one fire, no burst
-    EXPECT_EQ(fireDates, (std::vector<double>{1002.0, 1004.0}));
+    EXPECT_EQ(fireDates, (std::vector<double>{2.0, 4.0}));
     EXPECT_EQ(order, (std::vector<std::string>{"tick", "tick", "call@2.5"}));
-    EXPECT_DOUBLE_EQ(timer->fireDate(), 1004.0);
+    EXPECT_DOUBLE_EQ(timer->fireDate(), 4.0);
     EXPECT_TRUE(timer->isValid());
     EXPECT_EQ(loop.pendingCount(), 1u);
 
@@ -140,6 +136,61 @@ TEST_F(RunLoopTest, ResetDropsEverythingAndInvalidatesTimers) {
     EXPECT_EQ(runs, 0);
 }
 
+// Runs a function when the last owner lets go: stands for an object a call keeps alive.
+struct OnRelease {
+    std::function<void()> fn;
+    ~OnRelease() { fn(); }
+};
+
+TEST_F(RunLoopTest, ResetSurvivesDroppedCallsThatCancelOtherWorkWhenTheyDie) {
+    int runs = 0;
+    plat::CallId other = 0;
+    std::weak_ptr<plat::Timer> weakTimer;
+    auto guard = std::make_shared<OnRelease>(OnRelease{[&] {
+        loop.cancel(other);
+        if (auto t = weakTimer.lock()) t->invalidate();
+    }});
+    // The earliest call holds the guard, so it is the last to go when the loop is emptied.
+    loop.performAfterDelay(0.5, [guard] {});
+    guard.reset();
+    for (int i = 0; i < 8; ++i) other = loop.performAfterDelay(1.0 + i, [&] { ++runs; });
+    auto timer = loop.scheduleTimer(1.0, true, [&](plat::Timer&) { ++runs; });
+    weakTimer = timer;
+
+    loop.reset();
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_EQ(loop.pendingCount(), 0u);
+    advance(5.0);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(RunLoopTest, DatesPlayNoPartInWhatIsDue) {
+    auto dates = std::make_shared<plat::VirtualClock>(1.7e9);
+    plat::setProcessClock(dates);
+    int calls = 0;
+    int fires = 0;
+    loop.performAfterDelay(1.0, [&] { ++calls; });
+    auto timer = loop.scheduleTimer(0.5, true, [&](plat::Timer&) { ++fires; });
+    dates->setNow(1.7e9 - 86400.0);  // the date set back a day
+    advance(1.0);
+    dates->advance(7 * 86400.0);  // and on by a week
+    loop.runDue();
+    plat::setProcessClock(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(fires, 1);
+    EXPECT_DOUBLE_EQ(timer->fireDate(), 1.5);
+}
+
+TEST(GameClock, MovesOnlyForwardByFiniteSteps) {
+    plat::GameClock clock;
+    clock.advance(0.5);
+    clock.advance(-3.0);
+    clock.advance(std::numeric_limits<double>::quiet_NaN());
+    clock.advance(std::numeric_limits<double>::infinity());
+    clock.advance(0.25);
+    EXPECT_DOUBLE_EQ(clock.now(), 0.75);
+}
+
 TEST(RunLoopLifetime, TimerOutlivingItsLoopCanStillBeInvalidated) {
     std::shared_ptr<plat::Timer> timer;
     {
@@ -164,9 +215,9 @@ TEST(ProcessClock, InstallsAndRestoresTheVirtualClock) {
 
 } // namespace
 
-TEST_F(RunLoopTest, DelayedCallIsDueOnTheFrameItsDelayEndsDespiteDateRounding) {
-    // A clock near today's dates, stepped in 1/60 s frames as the director does.
-    clock->setNow(1.7e9 + 0.123);
+TEST_F(RunLoopTest, DelayedCallIsDueOnTheFrameItsDelayEndsDespiteRounding) {
+    // Hours into a session, stepped in 1/60 s frames as the director does.
+    for (int frame = 0; frame < 6 * 60 * 60 * 60; ++frame) plat::gameClock().advance(1.0 / 60.0);
     for (double delay : {0.1, 0.3, 0.5, 1.2, 2.0}) {
         bool fired = false;
         loop.performAfterDelay(delay, [&] { fired = true; });

@@ -7,7 +7,6 @@
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
 #include "fw/TouchDispatcher.h"
-#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "render/CairoRenderBackend.h"
 #include "render/RendererTarget.h"
@@ -155,14 +154,17 @@ void SdlHost::run() {
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     const auto ticksPerFrame = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * fw::Director::kFrameInterval);
     Uint64 nextFrame = SDL_GetPerformanceCounter();
-    double previous = plat::now() - fw::Director::kFrameInterval;
+    // Frame steps come from the monotonic counter, never the wall clock: setting the date changes
+    // nothing, and after a stall the one clamped step drives run-loop calls and actions alike.
+    Uint64 previous = nextFrame - ticksPerFrame;
     while (!quitRequested_) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
         if (quitRequested_) break;
 
-        const double now = plat::now();
-        director.mainLoop(std::clamp(now - previous, 0.0, kLongestStep));
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double step = static_cast<double>(now - previous) / static_cast<double>(ticksPerSecond);
+        director.mainLoop(std::min(step, kLongestStep));
         previous = now;
         drawAndPresent();
         ++frames_;

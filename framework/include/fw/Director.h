@@ -1,13 +1,15 @@
 #pragma once
 // The director runs the scenes and the frame loop.
 //
-// A frame (mainLoop(dt), called by the host 60 times a second with dt = 1/60):
+// A frame (mainLoop(dt), called by the host 60 times a second with dt = 1/60, never negative and
+// clamped by the host after a stall):
 //   1. a scene change asked for since the previous frame takes effect (the old scene exits, and is
 //      cleaned up unless it stays on the scene stack; the new one enters);
-//   2. the main run loop runs its due delayed calls and timers (plat::RunLoop::main().runDue());
-//   3. the scheduler updates: actions, per-node updates, node timers.
-// The host then draws with drawScene(). The host owns the clock: it advances the process clock (a
-// VirtualClock when headless) before calling mainLoop, so run-loop work and actions see one time.
+//   2. the game clock moves on by dt and the main run loop runs its due delayed calls and timers
+//      (plat::RunLoop::main().runDue());
+//   3. the scheduler updates with the same dt: actions, per-node updates, node timers.
+// The host then draws with drawScene(). One step drives the run loop and the actions alike, so they
+// never drift apart; the wall clock (dates) plays no part in a frame.
 //
 // The shared director lives for the whole process; resetShared() puts it back in its initial state
 // (tests). The scheduler, action manager and touch dispatcher belong to the director.

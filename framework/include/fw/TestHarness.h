@@ -3,12 +3,14 @@
 // process clock stepped in 1/60 s frames, touches sent at world points, and frames rendered through
 // the installed render backend for screenshots.
 //
-// One frame (step()): the virtual clock moves on by 1/60 s, then Director::mainLoop(1/60) runs (scene
-// change, run loop, scheduler) — the same order the windowed host uses.
+// One frame (step()): the virtual date clock moves on by 1/60 s, then Director::mainLoop(1/60) runs
+// (scene change, game clock and run loop, scheduler), the same order the windowed host uses. Moving
+// the date clock by hand (a stall, a clock set back) changes only dates, as in the game.
 //
 // If the process clock is already a VirtualClock (a plat::TestSandbox is alive) the harness drives
 // that one; otherwise it installs its own and puts the system clock back when it goes away.
-// Construction and destruction both reset the director and empty the main run loop.
+// Construction and destruction both reset the director and empty the main run loop; construction
+// also starts the game clock again at 0.
 #include <memory>
 #include <string>
 

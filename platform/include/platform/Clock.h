@@ -1,7 +1,8 @@
 #pragma once
-// The process clock. Every "date" in the program is a double: seconds since the Unix epoch.
-// Game code reads time only through processClock() so tests and the headless backend can
-// install a VirtualClock and drive time by hand.
+// The process clock: dates. Every "date" in the program is a double: seconds since the Unix epoch.
+// Game code reads dates only through processClock() so tests and the headless backend can
+// install a VirtualClock and drive time by hand. Durations of play (delayed calls, timers,
+// actions) run on the game clock instead (GameClock.h): a date may jump, play time may not.
 #include <memory>
 
 namespace plat {

@@ -1,8 +1,9 @@
 #pragma once
-// The main run loop: delayed calls and timers, all on the process clock.
+// The main run loop: delayed calls and timers, all on the game clock (plat::gameClock(), never the
+// wall clock, so a stall or a clock set back changes nothing).
 // Nothing runs by itself: the owner of the frame loop calls runDue() (the framework's director
-// does it once per frame), and everything whose due date is at or before processClock().now()
-// runs then, earliest first, first scheduled first among equal dates.
+// does it once per frame, after moving the game clock on), and everything whose due time is at or
+// before gameClock().now() runs then, earliest first, first scheduled first among equal times.
 //
 // Work scheduled while runDue() is running (delayed calls and new timers) waits for the next
 // runDue(), even when it is already due, so a call that re-schedules itself cannot spin.
@@ -41,7 +42,7 @@ public:
     // repeat, until it has fired).
     std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fn);
 
-    // Runs everything that is due at processClock().now().
+    // Runs everything that is due at gameClock().now().
     void runDue();
     // Delayed calls and valid timers still waiting.
     std::size_t pendingCount() const;
@@ -67,6 +68,7 @@ private:
     CallId insert(double due, Entry entry);
     void reinsertTimer(std::shared_ptr<Timer> timer);
     void removeTimerEntry(CallId id);
+    Entry takeEntry(std::map<Key, Entry>::iterator it);
     bool popNextDue(double now, Entry& out);
 
     std::map<Key, Entry> entries_;

@@ -1,6 +1,6 @@
 #pragma once
 // For tests of any layer: while a TestSandbox lives the process uses a fresh, empty data folder,
-// a VirtualClock, an empty main run loop, seeded random sources and freshly loaded stores.
+// a VirtualClock, a game clock at 0, an empty main run loop, seeded random sources and freshly loaded stores.
 // Everything is restored (and the folder removed) when it goes away.
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@ public:
     TestSandbox& operator=(const TestSandbox&) = delete;
 
     VirtualClock& clock() { return *clock_; }
-    // Moves the clock by `seconds` and runs whatever the main run loop has due. With a positive
+    // Moves the date clock and the game clock by `seconds` and runs whatever the main run loop has due. With a positive
     // `step` the clock moves in steps of at most `step` seconds with a run after each, as frames
     // would; otherwise in one jump (repeating timers then catch up in order).
     void advance(double seconds, double step = 0.0);

@@ -23,7 +23,7 @@ public:
     bool repeats() const { return repeats_; }
     // Seconds between fires (as scheduled).
     double interval() const { return interval_; }
-    // The date of the next fire (of the last one once the timer is no longer valid).
+    // The game-clock time of the next fire (of the last one once the timer is no longer valid).
     double fireDate() const { return fireDate_; }
 
 private:
