@@ -79,6 +79,7 @@ ScrollView::ScrollView(Size viewSize) {
     // Not swallowing: the controls inside get the touch too, until a drag takes it.
     setSwallowsTouches(false);
     setTouchPriority(kDefaultTouchPriority);
+    setTouchesAheadOfDescendants(true);
     setUserInteractionEnabled(true);
 }
 

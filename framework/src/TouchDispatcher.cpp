@@ -140,7 +140,32 @@ std::vector<TouchDispatcher::Entry> TouchDispatcher::offeringOrder() const {
     std::vector<Entry> ordered;
     ordered.reserve(ranked.size());
     for (auto& [entry, rank] : ranked) ordered.push_back(std::move(entry));
+    placeAheadOfDescendants(ordered);
     return ordered;
+}
+
+namespace {
+bool isDescendantOf(const Node* node, const Node& ancestor) {
+    for (const Node* up = node != nullptr ? node->parent() : nullptr; up != nullptr; up = up->parent()) {
+        if (up == &ancestor) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// A node that hears touches ahead of its descendants (a scroll view) moves up past the run of its
+// descendants just before it, and past nothing else: a layer drawn over it keeps its turn. It stops
+// at a descendant of the same kind, so an inner scroll view keeps its turn before the outer one.
+void TouchDispatcher::placeAheadOfDescendants(std::vector<Entry>& ordered) {
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const auto node = ordered[i].bound ? ordered[i].node.lock() : nullptr;
+        if (!node || !node->touchesAheadOfDescendants()) continue;
+        for (std::size_t at = i; at > 0; --at) {
+            const auto before = ordered[at - 1].bound ? ordered[at - 1].node.lock() : nullptr;
+            if (!isDescendantOf(before.get(), *node) || before->touchesAheadOfDescendants()) break;
+            std::swap(ordered[at - 1], ordered[at]);
+        }
+    }
 }
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {

@@ -285,6 +285,54 @@ TEST_F(ScrollViewTest, ADragThatStartsOnAButtonCancelsItAndScrolls) {
     EXPECT_EQ(delegate->positions.size(), 1u);
 }
 
+// A full-screen layer that claims and swallows every touch, as a pop-up's modal backdrop does.
+class ModalLayer : public fw::Node {
+public:
+    explicit ModalLayer(std::shared_ptr<Log> log) : log_(std::move(log)) {
+        setContentSize({320, 480});
+        setUserInteractionEnabled(true);
+    }
+    bool touchBegan(const fw::Touch&) override {
+        log_->push_back("modal:began");
+        return true;
+    }
+    void touchEnded(const fw::Touch&) override { log_->push_back("modal:ended"); }
+    void touchCancelled(const fw::Touch&) override { log_->push_back("modal:cancelled"); }
+
+private:
+    std::shared_ptr<Log> log_;
+};
+
+TEST_F(ScrollViewTest, AModalLayerDrawnOverTheViewTakesItsTouchesAndItsDrags) {
+    addButtonInContainer({100, 900});  // world (120, 240) at scroll 0
+    scene->addChild(std::make_shared<ModalLayer>(log));
+    harness.tap({120, 240});
+    flick({120, 240}, {0, 20}, 5);
+    harness.step(30);
+    EXPECT_EQ(*log, (Log{"modal:began", "modal:ended", "modal:began", "modal:ended"}));
+    EXPECT_EQ(view->scrollPosition(), (Vec2{0, 0}));
+}
+
+TEST_F(ScrollViewTest, AnInnerScrollViewTakesTheDragAheadOfItsButtonsAndTheOuterView) {
+    auto innerContent = fw::Node::create();
+    innerContent->setContentSize({200, 400});
+    auto inner = ScrollView::create({200, 100}, innerContent);
+    inner->setPosition(0, 900);  // world y 240..340 at scroll 0
+    view->container()->addChild(inner);
+    auto background = fw::Node::create();
+    background->setContentSize({80, 40});
+    auto button = fw::Button::create(nullptr, background);
+    button->setPosition(100, 350);  // world (120, 290) at scroll 0
+    button->addEventHandler(fw::Button::Event::TouchCancel, [this](fw::Button&) { log->push_back("button:cancel"); });
+    inner->container()->addChild(button);
+
+    flick({120, 290}, {0, 5}, 6);
+    harness.step(60);
+    EXPECT_EQ(*log, (Log{"button:cancel"}));
+    EXPECT_EQ(view->scrollPosition(), (Vec2{0, 0}));
+    EXPECT_GT(inner->scrollPosition().y, 0.0f);
+}
+
 TEST_F(ScrollViewTest, ButtonsScrolledOutOfTheViewTakeNoTouches) {
     // A button at world (120, 240) whose touch area reaches 200 points beyond it, below the view.
     auto reaching = addButtonInContainer({100, 900});

@@ -194,6 +194,11 @@ public:
     void setTouchPriority(int priority);
     bool swallowsTouches() const { return swallowsTouches_; }
     void setSwallowsTouches(bool swallows);
+    // A node that must hear a touch before the controls inside it (a scroll view deciding whether a
+    // touch is a drag) goes ahead of its own descendants, whatever their drawing order; it never
+    // goes ahead of other nodes drawn above it.
+    bool touchesAheadOfDescendants() const { return touchesAheadOfDescendants_; }
+    void setTouchesAheadOfDescendants(bool ahead) { touchesAheadOfDescendants_ = ahead; }
     // With multiple touches off (the default) a node holding a touch is not offered another.
     bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
     void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
@@ -262,6 +267,7 @@ private:
 
     bool userInteractionEnabled_ = false;
     bool swallowsTouches_ = true;
+    bool touchesAheadOfDescendants_ = false;
     bool multipleTouchEnabled_ = false;
     int touchPriority_ = 0;
     float hitAreaExpansion_ = 0.0f;

@@ -16,10 +16,10 @@
 // Touches: a touch that begins inside the view is claimed without swallowing, so the controls
 // inside also get it and a tap works as usual. Once the finger has moved more than kDragThreshold
 // points along a scrollable axis the view takes the touch for itself: the inner controls hear
-// touchCancelled and the drag begins. For this the view must hear touches before its inner controls:
-// its touch priority number must be lower than theirs (kDefaultTouchPriority is one below a
-// button's default), and controls drawn over the view need a lower number still. An axis scrolls
-// when it is enabled and its limits leave room (maxScroll > minScroll).
+// touchCancelled and the drag begins. For this the view hears touches before the controls inside it
+// (it goes ahead of its own descendants), while anything drawn over it (a modal layer, a pop-up)
+// still comes first; its priority is a button's default. An axis scrolls when it is enabled and its
+// limits leave room (maxScroll > minScroll).
 //
 // Motion runs in update(dt) on the director's clock (the scheduler's per-frame update), so it is the
 // same in a window and headless. Velocities are points per second; the per-frame factors below are
@@ -37,7 +37,7 @@ namespace fw {
 
 class ScrollView : public Node, public TouchClipping {
 public:
-    static constexpr int kDefaultTouchPriority = -1;
+    static constexpr int kDefaultTouchPriority = 0;
     static constexpr float kDragThreshold = 10.0f;            // points
     static constexpr double kDecelerationPerFrame = 0.95;     // velocity kept per frame of inertia
     static constexpr double kOverscrollBrakePerFrame = 0.6;   // velocity kept per frame beyond an edge
@@ -104,7 +104,7 @@ public:
 
     // ---- Touch ------------------------------------------------------------------------------
     // A scroll view is a touch responder from the start: user interaction on, not swallowing, at
-    // kDefaultTouchPriority. Switching user interaction off cancels a drag in progress (it ends as
+    // kDefaultTouchPriority, ahead of its descendants. Switching user interaction off cancels a drag in progress (it ends as
     // if the finger had lifted).
     // The view rectangle, less what a clipping ancestor hides.
     bool hitTest(Vec2 worldPoint) const override;

@@ -3,7 +3,9 @@
 //
 // Order: lower priority numbers first. Among equal priorities, handlers bound to a node (node
 // responders) come first, the node drawn on top first; then unbound handlers in order of
-// registration (earlier first). A bound handler is offered touches only while its node is in the
+// registration (earlier first). A node that hears touches ahead of its descendants
+// (Node::touchesAheadOfDescendants, a scroll view) comes before the descendants just ahead of it in
+// that order, and before nothing else. A bound handler is offered touches only while its node is in the
 // running scene with it and all its ancestors visible.
 // A began is offered to each handler in that order until one that swallows claims it. Moves and the
 // end of a touch go only to the handlers that claimed its began, in the same order.
@@ -86,6 +88,7 @@ private:
     void sortEntries();
     // The handlers to offer a new touch to, in offering order.
     std::vector<Entry> offeringOrder() const;
+    static void placeAheadOfDescendants(std::vector<Entry>& ordered);
     void finishTouch(int id, Vec2 location, Phase phase);
     void compact();
 
