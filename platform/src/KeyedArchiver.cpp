@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "ArchiveFormat.h"
 #include "platform/Log.h"
@@ -33,6 +35,43 @@ void moveDamagedAside(const std::string& path, const std::string& reason) {
     logError("Archive {} cannot be decoded ({}); no record is used; the file was moved to {}", path, reason,
              aside.value_or("(could not move it; left in place)"));
 }
+
+// Archives written by a later build (a newer version, a class this build does not know) are not
+// damaged: they stay where they are, and this process never writes over them.
+std::set<std::string>& laterBuildPaths() {
+    static auto* paths = new std::set<std::string>();
+    return *paths;
+}
+
+void keepForALaterBuild(const std::string& path, const std::string& reason) {
+    laterBuildPaths().insert(path);
+    logError("Archive {} cannot be read by this version of the program ({}); no record is used; the file stays as "
+             "it is and is not written over",
+             path, reason);
+}
+
+// The first class name in the tree that has no factory here; nullopt when every class is known.
+std::optional<std::string> firstUnknownClass(const ParsedJson& node, int depth) {
+    if (depth > detail::kMaxNesting) return std::nullopt;
+    if (node.is_object()) {
+        const ParsedJson* className = detail::member(node, "class");
+        if (className && className->is_string() && detail::tagOf(node) == "object" &&
+            !KeyedArchiver::isClassRegistered(className->get<std::string>())) {
+            return className->get<std::string>();
+        }
+    }
+    if (!node.is_structured()) return std::nullopt;
+    for (const auto& child : node) {
+        if (auto unknown = firstUnknownClass(child, depth + 1)) return unknown;
+    }
+    return std::nullopt;
+}
+
+struct DecodedText {
+    std::shared_ptr<Archivable> root;
+    std::string reason;
+    bool fromALaterBuild = false;
+};
 
 } // namespace
 
@@ -96,33 +135,49 @@ std::optional<std::string> encodeRoot(const Archivable& root) {
 
 std::string KeyedArchiver::archivedText(const Archivable& root) { return encodeRoot(root).value_or(std::string()); }
 
-std::shared_ptr<Archivable> KeyedArchiver::unarchiveText(const std::string& text, std::string* error) {
-    std::string reason;
-    std::shared_ptr<Archivable> root;
+namespace {
+DecodedText decodeText(const std::string& text) {
+    DecodedText out;
     auto document = detail::parseJson(text);
     if (!document) {
-        reason = text.empty() ? "the file is empty" : "it is not JSON";
+        out.reason = text.empty() ? "the file is empty" : "it is not JSON";
+    } else if (detail::hasNewerFormat(*document, kArchiveFormat, kArchiveVersion)) {
+        out.reason = "it has a newer archive version";
+        out.fromALaterBuild = true;
     } else if (!document->is_object() || !detail::member(*document, "format") ||
                !detail::hasFormat(*document, kArchiveFormat, kArchiveVersion)) {
         const ParsedJson* format = detail::member(*document, "format");
         const bool ours = format && format->is_string() && format->get_ref<const std::string&>() == kArchiveFormat;
-        reason = ours ? "it has an unknown archive version" : "it is not a keyed archive";
+        out.reason = ours ? "it has an unknown archive version" : "it is not a keyed archive";
+    } else if (auto unknown = firstUnknownClass(*document, 0)) {
+        out.reason = "it holds the class \"" + *unknown + "\", unknown to this version";
+        out.fromALaterBuild = true;
     } else {
         const ParsedJson* rootNode = detail::member(*document, "root");
         const auto tag = rootNode ? detail::tagOf(*rootNode) : std::nullopt;
         if (!tag || *tag != "object") {
-            reason = "its root is not an object";
+            out.reason = "its root is not an object";
         } else {
-            root = decodeArchivable(*rootNode, 0, reason);
+            out.root = decodeArchivable(*rootNode, 0, out.reason);
         }
     }
-    if (!root && error) *error = reason;
-    return root;
+    return out;
+}
+} // namespace
+
+std::shared_ptr<Archivable> KeyedArchiver::unarchiveText(const std::string& text, std::string* error) {
+    DecodedText decoded = decodeText(text);
+    if (!decoded.root && error) *error = decoded.reason;
+    return decoded.root;
 }
 
 bool KeyedArchiver::archiveRootObject(const Archivable& root, const std::string& fileName) {
     std::string path;
     if (!archivePath(fileName, path)) return false;
+    if (laterBuildPaths().count(path) > 0) {
+        logError("Archive {} is kept for a later version of the program; nothing was written", path);
+        return false;
+    }
     auto text = encodeRoot(root);
     if (!text) return false;
     if (!ensureDirectory(documentsDirectory(), 0700)) return false;
@@ -135,10 +190,14 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveObjectWithFile(const std::st
     if (!fileExists(path)) return nullptr;  // no record yet: not an error
     auto text = readFile(path);
     if (!text) return nullptr;  // unreadable (logged); the file is left alone
-    std::string reason;
-    auto root = unarchiveText(*text, &reason);
-    if (!root) moveDamagedAside(path, reason);
-    return root;
+    DecodedText decoded = decodeText(*text);
+    if (decoded.root) return decoded.root;
+    if (decoded.fromALaterBuild) {
+        keepForALaterBuild(path, decoded.reason);
+    } else {
+        moveDamagedAside(path, decoded.reason);
+    }
+    return nullptr;
 }
 
 void KeyedArchiver::reportWrongRootClass(const std::string& fileName, const std::string& className) {

@@ -40,12 +40,14 @@ SecureStore& SecureStore::shared() {
 
 void SecureStore::reset() {
     loaded_ = false;
+    locked_ = false;
     items_.clear();
 }
 
 void SecureStore::load() {
     if (loaded_) return;
     loaded_ = true;
+    locked_ = false;
     items_.clear();
     const std::string path = storePath();
     if (!fileExists(path)) return;
@@ -57,6 +59,13 @@ void SecureStore::load() {
     bool damaged = false;
     auto root = detail::parseJson(*text);
     const detail::ParsedJson* list = root ? detail::member(*root, "items") : nullptr;
+    if (root && detail::hasNewerFormat(*root, kFormat, kVersion)) {
+        locked_ = true;
+        logError("The secure item file {} comes from a newer version of the program; it stays as it is, unused, and "
+                 "no item is saved",
+                 path);
+        return;
+    }
     if (!root || !detail::hasFormat(*root, kFormat, kVersion) || !list || !list->is_array()) {
         damaged = true;
     } else {
@@ -77,14 +86,21 @@ void SecureStore::load() {
         }
     }
     items_ = std::move(items);
-    if (damaged) {
-        auto aside = moveFileAside(path);
-        logError("The secure item file {} is damaged; kept {} readable items; the file was moved to {}", path,
-                 items_.size(), aside.value_or("(could not move it)"));
+    if (!damaged) return;
+    // The readable items are saved back at once, so the next launch finds them too. A file that
+    // cannot be moved aside is never written over.
+    auto aside = moveFileAside(path);
+    logError("The secure item file {} is damaged; kept {} readable items; the file was moved to {}", path,
+             items_.size(), aside.value_or("(could not move it; no item is saved)"));
+    if (!aside) {
+        locked_ = true;
+        return;
     }
+    if (!items_.empty()) save(items_);
 }
 
 bool SecureStore::save(const std::map<std::pair<std::string, std::string>, std::string>& items) {
+    if (locked_) return false;
     if (!ensureDirectory(storeFolder(), 0700)) return false;
     detail::OrderedJson list = detail::OrderedJson::array();
     for (const auto& [key, value] : items) {

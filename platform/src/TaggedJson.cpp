@@ -157,6 +157,13 @@ bool hasFormat(const ParsedJson& node, const char* format, int version) {
            v->get<std::int64_t>() == version;
 }
 
+bool hasNewerFormat(const ParsedJson& node, const char* format, int version) {
+    const ParsedJson* f = member(node, "format");
+    const ParsedJson* v = member(node, "version");
+    return f && f->is_string() && f->get_ref<const std::string&>() == format && v && v->is_number_integer() &&
+           v->get<std::int64_t>() > version;
+}
+
 std::string dumpJson(const OrderedJson& node, bool pretty) {
     return node.dump(pretty ? 1 : -1, ' ', false, OrderedJson::error_handler_t::replace);
 }

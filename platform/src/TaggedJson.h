@@ -37,6 +37,9 @@ OrderedJson doubleToJson(double value);
 const ParsedJson* member(const ParsedJson& node, const char* key);
 // True when `node` is an object with "format": <format> and "version": <version>.
 bool hasFormat(const ParsedJson& node, const char* format, int version);
+// True when `node` is an object of our <format> with a version newer than <version>: written by a
+// later build, so this one cannot read it and must never overwrite it.
+bool hasNewerFormat(const ParsedJson& node, const char* format, int version);
 
 // Adds a member without first looking for one of the same name, which an ordered object does by
 // scanning all of them; only for keys known to be new (a map's keys, each added once).

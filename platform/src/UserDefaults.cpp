@@ -68,6 +68,7 @@ UserDefaults& UserDefaults::suite(const std::string& name) {
 void UserDefaults::resetAll() {
     for (auto& [name, store] : stores().byName) {
         store->loaded_ = false;
+        store->locked_ = false;
         store->values_.clear();
         store->dirty_ = false;
     }
@@ -85,6 +86,7 @@ std::string UserDefaults::filePath() const {
 void UserDefaults::load() const {
     if (loaded_) return;
     loaded_ = true;
+    locked_ = false;
     values_.clear();
     if (!persistent_) return;
     const std::string path = filePath();
@@ -95,6 +97,13 @@ void UserDefaults::load() const {
     std::string problem;
     auto root = detail::parseJson(*text);
     const detail::ParsedJson* values = root ? detail::member(*root, "values") : nullptr;
+    if (root && detail::hasNewerFormat(*root, kFormat, kVersion)) {
+        locked_ = true;
+        logError("User defaults {} come from a newer version of the program; they stay as they are, unused, and "
+                 "settings changed now are not saved",
+                 path);
+        return;
+    }
     if (!root) {
         problem = "it is not JSON";
     } else if (!detail::hasFormat(*root, kFormat, kVersion) || !values || !values->is_object()) {
@@ -111,10 +120,18 @@ void UserDefaults::load() const {
         }
     }
     if (problem.empty()) return;
-    // Keep the file for inspection and go on with whatever could be read.
+    // Keep the file for inspection and go on with whatever could be read, saved back at once so the
+    // next launch finds it too. A file that cannot be moved aside is never written over.
     auto aside = moveFileAside(path);
     logError("User defaults {} are damaged ({}); kept {} readable keys; the file was moved to {}", path, problem,
-             values_.size(), aside.value_or("(could not move it)"));
+             values_.size(), aside.value_or("(could not move it; settings changed now are not saved)"));
+    if (!aside) {
+        locked_ = true;
+        return;
+    }
+    if (values_.empty()) return;
+    dirty_ = true;
+    writeValues();
 }
 
 void UserDefaults::put(const std::string& key, Value value) {
@@ -170,6 +187,11 @@ void UserDefaults::removeObjectForKey(const std::string& key) { put(key, Value()
 bool UserDefaults::synchronize() {
     if (!dirty_) return true;
     if (!persistent_) return false;
+    return writeValues();
+}
+
+bool UserDefaults::writeValues() const {
+    if (locked_) return false;
     detail::OrderedJson values = detail::OrderedJson::object();
     for (const auto& [key, value] : values_) detail::appendNewMember(values, key, detail::toTagged(value));
     detail::OrderedJson root = detail::OrderedJson::object();

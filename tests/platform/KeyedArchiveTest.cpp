@@ -240,7 +240,7 @@ std::vector<DamagedCase> damagedCases() {
          "not a keyed archive"},
         {"root that is not an object", "{\"format\": \"zelvane-keyed-archive\", \"version\": 1, \"root\": 7}",
          "root is not an object"},
-        {"unknown version", damageAfter(good, "version", "1", "99"), "unknown archive version"},
+        {"unknown older version", damageAfter(good, "version", "1", "0"), "unknown archive version"},
         {"integer key holding text",
          damageAfter(damageAfter(good, "puzzleIndex", "\"int\"", "\"string\""), "puzzleIndex", "-9223372036854775808",
                      "\"oops\""),
@@ -254,8 +254,6 @@ std::vector<DamagedCase> damagedCases() {
          "\"goals\": TestGoal: key \"target\" holds a malformed int"},
         {"value without a type tag", damageAfter(good, "timeForNextQuest", "\"t\"", "\"x\""),
          "\"timeForNextQuest\" holds a malformed entry"},
-        {"unknown class", damageAfter(good, "goals", "\"TestGoal\"", "\"NoSuchClass\""),
-         "unknown class \"NoSuchClass\""},
         {"object where a value belongs", damageAfter(good, "topscores", "\"map\"", "\"object\""),
          "archived object where a plain value belongs"},
         {"wrong root class", plat::KeyedArchiver::archivedText(*goal(1, 2)), "root object is a TestGoal"},
@@ -283,6 +281,32 @@ TEST_F(KeyedArchiveTest, DamagedFilesLoadAsNoRecordAndAreKeptAside) {
             }
         }
         EXPECT_EQ(kept, 1);
+    }
+}
+
+TEST_F(KeyedArchiveTest, ArchivesFromALaterVersionStayInPlaceAndAreNeverWrittenOver) {
+    const std::string good = plat::KeyedArchiver::archivedText(fullLevel());
+    const std::vector<DamagedCase> later = {
+        {"newer version", damageAfter(good, "version", "1", "2"), "newer archive version"},
+        {"unknown nested class", damageAfter(good, "goals", "\"TestGoal\"", "\"NoSuchClass\""),
+         "class \"NoSuchClass\""},
+        {"unknown root class", damageAfter(good, "root", "\"TestLevel\"", "\"LaterLevel\""), "class \"LaterLevel\""},
+    };
+    int n = 0;
+    for (const auto& unreadable : later) {
+        SCOPED_TRACE(unreadable.what);
+        const std::string name = "player" + std::to_string(++n) + ".file";
+        const std::string path = documentsFile(name);
+        ASSERT_TRUE(plat::writeFileAtomically(path, unreadable.contents));
+
+        plat::LogCapture log;
+        EXPECT_EQ(plat::KeyedArchiver::unarchiveObjectOfClassWithFile<Level>(name), nullptr);
+        EXPECT_TRUE(log.contains(unreadable.reason)) << (log.lines().empty() ? "" : log.lines()[0].text);
+        EXPECT_FALSE(plat::KeyedArchiver::archiveRootObject(fullLevel(), name));
+        EXPECT_EQ(plat::readFile(path), unreadable.contents);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(plat::documentsDirectory())) {
+        EXPECT_EQ(entry.path().string().find(".damaged-"), std::string::npos) << entry.path();
     }
 }
 

@@ -57,4 +57,38 @@ TEST(SecureStore, FailedWriteStoresNothingAndDamagedFileIsKeptAside) {
     EXPECT_FALSE(plat::fileExists(path));
 }
 
+TEST(SecureStore, ReadableItemsOfADamagedFileSurviveTheNextLaunch) {
+    plat::TestSandbox sandbox;
+    auto& store = plat::SecureStore::shared();
+    ASSERT_TRUE(store.set(plat::kSecureStoreService, "guid", "kept"));
+    const std::string path = sandbox.dataDirectory() + "/Keychain/items.json";
+    auto text = plat::readFile(path);
+    ASSERT_TRUE(text);
+    std::string broken = *text;
+    broken.insert(broken.find('[') + 1, R"({"service": "s", "account": 7},)");
+    ASSERT_TRUE(plat::writeFileAtomically(path, broken));
+
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        store.reset();
+        EXPECT_EQ(store.get(plat::kSecureStoreService, "guid"), "kept");
+    }
+}
+
+TEST(SecureStore, FileFromANewerVersionStaysInPlaceAndIsNeverWrittenOver) {
+    plat::TestSandbox sandbox;
+    auto& store = plat::SecureStore::shared();
+    ASSERT_TRUE(store.set(plat::kSecureStoreService, "guid", "old"));
+    const std::string path = sandbox.dataDirectory() + "/Keychain/items.json";
+    const std::string newer = R"({"format": "zelvane-secure-items", "version": 2, "items": []})";
+    ASSERT_TRUE(plat::writeFileAtomically(path, newer));
+
+    store.reset();
+    plat::LogCapture log;
+    EXPECT_EQ(store.get(plat::kSecureStoreService, "guid"), std::nullopt);
+    EXPECT_TRUE(log.contains("newer version"));
+    EXPECT_FALSE(store.set(plat::kSecureStoreService, "guid", "new"));
+    EXPECT_EQ(plat::readFile(path), newer);
+}
+
 } // namespace

@@ -109,12 +109,53 @@ TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideKeepingReadableKeys) {
     EXPECT_EQ(UserDefaults::standard().integerForKey("good"), 3);
     EXPECT_EQ(UserDefaults::standard().objectForKey("bad"), std::nullopt);
     EXPECT_TRUE(log.contains("damaged"));
-    EXPECT_FALSE(plat::fileExists(path));
+    EXPECT_EQ(plat::readFile(path).value_or("").find("\"bad\""), std::string::npos);  // saved back without it
     int asideCount = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
         if (entry.path().string().find(".damaged-") != std::string::npos) ++asideCount;
     }
     EXPECT_EQ(asideCount, 1);
+}
+
+TEST_F(UserDefaultsTest, ReadableKeysOfADamagedFileSurviveTheNextLaunchesToo) {
+    auto& d = UserDefaults::standard();
+    d.setInteger(3, "good");
+    d.synchronize();
+    const std::string path = d.filePath();
+    auto text = plat::readFile(path);
+    ASSERT_TRUE(text);
+    std::string broken = *text;
+    broken.insert(broken.find("\"good\""), "\"bad\": {\"t\": \"int\", \"v\": \"x\"}, ");
+    ASSERT_TRUE(plat::writeFileAtomically(path, broken));
+
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        relaunch();
+        EXPECT_EQ(UserDefaults::standard().integerForKey("good"), 3);
+        EXPECT_TRUE(plat::fileExists(path));
+    }
+}
+
+TEST_F(UserDefaultsTest, FileFromANewerVersionStaysInPlaceAndIsNeverWrittenOver) {
+    const std::string path = UserDefaults::standard().filePath();
+    ASSERT_TRUE(plat::ensureDirectory(std::filesystem::path(path).parent_path().string()));
+    const std::string newer =
+        R"({"format": "zelvane-user-defaults", "version": 2, "values": {"level": {"t": "int", "v": 40}}})";
+    ASSERT_TRUE(plat::writeFileAtomically(path, newer));
+
+    relaunch();
+    plat::LogCapture log;
+    auto& d = UserDefaults::standard();
+    EXPECT_EQ(d.objectForKey("level"), std::nullopt);
+    EXPECT_TRUE(log.contains("newer version"));
+    d.setInteger(1, "level");
+    EXPECT_EQ(d.integerForKey("level"), 1);  // this session still works in memory
+    EXPECT_FALSE(d.synchronize());
+    UserDefaults::synchronizeAll();
+    EXPECT_EQ(plat::readFile(path), newer);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+        EXPECT_EQ(entry.path().string().find(".damaged-"), std::string::npos) << entry.path();
+    }
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 // Writing is atomic (temporary file, flush, fsync, rename) and owner-only (0600): a failed write
 // leaves the previous file as it was. A file that cannot be decoded is moved aside (renamed with
 // a ".damaged-<timestamp>" suffix) with a log line and the caller gets "no record" (nullptr);
-// it is never overwritten or deleted.
+// it is never overwritten or deleted. A file this build cannot read because a later one wrote it (a
+// newer archive version, a class unknown here) is not damaged: the caller gets "no record", the file
+// stays where it is, and this process refuses to write over it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,10 +38,11 @@ public:
     static std::shared_ptr<Archivable> unarchiveText(const std::string& text, std::string* error = nullptr);
 
     // Writes the archive to `fileName` in the documents folder. `fileName` is a plain name
-    // (no folders). false when nothing was written (the old file stays).
+    // (no folders). false when nothing was written (the old file stays), also when the file is
+    // one kept for a later version (see above).
     static bool archiveRootObject(const Archivable& root, const std::string& fileName);
-    // Reads `fileName` from the documents folder. nullptr when the file is missing (no log line)
-    // or damaged (moved aside, logged).
+    // Reads `fileName` from the documents folder. nullptr when the file is missing (no log line),
+    // damaged (moved aside, logged) or from a later version (left in place, logged).
     static std::shared_ptr<Archivable> unarchiveObjectWithFile(const std::string& fileName);
     // As above, and a root of another class than T also counts as damaged.
     template <class T>

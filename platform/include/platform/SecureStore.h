@@ -1,7 +1,8 @@
 #pragma once
 // Generic-password items by service and account, standing in for the keychain.
 // Kept in one owner-only file (0600, in an owner-only folder) in the data folder; values are
-// never logged.
+// never logged. A damaged file is moved aside and its readable items are written back at once; a
+// file from a newer version of the program stays in place, unused, and is never written over.
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ private:
     bool save(const std::map<std::pair<std::string, std::string>, std::string>& items);
 
     bool loaded_ = false;
+    bool locked_ = false;  // the file must not be written over (see above)
     std::map<std::pair<std::string, std::string>, std::string> items_;
 };
 

@@ -4,6 +4,8 @@
 // Values keep their type (bool, integer, double, text, date, list, map, bytes); an absent key
 // is distinct from any stored value. Changes stay in memory until synchronize() (or the end of
 // the process) writes the file atomically.
+// A damaged file is moved aside and its readable keys are written back at once. A file from a newer
+// version of the program stays in place and is never written over: that store then lives in memory.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,12 +63,15 @@ private:
     explicit UserDefaults(std::string name, bool persistent);
     void load() const;
     void put(const std::string& key, Value value);
+    bool writeValues() const;
 
     std::string name_;
     bool persistent_;
     mutable bool loaded_ = false;
+    // The file comes from a newer build (or could not be moved aside): it is never written over.
+    mutable bool locked_ = false;
     mutable std::map<std::string, Value> values_;
-    bool dirty_ = false;
+    mutable bool dirty_ = false;
 };
 
 } // namespace plat
