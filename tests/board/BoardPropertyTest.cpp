@@ -1,5 +1,6 @@
-// Random legal moves on sample boards with gaps, ramps, portals, blocks, ice and colour changers,
-// the clock stepped frame by frame: after every move the board comes to rest in a sound state.
+// Random legal moves on sample boards with gaps, ramps, portals, blocks, ice, colour changers and
+// special zezu, and on every registered level, the clock stepped frame by frame, every special pass
+// at work: after every move the board comes to rest in a sound state and never stalls.
 #include <cmath>
 #include <optional>
 #include <random>
@@ -18,10 +19,14 @@ namespace {
 using zel::DotPtr;
 
 struct SampleBoard {
-    const char* name;
+    std::string name;
     std::vector<std::string> tiles;  // top row first; empty for a built-in level
     int level = 0;                   // the built-in level's global number
+    int moves = 200;
+    std::vector<std::string> dots = {};  // top row first; empty for random zezu wherever a tile leaves room
 };
+
+void PrintTo(const SampleBoard& board, std::ostream* os) { *os << board.name; }
 
 // Dots are random everywhere a tile leaves room ('.' where a ramp stands).
 const std::vector<SampleBoard>& sampleBoards() {
@@ -41,11 +46,30 @@ const std::vector<SampleBoard>& sampleBoards() {
         {"Level21", {}, 21},
         {"Level30", {}, 30},
         {"Level37", {}, 37},
+        // Special zezu among ice, blocks and portals: fire, anchors, a magnet pair, bombs.
+        {"Specials",
+         {"8 8 8 8 8 8", "8 8 8 40 8 8", "8 1 9 8 25 8", "8 8 8 8 8 8", "2 8 8 8 27 8", "30 8 8 8 8 3"},
+         0,
+         200,
+         {"? ? A ? ? ?", "F ? 12 . ? A", "F ? . ? . ?", "? ? 10 ? ? F", "? X ? ? . ?", "? ? ? ? F ?"}},
     };
     return boards;
 }
 
-constexpr int kMovesPerBoard = 200;
+constexpr int kMovesPerLevel = 15;
+
+// Every registered level, a few moves each.
+std::vector<SampleBoard> registeredLevels() {
+    zel::installBuiltInPacks();
+    std::vector<SampleBoard> levels;
+    const int count = zel::KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum();
+    for (int level = 1; level <= count; ++level) {
+        levels.push_back({"Level" + std::to_string(level), {}, level, kMovesPerLevel, {}});
+    }
+    return levels;
+}
+
+constexpr int kFixedBoard = 2;
 constexpr int kSquareEvery = 5;  // every so many moves the finger closes a square
 
 class BoardPropertyTest : public PipelineTest, public ::testing::WithParamInterface<SampleBoard> {
@@ -55,8 +79,8 @@ protected:
             layLevel(sample.level);
             return;
         }
-        std::vector<std::string> dots;
-        for (const auto& line : sample.tiles) {
+        std::vector<std::string> dots = sample.dots;
+        for (const auto& line : sample.dots.empty() ? sample.tiles : std::vector<std::string>{}) {
             std::istringstream in(line);
             std::string code;
             std::string row;
@@ -177,6 +201,7 @@ protected:
         std::size_t listed = 0;
         for (const auto& column : board->columns()) listed += column.size();
         EXPECT_EQ(listed, board->zezu().size());
+        if (board->puzzleType() == kFixedBoard) return;  // never refilled
         for (const auto& [row, col] : reachableCells()) {
             const zel::FallTile tile = terrain.tileAt(row, col);
             if (tile.blocking || tile.isRamp()) continue;
@@ -188,7 +213,7 @@ protected:
 TEST_P(BoardPropertyTest, EveryMoveEndsWithTheBoardAtRestAndEveryReachableCellHoldingOneDot) {
     layRandomBoard(GetParam());
     std::mt19937 pick(20140513);
-    for (int move = 0; move < kMovesPerBoard; ++move) {
+    for (int move = 0; move < GetParam().moves; ++move) {
         const auto pairs = legalPairs();
         if (pairs.empty()) {
             board->reset();
@@ -214,7 +239,9 @@ TEST_P(BoardPropertyTest, EveryMoveEndsWithTheBoardAtRestAndEveryReachableCellHo
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleBoards, BoardPropertyTest, ::testing::ValuesIn(sampleBoards()),
-                         [](const ::testing::TestParamInfo<SampleBoard>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<SampleBoard>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(RegisteredLevels, BoardPropertyTest, ::testing::ValuesIn(registeredLevels()),
+                         [](const ::testing::TestParamInfo<SampleBoard>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace zeltest
