@@ -4,6 +4,12 @@
 function(zel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Woverloaded-virtual -Werror)
+  # GCC 12 with optimisation reports -Wrestrict inside libstdc++ for plain "text" + std::string
+  # (GCC bugs 105329 and 105651), which would fail every Release build; later versions are fixed.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 function(zel_library target)
