@@ -9,6 +9,7 @@
 #include "board/DrawSolidRect.h"
 #include "fw/AudioEngine.h"
 #include "fw/Actions.h"
+#include "model/PowerUpType.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -23,11 +24,6 @@ constexpr int kBlankColorIndex = 6;
 constexpr int kHighestSquareSoundNumber = 20;
 constexpr int kBorderTargetPerStep = 14;
 constexpr int kBorderGrowthExtra = 4;
-
-// Power-up type codes the touch rules look at.
-constexpr int kPowerUpBombPlacer = 3;
-constexpr int kPowerUpExpander = 4;
-constexpr int kPowerUpMovesAndBomb = 5;
 
 bool isBlank(const DotPtr& dot) { return dot && dot->kind() == DotKind::Blank; }
 

@@ -6,6 +6,7 @@
 #include "board/KivoGameBoardGrid.h"
 #include "board/KivoRampTile.h"
 #include "fw/AudioEngine.h"
+#include "model/PowerUpType.h"
 #include "platform/RunLoop.h"
 
 namespace zel {
@@ -15,7 +16,6 @@ namespace {
 // Seconds.
 constexpr double kRampPassDelay = 0.02;     // added to the plain falls for each ramp after a ramp moved a dot
 constexpr double kFlashBeforeRemoval = 0.3;  // animateOnOverAndRemoveZezu
-constexpr int kFireFreezePowerUpType = 8;
 
 }  // namespace
 
@@ -266,7 +266,7 @@ void KivoGameBoardGrid::endMove() {
     const auto powerUp = powerUpAtWork();
     if (helper) {
         // A held fire freeze stops the spread; the clusters of this move are dropped either way.
-        if (!(powerUp && powerUp->powerUpType == kFireFreezePowerUpType) && helper->fireClusters()) {
+        if (!(powerUp && powerUp->powerUpType == kPowerUpFireFreeze) && helper->fireClusters()) {
             std::vector<std::vector<DotPtr>> spreading;
             for (const auto& cluster : *helper->fireClusters()) {
                 if (cluster->expand()) spreading.push_back(cluster->zezu());
