@@ -14,8 +14,20 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/RunLoop.h"
+#include "platform/ScratchFolder.h"
+#include "platform/SecureStore.h"
+#include "platform/UserDefaults.h"
 
 namespace fw {
+namespace {
+
+// Stores read from one data folder must neither show in nor be saved into another.
+void forgetLoadedStores() {
+    plat::UserDefaults::resetAll();
+    plat::SecureStore::shared().reset();
+}
+
+}  // namespace
 
 TestHarness::TestHarness(Size winSize, float contentScale) { boot(winSize, contentScale); }
 
@@ -29,6 +41,11 @@ TestHarness::TestHarness(plat::DeviceClass deviceClass) {
 }
 
 void TestHarness::boot(Size winSize, float contentScale) {
+    if (!plat::hasDataDirectoryOverride()) {
+        ownedDataFolder_ = std::make_unique<plat::ScratchFolder>("harness");
+        plat::setDataDirectoryOverride(ownedDataFolder_->path());
+        forgetLoadedStores();
+    }
     if (auto* existing = dynamic_cast<plat::VirtualClock*>(&plat::processClock())) {
         clock_ = existing;
     } else {
@@ -51,6 +68,10 @@ TestHarness::~TestHarness() {
     plat::RunLoop::main().reset();
     if (ownedClock_) plat::setProcessClock(nullptr);
     if (restoreDeviceConfig_) plat::setDeviceConfig(previousDeviceConfig_);
+    if (ownedDataFolder_) {
+        forgetLoadedStores();
+        plat::setDataDirectoryOverride(std::nullopt);
+    }
 }
 
 Director& TestHarness::director() const { return Director::shared(); }

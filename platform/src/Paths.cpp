@@ -159,6 +159,8 @@ void setDataDirectoryOverride(std::optional<std::string> directory) {
     reportedUnusableFolder().reset();
 }
 
+bool hasDataDirectoryOverride() { return dataDirectoryOverride().has_value(); }
+
 bool checkDataDirectory() {
     const std::string directory = dataDirectory();
     std::string problem;

@@ -1,9 +1,7 @@
 #include "AssetFiles.h"
 
 #include <cairo.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -82,19 +80,6 @@ std::optional<DecodedWav> decodeWav(const std::vector<std::uint8_t>& bytes) {
         at += 8 + size + (size & 1);
     }
     return std::nullopt;
-}
-
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("zel-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace assettest

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ScratchFolder.h"
+
 namespace assettest {
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);
@@ -32,17 +34,15 @@ struct DecodedWav {
 // Checks the RIFF/WAVE structure; nullopt when anything is off.
 std::optional<DecodedWav> decodeWav(const std::vector<std::uint8_t>& bytes);
 
-// A fresh empty folder under the system's temporary folder, removed by the destructor.
+// A fresh empty folder of this process alone (plat::ScratchFolder), removed by the destructor.
 class TempDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir() = default;
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::filesystem::path path_;
+    plat::ScratchFolder folder_{"assets"};
+    std::filesystem::path path_{folder_.path()};
 };
 
 }  // namespace assettest

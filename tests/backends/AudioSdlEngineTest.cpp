@@ -8,10 +8,9 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "fw/ResourceLocator.h"
 #include "platform/Log.h"
+#include "platform/ScratchFolder.h"
 #include "sdl/SdlAudioEngine.h"
 
 namespace {
@@ -70,8 +69,8 @@ TEST_F(SdlAudioEngineTest, AMissingEffectIsOneLogLineAndPlaysNothing) {
 }
 
 TEST_F(SdlAudioEngineTest, DamagedFilesAreReportedNotPlayed) {
-    const fs::path dir = fs::temp_directory_path() / ("zel-audio-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const plat::ScratchFolder scratch("audio");
+    const fs::path dir = scratch.path();
     std::ofstream(dir / "broken.caf") << std::string("RIFF\x10\x00\x00\x00WAVEjunkjunk", 20);
     std::ofstream(dir / "broken.mp3") << "not music at all";
     fw::ResourceLocator::shared().setAssetsDirectory(dir.string());
@@ -80,7 +79,6 @@ TEST_F(SdlAudioEngineTest, DamagedFilesAreReportedNotPlayed) {
     EXPECT_FALSE(engine_->isBackgroundMusicPlaying());
     EXPECT_EQ(linesContaining(log_, "broken.caf"), 1u);
     EXPECT_EQ(linesContaining(log_, "broken.mp3"), 1u);
-    fs::remove_all(dir);
 }
 
 TEST_F(SdlAudioEngineTest, PitchOtherThanOneIsSaidOnceAndTheEffectStillPlays) {

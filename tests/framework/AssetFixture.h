@@ -1,6 +1,6 @@
 #pragma once
 // A scratch assets folder for tests of the caches and visual nodes: the Cairo renderer installed,
-// the resource locator pointed at a fresh temporary folder, the device class chosen, and every
+// the resource locator pointed at a fresh folder of this process alone, the device class chosen, and every
 // shared cache emptied before and after. Pixels are premultiplied 0xAARRGGBB words.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "fw/SpriteFrameCache.h"
 #include "fw/TextureCache.h"
 #include "platform/AppInfo.h"
+#include "platform/ScratchFolder.h"
 #include "render/CairoRenderBackend.h"
 
 namespace fwtest {
@@ -52,11 +53,6 @@ class AssetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zel-fw-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         fw::ResourceLocator::shared().setAssetsDirectory(folder_.string());
         previousDevice_ = plat::deviceConfig();
         useDevice(plat::DeviceClass::Phone);
@@ -68,7 +64,6 @@ protected:
         clearCaches();
         plat::setDeviceConfig(previousDevice_);
         fw::ResourceLocator::shared().setAssetsDirectory(std::nullopt);
-        std::filesystem::remove_all(folder_);
     }
 
     static void clearCaches() {
@@ -94,7 +89,8 @@ protected:
 
     void writePng(const std::string& name, int w, int h, std::uint32_t colour) { writePng(name, solidPixels(w, h, colour)); }
 
-    std::filesystem::path folder_;
+    plat::ScratchFolder scratch_{"fw-assets"};
+    std::filesystem::path folder_{scratch_.path()};
     plat::DeviceConfig previousDevice_;
 };
 

@@ -9,6 +9,9 @@
 //
 // If the process clock is already a VirtualClock (a plat::TestSandbox is alive) the harness drives
 // that one; otherwise it installs its own and puts the system clock back when it goes away.
+// Likewise, unless a data folder is already chosen for the process (a sandbox), the harness gives
+// it a fresh scratch folder of its own while it lives, so a harness never writes the real profile
+// nor a folder that parallel test processes share.
 // Construction and destruction both reset the director and empty the main run loop; construction
 // also starts the game clock again at 0.
 #include <memory>
@@ -19,6 +22,7 @@
 #include "platform/AppInfo.h"
 
 namespace plat {
+class ScratchFolder;
 class VirtualClock;
 }
 
@@ -72,6 +76,7 @@ private:
     void boot(Size winSize, float contentScale);
 
     std::shared_ptr<plat::VirtualClock> ownedClock_;
+    std::unique_ptr<plat::ScratchFolder> ownedDataFolder_;
     plat::VirtualClock* clock_ = nullptr;
     // Frame times are base + n/60 (no rounding piles up over long runs); moving the clock by hand
     // starts a new base.

@@ -14,6 +14,7 @@ std::string documentsDirectory();
 // Overrides the data folder for this process (tests, profiles); nullopt returns to the
 // environment's choice.
 void setDataDirectoryOverride(std::optional<std::string> directory);
+bool hasDataDirectoryOverride();
 
 // Makes sure the data folder exists and can be written, and says so once when it cannot (a file
 // stands in its place, or it is not writable): settings and progress will not be saved this run.
