@@ -39,6 +39,25 @@ protected:
     std::unique_ptr<sdl::SdlAudioEngine> engine_;
 };
 
+TEST(SdlAudioEngineWithoutADevice, IsOneWarningAndTheGameRunsSilent) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string restore = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-sound-device", 1);
+    plat::LogCapture log;
+    {
+        sdl::SdlAudioEngine engine;
+        EXPECT_FALSE(engine.isOpen());
+        EXPECT_EQ(engine.playEffect("buttonClick.caf"), 0u);
+        engine.playBackgroundMusic("Theme_Main.mp3", true);
+        EXPECT_FALSE(engine.isBackgroundMusicPlaying());
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, plat::LogLevel::Warning);
+    EXPECT_TRUE(log.contains("runs silent"));
+    if (previous) setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST_F(SdlAudioEngineTest, PlaysAGeneratedEffectStoredUnderACafName) {
     unsigned id = engine_->playEffect("buttonClick.caf");
     EXPECT_NE(id, 0u);

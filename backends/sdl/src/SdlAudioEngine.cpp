@@ -30,11 +30,11 @@ void applyPan(int channel, float pan) {
 
 SdlAudioEngine::SdlAudioEngine() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        plat::logError("audio: cannot start SDL audio ({}); sounds are off", SDL_GetError());
+        plat::logWarning("audio: cannot start SDL audio ({}); the game runs silent", SDL_GetError());
         return;
     }
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
-        plat::logError("audio: cannot open the audio device ({}); sounds are off", Mix_GetError());
+        plat::logWarning("audio: no sound device could be opened ({}); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

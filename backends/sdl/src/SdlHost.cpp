@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "render/CairoRenderBackend.h"
 #include "render/RendererTarget.h"
+#include "sdl/VideoDriverCheck.h"
 #include "sdl/WindowFit.h"
 
 namespace sdl {
@@ -57,6 +58,11 @@ bool SdlHost::open() {
         return false;
     }
     videoStarted_ = true;
+    if (const auto invisible = invisibleWindowReason(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+        plat::logError("sdl: {}; run with --headless to run without a window", *invisible);
+        close();
+        return false;
+    }
     const WindowSize size = fitWindow({view.pixelsWide(), view.pixelsHigh()}, usableDesktop());
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);

@@ -38,7 +38,8 @@ public:
     SdlHost& operator=(const SdlHost&) = delete;
 
     // Sets up the director for the view and opens the window; false (logged) when SDL's video or
-    // the window cannot start.
+    // the window cannot start, or when there is no display to show it on (SDL's offscreen
+    // fallback, unless SDL_VIDEODRIVER asks for it).
     bool open();
     // Runs frames until the window closes, quit() is called or maxFrames frames have run.
     void run();
