@@ -5,6 +5,14 @@
 namespace plat {
 
 namespace {
+
+// Debug lines are for developers: release builds keep them off the console (sinks still get them).
+#ifdef NDEBUG
+constexpr bool kConsoleShowsDebug = false;
+#else
+constexpr bool kConsoleShowsDebug = true;
+#endif
+
 struct LogState {
     std::mutex mutex;
     LogSink sink;
@@ -43,6 +51,7 @@ void log(LogLevel level, const std::string& message) {
         sink(level, message);
         return;
     }
+    if (level == LogLevel::Debug && !kConsoleShowsDebug) return;
     std::fprintf(stderr, "[zelvane] %s: %s\n", logLevelName(level), message.c_str());
 }
 

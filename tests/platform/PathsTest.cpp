@@ -251,4 +251,17 @@ TEST(Log, FormatsPlaceholdersAndCapturesLines) {
     EXPECT_EQ(log.lines()[0].text, "level 12 failed");
 }
 
+TEST(Log, DebugLinesReachTheConsoleOnlyInDeveloperBuilds) {
+    ::testing::internal::CaptureStderr();
+    plat::logDebug("a line for developers");
+    plat::logInfo("a line for everyone");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+#ifdef NDEBUG
+    EXPECT_EQ(printed.find("a line for developers"), std::string::npos) << printed;
+#else
+    EXPECT_NE(printed.find("DEBUG: a line for developers"), std::string::npos) << printed;
+#endif
+    EXPECT_NE(printed.find("INFO: a line for everyone"), std::string::npos) << printed;
+}
+
 } // namespace

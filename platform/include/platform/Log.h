@@ -1,5 +1,6 @@
 #pragma once
 // Diagnostics to the console (stderr), or to a sink that tests install to capture lines.
+// Release builds (NDEBUG) print no Debug lines on the console.
 // Messages use "{}" placeholders filled in order: logInfo("saved {} levels", n).
 // Never log secrets (tokens, keychain values).
 #include <functional>
