@@ -165,7 +165,7 @@ bool TestHarness::saveScreenshot(const std::string& path) {
         plat::logError("TestHarness: the frame could not be encoded for {}", path);
         return false;
     }
-    return plat::writeFileAtomically(path, std::string(png.begin(), png.end()), 0644);
+    return plat::writeFileAtomically(path, std::string(png.begin(), png.end()), 0644, plat::FolderCreation::ParentOnly);
 }
 
 }  // namespace fw

@@ -1,14 +1,20 @@
 // The sandbox runs headless on every device class and its screenshots show its pages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fw/Director.h"
 #include "fw/Label.h"
 #include "fw/RenderBackend.h"
 #include "headless/HeadlessHost.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/ScratchFolder.h"
 #include "sandbox/SandboxPage.h"
 #include "sandbox/SandboxProgram.h"
 #include "ui/KPThemeManager.h"
@@ -26,16 +32,35 @@ TEST(SandboxTest, OptionsAreParsedAndBadOnesRefused) {
     EXPECT_EQ(options->page, 2);
     EXPECT_EQ(options->screenshot, "x.png");
 
-    const std::vector<std::vector<std::string>> bad{
-        {"--frames"},          {"--frames", "0"},      {"--frames", "12x"}, {"--frames", "-3"},
-        {"--device", "watch"}, {"--page", "0"},        {"--page", "99"},    {"--screenshot", "x.png"},
-        {"--fullscreen"},      {"stray"},              {"--effect", "2"},   {"--effect", "19"},
-        {"--effect", "spin"},  {"--effect"},
+    struct Bad {
+        std::vector<std::string> args;
+        const char* says;
     };
-    for (const auto& args : bad) {
+    const std::vector<Bad> bad{
+        {{"--frames"}, "option \"--frames\" wants a value"},
+        {{"--headless", "--screenshot"}, "option \"--screenshot\" wants a value"},
+        {{"--frames", "0"}, "--frames wants a whole number"},
+        {{"--frames", "12x"}, "--frames wants a whole number"},
+        {{"--frames", "-3"}, "--frames wants a whole number"},
+        {{"--device", "watch"}, "unknown device \"watch\""},
+        {{"--page", "0"}, "--page wants a page"},
+        {{"--page", "99"}, "--page wants a page"},
+        {{"--screenshot", "x.png"}, "--screenshot works with --headless"},
+        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--headless", "--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--fullscreen", "yes"}, "unknown option \"--fullscreen\""},
+        {{"-x"}, "unknown option \"-x\""},
+        {{"stray"}, "unknown option \"stray\""},
+        {{"--effect", "2"}, "--effect wants"},
+        {{"--effect", "19"}, "--effect wants"},
+        {{"--effect", "spin"}, "--effect wants"},
+        {{"--effect"}, "option \"--effect\" wants a value"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.args.back());
         error.clear();
-        EXPECT_FALSE(sandbox::parseSandboxOptions(args, error).has_value()) << args.front();
-        EXPECT_FALSE(error.empty()) << args.front();
+        EXPECT_FALSE(sandbox::parseSandboxOptions(c.args, error).has_value());
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }
 
@@ -65,6 +90,68 @@ TEST(SandboxTest, HeadlessEffectsWriteTheirStages) {
     }
 }
 
+TEST(SandboxTest, TheDeviceOptionTakesEveryNameTheDeviceSettingTakes) {
+    for (const char* name : {"phone", "retina", "retina-phone", "ipad", "ipadretina", "retina-ipad"}) {
+        std::string error;
+        const auto options = sandbox::parseSandboxOptions({"--device", name}, error);
+        ASSERT_TRUE(options.has_value()) << name << ": " << error;
+        plat::DeviceClass fromSetting{};
+        ASSERT_TRUE(plat::parseDeviceClass(name, fromSetting)) << name;
+        EXPECT_EQ(options->view.deviceClass, fromSetting) << name;
+    }
+}
+
+TEST(SandboxTest, HelpSaysHowToQuitAndNamesEveryOption) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(sandbox::runSandbox("zelvane", {"--help"}), 0);
+    const std::string help = ::testing::internal::GetCapturedStdout();
+    for (const char* text : {"quit", "close the window", "--headless", "--screenshot", "--device", "--frames", "--page",
+                             "--effect", "ZELVANE_DEVICE", "ipadretina", "retina-ipad"}) {
+        EXPECT_NE(help.find(text), std::string::npos) << text << " in\n" << help;
+    }
+}
+
+TEST(SandboxTest, AScreenshotIsReportedAndCreatesNoFolderAboveItsOwn) {
+    const plat::ScratchFolder scratch("shots");
+    const std::string shot = plat::joinPath(scratch.path(), "shots/page.png");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(sandbox::runSandbox("zelvane", {"--headless", "--frames", "2", "--device", "phone", "--screenshot", shot}), 0);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("wrote " + shot + " (320x480 pixels"), std::string::npos) << said;
+    EXPECT_TRUE(plat::fileExists(shot));
+
+    const std::string deep = plat::joinPath(scratch.path(), "missing/deeper/page.png");
+    plat::LogCapture log;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(sandbox::runSandbox("zelvane", {"--headless", "--frames", "2", "--screenshot", deep}), 1);
+    const std::string complained = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(complained.find("no screenshot written to " + deep), std::string::npos) << complained;
+    EXPECT_TRUE(log.contains(plat::joinPath(scratch.path(), "missing/deeper")));
+    EXPECT_FALSE(plat::fileExists(plat::joinPath(scratch.path(), "missing")));
+}
+
+TEST(SandboxTest, WithoutADisplayTheWindowedRunNamesHeadlessAndABadDataFolderIsSaidOnce) {
+    const plat::ScratchFolder scratch("profile");
+    const std::string notAFolder = plat::joinPath(scratch.path(), "data");
+    ASSERT_TRUE(plat::writeFileAtomically(notAFolder, "a file where the data folder belongs"));
+    plat::setDataDirectoryOverride(notAFolder);
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        unsetenv(name);
+    }
+    plat::LogCapture log;
+    const int code = sandbox::runSandbox("zelvane", {"--frames", "2"});
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    plat::setDataDirectoryOverride(std::nullopt);
+    if (code == 0) GTEST_SKIP() << "a display is reachable here even without DISPLAY";
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(log.contains("--headless"));
+    int dataFolderLines = 0;
+    for (const auto& line : log.lines()) dataFolderLines += line.text.find("will not be saved") != std::string::npos;
+    EXPECT_EQ(dataFolderLines, 1);
+}
+
 TEST(SandboxTest, WithoutADeviceOptionTheDeviceSettingChooses) {
     const plat::DeviceConfig previous = plat::deviceConfig();
     for (const auto chosen : {plat::DeviceClass::Phone, plat::DeviceClass::Pad, plat::DeviceClass::RetinaPad}) {
@@ -86,14 +173,16 @@ TEST(SandboxTest, HeadlessScreenshotsShowEveryPageOnEveryDevice) {
         int width, height;
     };
     const Case cases[] = {{"phone", 320, 480}, {"retina", 640, 1136}, {"ipad", 768, 1024}, {"ipadretina", 1536, 2048}};
-    std::filesystem::create_directories(plat::dataDirectory());
+    const plat::ScratchFolder scratch("sandbox");
     for (const auto& c : cases) {
         for (int page = 1; page <= sandbox::SandboxPage::pageCount(); ++page) {
-            const std::string shot = plat::joinPath(plat::dataDirectory(), "sandbox.png");
+            const std::string shot = plat::joinPath(scratch.path(), "sandbox.png");
             std::filesystem::remove(shot);
-            ASSERT_EQ(sandbox::runSandbox("zelvane-sandbox", {"--headless", "--frames", "10", "--device", c.device,
-                                                              "--page", std::to_string(page), "--screenshot", shot}),
-                      0);
+            ::testing::internal::CaptureStdout();
+            const int code = sandbox::runSandbox("zelvane-sandbox", {"--headless", "--frames", "10", "--device", c.device,
+                                                                    "--page", std::to_string(page), "--screenshot", shot});
+            ::testing::internal::GetCapturedStdout();
+            ASSERT_EQ(code, 0);
             const auto bytes = plat::readFile(shot);
             ASSERT_TRUE(bytes.has_value()) << c.device << " page " << page;
             const auto image = fw::renderBackend().decodeImage(

@@ -70,7 +70,7 @@ bool HeadlessHost::writeScreenshot(const std::string& path) {
         plat::logError("headless: no screenshot written to {}", path);
         return false;
     }
-    return plat::writeFileAtomically(path, std::string(png.begin(), png.end()), 0644);
+    return plat::writeFileAtomically(path, std::string(png.begin(), png.end()), 0644, plat::FolderCreation::ParentOnly);
 }
 
 }  // namespace headless

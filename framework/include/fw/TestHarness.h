@@ -68,7 +68,7 @@ public:
     std::shared_ptr<Node> findNode(const std::string& name) const;
 
     // The current frame drawn with the installed render backend (empty, with a log line, when no
-    // backend is installed), and the same frame written as a PNG file.
+    // backend is installed), and the same frame written as a PNG file (creating at most its own folder).
     PixelBuffer renderFrame();
     bool saveScreenshot(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include "fw/Director.h"
 #include "headless/HeadlessHost.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "sandbox/SandboxPage.h"
 #include "sandbox/SandboxPages.h"
 #include "sdl/SdlAudioEngine.h"
@@ -25,7 +26,12 @@ bool parseNumber(const std::string& text, Number& out) {
     return ec == std::errc() && ptr == end;
 }
 
-int runHeadless(const SandboxOptions& options) {
+// Options that take a value, for telling "wants a value" from "unknown".
+bool takesValue(const std::string& arg) {
+    return arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--page" || arg == "--effect";
+}
+
+int runHeadless(const std::string& program, const SandboxOptions& options) {
     headless::HeadlessHost host(options.view.deviceClass);
     host.runScene(SandboxPage::create(options.page - 1));
     if (options.effect.empty()) {
@@ -34,11 +40,20 @@ int runHeadless(const SandboxOptions& options) {
         replayBoardEffect(host, options.effect, options.screenshot);
     }
     host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
-    if (!options.screenshot.empty() && !host.writeScreenshot(options.screenshot)) return 1;
+    if (options.screenshot.empty()) return 0;
+    if (!host.writeScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "%s: no screenshot written to %s\n", program.c_str(), options.screenshot.c_str());
+        return 1;
+    }
+    std::printf("%s: wrote %s (%dx%d pixels, PNG)\n", program.c_str(), options.screenshot.c_str(),
+                options.view.pixelsWide(), options.view.pixelsHigh());
     return 0;
 }
 
 int runWindowed(const SandboxOptions& options) {
+    // Headless runs keep to a scratch folder; a window uses the player's data folder, and says
+    // once if it cannot be used.
+    plat::checkDataDirectory();
     sdl::SdlHost host({options.view, "Zelvane sandbox", options.frames.value_or(0)});
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
@@ -55,9 +70,22 @@ int runWindowed(const SandboxOptions& options) {
 }  // namespace
 
 std::string sandboxUsage(const std::string& program) {
-    return "usage: " + program + " [--device " + render::DeviceView::namesHelp() +
-           "] [--page N] [--frames N] [--effect NAME] [--headless [--screenshot out.png]]\n" +
-           "  --effect: " + boardEffectsHelp() + " on the board page\n";
+    return "usage: " + program +
+           " [--device NAME] [--page N] [--frames N] [--effect NAME] [--headless [--screenshot FILE]]\n" +
+           "  --device NAME      device class: " + render::DeviceView::namesHelp() +
+           "\n"
+           "                     (without it ZELVANE_DEVICE chooses, with the same names; a retina phone\n"
+           "                     when unset)\n"
+           "  --page N           start on page N (1 to " + std::to_string(SandboxPage::pageCount()) + ")\n" +
+           "  --frames N         quit after N frames (headless: run N frames, " + std::to_string(kDefaultHeadlessFrames) +
+           " by default)\n"
+           "  --effect NAME      open the board page and set off " + boardEffectsHelp() + "\n" +
+           "  --headless         run without a window, on a virtual clock\n"
+           "  --screenshot FILE  with --headless: write the last frame to FILE as PNG (only FILE's own\n"
+           "                     folder is created; with --effect also FILE-effect-start/middle/end)\n"
+           "  --help             show this text\n"
+           "In the window the mouse is the finger. To quit, close the window (or press Ctrl+C in the\n"
+           "terminal).\n";
 }
 
 std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>& args, std::string& error) {
@@ -99,8 +127,7 @@ std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>
             }
             options.page = page;
         } else {
-            error = hasValue || arg.rfind("--", 0) != 0 ? "unknown option \"" + arg + "\""
-                                                        : "option \"" + arg + "\" wants a value";
+            error = takesValue(arg) ? "option \"" + arg + "\" wants a value" : "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
     }
@@ -117,16 +144,18 @@ int runSandbox(const std::string& program, const std::vector<std::string>& args)
     std::string error;
     const auto options = parseSandboxOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), sandboxUsage(program).c_str());
+        const std::string usage = sandboxUsage(program);
+        std::fprintf(stderr, "%s: %s\n%s(%s --help explains the options)\n", program.c_str(), error.c_str(),
+                     usage.substr(0, usage.find('\n') + 1).c_str(), program.c_str());
         return 2;
     }
     if (options->help) {
         std::fputs(sandboxUsage(program).c_str(), stdout);
         return 0;
     }
-    plat::logInfo("sandbox: {} at {}x{} points, scale {}", options->headless ? "headless" : "window",
-                  options->view.points.width, options->view.points.height, options->view.scale);
-    return options->headless ? runHeadless(*options) : runWindowed(*options);
+    plat::logDebug("sandbox: {} at {}x{} points, scale {}", options->headless ? "headless" : "window",
+                   options->view.points.width, options->view.points.height, options->view.scale);
+    return options->headless ? runHeadless(program, *options) : runWindowed(*options);
 }
 
 }  // namespace sandbox

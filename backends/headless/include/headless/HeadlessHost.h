@@ -64,7 +64,8 @@ public:
 
     // The current state, drawn now (opaque black where nothing is drawn).
     const fw::PixelBuffer& frame();
-    // The current frame as a PNG file; false (logged) when it cannot be written.
+    // The current frame as a PNG file (creating at most its own folder); false (logged) when it
+    // cannot be written.
     bool writeScreenshot(const std::string& path);
 
 private:

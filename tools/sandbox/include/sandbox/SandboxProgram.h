@@ -1,15 +1,16 @@
 #pragma once
 // The sandbox program: the framework's pieces on a few pages, in a window or headless.
 //
-//   zelvane-sandbox [--device phone|retina|ipad|ipadretina] [--page N] [--frames N]
-//                   [--effect NAME] [--headless [--screenshot out.png]]
+//   zelvane-sandbox [--device NAME] [--page N] [--frames N] [--effect NAME]
+//                   [--headless [--screenshot FILE]]
 //
 // --effect opens the board page and sets one of its effects off (a power-up code 3 to 18, "shuffle"
 // or "bonus"); headless the page first lays a board the effect works on and writes screenshots of
 // the effect as it plays.
-// Without --device the device class comes from the setting (ZELVANE_DEVICE).
+// Without --device the device class comes from the setting (ZELVANE_DEVICE, the same names).
 // In a window --frames N quits after N frames; headless it runs N frames (90 by default) on the
-// virtual clock and then writes the screenshot.
+// virtual clock and then writes the screenshot, creating at most the file's own folder, and says
+// what it wrote. Without a display the window does not open and the message names --headless.
 #include <cstdint>
 #include <optional>
 #include <string>
