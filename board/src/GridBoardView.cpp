@@ -52,4 +52,13 @@ int GridBoardView::indexOf(const Dot* dot) const {
     return -1;
 }
 
+std::vector<int> GridBoardView::indexesOf(const std::vector<DotPtr>& dots) const {
+    std::vector<int> indexes;
+    for (const auto& dot : dots) {
+        const int i = dot ? indexOf(dot.get()) : -1;
+        if (i >= 0) indexes.push_back(i);
+    }
+    return indexes;
+}
+
 }  // namespace zel

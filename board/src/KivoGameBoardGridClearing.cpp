@@ -16,15 +16,6 @@ namespace {
 // Points by which the distance between two cells may miss the grid pitch and still be neighbours.
 constexpr int kNeighbourTolerance = 3;
 
-std::vector<int> indexesOf(const GridBoardView& board, const std::vector<DotPtr>& dots) {
-    std::vector<int> indexes;
-    for (const auto& dot : dots) {
-        const int i = dot ? board.indexOf(dot.get()) : -1;
-        if (i >= 0) indexes.push_back(i);
-    }
-    return indexes;
-}
-
 }  // namespace
 
 bool KivoGameBoardGrid::shouldAddDot(const DotPtr& candidate, const DotConnection& connection) {
@@ -62,7 +53,7 @@ std::vector<DotPtr> KivoGameBoardGrid::getZezuToBeRemovedViaConnectionZezu(const
         setDontPickThisColorIndexes(std::vector<int>{first->colorIndex()});
         const GridBoardView before(*this);
         const auto enclosed = ChainRules(before.view())
-                                  .zezuToTurnIntoBombs(indexesOf(before, zezu), indexesOf(before, getZezuInSquareShape()));
+                                  .zezuToTurnIntoBombs(before.indexesOf(zezu), before.indexesOf(getZezuInSquareShape()));
         for (const int i : enclosed) {
             const DotPtr bomb = getDotClassViaIndex(piececodes::kBomb);
             helper->placePreviewBomb(bomb, before.dot(i));
@@ -76,10 +67,10 @@ std::vector<DotPtr> KivoGameBoardGrid::getZezuToBeRemovedViaConnectionZezu(const
     const GridBoardView board(*this);
     std::vector<std::vector<int>> clusters;
     if (helper->fireClusters()) {
-        for (const auto& cluster : *helper->fireClusters()) clusters.push_back(indexesOf(board, cluster->zezu()));
+        for (const auto& cluster : *helper->fireClusters()) clusters.push_back(board.indexesOf(cluster->zezu()));
     }
     const ClearingPlan plan = ChainRules(board.view())
-                                  .clearingSet(indexesOf(board, zezu),
+                                  .clearingSet(board.indexesOf(zezu),
                                                square ? std::optional<int>(first->colorIndex()) : std::nullopt, clusters);
     for (const int c : plan.dousedClusters) (*helper->fireClusters())[static_cast<std::size_t>(c)]->setExpand(false);
     return board.dots(plan.cleared);
@@ -88,7 +79,7 @@ std::vector<DotPtr> KivoGameBoardGrid::getZezuToBeRemovedViaConnectionZezu(const
 bool KivoGameBoardGrid::isContained(const Dot& dot, const std::vector<DotPtr>& connectionZezu) const {
     const GridBoardView board(*this);
     const int index = board.indexOf(&dot);
-    return index >= 0 && ChainRules(board.view()).isEnclosed(index, indexesOf(board, connectionZezu));
+    return index >= 0 && ChainRules(board.view()).isEnclosed(index, board.indexesOf(connectionZezu));
 }
 
 int KivoGameBoardGrid::getSquareWidth(const std::vector<DotPtr>& zezu) const {

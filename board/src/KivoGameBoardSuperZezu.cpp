@@ -115,12 +115,7 @@ std::vector<DotPtr> KivoGameBoardSuperZezu::getNeighboringFireZezuOfFireCluster(
     const auto grid = grid_.lock();
     if (!grid) return {};
     const GridBoardView board(*grid);
-    std::vector<int> members;
-    for (const auto& dot : cluster.zezu()) {
-        const int i = board.indexOf(dot.get());
-        if (i >= 0) members.push_back(i);
-    }
-    return board.dots(SpecialZezuPlanner(board.view()).neighbouringFireOfCluster(members));
+    return board.dots(SpecialZezuPlanner(board.view()).neighbouringFireOfCluster(board.indexesOf(cluster.zezu())));
 }
 
 // ---- ice and gaps -------------------------------------------------------------------------------

@@ -34,15 +34,6 @@ const RandomDraw& sharedSequence() {
     return draw;
 }
 
-std::vector<int> indexesOf(const GridBoardView& board, const std::vector<DotPtr>& dots) {
-    std::vector<int> indexes;
-    for (const auto& dot : dots) {
-        const int i = dot ? board.indexOf(dot.get()) : -1;
-        if (i >= 0) indexes.push_back(i);
-    }
-    return indexes;
-}
-
 }  // namespace
 
 // ---- refill questions ---------------------------------------------------------------------------
@@ -112,7 +103,7 @@ void KivoGameBoardSuperZezu::explodeBombs(const std::vector<DotPtr>& bombs) {
     const auto grid = grid_.lock();
     if (!grid) return;
     const GridBoardView board(*grid);
-    const ExplosionPlan plan = SpecialZezuPlanner(board.view()).planExplosion(indexesOf(board, bombs));
+    const ExplosionPlan plan = SpecialZezuPlanner(board.view()).planExplosion(board.indexesOf(bombs));
     if (plan.blasts.empty()) return;
     for (const auto& blast : plan.blasts) {
         animateBombExplosionWithBomb(board.dot(blast.bomb), board.dots(blast.hitDots), board.tilesOf(blast.hitBlocks));
@@ -211,7 +202,7 @@ void KivoGameBoardSuperZezu::spreadFireFromClusters(const std::vector<std::vecto
     if (!grid) return;
     const GridBoardView board(*grid);
     std::vector<std::vector<int>> members;
-    for (const auto& cluster : clusters) members.push_back(indexesOf(board, cluster));
+    for (const auto& cluster : clusters) members.push_back(board.indexesOf(cluster));
     bool soundPlayed = grid->moveParams().isFireSpreading();
     const FireSpreadPlan plan =
         SpecialZezuPlanner(board.view()).planFireSpread(members, soundPlayed, sharedSequence());

@@ -27,6 +27,8 @@ public:
     std::vector<KivoBoardTilePtr> tilesOf(const std::vector<int>& indexes) const;
     // The position of a dot of the board, or -1.
     int indexOf(const Dot* dot) const;
+    // The positions of those of the dots that are on the board, in the order given.
+    std::vector<int> indexesOf(const std::vector<DotPtr>& dots) const;
 
 private:
     std::vector<DotPtr> zezu_;

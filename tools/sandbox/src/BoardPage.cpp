@@ -1,9 +1,12 @@
-// A playable board: any registered level laid on a grid, chains played with the mouse; cleared zezu
-// fall through gaps, down ramps and through portals and the columns refill. The level buttons step
-// through the registry, Sample lays the next sample board (gaps, ramps, portals: boards no built-in
-// level of these worlds has) and Restart lays the board again. Headless, a scripted finger draws a
-// chain, closes a square and lets go, then clears the cells under a portal exit on the portal
-// sample, with a screenshot at each stage.
+// A playable board: any registered level laid on a grid (anchors, ice and the rest of the built-in
+// levels), chains played with the mouse; cleared zezu fall through gaps, down ramps and through
+// portals, the columns refill, and the special passes run: bombs go off, anchors leave from their
+// bottom rows, facing magnets go, fire spreads. The level buttons step through the registry, Sample
+// lays the next sample board (portals, ramps, gaps, and special zezu among ice, blocks and portals:
+// boards no built-in level of these worlds has) and Restart lays the board again. Headless, a
+// scripted finger draws a chain, closes a square and lets go, clears the cells under a portal exit,
+// sinks an anchor on an anchor level, and sets a bomb off on the special sample, with a screenshot at
+// each stage.
 //
 // Effects: the effect buttons pick a power-up (codes 3 to 18), the shuffle or the end-of-level bonus
 // and Fire sets it off on the board as it stands (tap power-ups then wait for a tap on a dot).
@@ -53,11 +56,12 @@ constexpr const char* kSheets[] = {"zezuSprites.plist",    "backTilesSprites.pli
                                    "bombPulse.plist",      "LaserShot.plist",        "SquidGrabBack.plist",
                                    "SquidGrabFront.plist", "SquareMaker.plist"};
 
-// Sample boards, top row first: tile codes of every cell; zezu are random wherever a tile leaves
-// room (none on ramps).
+// Sample boards, top row first: tile codes of every cell, and the dot codes when the sample names
+// them; otherwise zezu are random wherever a tile leaves room (none on ramps).
 struct SampleBoard {
     const char* name;
     std::vector<std::vector<int>> tiles;
+    std::vector<std::vector<int>> dots = {};
 };
 
 const std::vector<SampleBoard>& sampleBoards() {
@@ -74,6 +78,12 @@ const std::vector<SampleBoard>& sampleBoards() {
         {"changers and ice",
          {{8, 8, 8, 8, 8, 8}, {8, 10, 8, 14, 8, 8}, {8, 8, 8, 8, 8, 8}, {3, 8, 13, 8, 11, 8}, {8, 8, 8, 8, 8, 8},
           {8, 2, 8, 8, 1, 8}}},
+        // Fire, anchors and a magnet pair among ice, blocks (one open at the top) and portals.
+        {"special zezu",
+         {{8, 8, 8, 8, 8, 8}, {8, 8, 8, 40, 8, 8}, {8, 1, 9, 8, 25, 8}, {8, 8, 8, 8, 8, 8}, {2, 8, 8, 8, 8, 8},
+          {30, 8, 8, 8, 8, 3}},
+         {{8, 8, 7, 8, 8, 8}, {9, 12, 8, 0, 8, 7}, {9, 8, -1, 8, -1, 8}, {8, 10, 8, 8, 8, 9}, {8, 8, 8, 8, 8, 8},
+          {8, 8, 8, 8, 9, 8}}},
     };
     return samples;
 }
@@ -196,6 +206,10 @@ public:
             for (int code : *row) dotRow.emplace_back(isRampCode(code) ? -1 : 8);
             dots.push_back(dotRow);
         }
+        if (!sample.dots.empty()) {
+            dots.clear();
+            for (auto row = sample.dots.rbegin(); row != sample.dots.rend(); ++row) dots.emplace_back(row->begin(), row->end());
+        }
         board_->setNumberOfRows(static_cast<int>(dots.size()));
         board_->setNumberOfColumns(static_cast<int>(dots.front().size()));
         if (!board_->initializeBoardTilesWithLayout(tiles) || !board_->initializeGridWithLayout(dots)) {
@@ -206,6 +220,13 @@ public:
     }
 
     const std::shared_ptr<zel::KivoGameBoardGrid>& board() const { return board_; }
+    static int sampleNamed(const std::string& name) {
+        const auto& samples = sampleBoards();
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (name == samples[i].name) return static_cast<int>(i);
+        }
+        return 0;
+    }
 
     void pickEffect(int index) {
         const int count = static_cast<int>(effectNames().size());
@@ -382,6 +403,20 @@ std::vector<Cell> scriptedPath(const zel::KivoGameBoardGrid& grid) {
     return {};
 }
 
+// The move that takes away every dot under the lowest anchor of the board (none without anchors).
+void clearUnderLowestAnchor(zel::KivoGameBoardGrid& grid) {
+    zel::DotPtr lowest;
+    for (const auto& dot : grid.zezu()) {
+        if (dot->kind() == zel::DotKind::Anchor && (!lowest || dot->row() < lowest->row())) lowest = dot;
+    }
+    if (!lowest) return;
+    std::vector<zel::DotPtr> under;
+    for (int row = 0; row < lowest->row(); ++row) {
+        if (auto dot = grid.getDotViaRow(row, lowest->col())) under.push_back(dot);
+    }
+    if (!under.empty()) grid.madeAMoveInGameBoardWithZezu(under);
+}
+
 }  // namespace
 
 bool isBoardEffect(const std::string& name) {
@@ -450,6 +485,10 @@ void replayBoardPage(headless::HeadlessHost& host, const std::string& screenshot
     constexpr int kTeleportFrames = 24;  // the first zezu are in the portal, later ones still wait
     constexpr int kPortalSampleExitRow = 6;
     constexpr int kPortalSampleExitColumn = 3;
+    constexpr int kAnchorLevel = 13;  // anchors of the layout over a wide board
+    constexpr int kSinkFrames = 30;
+    constexpr int kLayFrames = 40;  // a starting fill lands (the stages after the first are kept short)
+    constexpr int kLaserFrames = 36;  // the move has landed and the lasers are under way
     host.stepFrames(kFallFrames);
     const auto scene = host.director().runningScene();
     const auto grid = scene ? std::dynamic_pointer_cast<zel::KivoGameBoardGrid>(scene->getChildByName(kBoardName)) : nullptr;
@@ -496,6 +535,29 @@ void replayBoardPage(headless::HeadlessHost& host, const std::string& screenshot
     shoot("portal");
     host.stepFrames(kSettleFrames);
     shoot("portal-landed");
+
+    // An anchor level: the zezu under the lowest anchor go, it sinks to its bottom row and leaves.
+    controller->layLevel(kAnchorLevel);
+    host.stepFrames(kLayFrames);
+    shoot("anchors");
+    clearUnderLowestAnchor(*controller->board());
+    host.stepFrames(kSinkFrames);
+    shoot("anchor-sunk");
+
+    // The special sample: a bomb put on it (as a power-up would) goes off after a move, with its
+    // lasers; fire spreads at the end of the move.
+    controller->laySample(BoardPageController::sampleNamed("special zezu"));
+    host.stepFrames(kLayFrames);
+    shoot("specials");
+    const auto specials = controller->board();
+    if (const auto target = specials->getDotViaRow(1, 2)) {
+        specials->superZezuHelper()->placeABomb(zel::Dot::dotViaIndex(17), target);
+    }
+    if (const auto dot = specials->getDotViaRow(0, 1)) specials->madeAMoveInGameBoardWithZezu({dot});
+    host.stepFrames(kLaserFrames);
+    shoot("bomb");
+    host.stepFrames(kLayFrames);
+    shoot("specials-landed");
 }
 
 }  // namespace sandbox
