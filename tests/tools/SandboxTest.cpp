@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -167,34 +168,56 @@ TEST(SandboxTest, WithoutADeviceOptionTheDeviceSettingChooses) {
     plat::setDeviceConfig(previous);
 }
 
-TEST(SandboxTest, HeadlessScreenshotsShowEveryPageOnEveryDevice) {
-    struct Case {
-        const char* device;
+// One page on one device class: a screenshot of the device's pixel size that is not blank. Each
+// device and page is a test of its own (the board page replays a few hundred frames, and the
+// retina iPad's frames are the largest), so no one of them runs long.
+struct PageCase {
+    const char* device;
+    int width, height;
+    int page;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.device << " page " << c.page; }
+
+std::vector<PageCase> everyPageOnEveryDevice() {
+    struct Device {
+        const char* name;
         int width, height;
     };
-    const Case cases[] = {{"phone", 320, 480}, {"retina", 640, 1136}, {"ipad", 768, 1024}, {"ipadretina", 1536, 2048}};
-    const plat::ScratchFolder scratch("sandbox");
-    for (const auto& c : cases) {
-        for (int page = 1; page <= sandbox::SandboxPage::pageCount(); ++page) {
-            const std::string shot = plat::joinPath(scratch.path(), "sandbox.png");
-            std::filesystem::remove(shot);
-            ::testing::internal::CaptureStdout();
-            const int code = sandbox::runSandbox("zelvane-sandbox", {"--headless", "--frames", "10", "--device", c.device,
-                                                                    "--page", std::to_string(page), "--screenshot", shot});
-            ::testing::internal::GetCapturedStdout();
-            ASSERT_EQ(code, 0);
-            const auto bytes = plat::readFile(shot);
-            ASSERT_TRUE(bytes.has_value()) << c.device << " page " << page;
-            const auto image = fw::renderBackend().decodeImage(
-                std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
-            ASSERT_TRUE(image.has_value());
-            EXPECT_EQ(image->width, c.width);
-            EXPECT_EQ(image->height, c.height);
-            std::set<std::uint32_t> colours(image->pixels.begin(), image->pixels.end());
-            EXPECT_GT(colours.size(), 50u) << c.device << " page " << page << " looks blank";
-        }
+    const Device devices[] = {{"phone", 320, 480}, {"retina", 640, 1136}, {"ipad", 768, 1024}, {"ipadretina", 1536, 2048}};
+    std::vector<PageCase> cases;
+    for (const auto& d : devices) {
+        for (int page = 1; page <= sandbox::SandboxPage::pageCount(); ++page) cases.push_back({d.name, d.width, d.height, page});
     }
+    return cases;
 }
+
+class SandboxPageTest : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(SandboxPageTest, HeadlessScreenshotShowsThePage) {
+    const PageCase& c = GetParam();
+    const plat::ScratchFolder scratch("sandbox");
+    const std::string shot = plat::joinPath(scratch.path(), "sandbox.png");
+    ::testing::internal::CaptureStdout();
+    const int code = sandbox::runSandbox("zelvane-sandbox", {"--headless", "--frames", "10", "--device", c.device,
+                                                            "--page", std::to_string(c.page), "--screenshot", shot});
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    const auto bytes = plat::readFile(shot);
+    ASSERT_TRUE(bytes.has_value());
+    const auto image = fw::renderBackend().decodeImage(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
+    std::set<std::uint32_t> colours(image->pixels.begin(), image->pixels.end());
+    EXPECT_GT(colours.size(), 50u) << "looks blank";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDevice, SandboxPageTest, ::testing::ValuesIn(everyPageOnEveryDevice()),
+                         [](const ::testing::TestParamInfo<PageCase>& param) {
+                             return std::string(param.param.device) + "_page" + std::to_string(param.param.page);
+                         });
 
 // The pieces page's world button lays the pieces again in the next world's theme, round and round.
 TEST(SandboxTest, ThePiecesPageStepsThroughTheWorlds) {
