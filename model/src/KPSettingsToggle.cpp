@@ -15,6 +15,24 @@ KPSettingsToggle::KPSettingsToggle(const std::string& englishLabel, std::string 
     isSettingActive_ = KPDefaultHelper::getToggleValueForKey(*this);
 }
 
+bool KPSettingsToggle::switchSetting() {
+    const bool on = !KPDefaultHelper::getToggleValueForKey(*this);
+    // Stored first: the side effects (the colour-blind notification above all) make listeners
+    // read the store again.
+    if (on) {
+        KPDefaultHelper::enableSettingForKey(*this);
+    } else {
+        KPDefaultHelper::disableSettingForKey(*this);
+    }
+    isSettingActive_ = on;
+    if (on) {
+        toggleOnMethod();
+    } else {
+        toggleOffMethod();
+    }
+    return on;
+}
+
 std::shared_ptr<KPSettingsToggle> KPSettingsToggle::settingsWithType(int type) {
     switch (type) {
         case kSettingsToggleSoundEffects: return KPSoundEffectSettings::setting();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <mutex>
 
 #include "model/KivoPuzzlePackList.h"
@@ -48,7 +49,12 @@ KivoPuzzlePackFactory& KivoPuzzlePackFactory::sharedFactory() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (installedGetters().empty()) {
-            plat::logError("Pack registry built before any level content was installed: it holds no levels");
+            plat::logError("Pack registry asked for before any level content was installed (installBuiltInPacks): "
+                           "it would hold no levels for the whole run");
+#ifndef NDEBUG
+            // A developer build stops here, where the fault is, rather than play a run without levels.
+            std::abort();
+#endif
         }
         shared = new KivoPuzzlePackFactory(installedGetters());  // lives for the whole process
     });

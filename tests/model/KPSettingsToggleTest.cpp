@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ModelTestSupport.h"
 #include "model/KPColorBlindSettings.h"
 #include "model/KPDefaultHelper.h"
@@ -26,17 +28,6 @@ protected:
     ~KPSettingsToggleTest() override { plat::setLocalizationTable({}); }
 
     static plat::UserDefaults& store() { return plat::UserDefaults::standard(); }
-
-    // What the settings switch does: store the opposite value, then run its side effect.
-    static void switchSetting(KPSettingsToggle& toggle) {
-        if (KPDefaultHelper::getToggleValueForKey(toggle)) {
-            KPDefaultHelper::disableSettingForKey(toggle);
-            toggle.toggleOffMethod();
-        } else {
-            KPDefaultHelper::enableSettingForKey(toggle);
-            toggle.toggleOnMethod();
-        }
-    }
 
     int colorBlindPosts = 0;
 
@@ -112,35 +103,55 @@ TEST_F(KPSettingsToggleTest, EnableAndDisableStoreYesOrNoAndSaveAtOnce) {
 
 TEST_F(KPSettingsToggleTest, SwitchingRunsEachKindsSideEffect) {
     auto sfx = KPSoundEffectSettings::setting();
-    switchSetting(*sfx);
+    sfx->switchSetting();
     EXPECT_FLOAT_EQ(audio->effectsVolumeSet, 0.0f);
-    switchSetting(*sfx);
+    sfx->switchSetting();
     EXPECT_FLOAT_EQ(audio->effectsVolumeSet, 0.7f);
 
     auto music = KPMusicSettings::setting();
-    switchSetting(*music);
+    music->switchSetting();
     EXPECT_TRUE(audio->musicMuted);
     EXPECT_FALSE(audio->musicPaused);  // muted music keeps running, so scenes don't restart it
-    switchSetting(*music);
+    music->switchSetting();
     EXPECT_FALSE(audio->musicMuted);
 
     const int musicCalls = audio->musicCalls;
     const float effectsVolume = audio->effectsVolumeSet;
     for (int type : {kSettingsTogglePush, kSettingsToggleVibrate}) {
         auto quiet = KPSettingsToggle::settingsWithType(type);
-        switchSetting(*quiet);
-        switchSetting(*quiet);
+        quiet->switchSetting();
+        quiet->switchSetting();
     }
     EXPECT_EQ(audio->musicCalls, musicCalls);
     EXPECT_EQ(audio->effectsVolumeSet, effectsVolume);
     EXPECT_EQ(colorBlindPosts, 0);
 
     auto colorBlind = KPColorBlindSettings::setting();
-    switchSetting(*colorBlind);  // on
+    colorBlind->switchSetting();  // on
     EXPECT_EQ(colorBlindPosts, 1);
-    switchSetting(*colorBlind);  // off posts the same notification
+    colorBlind->switchSetting();  // off posts the same notification
     EXPECT_EQ(colorBlindPosts, 2);
     EXPECT_EQ(store().stringForKey("colorBlindEnabled"), "NO");
+}
+
+TEST_F(KPSettingsToggleTest, SwitchStoresBeforeTheSideEffectAndAnswersTheNewValue) {
+    // Listeners of the colour-blind notification read the store afresh: it must already hold the new value.
+    std::vector<bool> readByListener;
+    auto listener = plat::NotificationCenter::defaultCenter().addObserver(
+        plat::kNotificationColorBlindToggleSwitched,
+        [&](const plat::Notification&) { readByListener.push_back(KPColorBlindSettings::setting()->isSettingActive()); });
+    auto colorBlind = KPColorBlindSettings::setting();
+    EXPECT_TRUE(colorBlind->switchSetting());
+    EXPECT_TRUE(colorBlind->isSettingActive());
+    EXPECT_FALSE(colorBlind->switchSetting());
+    EXPECT_FALSE(colorBlind->isSettingActive());
+    EXPECT_EQ(readByListener, (std::vector<bool>{true, false}));
+
+    // Nothing stored: the default is the current value, so the first switch stores its opposite.
+    auto music = KPMusicSettings::setting();
+    EXPECT_FALSE(music->switchSetting());
+    EXPECT_EQ(store().stringForKey("musicEnabled"), "NO");
+    EXPECT_TRUE(audio->musicMuted);
 }
 
 }  // namespace

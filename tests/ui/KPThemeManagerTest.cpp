@@ -3,7 +3,9 @@
 #include "fw/ResourceLocator.h"
 #include "model/DefaultThemeColor.h"
 #include "model/KPPurchaseItem.h"
+#include "model/KivoPuzzleGoal.h"
 #include "model/KivoPuzzlePowerUp.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TestSandbox.h"
 #include "platform/UserDefaults.h"
@@ -228,6 +230,17 @@ TEST_F(ThemeTest, StoreAndPowerUpColoursComeFromTheDefaultThemeInEveryWorld) {
     EXPECT_EQ(defaultThemeColor(DefaultThemeColor::DotGreen), base.dotGreenColor);
     EXPECT_EQ(defaultThemeColor(DefaultThemeColor::DotYellow), base.dotYellowColor);
     manager.switchToTheme(0);
+}
+
+// Under CTest this runs in a process of its own, where nothing has made the manager yet: the first
+// goal colour must already be the theme's, not the white of a model without a theme.
+TEST_F(ThemeTest, GoalColoursComeFromTheThemeFromTheirFirstUse) {
+    KPThemeManager::installColorSources();
+    plat::LogCapture log;
+    const fw::Color4F red = KivoPuzzleGoal::getGoalColorFromGoalType(kGoalRed);
+    EXPECT_EQ(red, KPThemeManager::sharedManager().getDotColorViaIndex(2));
+    EXPECT_NE(red, (fw::Color4F{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_FALSE(log.contains("using white"));
 }
 
 }  // namespace

@@ -32,15 +32,19 @@ fw::Color4F defaultThemeColorOf(const KPTheme& theme, DefaultThemeColor which) {
 KPThemeManager& KPThemeManager::sharedManager() {
     static KPThemeManager& manager = [] () -> KPThemeManager& {
         static KPThemeManager created;
-        // The model colours its goal icons by theme without knowing this layer: it asks here.
-        setThemeDotColorSource(
-            [](int colorIndex) { return created.getDotColorViaIndex(colorIndex).value_or(kBlankDotColor); });
-        // Store items and power-up definitions are coloured by the default theme in every world.
-        setDefaultThemeColorSource(
-            [](DefaultThemeColor which) { return defaultThemeColorOf(*created.defaultTheme(), which); });
+        installColorSources();
         return created;
     }();
     return manager;
+}
+
+void KPThemeManager::installColorSources() {
+    // The model colours its goal icons by theme without knowing this layer: it asks here.
+    setThemeDotColorSource(
+        [](int colorIndex) { return sharedManager().getDotColorViaIndex(colorIndex).value_or(kBlankDotColor); });
+    // Store items and power-up definitions are coloured by the default theme in every world.
+    setDefaultThemeColorSource(
+        [](DefaultThemeColor which) { return defaultThemeColorOf(*sharedManager().defaultTheme(), which); });
 }
 
 KPThemeManager::KPThemeManager() {

@@ -26,6 +26,11 @@ public:
     virtual void toggleOnMethod() {}
     virtual void toggleOffMethod() {}
 
+    // The settings switch: stores the opposite of the stored value (the default while nothing is
+    // stored) as "YES" or "NO", then runs this kind's on or off side effect. This object takes the
+    // new value too. Answers the new value.
+    bool switchSetting();
+
     bool isSettingActive() const { return isSettingActive_; }
     bool settingDefault() const { return settingDefault_; }
     const std::string& labelName() const { return labelName_; }

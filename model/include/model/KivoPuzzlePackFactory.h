@@ -6,7 +6,7 @@
 //
 // The packs come from the level content, a layer above this one: the program installs the pack
 // getters (setPackGetters, done by the level content's installBuiltInPacks) before the first call of
-// sharedFactory.
+// sharedFactory. Asking earlier is logged, and stops a developer build (no NDEBUG).
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 #pragma once
 // Registers the archive factories of the level records (KivoPuzzle, KivoPuzzleGoal,
-// KivoStarScore) with the keyed archiver. Call once at start-up before reading any archive that
+// KivoStarScore) and of the player archive (KivoPuzzlePlayerMe, KivoPuzzleLives, KivoPuzzlePostcard,
+// KPQuest) with the keyed archiver. Call once at start-up before reading any archive that
 // holds them; calling again is harmless.
 namespace zel {
 

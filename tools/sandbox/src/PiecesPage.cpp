@@ -82,14 +82,10 @@ bool colorBlindStored() {
     return zel::KPDefaultHelper::getToggleValueForKey(*zel::KPSettingsToggle::settingsWithType(zel::kSettingsToggleColorBlind));
 }
 
+// Through the settings switch, as the side menu does: the theme follows its notification.
 void storeColorBlind(bool on) {
     const auto toggle = zel::KPSettingsToggle::settingsWithType(zel::kSettingsToggleColorBlind);
-    if (on) {
-        zel::KPDefaultHelper::enableSettingForKey(*toggle);
-    } else {
-        zel::KPDefaultHelper::disableSettingForKey(*toggle);
-    }
-    zel::KPThemeManager::sharedManager().switchColorBlindMode();
+    if (zel::KPDefaultHelper::getToggleValueForKey(*toggle) != on) toggle->switchSetting();
 }
 
 // Runs `step` on the piece every `period` seconds, for as long as the piece lives.

@@ -12,6 +12,7 @@
 #include "sandbox/SandboxPages.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
+#include "ui/KPThemeManager.h"
 
 namespace sandbox {
 namespace {
@@ -153,6 +154,7 @@ int runSandbox(const std::string& program, const std::vector<std::string>& args)
         std::fputs(sandboxUsage(program).c_str(), stdout);
         return 0;
     }
+    zel::KPThemeManager::installColorSources();
     plat::logDebug("sandbox: {} at {}x{} points, scale {}", options->headless ? "headless" : "window",
                    options->view.points.width, options->view.points.height, options->view.scale);
     return options->headless ? runHeadless(program, *options) : runWindowed(*options);

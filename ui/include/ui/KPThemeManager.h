@@ -21,6 +21,10 @@ public:
 
     // The one manager, created on first use.
     static KPThemeManager& sharedManager();
+    // Gives the model its colours by theme (goal colours, store items, power-ups) from their first
+    // use: the sources it installs make the manager when first asked. Programs call it at start-up;
+    // making the manager installs them too.
+    static void installColorSources();
 
     // Starts on the type-0 theme and builds the neutral theme once; rebuilds the current theme
     // whenever the colour-blind toggle notification is posted.

@@ -1,0 +1,82 @@
+#pragma once
+// A player with level results: progress (the highest unlocked global level number), best score and
+// medal per level. The local player (KivoPuzzlePlayerMe) and every social-network friend are one.
+// Per-level maps are keyed by global level number here; archives and server replies key them by
+// levelKey ("puzzle12"). A missing entry reads as 0 (scores) or 3 (medals).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "model/KivoPlayer.h"
+#include "platform/Value.h"
+
+namespace zel {
+
+class KivoPuzzle;
+
+// Medal type codes.
+enum MedalType : int { kMedalGold = 0, kMedalSilver = 1, kMedalBronze = 2, kMedalNone = 3 };
+
+class KivoPuzzlePlayer : public KivoPlayer {
+public:
+    using LevelResults = std::map<int, int>;  // global level number -> value
+
+    // Type 1, progress 1, no results, no medals.
+    KivoPuzzlePlayer();
+    // A friend from one entry of the friends-and-scores reply: "fb_id", "fb_name", "progress" (a null
+    // value reads as 1, a missing one as 0) and "scores". None when "fb_id" is not a social-network
+    // id (decimal digits only), as a picture address is built from it; unusable scores are dropped
+    // (see setTopScoresWithDictionary). Each problem is logged.
+    static std::optional<KivoPuzzlePlayer> initPuzzlePlayerWithDictionary(const plat::Value& entry);
+
+    int getProgress() const { return progress_; }
+    virtual void setProgress(int progress) { progress_ = progress; }
+
+    int getTopScoreInPuzzle(const KivoPuzzle& puzzle) const;
+    int getTopScoreViaGlobalPuzzleIndex(int globalIndex) const;
+    // Stores the score only when strictly above the stored one; answers whether it stored.
+    bool setTopScore(int score, int globalIndex);
+    const LevelResults& getTopScores() const { return topScores_; }
+    // Replaces the scores with those of a reply's score map, keeping only entries whose key names an
+    // existing level ("puzzle<digits>") and whose score is a whole number from 0 up.
+    void setTopScoresWithDictionary(const plat::Value& scores);
+    // The usable entries of a score map from a server reply (see setTopScoresWithDictionary);
+    // `whose` names the map in the log lines of dropped entries.
+    static LevelResults scoresFromDictionary(const plat::Value& scores, const std::string& whose);
+
+    int getMedalInPuzzle(int globalIndex) const;
+    // Stores a medal type code for a level and keeps the counts right (silver to gold: one more
+    // gold, one fewer silver, the same total).
+    void receiveMedal(int medal, int globalIndex);
+    void throwAwayAllMedals();
+    const LevelResults& medals() const { return medals_; }
+
+    // The social network's profile picture of facebookId (plain HTTP, 160 x 160); none without an id.
+    std::optional<std::string> image() const override;
+    // Name, ids, type, device, progress and scores, one per line.
+    std::string debugDescription() const;
+
+    int scoreOfCurrentPuzzle = 0;
+    int medalCountGold = 0;
+    int medalCountSilver = 0;
+    int medalCountBronze = 0;
+    int medalCountTotal = 0;
+    std::uint32_t medalCountWeightedScore = 0;
+
+    // True for a social-network user id: decimal digits only.
+    static bool isSocialNetworkId(const std::string& id);
+
+protected:
+    void setProgressField(int progress) { progress_ = progress; }
+    LevelResults& topScoresField() { return topScores_; }
+
+private:
+    int* countOfMedal(int medal);
+
+    int progress_ = 1;
+    LevelResults topScores_;
+    LevelResults medals_;
+};
+
+}  // namespace zel

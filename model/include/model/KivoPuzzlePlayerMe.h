@@ -1,0 +1,156 @@
+#pragma once
+// The local player: best stars, lives, supply crates, postcards, the daily quest, the interrupted
+// level and the levels not yet uploaded, on top of the results every player has. One record lives
+// for the whole process, owned by the player manager; it is written whole to the player archive
+// "current_player.file" (atomically, owner-only) after every change that matters.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/KivoPuzzlePlayer.h"
+#include "platform/Archivable.h"
+
+namespace plat {
+class Decoder;
+}  // namespace plat
+
+namespace zel {
+
+class KivoPuzzle;
+class KivoPuzzleLives;
+class KivoPuzzlePostcard;
+class KPPurchaseItem;
+class KPQuest;
+
+class KivoPuzzlePlayerMe : public KivoPuzzlePlayer, public plat::Archivable {
+public:
+    static constexpr const char* kArchiveClassName = "KivoPuzzlePlayerMe";
+    static constexpr const char* kArchiveFileName = "current_player.file";
+
+    // The creation values of a fresh install.
+    KivoPuzzlePlayerMe();
+    ~KivoPuzzlePlayerMe() override;
+
+    // Reads the player archive; a new record when there is none or it cannot be read (a damaged
+    // file is moved aside and logged by the archive; the next save writes a fresh one). Each call
+    // builds an independent record.
+    static std::shared_ptr<KivoPuzzlePlayerMe> player();
+    // Writes the whole record to the player archive; false (logged) when nothing was written.
+    bool archiveMe() const;
+
+    // Also moves the last played level and tells the widget feed.
+    void setProgress(int progress) override;
+
+    int getStarsViaGlobalPuzzleIndex(int globalIndex) const;
+    // Stored when the level has no stars entry yet (even 0) or they are strictly more; answers
+    // whether it stored.
+    bool setStars(int stars, int globalIndex);
+    const LevelResults& getStarsDict() const { return stars_; }
+
+    // Reading clamps a value above the number of levels to the number of levels, and keeps it.
+    int getLastPlayed();
+    void setLastPlayed(int globalIndex) { lastPlayedPuzzleIndex_ = globalIndex; }
+
+    // Records a won level; when it was the frontier, completes its pack if it was the pack's last
+    // and moves progress on by one (past the last level too).
+    void levelUpFrom(int globalIndex);
+    bool isInProgressToNewLevel() const { return inProgressToNewLevel_; }
+    void finishedProgressingToNewLevel() { inProgressToNewLevel_ = false; }
+    const std::string& getCompletedPackNameInProgress() const { return completedPackNameInProgress_; }
+    void clearCompletedPackNameInProgress() { completedPackNameInProgress_.clear(); }
+    void checkForPackCompletion();
+
+    // Grants, seen, the postcards of every pack the progress has passed.
+    void getAllPostcardsForCurrentProgress();
+    // Adds a pack's postcard unless one with its achievement id is held; reports the achievement.
+    void addPostcardForPackWithIndex(int packIndex, bool markAsSeen);
+    bool hasPostcardWithAchievementId(const std::string& achievementId) const;
+    const std::vector<std::shared_ptr<KivoPuzzlePostcard>>& postcards() const { return postcards_; }
+
+    // Moves progress past levels that already have stars (a record out of step with its stars).
+    void doubleCheckMyProgress();
+    // Merges a score map from the server, keeping the higher score per level; only keys that name
+    // an existing level and whole scores from 0 up count.
+    void cherryPickTopScoresWithDictionary(const plat::Value& scores);
+
+    // Levels whose best score or stars improved since the last successful upload, each once.
+    void addPuzzleIndexToPuzzlesChangedDuringSession(int globalIndex);
+    void purgePuzzlesChangedDuringSession();
+    // What an upload sends, taken when it starts. Purging with it after the upload succeeded
+    // keeps the levels that improved again while it was in flight.
+    struct UploadSnapshot {
+        std::vector<int> puzzles;
+        std::uint64_t changeSerial = 0;
+    };
+    UploadSnapshot snapshotPuzzlesChangedDuringSession() const;
+    void purgePuzzlesChangedDuringSession(const UploadSnapshot& uploaded);
+    const std::vector<int>& puzzlesChangedDuringSession() const { return puzzlesChangedDuringSession_; }
+
+    bool hasSufficientDataToContactDB() const;
+
+    void decreaseLife();
+    void refillLivesToMaximum();
+    const std::shared_ptr<KivoPuzzleLives>& lives() const { return lives_; }
+
+    // The one free lives refill; its flag moves together with the lives refill's tutorial flag.
+    bool haveUsedFreeLives();
+    void useFreeLives();
+
+    // Adds a bought crate pack's quantity and saves.
+    void getSupplyCrates(const KPPurchaseItem& item);
+    int supplyCrateQuantity() const { return supplyCrateQuantity_; }
+    void setSupplyCrateQuantity(int quantity) { supplyCrateQuantity_ = quantity; }
+    // Developer action: every level unlocked; saves.
+    void unlockAllPuzzles();
+
+    const std::optional<std::string>& facebookAccessToken() const { return facebookAccessToken_; }
+    void setFacebookAccessToken(std::optional<std::string> token) { facebookAccessToken_ = std::move(token); }
+    const std::optional<std::string>& facebookEmail() const { return facebookEmail_; }
+    void setFacebookEmail(std::optional<std::string> email) { facebookEmail_ = std::move(email); }
+
+    const std::shared_ptr<KivoPuzzle>& currentPuzzle() const { return currentPuzzle_; }
+    void setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle) { currentPuzzle_ = std::move(puzzle); }
+    const std::shared_ptr<KPQuest>& currentQuest() const { return currentQuest_; }
+    void setCurrentQuest(std::shared_ptr<KPQuest> quest) { currentQuest_ = std::move(quest); }
+    const std::optional<double>& timeForNextQuest() const { return timeForNextQuest_; }
+    void setTimeForNextQuest(std::optional<double> date) { timeForNextQuest_ = date; }
+
+    std::string archiveClassName() const override { return kArchiveClassName; }
+    void encodeWithCoder(plat::Coder& coder) const override;
+    // Reads the keys, then mends what the game cannot play with (each mend logged): progress
+    // outside 1..levels + 1, stars outside 0..3, negative scores, missing lives, a quest without a
+    // goal, an interrupted level whose layouts cannot make a board.
+    static std::shared_ptr<KivoPuzzlePlayerMe> initWithCoder(plat::Decoder& decoder);
+    // True when a saved level's layouts can make a board: a dot layout of equal rows, a tile layout
+    // of the same shape (when there is one), every cell well formed.
+    static bool isRestorableLevel(const KivoPuzzle& puzzle);
+
+private:
+    void decodeMeKeys(plat::Decoder& decoder);
+    void mendAfterLoading();
+    void afterLoading();
+    void tellProgress() const;
+
+    LevelResults stars_;
+    int lastPlayedPuzzleIndex_ = 1;
+    bool inProgressToNewLevel_ = false;
+    std::string completedPackNameInProgress_;
+    bool usedFreeLives_ = false;
+    int supplyCrateQuantity_ = 0;
+    std::shared_ptr<KivoPuzzleLives> lives_;
+    std::optional<std::string> facebookAccessToken_;
+    std::optional<std::string> facebookEmail_;
+    std::vector<int> puzzlesChangedDuringSession_;
+    std::vector<std::shared_ptr<KivoPuzzlePostcard>> postcards_;
+    std::shared_ptr<KivoPuzzle> currentPuzzle_;
+    std::shared_ptr<KPQuest> currentQuest_;
+    std::optional<double> timeForNextQuest_;
+
+    // Not archived: when each changed level last changed, so an upload purges only what it sent.
+    std::uint64_t changeSerial_ = 0;
+    std::map<int, std::uint64_t> lastChangeSerial_;
+};
+
+}  // namespace zel

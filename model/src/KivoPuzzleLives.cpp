@@ -1,0 +1,180 @@
+#include "model/KivoPuzzleLives.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/PlayerServices.h"
+#include "platform/Clock.h"
+#include "platform/Coder.h"
+#include "platform/Decoder.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RunLoop.h"
+
+namespace zel {
+
+namespace {
+constexpr double kTimerSeconds = 1.0;
+}  // namespace
+
+std::shared_ptr<KivoPuzzleLives> KivoPuzzleLives::create() { return std::make_shared<KivoPuzzleLives>(); }
+
+KivoPuzzleLives::~KivoPuzzleLives() { stopAndClearLifeTimer(); }
+
+void KivoPuzzleLives::decreaseLife() {
+    if (currentNumberOfLives_ > 0) {
+        --currentNumberOfLives_;
+        lifeRegenDatesList_.insert(lifeRegenDatesList_.begin(), getLifeRegenDate());
+        if (lifeRegenDatesList_.size() == 1) startAndCreateLifeTimer();
+    }
+    updateCountDown();
+    informWidgetDataProxy();
+}
+
+void KivoPuzzleLives::increaseLife() {
+    if (currentNumberOfLives_ < maximumNumberOfLives_) {
+        ++currentNumberOfLives_;
+        if (!lifeRegenDatesList_.empty()) lifeRegenDatesList_.pop_back();
+        if (lifeRegenDatesList_.empty()) stopAndClearLifeTimer();
+    }
+    updateCountDown();
+    informWidgetDataProxy();
+}
+
+void KivoPuzzleLives::refillLivesToMaximum() {
+    currentNumberOfLives_ = maximumNumberOfLives_;
+    lifeRegenDatesList_.clear();
+    stopAndClearLifeTimer();
+    updateCountDown();
+    informWidgetDataProxy();
+}
+
+double KivoPuzzleLives::getLifeRegenDate() const {
+    const double from = lifeRegenDatesList_.empty() ? plat::now() : lifeRegenDatesList_.front();
+    return from + kLifeRegenSeconds;
+}
+
+plat::TimeComponents KivoPuzzleLives::getDateTimeUntilLifeRegen() const {
+    if (lifeRegenDatesList_.empty()) return {};
+    return plat::timeComponentsBetween(plat::now(), lifeRegenDatesList_.back());
+}
+
+std::string KivoPuzzleLives::countDownText(const plat::TimeComponents& left) {
+    char text[64];
+    if (left.hours < 1) {
+        std::snprintf(text, sizeof text, "%02ld:%02ld", static_cast<long>(left.minutes), static_cast<long>(left.seconds));
+    } else {
+        std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", static_cast<long>(left.hours),
+                      static_cast<long>(left.minutes), static_cast<long>(left.seconds));
+    }
+    return text;
+}
+
+void KivoPuzzleLives::checkForLifeRegen() {
+    const plat::TimeComponents left = getDateTimeUntilLifeRegen();
+    countDown_ = countDownText(left);
+    // increaseLife checks again while lives are missing, so one check brings back every life
+    // already due, earliest first.
+    if (left.totalSeconds() < 0) increaseLife();
+}
+
+void KivoPuzzleLives::updateCountDown() {
+    if (currentNumberOfLives_ < maximumNumberOfLives_) checkForLifeRegen();
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationPlayerLivesCountDownUpdated);
+}
+
+void KivoPuzzleLives::tickDownLifeTimer() { updateCountDown(); }
+
+void KivoPuzzleLives::startAndCreateLifeTimer() {
+    if (lifeRegenDatesList_.empty()) return;
+    stopAndClearLifeTimer();  // one timer at most: a second would tick twice a second
+    std::weak_ptr<KivoPuzzleLives> weakSelf = weak_from_this();
+    livesTimer_ = plat::RunLoop::main().scheduleTimer(kTimerSeconds, true, [weakSelf](plat::Timer&) {
+        if (auto self = weakSelf.lock()) self->tickDownLifeTimer();
+    });
+}
+
+void KivoPuzzleLives::stopAndClearLifeTimer() {
+    if (!livesTimer_) return;
+    livesTimer_->invalidate();
+    livesTimer_.reset();
+}
+
+float KivoPuzzleLives::getHeartProgressWithIndex(int heartIndex) const {
+    const auto fromFullEnd = static_cast<unsigned>(4 - heartIndex);  // above 4: wraps, so full
+    if (fromFullEnd >= lifeRegenDatesList_.size()) return 1.0f;
+    if (fromFullEnd != lifeRegenDatesList_.size() - 1) return 0.0f;
+    const auto left = static_cast<double>(getDateTimeUntilLifeRegen().totalSeconds());
+    if (left >= kLifeRegenSeconds) return 0.0f;
+    return static_cast<float>((kLifeRegenSeconds - left) / kLifeRegenSeconds);
+}
+
+std::optional<double> KivoPuzzleLives::getFullLifeDate() const {
+    if (lifeRegenDatesList_.empty()) return std::nullopt;
+    return lifeRegenDatesList_.front();
+}
+
+void KivoPuzzleLives::informWidgetDataProxy() const {
+    std::optional<double> next;
+    if (!lifeRegenDatesList_.empty()) next = lifeRegenDatesList_.back();
+    playerServices()->storeLivesNum(currentNumberOfLives_, next);
+}
+
+void KivoPuzzleLives::encodeWithCoder(plat::Coder& coder) const {
+    coder.encodeInteger("currentLives", currentNumberOfLives_);
+    coder.encodeInteger("maxLives", maximumNumberOfLives_);
+    coder.encodeString("countDown", countDown_);
+    plat::Value::Array dates;
+    for (double date : lifeRegenDatesList_) dates.push_back(plat::Value::date(date));
+    coder.encodeValue("lifeRegenDateList", plat::Value(std::move(dates)));
+}
+
+std::shared_ptr<KivoPuzzleLives> KivoPuzzleLives::initWithCoder(plat::Decoder& decoder) {
+    auto lives = create();
+    lives->currentNumberOfLives_ = static_cast<int>(decoder.decodeInteger("currentLives").value_or(0));
+    lives->maximumNumberOfLives_ = static_cast<int>(decoder.decodeInteger("maxLives").value_or(0));
+    lives->countDown_ = decoder.decodeString("countDown").value_or("");
+    if (const auto dates = decoder.decodeValue("lifeRegenDateList"); dates && dates->isArray()) {
+        for (const plat::Value& date : dates->asArray()) {
+            if (date.isDate()) {
+                lives->lifeRegenDatesList_.push_back(date.asDate());
+            } else {
+                plat::logError("Player archive: a lives due date is {}, not a date; dropped", date.debugDescription());
+            }
+        }
+    }
+    if (decoder.failed()) return nullptr;
+    lives->mendAfterLoading();
+    lives->initLifeRegenForCoder();
+    return lives;
+}
+
+void KivoPuzzleLives::mendAfterLoading() {
+    // The counts are derived from the dates: a record whose numbers disagree would otherwise never
+    // fill up again (or hold more lives than hearts).
+    auto& dates = lifeRegenDatesList_;
+    if (!std::is_sorted(dates.begin(), dates.end(), std::greater<>())) {
+        plat::logError("Player archive: lives due dates out of order; sorted");
+        std::sort(dates.begin(), dates.end(), std::greater<>());
+    }
+    if (dates.size() > static_cast<std::size_t>(kMaximumLives)) {
+        plat::logError("Player archive: {} lives due dates for {} lives; the {} soonest kept", dates.size(), kMaximumLives,
+                       kMaximumLives);
+        dates.erase(dates.begin(), dates.end() - kMaximumLives);
+    }
+    const int consistent = kMaximumLives - static_cast<int>(dates.size());
+    if (maximumNumberOfLives_ != kMaximumLives || currentNumberOfLives_ != consistent) {
+        plat::logError("Player archive: {} of {} lives with {} due dates; taken as {} of {}", currentNumberOfLives_,
+                       maximumNumberOfLives_, dates.size(), consistent, kMaximumLives);
+        maximumNumberOfLives_ = kMaximumLives;
+        currentNumberOfLives_ = consistent;
+    }
+}
+
+void KivoPuzzleLives::initLifeRegenForCoder() {
+    for (std::size_t checks = 0; checks < lifeRegenDatesList_.size(); ++checks) checkForLifeRegen();
+    if (!lifeRegenDatesList_.empty()) startAndCreateLifeTimer();
+    informWidgetDataProxy();
+}
+
+}  // namespace zel

@@ -1,0 +1,165 @@
+#include "model/KivoPuzzlePlayer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/LevelKey.h"
+#include "platform/Log.h"
+
+namespace zel {
+
+namespace {
+
+constexpr char kPictureHost[] = "graph.facebook.com";
+constexpr int kPlayerTypeWithResults = 1;
+
+// A whole number from a reply: a number or its decimal text.
+std::optional<std::int64_t> wholeNumber(const plat::Value& value) {
+    if (value.isInteger()) return value.asInteger();
+    if (value.isDouble()) {
+        const double d = value.asDouble();
+        if (d == static_cast<double>(static_cast<std::int64_t>(d))) return static_cast<std::int64_t>(d);
+        return std::nullopt;
+    }
+    if (value.isString()) {
+        const std::string& text = value.asString();
+        if (text.empty() || text.size() > 10) return std::nullopt;
+        std::size_t start = text[0] == '-' ? 1 : 0;
+        if (start == text.size()) return std::nullopt;
+        for (std::size_t k = start; k < text.size(); ++k) {
+            if (!std::isdigit(static_cast<unsigned char>(text[k]))) return std::nullopt;
+        }
+        return std::stoll(text);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+KivoPuzzlePlayer::KivoPuzzlePlayer() { setType(kPlayerTypeWithResults); }
+
+bool KivoPuzzlePlayer::isSocialNetworkId(const std::string& id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::optional<KivoPuzzlePlayer> KivoPuzzlePlayer::initPuzzlePlayerWithDictionary(const plat::Value& entry) {
+    const plat::Value* id = entry.find("fb_id");
+    const std::string idText = id && (id->isString() || id->isInteger()) ? id->asString() : std::string();
+    if (!isSocialNetworkId(idText)) {
+        plat::logError("Friends reply: a friend's id {} is not a social-network id; friend skipped",
+                       id ? id->debugDescription() : std::string("(missing)"));
+        return std::nullopt;
+    }
+    KivoPuzzlePlayer friendPlayer;
+    friendPlayer.setFacebookId(idText);
+    if (const plat::Value* name = entry.find("fb_name"); name && name->isString()) friendPlayer.setFacebookName(name->asString());
+    const plat::Value* progress = entry.find("progress");
+    if (!progress) {
+        friendPlayer.progress_ = 0;
+    } else if (progress->isNull()) {
+        friendPlayer.progress_ = 1;
+    } else {
+        const int levels = KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum();
+        friendPlayer.progress_ = static_cast<int>(std::clamp<std::int64_t>(wholeNumber(*progress).value_or(1), 1, levels + 1));
+    }
+    if (const plat::Value* scores = entry.find("scores")) friendPlayer.topScores_ = scoresFromDictionary(*scores, "friend " + idText);
+    return friendPlayer;
+}
+
+KivoPuzzlePlayer::LevelResults KivoPuzzlePlayer::scoresFromDictionary(const plat::Value& scores, const std::string& whose) {
+    LevelResults usable;
+    if (scores.isNull()) return usable;
+    if (!scores.isMap()) {
+        plat::logError("Friends reply: the scores of {} are {}, not a map; ignored", whose, scores.debugDescription());
+        return usable;
+    }
+    const int levels = KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum();
+    for (const auto& [key, value] : scores.asMap()) {
+        const auto index = globalIndexFromLevelKey(key);
+        const auto score = wholeNumber(value);
+        if (!index || *index > levels) {
+            plat::logError("Friends reply: {} has a score under \"{}\", which names no level; ignored", whose, key);
+        } else if (!score || *score < 0 || *score > INT32_MAX) {
+            plat::logError("Friends reply: {} has the score {} on level {}; ignored", whose, value.debugDescription(), *index);
+        } else {
+            usable[*index] = static_cast<int>(*score);
+        }
+    }
+    return usable;
+}
+
+int KivoPuzzlePlayer::getTopScoreInPuzzle(const KivoPuzzle& puzzle) const {
+    return getTopScoreViaGlobalPuzzleIndex(puzzle.puzzleIndex());
+}
+
+int KivoPuzzlePlayer::getTopScoreViaGlobalPuzzleIndex(int globalIndex) const {
+    const auto found = topScores_.find(globalIndex);
+    return found == topScores_.end() ? 0 : found->second;
+}
+
+bool KivoPuzzlePlayer::setTopScore(int score, int globalIndex) {
+    if (score <= getTopScoreViaGlobalPuzzleIndex(globalIndex)) return false;
+    topScores_[globalIndex] = score;
+    return true;
+}
+
+void KivoPuzzlePlayer::setTopScoresWithDictionary(const plat::Value& scores) {
+    topScores_ = scoresFromDictionary(scores, "a friend");
+}
+
+int KivoPuzzlePlayer::getMedalInPuzzle(int globalIndex) const {
+    const auto found = medals_.find(globalIndex);
+    return found == medals_.end() ? kMedalNone : found->second;
+}
+
+int* KivoPuzzlePlayer::countOfMedal(int medal) {
+    switch (medal) {
+        case kMedalGold: return &medalCountGold;
+        case kMedalSilver: return &medalCountSilver;
+        case kMedalBronze: return &medalCountBronze;
+        default: return nullptr;
+    }
+}
+
+void KivoPuzzlePlayer::receiveMedal(int medal, int globalIndex) {
+    const int stored = getMedalInPuzzle(globalIndex);
+    if (stored == medal) return;
+    if (int* count = countOfMedal(stored)) {
+        --*count;
+        --medalCountTotal;
+    }
+    medals_[globalIndex] = medal;
+    if (int* count = countOfMedal(medal)) {
+        ++*count;
+        ++medalCountTotal;
+    }
+}
+
+void KivoPuzzlePlayer::throwAwayAllMedals() {
+    medals_.clear();
+    medalCountGold = medalCountSilver = medalCountBronze = medalCountTotal = 0;
+}
+
+std::optional<std::string> KivoPuzzlePlayer::image() const {
+    const auto& id = facebookId();
+    if (!id || !isSocialNetworkId(*id)) return std::nullopt;
+    return std::string("http://") + kPictureHost + "/" + *id + "/picture?width=160&height=160";
+}
+
+std::string KivoPuzzlePlayer::debugDescription() const {
+    std::ostringstream out;
+    out << "name: " << name().value_or("(none)") << "\n"
+        << "facebookId: " << facebookId().value_or("(none)") << "\n"
+        << "facebookName: " << facebookName().value_or("(none)") << "\n"
+        << "type: " << type() << "\n"
+        << "deviceID: " << deviceID() << "\n"
+        << "progress: " << progress_ << "\n"
+        << "topScores:";
+    for (const auto& [index, score] : topScores_) out << " " << levelKey(index) << "=" << score;
+    return out.str();
+}
+
+}  // namespace zel

@@ -1,0 +1,197 @@
+#include "model/KivoPuzzlePlayerMe.h"
+
+#include <algorithm>
+
+#include "model/KPPurchaseItem.h"
+#include "model/KPQuest.h"
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleLives.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePostcard.h"
+#include "model/KivoPuzzlePowerUp.h"
+#include "model/PlayerServices.h"
+#include "model/PowerUpType.h"
+#include "platform/KeyedArchive.h"
+#include "platform/Log.h"
+
+namespace zel {
+
+namespace {
+
+constexpr double kPostcardAchievementPercent = 100.0;
+constexpr char kProgressOutOfSyncError[] = "User progress out of sync. Advanced user to newer level.";
+
+KivoPuzzlePackFactory& registry() { return KivoPuzzlePackFactory::sharedFactory(); }
+int levelCount() { return registry().getTotalPuzzlesNum(); }
+
+}  // namespace
+
+KivoPuzzlePlayerMe::KivoPuzzlePlayerMe() : lives_(KivoPuzzleLives::create()) {}
+
+KivoPuzzlePlayerMe::~KivoPuzzlePlayerMe() = default;
+
+std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::player() {
+    if (auto stored = plat::KeyedArchiver::unarchiveObjectOfClassWithFile<KivoPuzzlePlayerMe>(kArchiveFileName)) {
+        return stored;
+    }
+    return std::make_shared<KivoPuzzlePlayerMe>();
+}
+
+bool KivoPuzzlePlayerMe::archiveMe() const {
+    const bool written = plat::KeyedArchiver::archiveRootObject(*this, kArchiveFileName);
+    if (!written) plat::logError("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
+    return written;
+}
+
+void KivoPuzzlePlayerMe::tellProgress() const { playerServices()->storeUserProgress(getProgress()); }
+
+void KivoPuzzlePlayerMe::setProgress(int progress) {
+    setProgressField(progress);
+    lastPlayedPuzzleIndex_ = progress;
+    tellProgress();
+}
+
+int KivoPuzzlePlayerMe::getStarsViaGlobalPuzzleIndex(int globalIndex) const {
+    const auto found = stars_.find(globalIndex);
+    return found == stars_.end() ? 0 : found->second;
+}
+
+bool KivoPuzzlePlayerMe::setStars(int stars, int globalIndex) {
+    const auto found = stars_.find(globalIndex);
+    if (found != stars_.end() && stars <= found->second) return false;
+    stars_[globalIndex] = stars;
+    return true;
+}
+
+int KivoPuzzlePlayerMe::getLastPlayed() {
+    lastPlayedPuzzleIndex_ = std::min(lastPlayedPuzzleIndex_, levelCount());
+    return lastPlayedPuzzleIndex_;
+}
+
+void KivoPuzzlePlayerMe::levelUpFrom(int globalIndex) {
+    lastPlayedPuzzleIndex_ = globalIndex;
+    if (globalIndex != getProgress()) return;  // an older level replayed
+    checkForPackCompletion();
+    if (getProgress() < levelCount()) inProgressToNewLevel_ = true;
+    setProgressField(getProgress() + 1);
+    tellProgress();
+    playerServices()->setCustomDimensionNumberOfLevelsComplete(getProgress());
+}
+
+void KivoPuzzlePlayerMe::checkForPackCompletion() {
+    const int progress = getProgress();
+    const int packIndex = registry().getIndexOfPackWithPuzzleWithIndex(progress);
+    const auto pack = registry().getPackByIndex(packIndex);
+    const bool last = progress == levelCount();
+    const bool completed = last ? getTopScoreViaGlobalPuzzleIndex(progress) != 0
+                                : registry().getIndexOfPackWithPuzzleWithIndex(progress + 1) != packIndex;
+    if (completed && pack) {
+        addPostcardForPackWithIndex(packIndex, false);
+        completedPackNameInProgress_ = pack->packName();
+    } else {
+        completedPackNameInProgress_.clear();
+    }
+}
+
+void KivoPuzzlePlayerMe::getAllPostcardsForCurrentProgress() {
+    const int progress = getProgress();
+    const int passed = progress > levelCount() ? registry().getTotalPacksNum()
+                                               : registry().getIndexOfPackWithPuzzleWithIndex(progress);
+    for (int pack = 0; pack < passed; ++pack) addPostcardForPackWithIndex(pack, true);
+    if (progress == levelCount() && getTopScoreViaGlobalPuzzleIndex(progress) != 0) addPostcardForPackWithIndex(passed, true);
+}
+
+void KivoPuzzlePlayerMe::addPostcardForPackWithIndex(int packIndex, bool markAsSeen) {
+    auto postcard = KivoPuzzlePostcard::postcardForPuzzlePackIndex(packIndex);
+    postcard->setIsSeen(markAsSeen);
+    if (hasPostcardWithAchievementId(postcard->achievementId())) return;
+    if (!postcard->achievementOnly()) postcards_.push_back(postcard);
+    playerServices()->submitAchievement(postcard->achievementId(), kPostcardAchievementPercent);
+}
+
+bool KivoPuzzlePlayerMe::hasPostcardWithAchievementId(const std::string& achievementId) const {
+    return std::any_of(postcards_.begin(), postcards_.end(),
+                       [&](const auto& postcard) { return postcard && postcard->achievementId() == achievementId; });
+}
+
+void KivoPuzzlePlayerMe::doubleCheckMyProgress() {
+    const int progress = getProgress();
+    const int levels = levelCount();
+    if (progress >= levels) return;
+    int candidate = 0;
+    for (int level = progress; level < levels; ++level) {
+        if (getStarsViaGlobalPuzzleIndex(level) >= 1 && getStarsViaGlobalPuzzleIndex(level + 1) == 0) candidate = level + 1;
+    }
+    if (candidate <= progress) return;
+    playerServices()->tagEventErrorOfType(kProgressOutOfSyncError);
+    setProgressField(candidate);
+    archiveMe();
+    tellProgress();
+}
+
+void KivoPuzzlePlayerMe::cherryPickTopScoresWithDictionary(const plat::Value& scores) {
+    for (const auto& [index, score] : scoresFromDictionary(scores, "the local player")) {
+        if (getTopScoreViaGlobalPuzzleIndex(index) < score) setTopScore(score, index);
+    }
+}
+
+void KivoPuzzlePlayerMe::addPuzzleIndexToPuzzlesChangedDuringSession(int globalIndex) {
+    lastChangeSerial_[globalIndex] = ++changeSerial_;
+    auto& changed = puzzlesChangedDuringSession_;
+    if (std::find(changed.begin(), changed.end(), globalIndex) == changed.end()) changed.push_back(globalIndex);
+}
+
+void KivoPuzzlePlayerMe::purgePuzzlesChangedDuringSession() {
+    puzzlesChangedDuringSession_.clear();
+    lastChangeSerial_.clear();
+}
+
+KivoPuzzlePlayerMe::UploadSnapshot KivoPuzzlePlayerMe::snapshotPuzzlesChangedDuringSession() const {
+    return UploadSnapshot{puzzlesChangedDuringSession_, changeSerial_};
+}
+
+void KivoPuzzlePlayerMe::purgePuzzlesChangedDuringSession(const UploadSnapshot& uploaded) {
+    auto changedSince = [&](int index) {
+        const auto found = lastChangeSerial_.find(index);
+        return found != lastChangeSerial_.end() && found->second > uploaded.changeSerial;
+    };
+    std::erase_if(puzzlesChangedDuringSession_, [&](int index) {
+        const bool sent = std::find(uploaded.puzzles.begin(), uploaded.puzzles.end(), index) != uploaded.puzzles.end();
+        return sent && !changedSince(index);
+    });
+}
+
+bool KivoPuzzlePlayerMe::hasSufficientDataToContactDB() const {
+    return facebookId() && !facebookId()->empty() && facebookAccessToken_ && !facebookAccessToken_->empty();
+}
+
+void KivoPuzzlePlayerMe::decreaseLife() { lives_->decreaseLife(); }
+
+void KivoPuzzlePlayerMe::refillLivesToMaximum() { lives_->refillLivesToMaximum(); }
+
+bool KivoPuzzlePlayerMe::haveUsedFreeLives() {
+    const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill);
+    if (refill && refill->isTutorialWatched()) usedFreeLives_ = true;
+    if (refill && usedFreeLives_) refill->setTutorialWatched();
+    return usedFreeLives_;
+}
+
+void KivoPuzzlePlayerMe::useFreeLives() {
+    usedFreeLives_ = true;
+    if (const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) {
+        refill->setTutorialWatched();
+    }
+}
+
+void KivoPuzzlePlayerMe::getSupplyCrates(const KPPurchaseItem& item) {
+    supplyCrateQuantity_ += item.quantity();
+    archiveMe();
+}
+
+void KivoPuzzlePlayerMe::unlockAllPuzzles() {
+    setProgressField(levelCount());
+    archiveMe();
+    tellProgress();
+}
+
+}  // namespace zel

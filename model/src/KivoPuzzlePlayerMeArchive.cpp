@@ -1,0 +1,175 @@
+// The local player in the player archive: its keys in their order, and the checks made on reading.
+#include <algorithm>
+#include <cstdint>
+
+#include "model/KPQuest.h"
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleLives.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "model/KivoPuzzlePostcard.h"
+#include "model/LevelKey.h"
+#include "model/PlayerServices.h"
+#include "platform/Coder.h"
+#include "platform/Decoder.h"
+#include "platform/Log.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kMaxStars = 3;
+
+plat::Value levelMapValue(const KivoPuzzlePlayer::LevelResults& results) {
+    plat::Value::Map map;
+    for (const auto& [index, value] : results) map[levelKey(index)] = plat::Value(value);
+    return plat::Value(std::move(map));
+}
+
+// A per-level map as archived; entries whose key names no level number or whose value is not an
+// integer are dropped with a log line (the rest of the record is good).
+KivoPuzzlePlayer::LevelResults decodeLevelMap(plat::Decoder& decoder, const std::string& key) {
+    KivoPuzzlePlayer::LevelResults results;
+    const auto stored = decoder.decodeValue(key);
+    if (!stored || stored->isNull()) return results;
+    if (!stored->isMap()) {
+        plat::logError("Player archive: \"{}\" is {}, not a map; read as empty", key, stored->debugDescription());
+        return results;
+    }
+    for (const auto& [entryKey, value] : stored->asMap()) {
+        const auto index = globalIndexFromLevelKey(entryKey);
+        if (!index || !value.isInteger() || value.asInteger() < INT32_MIN || value.asInteger() > INT32_MAX) {
+            plat::logError("Player archive: \"{}\" entry \"{}\" = {} dropped", key, entryKey, value.debugDescription());
+            continue;
+        }
+        results[*index] = static_cast<int>(value.asInteger());
+    }
+    return results;
+}
+
+std::vector<int> decodeChangedLevels(plat::Decoder& decoder) {
+    std::vector<int> changed;
+    const auto stored = decoder.decodeValue("puzzlesFinishedDuringSession");
+    if (!stored || !stored->isArray()) return changed;
+    for (const plat::Value& entry : stored->asArray()) {
+        const int index = static_cast<int>(entry.asInteger(0));
+        if (!entry.isInteger() || index < 1) {
+            plat::logError("Player archive: changed level {} dropped", entry.debugDescription());
+        } else if (std::find(changed.begin(), changed.end(), index) == changed.end()) {
+            changed.push_back(index);
+        }
+    }
+    return changed;
+}
+
+bool layoutIsRectangular(const Layout& layout) {
+    if (layout.empty() || layout.front().empty()) return false;
+    return std::all_of(layout.begin(), layout.end(), [&](const LayoutRow& row) { return row.size() == layout.front().size(); });
+}
+
+bool sameShape(const Layout& a, const Layout& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t r = 0; r < a.size(); ++r) {
+        if (a[r].size() != b[r].size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
+    encodePlayerKeys(coder);
+    coder.encodeInteger("progress", getProgress());
+    coder.encodeValue("topscores", levelMapValue(getTopScores()));
+    coder.encodeInteger("supplyCrateQuantity", supplyCrateQuantity_);
+    coder.encodeValue("_medals", levelMapValue(medals()));
+    coder.encodeValue("_stars", levelMapValue(stars_));
+    coder.encodeObject("lives", lives_);
+    coder.encodeObjects("postcards", postcards_);
+    coder.encodeString("facebookEmail", facebookEmail_);
+    coder.encodeBool("usedFreeLives", usedFreeLives_);
+    coder.encodeValue("puzzlesFinishedDuringSession",
+                      plat::Value(plat::Value::Array(puzzlesChangedDuringSession_.begin(), puzzlesChangedDuringSession_.end())));
+    coder.encodeObject("currentPuzzle", currentPuzzle_);
+    coder.encodeObject("currentQuest", currentQuest_);
+    coder.encodeDate("timeForNextQuest", timeForNextQuest_);
+}
+
+std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {
+    auto me = std::make_shared<KivoPuzzlePlayerMe>();
+    me->decodeMeKeys(decoder);
+    if (decoder.failed()) return nullptr;
+    me->mendAfterLoading();
+    me->afterLoading();
+    return me;
+}
+
+void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
+    decodePlayerKeys(decoder);
+    setProgressField(static_cast<int>(decoder.decodeInt32("progress").value_or(0)));
+    topScoresField() = decodeLevelMap(decoder, "topscores");
+    supplyCrateQuantity_ = decoder.decodeInt32("supplyCrateQuantity").value_or(0);
+    // "_medals" is not read: the manager hands the medals out again from the friends' scores.
+    stars_ = decodeLevelMap(decoder, "_stars");
+    lives_ = decoder.decodeObjectOfClass<KivoPuzzleLives>("lives");
+    postcards_ = decoder.decodeObjectsOfClass<KivoPuzzlePostcard>("postcards").value_or(decltype(postcards_){});
+    std::erase(postcards_, nullptr);
+    facebookEmail_ = decoder.decodeString("facebookEmail");
+    usedFreeLives_ = decoder.decodeBool("usedFreeLives").value_or(false);
+    puzzlesChangedDuringSession_ = decodeChangedLevels(decoder);
+    currentPuzzle_ = decoder.decodeObjectOfClass<KivoPuzzle>("currentPuzzle");
+    currentQuest_ = decoder.decodeObjectOfClass<KPQuest>("currentQuest");
+    timeForNextQuest_ = decoder.decodeDate("timeForNextQuest");
+}
+
+void KivoPuzzlePlayerMe::mendAfterLoading() {
+    const int levels = KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum();
+    const int progress = getProgress();
+    if (progress < 1 || progress > levels + 1) {
+        const int mended = std::clamp(progress, 1, levels + 1);
+        plat::logError("Player archive: progress {} is outside 1..{}; taken as {}", progress, levels + 1, mended);
+        setProgressField(mended);
+    }
+    for (auto& [index, stars] : stars_) {
+        if (stars < 0 || stars > kMaxStars) {
+            plat::logError("Player archive: {} stars on level {}; taken as {}", stars, index, std::clamp(stars, 0, kMaxStars));
+            stars = std::clamp(stars, 0, kMaxStars);
+        }
+    }
+    std::erase_if(topScoresField(), [](const auto& entry) {
+        if (entry.second >= 0) return false;
+        plat::logError("Player archive: score {} on level {} dropped", entry.second, entry.first);
+        return true;
+    });
+    if (!lives_) {
+        plat::logError("Player archive: no lives record; starting with full lives");
+        lives_ = KivoPuzzleLives::create();
+    }
+    if (currentQuest_ && !currentQuest_->questGoal()) {
+        plat::logError("Player archive: quest \"{}\" has no goal; dropped", currentQuest_->questTitle());
+        currentQuest_.reset();
+    }
+    if (currentPuzzle_ && !isRestorableLevel(*currentPuzzle_)) {
+        plat::logError("Player archive: the interrupted level {} cannot make a board; dropped", currentPuzzle_->puzzleIndex());
+        currentPuzzle_.reset();
+    }
+}
+
+void KivoPuzzlePlayerMe::afterLoading() {
+    inProgressToNewLevel_ = false;
+    completedPackNameInProgress_.clear();
+    throwAwayAllMedals();
+    facebookAccessToken_.reset();
+    lastPlayedPuzzleIndex_ = getProgress();
+    tellProgress();
+}
+
+bool KivoPuzzlePlayerMe::isRestorableLevel(const KivoPuzzle& puzzle) {
+    const auto& dots = puzzle.dotLayout();
+    if (!dots || !layoutIsRectangular(*dots)) return false;
+    const auto& tiles = puzzle.tileLayout();
+    if (tiles && !sameShape(*dots, *tiles)) return false;
+    return !puzzle.hasDamagedLayoutCells();
+}
+
+}  // namespace zel

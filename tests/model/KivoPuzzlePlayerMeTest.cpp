@@ -1,0 +1,439 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PlayerTestSupport.h"
+#include "model/KPPurchaseItem.h"
+#include "model/KivoPuzzleLives.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "model/KivoPuzzlePostcard.h"
+#include "model/KivoPuzzlePowerUp.h"
+#include "model/PowerUpType.h"
+#include "platform/KeyedArchive.h"
+#include "platform/AppInfo.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+namespace zel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Type = plat::Value::Type;
+
+class KivoPuzzlePlayerMeTest : public PlayerTest {
+protected:
+    static std::string archivePath() { return plat::joinPath(plat::documentsDirectory(), KivoPuzzlePlayerMe::kArchiveFileName); }
+    // Files next to the archive whose names start with "current_player.file.damaged".
+    static std::vector<std::string> damagedFiles() {
+        std::vector<std::string> names;
+        if (!fs::exists(plat::documentsDirectory())) return names;
+        for (const auto& entry : fs::directory_iterator(plat::documentsDirectory())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("current_player.file.damaged", 0) == 0) names.push_back(name);
+        }
+        return names;
+    }
+    static void writeArchive(const plat::Archivable& root) {
+        ASSERT_TRUE(plat::KeyedArchiver::archiveRootObject(root, KivoPuzzlePlayerMe::kArchiveFileName));
+    }
+};
+
+TEST_F(KivoPuzzlePlayerMeTest, FreshInstallGetsTheCreationValuesAndWritesNothing) {
+    auto me = KivoPuzzlePlayerMe::player();
+    EXPECT_EQ(me->type(), 1);
+    EXPECT_EQ(me->deviceID(), plat::vendorIdentifier());
+    EXPECT_EQ(me->getProgress(), 1);
+    EXPECT_EQ(me->getLastPlayed(), 1);
+    EXPECT_TRUE(me->getTopScores().empty());
+    EXPECT_TRUE(me->getStarsDict().empty());
+    EXPECT_TRUE(me->medals().empty());
+    EXPECT_EQ(me->lives()->currentNumberOfLives(), 5);
+    EXPECT_TRUE(me->lives()->lifeRegenDatesList().empty());
+    EXPECT_TRUE(me->postcards().empty());
+    EXPECT_EQ(me->supplyCrateQuantity(), 0);
+    EXPECT_FALSE(me->facebookEmail());
+    EXPECT_FALSE(me->haveUsedFreeLives());
+    EXPECT_TRUE(me->puzzlesChangedDuringSession().empty());
+    EXPECT_FALSE(me->currentPuzzle());
+    EXPECT_FALSE(me->currentQuest());
+    EXPECT_FALSE(me->timeForNextQuest());
+    EXPECT_FALSE(me->isInProgressToNewLevel());
+    EXPECT_EQ(me->getCompletedPackNameInProgress(), "");
+    EXPECT_FALSE(me->image()) << "no social-network id, no picture";
+    EXPECT_FALSE(plat::fileExists(archivePath()));
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, ArchiveIsWrittenWholeOwnerOnlyAndReadBackWithEveryKey) {
+    auto me = KivoPuzzlePlayerMe::player();
+    me->setFacebookId(std::string("1234567"));
+    me->setFacebookName(std::string("Ada"));
+    me->setFacebookEmail(std::string("ada@example.com"));
+    me->setFacebookAccessToken(std::string("secret"));
+    me->setProgress(14);
+    me->setTopScore(450, 12);
+    me->setStars(2, 12);
+    me->receiveMedal(kMedalSilver, 12);
+    me->setSupplyCrateQuantity(4);
+    me->useFreeLives();
+    me->addPuzzleIndexToPuzzlesChangedDuringSession(12);
+    me->addPuzzleIndexToPuzzlesChangedDuringSession(3);
+    me->addPostcardForPackWithIndex(0, false);
+    me->decreaseLife();
+    auto interrupted = makeTestLevel(13);
+    interrupted->setPuzzleIndex(13);
+    me->setCurrentPuzzle(interrupted);
+    me->setCurrentQuest(KPQuest::questWithTitle("Deep Sea Diver", kGoalAnchors, 12, 1, 11));
+    me->currentQuest()->questGoal()->setCurrentAmount(5);
+    me->setTimeForNextQuest(sandbox.clock().now() + 500.0);
+    ASSERT_TRUE(me->archiveMe());
+
+    struct stat info {};
+    ASSERT_EQ(::stat(archivePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    probeArchive(*me, [](plat::Decoder& decoder) {
+        for (const char* key : {"name", "player_id"}) EXPECT_EQ(storedType(decoder, key), Type::Null) << key;
+        for (const char* key : {"image", "deviceID", "facebookId", "facebookName", "facebookEmail"}) {
+            EXPECT_EQ(storedType(decoder, key), Type::String) << key;
+        }
+        for (const char* key : {"type", "progress", "supplyCrateQuantity"}) EXPECT_EQ(storedType(decoder, key), Type::Integer) << key;
+        for (const char* key : {"topscores", "_medals", "_stars"}) EXPECT_EQ(storedType(decoder, key), Type::Map) << key;
+        EXPECT_EQ(decoder.decodeValue("_stars")->asMap().at("puzzle12"), plat::Value(2));
+        EXPECT_EQ(storedType(decoder, "usedFreeLives"), Type::Bool);
+        EXPECT_EQ(storedType(decoder, "puzzlesFinishedDuringSession"), Type::Array);
+        EXPECT_EQ(storedType(decoder, "timeForNextQuest"), Type::Date);
+        EXPECT_EQ(decoder.decodeString("image"), "http://graph.facebook.com/1234567/picture?width=160&height=160");
+    });
+
+    auto back = KivoPuzzlePlayerMe::player();
+    EXPECT_EQ(back->facebookId(), "1234567");
+    EXPECT_EQ(back->facebookName(), "Ada");
+    EXPECT_EQ(back->facebookEmail(), "ada@example.com");
+    EXPECT_FALSE(back->facebookAccessToken()) << "the token is kept in memory only";
+    EXPECT_EQ(back->getProgress(), 14);
+    EXPECT_EQ(back->getLastPlayed(), 14);
+    EXPECT_EQ(back->getTopScoreViaGlobalPuzzleIndex(12), 450);
+    EXPECT_EQ(back->getStarsViaGlobalPuzzleIndex(12), 2);
+    EXPECT_EQ(back->getMedalInPuzzle(12), kMedalNone) << "medals are handed out again by the manager";
+    EXPECT_EQ(back->medalCountTotal, 0);
+    EXPECT_EQ(back->supplyCrateQuantity(), 4);
+    EXPECT_TRUE(back->haveUsedFreeLives());
+    EXPECT_EQ(back->puzzlesChangedDuringSession(), (std::vector<int>{12, 3}));
+    ASSERT_EQ(back->postcards().size(), 1u);
+    EXPECT_EQ(back->postcards()[0]->achievementId(), "homeBasePack");
+    EXPECT_FALSE(back->postcards()[0]->isSeen()) << "an unseen postcard is shown once more";
+    EXPECT_EQ(back->lives()->currentNumberOfLives(), 4);
+    EXPECT_EQ(back->lives()->lifeRegenDatesList(), me->lives()->lifeRegenDatesList());
+    ASSERT_TRUE(back->currentPuzzle());
+    EXPECT_EQ(back->currentPuzzle()->puzzleIndex(), 13);
+    EXPECT_EQ(*back->currentPuzzle()->dotLayout(), *interrupted->dotLayout());
+    ASSERT_TRUE(back->currentQuest());
+    EXPECT_EQ(back->currentQuest()->questTitle(), "Deep Sea Diver");
+    EXPECT_EQ(back->currentQuest()->questGoal()->currentAmount(), 5);
+    EXPECT_EQ(back->timeForNextQuest(), me->timeForNextQuest());
+    EXPECT_FALSE(back->isInProgressToNewLevel());
+    EXPECT_EQ(services->progressStored.back(), 14) << "loading tells the widget feed the progress";
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, ResultsOnlyRiseAndTheFirstStarsCountEvenWhenZero) {
+    KivoPuzzlePlayerMe me;
+    EXPECT_FALSE(me.setTopScore(0, 4)) << "a score of 0 is never stored";
+    EXPECT_TRUE(me.setTopScore(120, 4));
+    EXPECT_FALSE(me.setTopScore(120, 4)) << "equal is not better";
+    EXPECT_FALSE(me.setTopScore(90, 4));
+    EXPECT_EQ(me.getTopScoreViaGlobalPuzzleIndex(4), 120);
+
+    EXPECT_TRUE(me.setStars(0, 4)) << "the first entry is stored even when 0";
+    EXPECT_FALSE(me.setStars(0, 4));
+    EXPECT_TRUE(me.setStars(2, 4));
+    EXPECT_FALSE(me.setStars(1, 4));
+    EXPECT_EQ(me.getStarsViaGlobalPuzzleIndex(4), 2);
+    EXPECT_EQ(me.getStarsViaGlobalPuzzleIndex(5), 0);
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, LevelUpMovesOnlyTheFrontierAndCompletesPacks) {
+    KivoPuzzlePlayerMe me;
+    me.setProgress(7);
+    me.levelUpFrom(3);  // an older level replayed
+    EXPECT_EQ(me.getProgress(), 7);
+    EXPECT_EQ(me.getLastPlayed(), 3);
+    EXPECT_FALSE(me.isInProgressToNewLevel());
+    EXPECT_EQ(me.getCompletedPackNameInProgress(), "");
+    EXPECT_TRUE(services->levelsCompleteDimension.empty());
+
+    me.levelUpFrom(7);
+    EXPECT_EQ(me.getProgress(), 8);
+    EXPECT_TRUE(me.isInProgressToNewLevel());
+    EXPECT_EQ(me.getCompletedPackNameInProgress(), "");
+    EXPECT_EQ(services->progressStored.back(), 8);
+    EXPECT_EQ(services->levelsCompleteDimension.back(), 8);
+
+    me.setProgress(10);  // the last level of the first pack
+    me.levelUpFrom(10);
+    EXPECT_EQ(me.getProgress(), 11);
+    EXPECT_EQ(me.getCompletedPackNameInProgress(), "packNameHomeBase");
+    ASSERT_EQ(me.postcards().size(), 1u);
+    EXPECT_EQ(me.postcards()[0]->achievementId(), "homeBasePack");
+    EXPECT_FALSE(me.postcards()[0]->isSeen());
+    EXPECT_EQ(services->achievements, (std::vector<std::pair<std::string, double>>{{"homeBasePack", 100.0}}));
+    me.clearCompletedPackNameInProgress();
+    EXPECT_EQ(me.getCompletedPackNameInProgress(), "");
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, WinningTheLastLevelGoesPastItAndGrantsEveryPostcard) {
+    KivoPuzzlePlayerMe me;
+    me.setProgress(kTestLevelCount);
+    me.setTopScore(250, kTestLevelCount);
+    me.levelUpFrom(kTestLevelCount);
+    EXPECT_EQ(me.getProgress(), kTestLevelCount + 1);
+    EXPECT_FALSE(me.isInProgressToNewLevel()) << "no level to step to";
+    EXPECT_EQ(me.getCompletedPackNameInProgress(), "packNameBeyondTwo");
+    EXPECT_EQ(me.getLastPlayed(), kTestLevelCount);
+
+    me.getAllPostcardsForCurrentProgress();
+    ASSERT_EQ(me.postcards().size(), 8u);
+    EXPECT_EQ(me.postcards()[0]->achievementId(), "beyondPack_Part2") << "the pack completion came first";
+    EXPECT_FALSE(me.postcards()[0]->isSeen());
+    for (std::size_t k = 1; k < 8; ++k) EXPECT_TRUE(me.postcards()[k]->isSeen());
+    EXPECT_EQ(services->achievements.size(), 8u) << "each postcard's achievement reported once";
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, PostcardsForTheProgressAreTheOnesOfPassedPacks) {
+    struct Row {
+        int progress;
+        int bestOnLevel;  // best score on the level at the progress
+        std::size_t postcards;
+    } rows[] = {
+        {1, 0, 0}, {10, 0, 0}, {11, 0, 1}, {36, 0, 2}, {kTestLevelCount, 0, 7}, {kTestLevelCount, 300, 8}, {kTestLevelCount + 1, 0, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.progress);
+        KivoPuzzlePlayerMe me;
+        me.setProgress(row.progress);
+        if (row.bestOnLevel) me.setTopScore(row.bestOnLevel, row.progress);
+        me.getAllPostcardsForCurrentProgress();
+        me.getAllPostcardsForCurrentProgress();  // nothing changes for those held
+        EXPECT_EQ(me.postcards().size(), row.postcards);
+    }
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, PostcardTableAndSamePostcardHeldOnce) {
+    auto six = KivoPuzzlePostcard::postcardForPuzzlePackIndex(6);
+    EXPECT_EQ(six->achievementId(), "beyondPack_Part1");
+    EXPECT_EQ(six->textCopy(), "Beyond Compare");
+    EXPECT_EQ(six->imageName(), "BeyondPartOnePack.jpg");
+    EXPECT_EQ(six->thumbnailName(), "Thumbnail_BeyondPartOnePack.jpg");
+    EXPECT_EQ(six->shareImageName(), "BeyondPartOnePack-ipadhd.jpg");
+    EXPECT_FALSE(six->isSeen());
+    auto none = KivoPuzzlePostcard::postcardForPuzzlePackIndex(8);
+    EXPECT_EQ(none->achievementId(), "");
+    EXPECT_EQ(none->imageName(), "");
+    EXPECT_EQ(none->textCopy(), "");
+
+    KivoPuzzlePlayerMe me;
+    me.addPostcardForPackWithIndex(3, false);
+    me.addPostcardForPackWithIndex(3, true);
+    ASSERT_EQ(me.postcards().size(), 1u);
+    EXPECT_FALSE(me.postcards()[0]->isSeen());
+    EXPECT_EQ(services->achievements.size(), 1u);
+    EXPECT_TRUE(me.hasPostcardWithAchievementId("fireForestPack"));
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, MedalCountsFollowEveryChange) {
+    KivoPuzzlePlayer player;
+    player.receiveMedal(kMedalSilver, 5);
+    player.receiveMedal(kMedalGold, 5);  // silver to gold
+    EXPECT_EQ(player.medalCountGold, 1);
+    EXPECT_EQ(player.medalCountSilver, 0);
+    EXPECT_EQ(player.medalCountTotal, 1);
+    player.receiveMedal(kMedalBronze, 6);
+    player.receiveMedal(kMedalNone, 6);  // pushed to fourth
+    EXPECT_EQ(player.medalCountBronze, 0);
+    EXPECT_EQ(player.medalCountTotal, 1);
+    EXPECT_EQ(player.getMedalInPuzzle(6), kMedalNone);
+    EXPECT_EQ(player.getMedalInPuzzle(7), kMedalNone);
+    player.throwAwayAllMedals();
+    EXPECT_EQ(player.medalCountGold + player.medalCountTotal, 0);
+    EXPECT_TRUE(player.medals().empty());
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, ProgressRepairMovesPastLevelsWithStars) {
+    KivoPuzzlePlayerMe me;
+    for (int level = 1; level <= 12; ++level) me.setStars(1, level);
+    me.setProgress(9);
+    me.doubleCheckMyProgress();
+    EXPECT_EQ(me.getProgress(), 13);
+    EXPECT_EQ(me.getLastPlayed(), 9) << "the last played level stays";
+    EXPECT_EQ(services->errors, (std::vector<std::string>{"User progress out of sync. Advanced user to newer level."}));
+    EXPECT_EQ(KivoPuzzlePlayerMe::player()->getProgress(), 13) << "saved";
+
+    me.doubleCheckMyProgress();  // already in step
+    EXPECT_EQ(services->errors.size(), 1u);
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, ServerScoresRaiseOnlyLowerScoresOfExistingLevels) {
+    KivoPuzzlePlayerMe me;
+    me.setTopScore(600, 8);
+    me.setTopScore(100, 7);
+    plat::LogCapture log;
+    me.cherryPickTopScoresWithDictionary(plat::Value(plat::Value::Map{
+        {"puzzle7", 500},
+        {"puzzle8", 550},
+        {"puzzle9", "450"},   // numbers may come as decimal text
+        {"score10", 900},     // no "puzzle"
+        {"puzzle10x", 900},   // not a level key
+        {"xpuzzle11", 900},
+        {"puzzle0", 900},
+        {"puzzle186", 900},   // no such level
+        {"puzzle12", -40},    // no negative scores
+        {"puzzle13", "lots"},
+    }));
+    EXPECT_EQ(me.getTopScoreViaGlobalPuzzleIndex(7), 500);
+    EXPECT_EQ(me.getTopScoreViaGlobalPuzzleIndex(8), 600);
+    EXPECT_EQ(me.getTopScoreViaGlobalPuzzleIndex(9), 450);
+    EXPECT_EQ(me.getTopScores().size(), 3u);
+    EXPECT_TRUE(me.getStarsDict().empty()) << "stars are the manager's";
+    EXPECT_TRUE(log.contains("puzzle186"));
+    EXPECT_TRUE(log.contains("-40"));
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, DamagedArchiveIsMovedAsideAndAFreshRecordSavedBesideIt) {
+    ASSERT_TRUE(plat::writeFileAtomically(archivePath(), "{ this is not an archive"));
+    plat::LogCapture log;
+    auto me = KivoPuzzlePlayerMe::player();
+    EXPECT_EQ(me->getProgress(), 1);
+    const auto aside = damagedFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_FALSE(plat::fileExists(archivePath()));
+    EXPECT_FALSE(log.lines().empty());
+
+    me->setProgress(3);
+    ASSERT_TRUE(me->archiveMe());
+    EXPECT_EQ(damagedFiles(), aside) << "the damaged file is kept as it was";
+    EXPECT_EQ(plat::readFile(plat::joinPath(plat::documentsDirectory(), aside[0])), "{ this is not an archive");
+    EXPECT_EQ(KivoPuzzlePlayerMe::player()->getProgress(), 3);
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, LoadingMendsWhatCannotBePlayedAndKeepsTheRest) {
+    const double now = sandbox.clock().now();
+    RawRecord lives("KivoPuzzleLives", [now](plat::Coder& coder) {
+        coder.encodeInteger("currentLives", 5);  // five lives yet two due dates
+        coder.encodeInteger("maxLives", 5);
+        coder.encodeString("countDown", std::string("10:00"));
+        coder.encodeValue("lifeRegenDateList",
+                          plat::Value(plat::Value::Array{plat::Value::date(now + 1800), plat::Value::date(now + 600)}));
+    });
+    RawRecord ragged("KivoPuzzle", [](plat::Coder& coder) {
+        coder.encodeInteger("puzzleIndex", 4);
+        coder.encodeValue("dotLayout", plat::Value(plat::Value::Array{plat::Value(plat::Value::Array{1, 2, 3}),
+                                                                      plat::Value(plat::Value::Array{1})}));
+    });
+    RawRecord goalless("KPQuest", [](plat::Coder& coder) { coder.encodeString("questTitle", std::string("Zezu Master")); });
+    RawRecord root("KivoPuzzlePlayerMe", [&](plat::Coder& coder) {
+        coder.encodeInteger("progress", 500);
+        coder.encodeValue("topscores", plat::Value(plat::Value::Map{{"puzzle3", 120}, {"puzzle4", -5}, {"bogus", 7}}));
+        coder.encodeValue("_stars", plat::Value(plat::Value::Map{{"puzzle3", 7}, {"puzzle5", -1}, {"puzzle6", 2}}));
+        coder.encodeInteger("supplyCrateQuantity", 6);
+        coder.encodeObject("lives", &lives);
+        coder.encodeObject("currentPuzzle", &ragged);
+        coder.encodeObject("currentQuest", &goalless);
+    });
+    writeArchive(root);
+
+    plat::LogCapture log;
+    auto me = KivoPuzzlePlayerMe::player();
+    EXPECT_EQ(me->getProgress(), kTestLevelCount + 1);
+    EXPECT_EQ(me->getStarsViaGlobalPuzzleIndex(3), 3);
+    EXPECT_EQ(me->getStarsViaGlobalPuzzleIndex(5), 0);
+    EXPECT_EQ(me->getStarsViaGlobalPuzzleIndex(6), 2);
+    EXPECT_EQ(me->getTopScores(), (KivoPuzzlePlayer::LevelResults{{3, 120}}));
+    EXPECT_EQ(me->supplyCrateQuantity(), 6);
+    EXPECT_EQ(me->lives()->currentNumberOfLives(), 3) << "the counts follow the due dates";
+    EXPECT_EQ(me->lives()->lifeRegenDatesList().size(), 2u);
+    EXPECT_TRUE(me->lives()->hasLivesTimer());
+    EXPECT_FALSE(me->currentPuzzle()) << "a level whose layouts make no board is dropped";
+    EXPECT_FALSE(me->currentQuest()) << "a quest without a goal is dropped";
+    EXPECT_TRUE(me->postcards().empty()) << "an absent list reads as empty";
+    EXPECT_TRUE(log.contains("progress 500"));
+    EXPECT_TRUE(log.contains("interrupted level 4"));
+    EXPECT_TRUE(damagedFiles().empty()) << "a mended record is not a damaged file";
+
+    RawRecord noLives("KivoPuzzlePlayerMe", [](plat::Coder& coder) { coder.encodeInteger("progress", 0); });
+    writeArchive(noLives);
+    auto again = KivoPuzzlePlayerMe::player();
+    EXPECT_EQ(again->getProgress(), 1);
+    ASSERT_TRUE(again->lives());
+    EXPECT_EQ(again->lives()->currentNumberOfLives(), 5);
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, RestorableLevelsHaveRectangularWellFormedLayouts) {
+    auto good = makeTestLevel(2);
+    EXPECT_TRUE(KivoPuzzlePlayerMe::isRestorableLevel(*good));
+    auto textCells = makeTestLevel(2);
+    textCells->setDotLayout(makeLayout({LayoutRow{LayoutCell::text("1"), LayoutCell::text("9")}}));
+    textCells->setTileLayout(makeLayout({LayoutRow{LayoutCell::text("8"), LayoutCell::text("8")}}));
+    EXPECT_TRUE(KivoPuzzlePlayerMe::isRestorableLevel(*textCells)) << "the save writes cells as decimal text";
+
+    auto damaged = makeTestLevel(2);
+    damaged->setDotLayout(makeLayout({LayoutRow{LayoutCell::text("1x"), 2}}));
+    auto noDots = makeTestLevel(2);
+    noDots->setDotLayout(nullptr);
+    auto empty = makeTestLevel(2);
+    empty->setDotLayout(makeLayout(Layout{}));
+    auto mismatched = makeTestLevel(2);
+    mismatched->setTileLayout(makeLayout({LayoutRow{8, 8}}));
+    for (const auto& bad : {damaged, noDots, empty, mismatched}) EXPECT_FALSE(KivoPuzzlePlayerMe::isRestorableLevel(*bad));
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, FreeLivesRefillFlagMovesWithTheRefillsTutorialFlag) {
+    KivoPuzzlePlayerMe me;
+    EXPECT_FALSE(me.haveUsedFreeLives());
+    KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->setTutorialWatched();
+    EXPECT_TRUE(me.haveUsedFreeLives()) << "the tutorial flag counts as the refill used";
+
+    KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->setTutorialNotWatched();
+    KivoPuzzlePlayerMe other;
+    other.useFreeLives();
+    EXPECT_TRUE(KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->isTutorialWatched());
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, CratesUnlockingAndUploadReadiness) {
+    KivoPuzzlePlayerMe me;
+    me.getSupplyCrates(*KPPurchaseItem::purchaseItemWithProductID("LargeSupplyCratesPack"));
+    EXPECT_GT(me.supplyCrateQuantity(), 0);
+    EXPECT_EQ(KivoPuzzlePlayerMe::player()->supplyCrateQuantity(), me.supplyCrateQuantity()) << "saved";
+
+    me.unlockAllPuzzles();
+    EXPECT_EQ(me.getProgress(), kTestLevelCount);
+    EXPECT_EQ(services->progressStored.back(), kTestLevelCount);
+
+    EXPECT_FALSE(me.hasSufficientDataToContactDB());
+    me.setFacebookId(std::string("42"));
+    EXPECT_FALSE(me.hasSufficientDataToContactDB());
+    me.setFacebookAccessToken(std::string(""));
+    EXPECT_FALSE(me.hasSufficientDataToContactDB());
+    me.setFacebookAccessToken(std::string("token"));
+    EXPECT_TRUE(me.hasSufficientDataToContactDB());
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, LevelsImprovedWhileAnUploadIsInFlightSurviveItsReply) {
+    KivoPuzzlePlayerMe me;
+    me.addPuzzleIndexToPuzzlesChangedDuringSession(4);
+    me.addPuzzleIndexToPuzzlesChangedDuringSession(5);
+    me.addPuzzleIndexToPuzzlesChangedDuringSession(4);
+    EXPECT_EQ(me.puzzlesChangedDuringSession(), (std::vector<int>{4, 5}));
+    const auto sent = me.snapshotPuzzlesChangedDuringSession();
+    me.addPuzzleIndexToPuzzlesChangedDuringSession(6);  // won while the upload runs
+    me.addPuzzleIndexToPuzzlesChangedDuringSession(5);  // improved again: the sent score is old
+    me.purgePuzzlesChangedDuringSession(sent);
+    EXPECT_EQ(me.puzzlesChangedDuringSession(), (std::vector<int>{5, 6}));
+
+    me.purgePuzzlesChangedDuringSession();
+    EXPECT_TRUE(me.puzzlesChangedDuringSession().empty());
+}
+
+}  // namespace
+}  // namespace zel::test
