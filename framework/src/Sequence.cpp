@@ -68,7 +68,8 @@ void Sequence::update(double t) {
             currentStarted_ = false;
             continue;
         }
-        action->update((time - start) / length);
+        // Frame steps can sum to a hair below the start time of the action that has just begun.
+        action->update(std::max(0.0, (time - start) / length));
         return;
     }
 }

@@ -181,6 +181,25 @@ TEST_F(ActionTest, SequenceDurationIsTheExactSumAndItsChildrenEndOnTheirMarks) {
     }
 }
 
+// Frame steps add up to a little less than a child's start time; the child that begins then must
+// still get a fraction of at least 0 (a power ease turns a negative one into NaN).
+TEST_F(ActionTest, ChildOfASequenceNeverGetsANegativeFraction) {
+    auto recorded = std::make_shared<RecordingAction>(1.0);
+    node->runAction(fw::Sequence::create(fw::DelayTime::create(0.25), recorded));
+    node->runAction(fw::Sequence::create(fw::DelayTime::create(0.25),
+                                         fw::EaseOut::create(fw::MoveTo::create(1.0, {110, 20}), 3.0)));
+    for (int i = 0; i < 90; ++i) {
+        harness.step();
+        ASSERT_FALSE(std::isnan(node->position().x)) << "frame " << i;
+    }
+    ASSERT_FALSE(recorded->fractions->empty());
+    for (double t : *recorded->fractions) {
+        EXPECT_GE(t, 0.0);
+        EXPECT_LE(t, 1.0);
+    }
+    EXPECT_EQ(node->position(), Vec2(110, 20));
+}
+
 TEST_F(ActionTest, SpawnGivesAShortActionOneFinalUpdateAndLeavesItAlone) {
     auto shortOne = std::make_shared<RecordingAction>(0.25);
     auto move = fw::MoveTo::create(0.25, {50, 50});

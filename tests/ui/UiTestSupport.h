@@ -1,0 +1,65 @@
+#pragma once
+// A running scene for toolkit tests: a sandbox (virtual clock, empty run loop, fresh defaults), the
+// Cairo renderer, a recording audio engine and a headless director at a device class, with an
+// empty scene on stage. Time moves only through `harness->advance` / `step`.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fw/AudioEngine.h"
+#include "fw/RenderBackend.h"
+#include "fw/Scene.h"
+#include "fw/TestHarness.h"
+#include "fw/TextureCache.h"
+#include "headless/RecordingAudioEngine.h"
+#include "platform/AppInfo.h"
+#include "platform/TestSandbox.h"
+#include "render/CairoRenderBackend.h"
+#include "ui/KPThemeManager.h"
+
+namespace zeltest {
+
+class UiFixture : public ::testing::Test {
+protected:
+    explicit UiFixture(plat::DeviceClass device = plat::DeviceClass::Phone) : device_(device) {}
+
+    void SetUp() override {
+        fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
+        auto engine = std::make_unique<headless::RecordingAudioEngine>();
+        audio = engine.get();
+        fw::installAudioEngine(std::move(engine));
+        harness = std::make_unique<fw::TestHarness>(device_);
+        zel::KPThemeManager::sharedManager().switchToTheme(0);
+        scene = fw::Scene::create();
+        harness->runScene(scene);
+    }
+
+    void TearDown() override {
+        scene.reset();
+        harness.reset();
+        fw::installAudioEngine(nullptr);
+        fw::TextureCache::shared().removeAllTextures();
+    }
+
+    int effectsPlayed(const std::string& file) const {
+        int count = 0;
+        for (const auto& name : audio->effectNamesPlayed()) count += name == file ? 1 : 0;
+        return count;
+    }
+
+    plat::TestSandbox sandbox;
+    headless::RecordingAudioEngine* audio = nullptr;
+    std::unique_ptr<fw::TestHarness> harness;
+    std::shared_ptr<fw::Scene> scene;
+
+private:
+    plat::DeviceClass device_;
+};
+
+class IPadUiFixture : public UiFixture {
+protected:
+    IPadUiFixture() : UiFixture(plat::DeviceClass::Pad) {}
+};
+
+}  // namespace zeltest
