@@ -7,6 +7,10 @@ std::map<std::string, std::string>& table() {
     static auto* t = new std::map<std::string, std::string>();
     return *t;
 }
+std::string& preferredLanguage() {
+    static auto* language = new std::string("en");
+    return *language;
+}
 } // namespace
 
 std::string localized(const std::string& english) {
@@ -16,5 +20,9 @@ std::string localized(const std::string& english) {
 }
 
 void setLocalizationTable(std::map<std::string, std::string> newTable) { table() = std::move(newTable); }
+
+std::string firstPreferredLanguage() { return preferredLanguage(); }
+
+void setFirstPreferredLanguage(std::string languageTag) { preferredLanguage() = std::move(languageTag); }
 
 } // namespace plat

@@ -10,4 +10,9 @@ std::string localized(const std::string& english);
 // Installs the translation table (English text -> text); an empty table restores English.
 void setLocalizationTable(std::map<std::string, std::string> table);
 
+// The language the player put first in the system's preferences, as a language tag ("en",
+// "zh-Hans"); "en" until one is set.
+std::string firstPreferredLanguage();
+void setFirstPreferredLanguage(std::string languageTag);
+
 } // namespace plat
