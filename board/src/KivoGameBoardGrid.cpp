@@ -30,6 +30,10 @@ std::string layoutSize(std::size_t rows, std::size_t columns) {
     return std::to_string(rows) + " x " + std::to_string(columns);
 }
 
+std::string cellText(const LayoutCell& cell) {
+    return cell.isNumber() ? std::to_string(cell.intValue()) : cell.textValue();
+}
+
 bool contains(const std::vector<int>& codes, int code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
@@ -77,16 +81,43 @@ std::optional<std::string> KivoGameBoardGrid::problemWithLayouts(const Layout& d
     return std::nullopt;
 }
 
+std::optional<std::string> KivoGameBoardGrid::problemWithPuzzle(const KivoPuzzle& puzzle) {
+    const LayoutRef dots = puzzle.dotLayout();
+    const LayoutRef tiles = puzzle.tileLayout();
+    if (!dots) return "it has no dot layout";
+    if (auto problem = problemWithLayouts(*dots, tiles.get())) return problem;
+    for (std::size_t r = 0; r < dots->size(); ++r) {
+        for (std::size_t c = 0; c < (*dots)[r].size(); ++c) {
+            const LayoutCell& cell = (*dots)[r][c];
+            if (!cell.isWellFormed() || !piececodes::isKnownDotCode(cell.intValue())) {
+                return "unknown dot code \"" + cellText(cell) + "\" at row " + std::to_string(r) + ", column " +
+                       std::to_string(c);
+            }
+            if (tiles && !(*tiles)[r][c].isWellFormed()) {
+                return "damaged tile cell \"" + cellText((*tiles)[r][c]) + "\" at row " + std::to_string(r) +
+                       ", column " + std::to_string(c);
+            }
+        }
+    }
+    // An empty spawn list keeps the board's five colours; any other must let a random draw find a colour.
+    const auto& spawn = puzzle.dotIndexList();
+    for (const int code : spawn) {
+        if (!piececodes::isKnownDotCode(code) || code == kEmptyCellCode) {
+            return "the spawn list holds " + std::to_string(code) + ", which makes no dot";
+        }
+    }
+    if (!spawn.empty() && std::none_of(spawn.begin(), spawn.end(), [](int code) { return piececodes::isColourDot(code); })) {
+        return "the spawn list holds no colour 0 to 4";
+    }
+    return std::nullopt;
+}
+
 // ---- construction -------------------------------------------------------------------------------
 
 bool KivoGameBoardGrid::initializeWithPuzzle(const KivoPuzzle& puzzle) {
     const LayoutRef dots = puzzle.dotLayout();
     const LayoutRef tiles = puzzle.tileLayout();
-    if (!dots) {
-        plat::logError("board: level {} has no dot layout; nothing laid", puzzle.puzzleIndex());
-        return false;
-    }
-    if (const auto problem = problemWithLayouts(*dots, tiles.get())) {
+    if (const auto problem = problemWithPuzzle(puzzle)) {
         plat::logError("board: level {} refused: {}; nothing laid", puzzle.puzzleIndex(), *problem);
         return false;
     }

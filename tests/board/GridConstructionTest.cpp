@@ -231,6 +231,51 @@ TEST_F(GridTest, RaggedEmptyOversizedOrMismatchedLayoutsAreRefusedBeforeAnything
     EXPECT_FALSE(zel::KivoGameBoardGrid::problemWithLayouts({{1, 2}, {3, 4}}, nullptr).has_value());
 }
 
+// A level reaches the board from built-in content, the editor's archive or a saved interrupted level;
+// whatever its source, a fault is refused with its reason logged before anything is laid, never met
+// later as an endless random draw or a missing piece.
+TEST_F(GridTest, LevelsWithFaultsAreRefusedBeforeAnythingIsLaid) {
+    struct Case {
+        const char* name;
+        std::vector<int> spawn;
+        zel::Layout dots;
+        zel::Layout tiles;
+        const char* reason;
+    };
+    const zel::Layout plainDots = layoutTopFirst({"? ? ?", "? ? ?"});
+    const zel::Layout plainTiles = layoutTopFirst({"8 8 8", "8 8 8"});
+    zel::Layout damagedDots = plainDots;
+    damagedDots[1][2] = zel::LayoutCell::text("abc");
+    zel::Layout damagedTiles = plainTiles;
+    damagedTiles[0][1] = zel::LayoutCell::text("7x");
+    zel::Layout unknownDot = plainDots;
+    unknownDot[0][0] = zel::LayoutCell(5);
+    const std::vector<Case> cases = {
+        {"spawn list of anchors only", {7}, plainDots, plainTiles, "the spawn list holds no colour 0 to 4"},
+        {"spawn list of blank and anchor", {6, 7}, plainDots, plainTiles, "the spawn list holds no colour 0 to 4"},
+        {"spawn code that makes no dot", {1, 5}, plainDots, plainTiles, "the spawn list holds 5, which makes no dot"},
+        {"empty code in the spawn list", {2, -1}, plainDots, plainTiles, "the spawn list holds -1"},
+        {"unknown dot code", {1, 2}, unknownDot, plainTiles, "unknown dot code \"5\" at row 0, column 0"},
+        {"damaged dot cell", {1, 2}, damagedDots, plainTiles, "unknown dot code \"abc\" at row 1, column 2"},
+        {"damaged tile cell", {1, 2}, plainDots, damagedTiles, "damaged tile cell \"7x\" at row 0, column 1"},
+        {"ragged dot layout", {1, 2}, {{8, 8, 8}, {8, 8}}, {{8, 8, 8}, {8, 8}}, "ragged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zel::KivoPuzzle puzzle;
+        puzzle.setDotIndexList(c.spawn);
+        puzzle.setDotLayout(zel::makeLayout(c.dots));
+        puzzle.setTileLayout(zel::makeLayout(c.tiles));
+        auto grid = zel::KivoGameBoardGrid::create();
+        plat::LogCapture log;
+        EXPECT_FALSE(grid->initializeWithPuzzle(puzzle));
+        EXPECT_TRUE(log.contains("refused")) << "the fault is logged";
+        EXPECT_TRUE(log.contains(c.reason));
+        EXPECT_TRUE(grid->zezu().empty());
+        EXPECT_TRUE(grid->tiles().empty());
+    }
+}
+
 TEST_F(GridTest, UnknownOrDamagedDotCodesLeaveTheirCellsEmptyWithALogLine) {
     makeBoard();
     zel::Layout dots = layoutTopFirst({"R 5 R", "R 99 R"});

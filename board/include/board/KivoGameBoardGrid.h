@@ -76,10 +76,14 @@ public:
     // Why a pair of layouts cannot be laid (empty, ragged, too large, tile layout of another
     // shape), or none when they can. Unknown codes are not a reason: they read as empty cells.
     static std::optional<std::string> problemWithLayouts(const Layout& dotLayout, const Layout* tileLayout);
+    // Why a level, from whatever source (built-in content, the editor's archive, a saved interrupted
+    // level), cannot be laid: its layouts as above, a dot code that makes no dot, a damaged cell, or a
+    // spawn list holding a code that makes no dot or no colour at all; none when it can.
+    static std::optional<std::string> problemWithPuzzle(const KivoPuzzle& puzzle);
 
     // ---- construction -------------------------------------------------------------------------
     // The level's spawn list (when not empty), puzzle type, tiles and zezu; false (logged, nothing
-    // laid) when its layouts cannot be laid.
+    // laid) when problemWithPuzzle finds a fault.
     bool initializeWithPuzzle(const KivoPuzzle& puzzle);
     // Needs numberOfRows and numberOfColumns set to the dot layout's size; false when the tile
     // layout is not of that shape.
