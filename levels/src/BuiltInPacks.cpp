@@ -8,6 +8,7 @@
 #include "levels/KPPackHomeBase.h"
 #include "levels/KPPackSpace.h"
 #include "levels/KPPackUnderseasAdventure.h"
+#include "levels/LevelContent.h"
 
 namespace zel {
 
@@ -24,6 +25,17 @@ std::vector<KivoPuzzlePackFactory::PackGetter> builtInPackGetters() {
     };
 }
 
-void installBuiltInPacks() { KivoPuzzlePackFactory::setPackGetters(builtInPackGetters()); }
+std::vector<PackData> builtInPackData() {
+    return {
+        KPPackHomeBase::packData(), KPPackUnderseasAdventure::packData(), KPPackAntarctic::packData(),
+        KPPackFireForest::packData(), KPPackDesert::packData(), KPPackSpace::packData(),
+        KPPackBeyond::packData(), KPPackBeyondTwo::packData(),
+    };
+}
+
+void installBuiltInPacks() {
+    if (LevelContent::checksAtStartUp()) LevelContent::checkSeriesInDeveloperBuilds(builtInPackData());
+    KivoPuzzlePackFactory::setPackGetters(builtInPackGetters());
+}
 
 }  // namespace zel

@@ -3,18 +3,15 @@
 #include "levels/LevelContent.h"
 
 namespace zel {
-namespace {
 
-PackData data() { return LevelContent::placeholderData(KPPackBeyondTwo::kPackName, 25); }
+PackData KPPackBeyondTwo::packData() { return LevelContent::placeholderData(kPackName, 161, 25); }
 
-}  // namespace
+std::shared_ptr<KivoPuzzlePack> KPPackBeyondTwo::getPackBeyondTwo() { return LevelContent::buildPack(packData()); }
 
-std::shared_ptr<KivoPuzzlePack> KPPackBeyondTwo::getPackBeyondTwo() { return LevelContent::buildPack(data()); }
-
-KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack1() { return LevelContent::buildLevelList(data(), 1); }
-KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack2() { return LevelContent::buildLevelList(data(), 2); }
-KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack3() { return LevelContent::buildLevelList(data(), 3); }
-KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack4() { return LevelContent::buildLevelList(data(), 4); }
-KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack5() { return LevelContent::buildLevelList(data(), 5); }
+KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack1() { return LevelContent::buildLevelList(packData(), 1); }
+KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack2() { return LevelContent::buildLevelList(packData(), 2); }
+KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack3() { return LevelContent::buildLevelList(packData(), 3); }
+KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack4() { return LevelContent::buildLevelList(packData(), 4); }
+KivoPuzzlePack::PuzzleList KPPackBeyondTwo::getPack5() { return LevelContent::buildLevelList(packData(), 5); }
 
 }  // namespace zel

@@ -3,18 +3,15 @@
 #include "levels/LevelContent.h"
 
 namespace zel {
-namespace {
 
-PackData data() { return LevelContent::placeholderData(KPPackFireForest::kPackName, 25); }
+PackData KPPackFireForest::packData() { return LevelContent::packData("fire_forest.levels"); }
 
-}  // namespace
+std::shared_ptr<KivoPuzzlePack> KPPackFireForest::getPackFireForest() { return LevelContent::buildPack(packData()); }
 
-std::shared_ptr<KivoPuzzlePack> KPPackFireForest::getPackFireForest() { return LevelContent::buildPack(data()); }
-
-KivoPuzzlePack::PuzzleList KPPackFireForest::getPack1() { return LevelContent::buildLevelList(data(), 1); }
-KivoPuzzlePack::PuzzleList KPPackFireForest::getPack2() { return LevelContent::buildLevelList(data(), 2); }
-KivoPuzzlePack::PuzzleList KPPackFireForest::getPack3() { return LevelContent::buildLevelList(data(), 3); }
-KivoPuzzlePack::PuzzleList KPPackFireForest::getPack4() { return LevelContent::buildLevelList(data(), 4); }
-KivoPuzzlePack::PuzzleList KPPackFireForest::getPack5() { return LevelContent::buildLevelList(data(), 5); }
+KivoPuzzlePack::PuzzleList KPPackFireForest::getPack1() { return LevelContent::buildLevelList(packData(), 1); }
+KivoPuzzlePack::PuzzleList KPPackFireForest::getPack2() { return LevelContent::buildLevelList(packData(), 2); }
+KivoPuzzlePack::PuzzleList KPPackFireForest::getPack3() { return LevelContent::buildLevelList(packData(), 3); }
+KivoPuzzlePack::PuzzleList KPPackFireForest::getPack4() { return LevelContent::buildLevelList(packData(), 4); }
+KivoPuzzlePack::PuzzleList KPPackFireForest::getPack5() { return LevelContent::buildLevelList(packData(), 5); }
 
 }  // namespace zel

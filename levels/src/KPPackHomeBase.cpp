@@ -3,15 +3,12 @@
 #include "levels/LevelContent.h"
 
 namespace zel {
-namespace {
 
-PackData data() { return LevelContent::packData("home_base.levels"); }
+PackData KPPackHomeBase::packData() { return LevelContent::packData("home_base.levels"); }
 
-}  // namespace
+std::shared_ptr<KivoPuzzlePack> KPPackHomeBase::getPackHomeBase() { return LevelContent::buildPack(packData()); }
 
-std::shared_ptr<KivoPuzzlePack> KPPackHomeBase::getPackHomeBase() { return LevelContent::buildPack(data()); }
-
-KivoPuzzlePack::PuzzleList KPPackHomeBase::getPack1() { return LevelContent::buildLevelList(data(), 1); }
-KivoPuzzlePack::PuzzleList KPPackHomeBase::getPack2() { return LevelContent::buildLevelList(data(), 2); }
+KivoPuzzlePack::PuzzleList KPPackHomeBase::getPack1() { return LevelContent::buildLevelList(packData(), 1); }
+KivoPuzzlePack::PuzzleList KPPackHomeBase::getPack2() { return LevelContent::buildLevelList(packData(), 2); }
 
 }  // namespace zel

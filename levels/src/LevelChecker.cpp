@@ -32,7 +32,10 @@ public:
         checkType();
         checkSpawn();
         const bool boardShapeOk = checkShape();
-        if (boardShapeOk) checkCells();
+        if (boardShapeOk) {
+            checkCells();
+            checkExceptions();
+        }
         checkGoals();
         checkLimiterAndExtras();
         if (boardShapeOk && problems_.empty()) checkThresholds();
@@ -101,17 +104,67 @@ private:
         }
     }
 
+    static bool holds(const std::vector<int>& list, int code) {
+        return std::find(list.begin(), list.end(), code) != list.end();
+    }
+    static bool listed(const std::vector<LevelCell>& cells, int r, int c) {
+        return std::find(cells.begin(), cells.end(), LevelCell{r, c}) != cells.end();
+    }
+
     void checkCell(int r, int c, int dot, int tile) {
         if (!codes::isKnownDotCode(dot)) problem("unknown dot code " + std::to_string(dot) + " at " + cellName(r, c));
         if (!codes::isKnownTileCode(tile)) {
             problem("unknown tile code " + std::to_string(tile) + " at " + cellName(r, c));
         }
+        const auto& rules = level_.rules;
+        if (rules.dotCodes && !holds(*rules.dotCodes, dot)) {
+            problem("dot code " + std::to_string(dot) + " at " + cellName(r, c) + " is not one of this world's");
+        }
+        if (rules.tileCodes && !holds(*rules.tileCodes, tile)) {
+            problem("tile code " + std::to_string(tile) + " at " + cellName(r, c) + " is not one of this world's");
+        }
+        if (rules.emptyOn) return checkEmptyCell(r, c, dot, tile, *rules.emptyOn);
         if ((codes::isGapTile(tile) || codes::isBlockTile(tile)) && dot != -1 && dot != 8) {
             problem("gap or block cell at " + cellName(r, c) + " holds dot code " + std::to_string(dot) +
                     ", must be -1 or 8");
         }
         if (codes::isRampTile(tile) && dot != -1) {
             problem("ramp cell at " + cellName(r, c) + " holds dot code " + std::to_string(dot) + ", must be -1");
+        }
+    }
+
+    // A world that names its empty tiles: a cell starts without a dot exactly on them, but for the cells
+    // the level lists as exceptions.
+    void checkEmptyCell(int r, int c, int dot, int tile, const std::vector<int>& emptyOn) {
+        const bool emptyTile = holds(emptyOn, tile);
+        if (emptyTile && dot != -1 && !listed(level_.dotOnEmpty, r, c)) {
+            problem("cell at " + cellName(r, c) + " on tile " + std::to_string(tile) + " holds dot code " +
+                    std::to_string(dot) + ", must be -1");
+        }
+        if (!emptyTile && dot == -1 && !listed(level_.startsEmpty, r, c)) {
+            problem("cell at " + cellName(r, c) + " on tile " + std::to_string(tile) + " holds no dot");
+        }
+    }
+
+    // Exceptions name cells of the board that really are exceptions, so a stale list shows.
+    void checkExceptions() {
+        const auto inside = [&](const LevelCell& cell) {
+            return cell.row >= 0 && cell.row < level_.declaredRows && cell.column >= 0 && cell.column < level_.declaredColumns;
+        };
+        const auto& emptyOn = level_.rules.emptyOn;
+        for (const auto& cell : level_.startsEmpty) {
+            if (!emptyOn || !inside(cell) || level_.dots[cell.row][cell.column] != -1 ||
+                holds(*emptyOn, level_.tiles[cell.row][cell.column])) {
+                problem("starts-empty " + std::to_string(cell.row) + ":" + std::to_string(cell.column) +
+                        " is no empty cell off the empty tiles");
+            }
+        }
+        for (const auto& cell : level_.dotOnEmpty) {
+            if (!emptyOn || !inside(cell) || level_.dots[cell.row][cell.column] == -1 ||
+                !holds(*emptyOn, level_.tiles[cell.row][cell.column])) {
+                problem("dot-on-empty " + std::to_string(cell.row) + ":" + std::to_string(cell.column) +
+                        " is no dot on an empty tile");
+            }
         }
     }
 
@@ -182,8 +235,23 @@ std::vector<std::string> LevelChecker::checkPack(const PackData& pack) {
     std::vector<std::string> problems;
     if (pack.packName.empty()) problems.push_back(pack.source + ": pack has no name");
     const auto count = pack.levels.size();
-    if (count == 0 || count % codes::kLevelsPerList != 0) {
+    if (pack.isSet) {
+        if (count == 0) problems.push_back(pack.source + ": the set holds no level");
+        if (count > 0 && pack.levels.front().number != 1) {
+            problems.push_back(pack.levels.front().label() + ": a set numbers its levels by position from 1");
+        }
+    } else if (count == 0 || count % codes::kLevelsPerList != 0) {
         problems.push_back(pack.source + ": " + std::to_string(count) + " levels, must be a multiple of five");
+    }
+    if (pack.numbers) {
+        const auto [first, last] = *pack.numbers;
+        if (last - first + 1 != static_cast<int>(count)) {
+            problems.push_back(pack.source + ": numbers " + std::to_string(first) + " to " + std::to_string(last) +
+                               " but " + std::to_string(count) + " levels");
+        }
+        if (count > 0 && pack.levels.front().number != first) {
+            problems.push_back(pack.levels.front().label() + ": the pack's first level must be " + std::to_string(first));
+        }
     }
     for (size_t i = 1; i < count; ++i) {
         const auto& previous = pack.levels[i - 1];
@@ -195,6 +263,23 @@ std::vector<std::string> LevelChecker::checkPack(const PackData& pack) {
     for (const auto& level : pack.levels) {
         auto found = check(level);
         problems.insert(problems.end(), found.begin(), found.end());
+    }
+    return problems;
+}
+
+std::vector<std::string> LevelChecker::checkSeries(const std::vector<PackData>& packs) {
+    std::vector<std::string> problems;
+    int next = 1;
+    for (const auto& pack : packs) {
+        if (!pack.numbers) {
+            problems.push_back(pack.source + ": the pack states no 'numbers'");
+            return problems;
+        }
+        if (pack.numbers->first != next) {
+            problems.push_back(pack.source + ": the pack's first level is " + std::to_string(pack.numbers->first) +
+                               ", the packs before it end at " + std::to_string(next - 1));
+        }
+        next = pack.numbers->first + static_cast<int>(pack.levels.size());
     }
     return problems;
 }

@@ -55,15 +55,17 @@ PackData LevelContent::packData(std::string_view fileName) {
     return std::move(parsed.pack);
 }
 
-PackData LevelContent::placeholderData(const std::string& packName, int count) {
+PackData LevelContent::placeholderData(const std::string& packName, int firstNumber, int count) {
     PackData data;
     data.source = packName + " placeholder";
     data.packName = packName;
+    data.numbers = std::make_pair(firstNumber, firstNumber + count - 1);
     constexpr int kSide = 6;
     for (int i = 0; i < count; ++i) {
         LevelData level;
         level.source = data.source;
         level.line = i + 1;
+        level.number = firstNumber + i;
         level.spawn = {0, 1, 2, 3, 4};
         level.declaredRows = kSide;
         level.declaredColumns = kSide;
@@ -85,6 +87,19 @@ std::shared_ptr<KivoPuzzlePack> LevelContent::buildPack(const PackData& data) {
     pack->setPackName(data.packName);
     for (const auto& level : data.levels) pack->puzzles().push_back(LevelBuilder::build(level));
     return pack;
+}
+
+KivoPuzzlePack::PuzzleList LevelContent::buildLevelSet(const PackData& data) {
+    checkInDeveloperBuilds(data);
+    KivoPuzzlePack::PuzzleList list;
+    for (const auto& level : data.levels) list.push_back(LevelBuilder::build(level));
+    return list;
+}
+
+void LevelContent::checkSeriesInDeveloperBuilds(const std::vector<PackData>& packs) {
+    if (!checksAtStartUp()) return;
+    const auto problems = LevelChecker::checkSeries(packs);
+    if (!problems.empty()) stopOnBrokenContent("the registered packs", problems);
 }
 
 KivoPuzzlePack::PuzzleList LevelContent::buildLevelList(const PackData& data, int listNumber) {

@@ -59,7 +59,7 @@ public:
             readKeyLine(content);
         }
         finishLevel();
-        if (result_.pack.packName.empty()) fail("missing 'pack' line");
+        if (result_.pack.packName.empty()) fail("missing 'pack' or 'set' line");
         return std::move(result_);
     }
 
@@ -116,9 +116,10 @@ private:
         const auto words = splitWords(content);
         const std::string key(words.front());
         const std::vector<std::string_view> args(words.begin() + 1, words.end());
-        if (key == "pack") return readPack(args);
+        if (key == "pack" || key == "set") return readPack(args, key);
         if (key == "level") return readLevel(args);
-        if (level() == nullptr) return fail("'" + key + "' before the first 'level'");
+        if (key == "numbers") return readNumbers(args);
+        if (level() == nullptr) return readPackRule(args, key);
         seenKeys_.insert(key);
         if (key == "type") return readSingle(args, key, level()->puzzleType);
         if (key == "spawn") return readList(args, key, level()->spawn);
@@ -130,14 +131,56 @@ private:
         if (key == "exclude") return readExclude(args);
         if (key == "tutorial") return readTutorial(content.substr(key.size()));
         if (key == "board") return readBoardSize(args);
+        if (readRule(args, key, level()->rules)) return;
+        if (key == "starts-empty") return readCells(args, key, level()->startsEmpty);
+        if (key == "dot-on-empty") return readCells(args, key, level()->dotOnEmpty);
         seenKeys_.erase(key);
         fail("unknown key '" + key + "'");
     }
 
-    void readPack(const std::vector<std::string_view>& args) {
-        if (!result_.pack.packName.empty() || level() != nullptr) return fail("'pack' must come once, first");
-        if (args.size() != 1) return fail("'pack' takes one name");
+    void readPack(const std::vector<std::string_view>& args, const std::string& key) {
+        if (!result_.pack.packName.empty() || level() != nullptr) return fail("'pack' or 'set' must come once, first");
+        if (args.size() != 1) return fail("'" + key + "' takes one name");
         result_.pack.packName = std::string(args.front());
+        result_.pack.isSet = key == "set";
+    }
+
+    void readNumbers(const std::vector<std::string_view>& args) {
+        if (level() != nullptr || result_.pack.packName.empty()) return fail("'numbers' belongs to the pack, before the first 'level'");
+        const auto values = ints(args, "numbers");
+        if (!values) return;
+        if (values->size() != 2) return fail("'numbers' takes the first and the last global number");
+        result_.pack.numbers = std::make_pair((*values)[0], (*values)[1]);
+    }
+
+    // The world's cell rules, stated once before the first level; a level may override one.
+    void readPackRule(const std::vector<std::string_view>& args, const std::string& key) {
+        if (result_.pack.packName.empty()) return fail("'" + key + "' before the 'pack' or 'set' line");
+        if (readRule(args, key, result_.pack.rules)) return;
+        fail("'" + key + "' before the first 'level'");
+    }
+
+    bool readRule(const std::vector<std::string_view>& args, const std::string& key, CellRules& rules) {
+        std::optional<std::vector<int>>* target = key == "dot-codes"    ? &rules.dotCodes
+                                                  : key == "tile-codes" ? &rules.tileCodes
+                                                  : key == "empty-on"   ? &rules.emptyOn
+                                                                        : nullptr;
+        if (target == nullptr) return false;
+        if (const auto values = ints(args, key)) *target = *values;
+        return true;
+    }
+
+    // Cells as "row:column", row 0 at the bottom.
+    void readCells(const std::vector<std::string_view>& args, const std::string& key, std::vector<LevelCell>& target) {
+        std::vector<LevelCell> cells;
+        for (const auto word : args) {
+            const auto colon = word.find(':');
+            const auto row = colon == std::string_view::npos ? std::nullopt : toInt(word.substr(0, colon));
+            const auto column = colon == std::string_view::npos ? std::nullopt : toInt(word.substr(colon + 1));
+            if (!row || !column) return fail("'" + key + "': '" + std::string(word) + "' is not 'row:column'");
+            cells.push_back({*row, *column});
+        }
+        target = std::move(cells);
     }
 
     void readLevel(const std::vector<std::string_view>& args) {
@@ -145,6 +188,7 @@ private:
         LevelData next;
         next.source = source_;
         next.line = lineNumber_;
+        next.rules = result_.pack.rules;
         if (args.size() != 1 || !toInt(args.front())) {
             fail("'level' takes the level's global number");
         } else {

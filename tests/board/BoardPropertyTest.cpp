@@ -40,8 +40,8 @@ const std::vector<SampleBoard>& sampleBoards() {
                      "30 8 8 8 31 8"}},
         {"ChangersAndIce", {"8 8 8 8 8 8", "8 10 8 14 8 8", "8 8 8 8 8 8", "3 8 13 8 11 8", "8 8 8 8 8 8",
                             "8 2 8 8 1 8"}},
-        // Built-in levels: a ramp over a column of gaps, ramps with gaps, ramps zig-zagging over the
-        // bottom rows, gaps around a hole.
+        // Built-in levels: a ramp over a column of gaps, ramps with gaps, stacked ramps tipping the
+        // outer columns inwards, gaps around a hole.
         {"Level15", {}, 15},
         {"Level21", {}, 21},
         {"Level30", {}, 30},
@@ -192,9 +192,16 @@ protected:
             const zel::FallTile tile = terrain.tileAt(dot->row(), dot->col());
             EXPECT_FALSE(tile.jumpable || tile.blocking)
                 << "a dot sits in a gap or a block at row " << cell.first << ", column " << cell.second;
+            // A dot that fell ends on the cell centre snapped to half a point; one put in place (a fire
+            // that spread, a bomb) stands on the exact centre.
             const fw::Vec2 centre = board->positionOfCell(dot->row(), dot->col());
-            EXPECT_NEAR(dot->position().x, std::trunc(centre.x) + 0.5f, 0.01f);
-            EXPECT_NEAR(dot->position().y, std::trunc(centre.y) + 0.5f, 0.01f);
+            const fw::Vec2 snapped{std::trunc(centre.x) + 0.5f, std::trunc(centre.y) + 0.5f};
+            const auto near = [&](fw::Vec2 p) {
+                return std::abs(dot->position().x - p.x) < 0.01f && std::abs(dot->position().y - p.y) < 0.01f;
+            };
+            EXPECT_TRUE(near(snapped) || near(centre))
+                << "dot at (" << dot->position().x << ", " << dot->position().y << ") on row " << cell.first << ", column "
+                << cell.second;
             const auto& column = board->columns().at(static_cast<std::size_t>(dot->col()));
             EXPECT_EQ(std::count(column.begin(), column.end(), dot), 1);
         }

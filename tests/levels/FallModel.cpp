@@ -1,5 +1,7 @@
 #include "FallModel.h"
 
+#include <algorithm>
+
 #include "levels/LevelCodes.h"
 
 namespace zel::test {
@@ -102,6 +104,39 @@ std::vector<bool> FallModel::anchorColumns() const {
         columns.push_back(admits);
     }
     return columns;
+}
+
+FallModel FallModel::withBreakableBlocksBroken() const {
+    FallModel board = *this;
+    for (bool broke = true; broke;) {
+        broke = false;
+        // Refills bring plain zezu to every cell they reach once what stands there first is gone (fire
+        // is cleared, an anchor falls on); a starting dot elsewhere breaks blocks only when it is plain.
+        const auto refillable = board.refillableCells();
+        std::set<Cell> breakers;
+        for (int r = 0; r < board.rows_; ++r) {
+            for (int c = 0; c < board.columns_; ++c) {
+                const int dot = board.dot({r, c});
+                const bool special = dot == piececodes::kAnchor || dot == piececodes::kFire;
+                const bool stuckAnchor = dot == piececodes::kAnchor && board.fallPath({r, c}).empty();
+                if ((refillable.count({r, c}) && !stuckAnchor) || (board.startsWithDot({r, c}) && !special)) {
+                    breakers.insert({r, c});
+                }
+            }
+        }
+        for (int r = 0; r < board.rows_; ++r) {
+            for (int c = 0; c < board.columns_; ++c) {
+                if (board.tile({r, c}) != piececodes::kBlockTile) continue;
+                const Cell around[] = {{r + 1, c}, {r - 1, c}, {r, c + 1}, {r, c - 1}};
+                if (std::none_of(std::begin(around), std::end(around), [&](Cell n) { return breakers.count(n) > 0; })) {
+                    continue;
+                }
+                board.tiles_[static_cast<size_t>(r)][static_cast<size_t>(c)] = piececodes::kPlainTile;
+                broke = true;
+            }
+        }
+    }
+    return board;
 }
 
 std::optional<Cell> FallModel::rampOutlet(Cell ramp) const {

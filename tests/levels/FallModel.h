@@ -41,6 +41,11 @@ public:
     std::vector<bool> anchorColumns() const;
     // The cell a ramp sends zezu to, when it is on the board.
     std::optional<Cell> rampOutlet(Cell ramp) const;
+    // The board once every block that play can break is broken: a cleared dot breaks the blocks beside
+    // it, so a block next to a cell that refills reach, or next to a plain starting dot, turns into a
+    // plain cell, which may open the way to more. Anchors and fire break nothing. One-sided blocks are
+    // left standing.
+    FallModel withBreakableBlocksBroken() const;
 
 private:
     bool inside(Cell cell) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LevelsTestSupport.h"
+#include "levels/BuiltInPacks.h"
 #include "levels/KPPackHomeBase.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelChecker.h"
@@ -56,14 +57,15 @@ std::vector<std::string> problemsOf(const std::string& text, const std::function
 
 TEST(LevelData, EveryBuiltInFileAndPlaceholderPackIsSound) {
     const auto files = LevelContent::embeddedFileNames();
-    EXPECT_EQ(files, (std::vector<std::string>{"antarctic.levels", "home_base.levels", "undersea.levels"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"antarctic.levels", "desert.levels", "fire_forest.levels",
+                                               "home_base.levels", "undersea.levels"}));
     for (const auto& file : files) {
         SCOPED_TRACE(file);
         const auto parsed = LevelDataParser::parse(LevelContent::embeddedText(file), file);
         EXPECT_TRUE(parsed.ok()) << joined(parsed.errors);
         EXPECT_TRUE(LevelChecker::checkPack(parsed.pack).empty()) << joined(LevelChecker::checkPack(parsed.pack));
     }
-    const auto placeholder = LevelContent::placeholderData("packNameSpace", 25);
+    const auto placeholder = LevelContent::placeholderData("packNameSpace", 111, 25);
     EXPECT_TRUE(LevelChecker::checkPack(placeholder).empty()) << joined(LevelChecker::checkPack(placeholder));
     EXPECT_TRUE(problemsOf(kSoundLevel).empty()) << "the fixture the broken cases edit is sound: "
                                                  << joined(problemsOf(kSoundLevel));
@@ -142,6 +144,78 @@ TEST(LevelData, BrokenLevelsAreRejectedWithAClearMessage) {
         const auto problems = problemsOf(c.text, c.edit);
         EXPECT_NE(joined(problems).find(c.expected), std::string::npos) << joined(problems);
     }
+}
+
+// A world states its cell rules once, before its levels: the codes its layouts may hold and the tiles
+// whose cells start without a dot; a level lists its own exceptions cell by cell.
+const std::string kWorldRules = "numbers 7 7\ndot-codes -1 0 1 2 7 8\ntile-codes 1 7 8 15\nempty-on 7 15\n";
+
+TEST(LevelData, WorldCellRulesAndTheirExceptions) {
+    struct Case {
+        const char* fault;
+        std::string text;
+        std::string expected;  // empty: the level is sound
+    };
+    // The fixture under the world's rules: its gap cell empty, as this world wants.
+    const std::string sound =
+        replaced(replaced(kSoundLevel, "pack packNameFixture\n", "pack packNameFixture\n" + kWorldRules), " 8/7", "-1/7");
+    const auto world = [&](const std::string& from, const std::string& to, const std::string& moreKeys = "") {
+        const auto text = from.empty() ? sound : replaced(sound, from, to);
+        return moreKeys.empty() ? text : replaced(text, "moves    10\n", "moves    10\n" + moreKeys + "\n");
+    };
+    const std::vector<Case> cases = {
+        {"the fixture under the world's rules", world("", ""), ""},
+        {"a dot code the world lacks", world(" 0/8\n", " 9/8\n"), "dot code 9 at layout row 0, column 3 is not one of this world's"},
+        {"a tile code the world lacks", world("8/1 ", "8/9 "), "tile code 9 at layout row 0, column 0 is not one of this world's"},
+        {"a random code on a gap", world("-1/7", " 8/7"), "cell at layout row 2, column 1 on tile 7 holds dot code 8, must be -1"},
+        {"a ramp cell holding a dot", world("-1/15", " 8/15"), "cell at layout row 2, column 2 on tile 15 holds dot code 8, must be -1"},
+        {"a cell without a dot", world(" 0/8\n", "-1/8\n"), "cell at layout row 0, column 3 on tile 8 holds no dot"},
+        {"an empty cell listed", world(" 0/8\n", "-1/8\n", "starts-empty 0:3"), ""},
+        {"a dot on an empty tile listed", world("-1/15", " 8/15", "dot-on-empty 2:2"), ""},
+        {"a level's own empty tiles", world("", "", "empty-on 7"), "cell at layout row 2, column 2 on tile 15 holds no dot"},
+        {"a stale exception", world("", "", "starts-empty 1:1"), "starts-empty 1:1 is no empty cell off the empty tiles"},
+        {"an exception off the board", world("", "", "dot-on-empty 9:0"), "dot-on-empty 9:0 is no dot on an empty tile"},
+        {"an exception that is no cell", world("", "", "starts-empty 1"), "'starts-empty': '1' is not 'row:column'"},
+        {"a pack rule after the levels began", world("", "", "numbers 1 2"), "'numbers' belongs to the pack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const auto problems = joined(problemsOf(c.text));
+        if (c.expected.empty()) {
+            EXPECT_EQ(problems, "");
+        } else {
+            EXPECT_NE(problems.find(c.expected), std::string::npos) << problems;
+        }
+    }
+    EXPECT_TRUE(problemsOf(kSoundLevel).empty()) << "without the world's rules a gap may carry a random code";
+}
+
+TEST(LevelData, PacksStateTheirNumbersAndSetsCountFromOne) {
+    const auto parse = [](const std::string& text) { return LevelDataParser::parse(text, "fixture").pack; };
+    auto pack = parse(replaced(kSoundLevel, "pack packNameFixture\n", "pack packNameFixture\nnumbers 7 11\n"));
+    EXPECT_NE(joined(LevelChecker::checkPack(pack)).find("fixture: numbers 7 to 11 but 1 levels"), std::string::npos);
+    pack = parse(replaced(kSoundLevel, "pack packNameFixture\n", "pack packNameFixture\nnumbers 6 6\n"));
+    EXPECT_NE(joined(LevelChecker::checkPack(pack)).find("fixture level 7: the pack's first level must be 6"),
+              std::string::npos);
+
+    auto set = parse(replaced(replaced(kSoundLevel, "pack packNameFixture", "set getFixtures"), "level 7", "level 1"));
+    EXPECT_TRUE(set.isSet);
+    EXPECT_EQ(joined(LevelChecker::checkPack(set)), "") << "a set may hold any number of levels";
+    set.levels.front().number = 2;
+    EXPECT_NE(joined(LevelChecker::checkPack(set)).find("a set numbers its levels by position from 1"), std::string::npos);
+}
+
+TEST(LevelData, RegisteredPacksFollowOnFromOneAnother) {
+    EXPECT_EQ(joined(LevelChecker::checkSeries(builtInPackData())), "");
+    auto packs = builtInPackData();
+    ASSERT_EQ(packs.size(), 8u);
+    packs[3].levels.pop_back();  // the fire forest one level short: the desert would begin at 85
+    packs[3].numbers->second = 84;
+    EXPECT_EQ(joined(LevelChecker::checkPack(packs[3])).find("numbers"), std::string::npos);
+    EXPECT_NE(joined(LevelChecker::checkSeries(packs)).find("the pack's first level is 86, the packs before it end at 84"),
+              std::string::npos);
+    packs[0].numbers.reset();
+    EXPECT_NE(joined(LevelChecker::checkSeries(packs)).find("states no 'numbers'"), std::string::npos);
 }
 
 TEST(LevelData, EveryCrateKindCanBeExcluded) {

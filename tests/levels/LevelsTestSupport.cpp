@@ -36,6 +36,8 @@ std::string dataFileOfPack(const std::string& packName) {
     if (packName == "packNameHomeBase") return "home_base.levels";
     if (packName == "packNameUnderseas") return "undersea.levels";
     if (packName == "packNameAntarctic") return "antarctic.levels";
+    if (packName == "packNameFireForest") return "fire_forest.levels";
+    if (packName == "packNameDesert") return "desert.levels";
     return "";
 }
 

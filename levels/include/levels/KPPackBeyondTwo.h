@@ -3,6 +3,7 @@
 // Its levels are placeholders (sound levels of the right number) until the world's content is written.
 #include <memory>
 
+#include "levels/LevelData.h"
 #include "model/KivoPuzzlePack.h"
 
 namespace zel {
@@ -11,6 +12,8 @@ class KPPackBeyondTwo {
 public:
     static constexpr const char* kPackName = "packNameBeyondTwo";
 
+    // The world\'s levels as data, before they are built (for the start-up checks and tools).
+    static PackData packData();
     // A new pack holding the world's levels in play order; the registry calls it once.
     static std::shared_ptr<KivoPuzzlePack> getPackBeyondTwo();
     // The world's levels five at a time, each call building new levels.

@@ -1,8 +1,9 @@
 #pragma once
 // Desert, the fifth world: levels 86 to 110, the pack "packNameDesert".
-// Its levels are placeholders (sound levels of the right number) until the world's content is written.
+// Its levels are the data file levels/data/desert.levels.
 #include <memory>
 
+#include "levels/LevelData.h"
 #include "model/KivoPuzzlePack.h"
 
 namespace zel {
@@ -11,6 +12,8 @@ class KPPackDesert {
 public:
     static constexpr const char* kPackName = "packNameDesert";
 
+    // The world\'s levels as data, before they are built (for the start-up checks and tools).
+    static PackData packData();
     // A new pack holding the world's levels in play order; the registry calls it once.
     static std::shared_ptr<KivoPuzzlePack> getPackDesert();
     // The world's levels five at a time, each call building new levels.

@@ -1,8 +1,9 @@
 #pragma once
 // Fire forest, the fourth world: levels 61 to 85, the pack "packNameFireForest".
-// Its levels are placeholders (sound levels of the right number) until the world's content is written.
+// Its levels are the data file levels/data/fire_forest.levels.
 #include <memory>
 
+#include "levels/LevelData.h"
 #include "model/KivoPuzzlePack.h"
 
 namespace zel {
@@ -11,6 +12,8 @@ class KPPackFireForest {
 public:
     static constexpr const char* kPackName = "packNameFireForest";
 
+    // The world\'s levels as data, before they are built (for the start-up checks and tools).
+    static PackData packData();
     // A new pack holding the world's levels in play order; the registry calls it once.
     static std::shared_ptr<KivoPuzzlePack> getPackFireForest();
     // The world's levels five at a time, each call building new levels.

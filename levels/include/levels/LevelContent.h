@@ -28,13 +28,19 @@ public:
     static std::string_view embeddedText(std::string_view fileName);
     // The parsed data of an embedded data file (stops the program when it does not parse).
     static PackData packData(std::string_view fileName);
-    // Placeholder levels for a world whose content is not written yet: `count` sound 6x6 levels.
-    static PackData placeholderData(const std::string& packName, int count);
+    // Placeholder levels for a world whose content is not written yet: `count` sound 6x6 levels
+    // numbered from `firstNumber`.
+    static PackData placeholderData(const std::string& packName, int firstNumber, int count);
 
     // A new pack built from pack data (checked first in developer builds).
     static std::shared_ptr<KivoPuzzlePack> buildPack(const PackData& data);
     // The levels of list `listNumber` (1 first) of a pack: five new levels in pack order.
     static KivoPuzzlePack::PuzzleList buildLevelList(const PackData& data, int listNumber);
+    // Every level of a set that no pack registers, new levels in the set's order (checked first in
+    // developer builds).
+    static KivoPuzzlePack::PuzzleList buildLevelSet(const PackData& data);
+    // Developer builds stop, every fault logged, when the registered packs' numbers do not follow on.
+    static void checkSeriesInDeveloperBuilds(const std::vector<PackData>& packs);
 };
 
 }  // namespace zel

@@ -1,0 +1,355 @@
+// The fire-forest and desert content holds the values of the worlds' level tables, one row per level:
+// spawn list, size, goals, moves, bonus, exclusions, tutorial, thresholds given and in force, and the
+// special codes that stand in the layouts. The rows are written out again from the level tables, apart
+// from the data files, so a slip in either shows; the layouts must also keep each world's code sets.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LevelsTestSupport.h"
+#include "levels/KPPackDesert.h"
+#include "levels/KPPackFireForest.h"
+#include "levels/LevelCodes.h"
+#include "model/DefaultThemeColor.h"
+#include "model/KivoPuzzlePowerUpsManager.h"
+#include "model/PowerUpOfferDirector.h"
+
+namespace zel::test {
+namespace {
+
+namespace codes = levelcodes;
+
+struct Row {
+    const char* level;  // the global number, or the set's builder and position ("getPack6 #2")
+    const char* spawn;
+    const char* size;   // rows x columns
+    const char* given;  // the three values given to the star score
+    bool autoStars;
+    const char* goals;
+    int moves;
+    int bonus;           // 0: none set
+    const char* exclude; // "-": none set
+    const char* tutorial;
+    const char* inForce; // thresholds 1, 2, 3 and 4 once built
+    const char* features;
+    int anchors = -1;    // anchors placed, where the table says (-1: not stated)
+};
+
+const std::vector<Row> kFireForest = {
+    {"61", "0 3 4", "6x3", "50 100 150", true, "2:15 5:15 6:15", 23, 6, "-", "-", "45 91 137 250", "fire 9; gaps 7"},
+    {"62", "0 1 3", "3x7", "50 100 150", true, "2:25 3:25 5:25", 21, 6, "-", "-", "75 117 159 250", "fire 9; gaps 7"},
+    {"63", "0 1 2 4", "6x7", "50 100 150", true, "3:25 4:25", 35, 6, "-", "-", "50 120 190 250", "fire 9; gaps 7"},
+    {"64", "2 3 4 7 1", "7x8", "50 100 150", true, "12:6", 30, 6, "-", "-", "60 120 180 250", "fire 9; anchors 7; gaps 7", 1},
+    {"65", "0 2 4", "8x8", "50 100 150", true, "18:18", 24, 5, "-", "-", "180 228 276 250", "fire 9; gaps 7; ice 1"},
+    {"66", "0 1 2 4", "5x8", "120 150 200", true, "2:30 3:30 4:30 6:30", 37, 6, "-", "-", "120 194 268 300", "fire 9; gaps 7"},
+    {"67", "2 3 4", "7x7", "40 82 124", true, "12:4", 20, 6, "-", "-", "40 80 120 224", "fire 9; anchors 7; gaps 7", 4},
+    {"68", "0 1 3 4", "8x8", "50 100 200", true, "2:20 3:20 5:20 6:20", 14, 6, "-", "-", "80 108 136 300", "fire 9; gaps 7"},
+    {"69", "0 4 7 3 1", "8x7", "50 100 150", true, "12:6", 30, 5, "-", "-", "60 120 180 250", "fire 9; anchors 7; gaps 7", 4},
+    {"70", "2 4", "6x8", "295 375 450", true, "6:75 4:75 18:16", 17, 6, "-", "-", "310 344 378 550", "fire 9; gaps 7; ice 1; ramps 15, 16"},
+    {"71", "0 1 3 2", "6x6", "50 100 150", true, "2:15 3:20 5:25 4:30", 25, 6, "-", "-", "90 140 190 250", "fire 9; gaps 7"},
+    {"72", "3 4 2 0 7", "8x8", "10 76 142", false, "12:6", 27, 6, "17 16 18", "-", "10 76 142 242", "fire 9; anchors 7; gaps 7", 4},
+    {"73", "0 1 2 3 4", "6x6", "50 100 150", true, "2:60 3:60 4:60 5:60 6:60", 45, 5, "-", "-", "300 390 480 250", "-"},
+    {"74", "1 2 3 4", "5x8", "50 100 150", true, "6:25 3:25 4:25 5:25", 24, 6, "-", "-", "100 148 196 250", "fire 9; gaps 7"},
+    {"75", "1 2 3", "8x7", "50 100 150", true, "18:8", 15, 6, "-", "-", "80 110 140 250", "fire 9; gaps 7; ice 1"},
+    {"76", "0 1 2 4", "8x7", "50 100 150", true, "2:25 3:25 4:25 6:25", 30, 6, "-", "-", "100 160 220 250", "fire 9; gaps 7"},
+    {"77", "0 1 2 7", "8x3", "50 100 140", false, "12:3 18:5", 17, 5, "17 16", "-", "50 100 140 240", "fire 9; anchors 7; gaps 7; ice 1", 3},
+    {"78", "0 1 3", "3x8", "50 100 150", true, "18:6", 30, 6, "-", "-", "60 120 180 250", "fire 9; gaps 7; ice 1"},
+    {"79", "0 1 3 4", "7x7", "50 100 150", true, "2:25 3:25 5:25 6:25", 19, 6, "18", "-", "100 138 176 250", "fire 9; gaps 7"},
+    {"80", "1 2 3 4 7", "8x8", "80 138 196", false, "12:11", 28, 0, "-", "-", "80 138 196 296", "fire 9; anchors 7; gaps 7", 4},
+    {"81", "0 1 2 3 7", "8x7", "70 122 174", false, "12:8", 22, 6, "17 16", "-", "70 122 174 274", "fire 9; anchors 7; gaps 7", 7},
+    {"82", "1 2 3 4", "7x7", "120 214 308", true, "18:12", 45, 7, "-", "-", "120 210 300 408", "fire 9; gaps 7; ice 1"},
+    {"83", "2 3 4 0", "8x7", "50 100 150", true, "2:70 4:70 5:70 6:70", 60, 6, "-", "-", "280 400 520 250", "fire 9; gaps 7"},
+    {"84", "0 1 2 3", "8x8", "50 100 150", true, "12:4", 60, 6, "-", "-", "40 160 280 250", "fire 9; anchors 7; gaps 7", 4},
+    {"85", "0 1 3 4", "8x8", "200 335 415", true, "18:16", 55, 6, "17 16", "-", "160 270 380 515", "fire 9; gaps 7; ice 1"},
+};
+
+// Thresholds in force are stated where the level table or its notes give them; elsewhere ("") the row
+// works them out from its own goals and moves by the automatic rule.
+const std::vector<Row> kDesert = {
+    {"86", "1 3", "5x7", "125 175 225", true, "3:50 5:50", 15, 5, "11 18", "-", "100 130 160 325", "blocks 9"},
+    {"87", "0 1 2 3", "4x8", "80 105 160", true, "2:20 3:20 4:20 5:20", 16, 5, "12 18", "-", "", "blocks 9"},
+    {"88", "0 1 2 4", "4x8", "60 90 140", true, "3:29 4:29", 21, 5, "18", "-", "", "blocks 9"},
+    {"89", "0 2 3 4", "4x8", "100 150 200", true, "2:21 4:21 5:21 6:21", 18, 5, "-", "-", "", "blocks 9"},
+    {"90", "0 1 2 3 4", "5x8", "150 200 250", true, "2:41 4:41 3:41 5:41 6:41", 29, 5, "-", "-", "", "blocks 9"},
+    {"91", "3 2 1 7", "8x3", "50 100 150", true, "12:7", 24, 5, "10 15", "-", "", "anchors 7; blocks 9", 3},
+    {"92", "7 2 1 4", "8x7", "215 275 320", true, "12:7", 19, 5, "17 18 15", "-", "", "anchors 7; blocks 9"},
+    {"93", "0 1 2 3", "8x4", "190 220 270", true, "12:2 2:50 3:50 4:50 5:50", 25, 5, "15", "-", "", "anchors 7; blocks 9", 2},
+    {"94", "0 2 3 4 7", "6x8", "50 100 150", true, "12:9", 21, 5, "15", "-", "", "anchors 7; blocks 9"},
+    {"95", "1 3 4 2 7", "8x8", "100 150 200", true, "12:11", 37, 5, "-", "-", "", "gaps 7; blocks 9", 0},
+    {"96", "0 1 2 3", "8x4", "200 240 315", true, "18:12 3:18 4:18 5:18 2:18", 24, 7, "-", "-", "", "ice 1; blocks 9"},
+    {"97", "0 1 2 3", "7x7", "50 100 150", true, "18:6", 17, 7, "-", "-", "", "ice 1; gaps 7; blocks 9"},
+    {"98", "0 2 3 4", "8x8", "50 100 150", true, "18:6", 30, 7, "-", "-", "", "ice 1; gaps 7; blocks 9"},
+    {"99", "0 1 2 3", "8x6", "365 390 450", true, "18:20", 18, 7, "18", "-", "", "ice 1; blocks 9"},
+    {"100", "0 1 2 3 4", "7x8", "150 250 300", true, "18:8", 30, 7, "17 16 10", "-", "", "ice 1; gaps 7; blocks 9"},
+    {"101", "0 2 3 4", "8x8", "50 100 150", true, "2:37 4:37 5:37 6:37", 27, 5, "17 16", "-", "148 202 256 250", "fire 9; gaps 7; blocks 9"},
+    {"102", "0 2 3 4", "8x8", "244 304 364", true, "2:61 4:61 5:61 6:61", 27, 6, "17 16", "-", "", "fire 9; gaps 7; blocks 9"},
+    {"103", "0 1 2 3 4", "8x8", "50 100 150", true, "2:39 3:39 4:39 5:39 6:39", 30, 6, "-", "-", "195 255 315 250", "fire 9; blocks 9"},
+    {"104", "2 3 4 0 1", "8x8", "90 170 250", true, "18:9", 40, 0, "17 16", "-", "", "fire 9; ice 1; gaps 7; blocks 9"},
+    {"105", "4 3 2 1 7", "8x6", "50 100 150", true, "12:6", 35, 6, "10", "-", "", "anchors 7; fire 9; gaps 7; blocks 9; ramps 15,16", 4},
+    {"106", "2 3 0 4", "8x5", "50 100 150", true, "18:7 4:40 5:40 6:40 2:40", 40, 7, "-", "-", "230 310 390 250", "ice 1; gaps 7; blocks 9"},
+    {"107", "0 1 2 3 4", "5x8", "200 250 325", true, "2:71 3:71 4:71 5:71 6:71", 45, 5, "10", "-", "355 445 535 425", "blocks 9"},
+    {"108", "0 1 4 7 2", "8x6", "30 112 194", false, "12:5", 23, 5, "18 15", "-", "30 112 194 294", "anchors 7; gaps 7; blocks 9", 2},
+    {"109", "2 3 4", "7x7", "30 112 194", false, "4:101 6:101 5:101", 61, 5, "18", "-", "30 112 194 294", "gaps 7"},
+    {"110", "1 2 3 4", "8x7", "70 192 294", false, "18:11", 51, 6, "18 17 16 12 11 10", "-", "70 192 294 394", "fire 9; ice 1; gaps 7; blocks 9"},
+};
+
+// The codes each world's layouts keep to, and the tiles whose cells start without a dot.
+struct WorldCodes {
+    std::set<int> dots;
+    std::set<int> tiles;
+    std::set<int> emptyOn;
+};
+const WorldCodes kFireForestCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 15, 16}, {7, 15, 16}};
+const WorldCodes kDesertCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 9, 15, 16}};
+
+std::vector<int> numbers(const std::string& text) {
+    std::vector<int> values;
+    std::istringstream in(text);
+    for (int v; in >> v;) values.push_back(v);
+    return values;
+}
+
+std::string goalsText(const KivoPuzzle& puzzle) {
+    std::string text;
+    for (const auto& goal : puzzle.goalsList()) {
+        text += (text.empty() ? "" : " ") + std::to_string(goal->goalType()) + ":" + std::to_string(goal->targetAmount());
+    }
+    return text;
+}
+
+// The special codes of a Features cell ("fire 9; gaps 7; ramps 15, 16") as names: "fire", "gaps",
+// "ramps 15", "ramps 16".
+std::set<std::string> featuresStated(const std::string& text) {
+    std::set<std::string> names;
+    if (text == "-") return names;
+    std::istringstream items(text);
+    for (std::string item; std::getline(items, item, ';');) {
+        std::istringstream words(item);
+        std::string name;
+        words >> name;
+        if (name != "ramps") {
+            names.insert(name);
+            continue;
+        }
+        std::string codes;
+        std::getline(words, codes);
+        for (auto& ch : codes) ch = ch == ',' ? ' ' : ch;
+        std::istringstream list(codes);
+        for (std::string code; list >> code;) names.insert("ramps " + code);
+    }
+    return names;
+}
+
+std::set<std::string> featuresOnBoard(const LevelGrid& dots, const LevelGrid& tiles) {
+    std::set<std::string> names;
+    for (size_t r = 0; r < dots.size(); ++r) {
+        for (size_t c = 0; c < dots[r].size(); ++c) {
+            if (dots[r][c] == 9) names.insert("fire");
+            if (dots[r][c] == 7) names.insert("anchors");
+            const int tile = tiles[r][c];
+            if (tile == 7) names.insert("gaps");
+            if (codes::isIceTile(tile)) names.insert("ice");
+            if (tile == 9) names.insert("blocks");
+            if (codes::isRampTile(tile)) names.insert("ramps " + std::to_string(tile));
+        }
+    }
+    return names;
+}
+
+int countOf(const LevelGrid& grid, int code) {
+    int count = 0;
+    for (const auto& row : grid) {
+        for (const int cell : row) count += cell == code ? 1 : 0;
+    }
+    return count;
+}
+
+// First = the goals' points (one a zezu, ten an anchor or ice tile), second = first + 2 x moves, third =
+// first + 4 x moves, the fourth the third given + 100; given thresholds stay where the level keeps them.
+std::vector<int> automaticThresholds(const Row& row) {
+    const auto given = numbers(row.given);
+    if (!row.autoStars) return {given[0], given[1], given[2], given[2] + 100};
+    int points = 0;
+    std::istringstream goals(row.goals);
+    for (std::string goal; goals >> goal;) {
+        const int type = std::stoi(goal.substr(0, goal.find(':')));
+        const int target = std::stoi(goal.substr(goal.find(':') + 1));
+        points += target * (type == kGoalAnchors || type == kGoalIce ? 10 : 1);
+    }
+    return {points, points + 2 * row.moves, points + 4 * row.moves, given[2] + 100};
+}
+
+void expectRow(const Row& row, const KivoPuzzle& puzzle, const WorldCodes& world) {
+    EXPECT_EQ(puzzle.puzzleType(), kMoves);
+    EXPECT_EQ(puzzle.dotIndexList(), numbers(row.spawn));
+    const auto dots = intGrid(puzzle.dotLayout());
+    const auto tiles = intGrid(puzzle.tileLayout());
+    ASSERT_FALSE(dots.empty());
+    EXPECT_EQ(std::to_string(dots.size()) + "x" + std::to_string(dots.front().size()), row.size);
+    EXPECT_EQ(goalsText(puzzle), row.goals);
+    EXPECT_EQ(puzzle.limiterAmount(), row.moves);
+    EXPECT_EQ(puzzle.bonusPowerUpType(), row.bonus);
+    if (std::string(row.exclude) == "-") {
+        EXPECT_TRUE(puzzle.supplyCratesToExclude().empty());
+    } else {
+        EXPECT_EQ(puzzle.supplyCratesToExclude(), numbers(row.exclude));
+    }
+    EXPECT_EQ(puzzle.tutorialPackName().value_or("-"), row.tutorial);
+    const auto& stars = *puzzle.stars();
+    const auto given = numbers(row.given);
+    EXPECT_EQ((std::vector<int>{stars.starValue1(), stars.starValue2(), stars.starValue3(), stars.starValue4()}),
+              *row.inForce ? numbers(row.inForce) : automaticThresholds(row));
+    EXPECT_EQ(stars.starValue4(), given.at(2) + 100) << "the fourth threshold is the third given + 100";
+    if (!row.autoStars) {
+        EXPECT_EQ((std::vector<int>{stars.starValue1(), stars.starValue2(), stars.starValue3()}), given);
+    }
+    EXPECT_EQ(featuresOnBoard(dots, tiles), featuresStated(row.features));
+    if (row.anchors >= 0) {
+        EXPECT_EQ(countOf(dots, 7), row.anchors);
+    }
+    for (const auto& goal : puzzle.goalsList()) {
+        const int type = goal->goalType();
+        if (type == kGoalIce) {
+            int ice = 0;
+            for (const auto& tileRow : tiles) {
+                for (const int tile : tileRow) ice += codes::isIceTile(tile) ? 1 : 0;
+            }
+            EXPECT_EQ(goal->targetAmount(), ice) << "the ice goal counts every ice tile";
+        }
+        if (type >= kGoalPurple && type <= kGoalYellow) {
+            const auto& spawn = puzzle.dotIndexList();
+            EXPECT_NE(std::find(spawn.begin(), spawn.end(), type - kGoalPurple), spawn.end()) << "colour goal " << type;
+        }
+    }
+    for (size_t r = 0; r < dots.size(); ++r) {
+        for (size_t c = 0; c < dots[r].size(); ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c));
+            EXPECT_TRUE(world.dots.count(dots[r][c])) << "dot code " << dots[r][c];
+            EXPECT_TRUE(world.tiles.count(tiles[r][c])) << "tile code " << tiles[r][c];
+            EXPECT_EQ(dots[r][c] == -1, world.emptyOn.count(tiles[r][c]) == 1);
+        }
+    }
+}
+
+TEST(WorldTables, FireForestLevelsHoldTheirTableValues) {
+    for (const auto& row : kFireForest) {
+        SCOPED_TRACE(std::string("level ") + row.level);
+        const auto puzzle = builtInRegistry().getPuzzleByGlobalPuzzleIndex(std::stoi(row.level));
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(builtInRegistry().getPackByIndex(3)->packName(), KPPackFireForest::kPackName);
+        EXPECT_EQ(builtInRegistry().getIndexOfPackWithPuzzle(puzzle), 3);
+        expectRow(row, *puzzle, kFireForestCodes);
+    }
+}
+
+TEST(WorldTables, DesertLevelsHoldTheirTableValues) {
+    for (const auto& row : kDesert) {
+        SCOPED_TRACE(std::string("level ") + row.level);
+        const auto puzzle = builtInRegistry().getPuzzleByGlobalPuzzleIndex(std::stoi(row.level));
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(builtInRegistry().getPackByIndex(4)->packName(), KPPackDesert::kPackName);
+        EXPECT_EQ(builtInRegistry().getIndexOfPackWithPuzzle(puzzle), 4);
+        // Every cell starts with a dot but on blocks, gaps and ramps, and level 98's six bottom ice cells.
+        auto codes = kDesertCodes;
+        if (std::string(row.level) == "98") codes.emptyOn.insert(1);
+        expectRow(row, *puzzle, codes);
+    }
+}
+
+class OfferDirector : public PowerUpOfferDirector {
+public:
+    explicit OfferDirector(const KivoPuzzle& level) : level_(level) {}
+    const KivoPuzzle* puzzle() const override { return &level_; }
+    bool boardHoldsIceTile() const override { return true; }
+    bool boardHoldsFireDot() const override { return true; }
+
+private:
+    const KivoPuzzle& level_;
+};
+
+std::vector<int> powerUpTypes(const PowerUpList& list) {
+    std::vector<int> types;
+    for (const auto& powerUp : list) types.push_back(powerUp->powerUpType());
+    return types;
+}
+
+TEST(WorldTables, EdgesOfTheTables) {
+    setDefaultThemeColorSource([](DefaultThemeColor) { return fw::Color4F{}; });
+    const auto& registry = builtInRegistry();
+    // A fourth threshold at or below the third: the star bar's last segment is full from the third on,
+    // never a division by zero or a bar running backwards.
+    for (const int level : {65, 73, 83, 84, 101, 103, 106, 107}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const auto& stars = *registry.getPuzzleByGlobalPuzzleIndex(level)->stars();
+        ASSERT_LE(stars.starValue4(), stars.starValue3());
+        const auto third = static_cast<float>(stars.starValue3());
+        EXPECT_EQ(stars.getProgressForStar4(third - 1), 0.0f);
+        EXPECT_EQ(stars.getProgressForStar4(third), 1.0f);
+        EXPECT_EQ(stars.getProgressForStar4(third + 1000), 1.0f);
+    }
+    // Levels without a bonus offer extra moves when the moves run out.
+    auto& manager = KivoPuzzlePowerUpsManager::sharedManager();
+    for (const int level : {80, 104}) {
+        const auto& puzzle = *registry.getPuzzleByGlobalPuzzleIndex(level);
+        EXPECT_EQ(puzzle.bonusPowerUpType(), 0) << level;
+        EXPECT_EQ(powerUpTypes(manager.getAvailablePowerUpsForDirector(OfferDirector(puzzle))), std::vector<int>{1}) << level;
+    }
+    // Level 110 keeps its six exclusions in order, and its crates offer none of them.
+    const auto& level110 = *registry.getPuzzleByGlobalPuzzleIndex(110);
+    EXPECT_EQ(level110.supplyCratesToExclude(), (std::vector<int>{18, 17, 16, 12, 11, 10}));
+    const auto crates = powerUpTypes(manager.getSupplyCratesForPuzzle(level110));
+    EXPECT_FALSE(crates.empty());
+    for (const int excluded : level110.supplyCratesToExclude()) {
+        EXPECT_EQ(std::find(crates.begin(), crates.end(), excluded), crates.end()) << excluded;
+    }
+    setDefaultThemeColorSource({});
+}
+
+// The grids the level table prints are kept cell for cell: spot checks of cells that a transposed or
+// mirrored grid would get wrong (row 0 is the bottom row, column 0 the left column).
+TEST(WorldTables, PrintedGridsKeepTheirOrientation) {
+    struct Cell {
+        int level, row, col, dot, tile;
+    };
+    const std::vector<Cell> cells = {
+        {61, 5, 0, 4, 8},  {61, 3, 1, 0, 8},  {61, 2, 0, -1, 7}, {61, 0, 2, 9, 8},  {65, 0, 0, 9, 1},  {65, 1, 0, 9, 8},
+        {65, 5, 2, -1, 7}, {65, 4, 5, 9, 1},  {70, 2, 3, -1, 16}, {70, 2, 4, -1, 15}, {70, 4, 3, 0, 8}, {70, 3, 2, 0, 8},
+        {70, 0, 1, 8, 1},  {70, 1, 2, 8, 1},  {77, 7, 1, 7, 1},  {77, 5, 1, 9, 1},  {77, 3, 0, 1, 8},  {80, 7, 0, -1, 7},
+        {80, 3, 1, 2, 8},  {80, 2, 6, 4, 8},  {80, 1, 3, -1, 7}, {85, 6, 2, 1, 8},  {85, 5, 3, 3, 8},  {85, 3, 3, 0, 8},
+        {85, 0, 1, 9, 8},  {85, 0, 2, -1, 7},
+        {86, 4, 3, 1, 8},  {86, 1, 3, 3, 8},  {86, 0, 3, -1, 9}, {91, 7, 0, 2, 8},  {91, 5, 2, 3, 8},  {91, 2, 1, 7, 8},
+        {91, 2, 0, -1, 9}, {96, 7, 0, 3, 8},  {96, 1, 0, 0, 1},  {96, 1, 3, 3, 1},  {96, 6, 1, -1, 9}, {96, 4, 2, 8, 1},
+        {98, 6, 0, 0, 8},  {98, 6, 7, 3, 8},  {98, 6, 3, 4, 8},  {98, 7, 2, -1, 7}, {98, 0, 0, -1, 1}, {98, 0, 2, -1, 7},
+        {101, 7, 3, 2, 8}, {101, 6, 4, 0, 8}, {101, 5, 0, -1, 7}, {101, 1, 2, 4, 8}, {105, 7, 1, 7, 8}, {105, 4, 1, -1, 15},
+        {105, 4, 4, -1, 16}, {105, 3, 0, -1, 15}, {105, 0, 2, -1, 9}, {105, 0, 0, 9, 8}, {108, 7, 0, 7, 8}, {108, 6, 5, 0, 8},
+        {108, 5, 2, 4, 8}, {108, 4, 0, -1, 9},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " row " + std::to_string(c.row) + " col " + std::to_string(c.col));
+        const auto puzzle = builtInRegistry().getPuzzleByGlobalPuzzleIndex(c.level);
+        EXPECT_EQ((*puzzle->dotLayout())[c.row][c.col].intValue(), c.dot);
+        EXPECT_EQ((*puzzle->tileLayout())[c.row][c.col].intValue(), c.tile);
+    }
+    const auto gaps = builtInRegistry().getPuzzleByGlobalPuzzleIndex(109);
+    const auto dots109 = intGrid(gaps->dotLayout());
+    const auto tiles109 = intGrid(gaps->tileLayout());
+    for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            const bool gap = r % 2 == 0 && c % 2 == 0;
+            EXPECT_EQ(dots109[r][c], gap ? -1 : 8) << "level 109 row " << r << " column " << c;
+            EXPECT_EQ(tiles109[r][c], gap ? 7 : 8) << "level 109 row " << r << " column " << c;
+        }
+    }
+    const auto plain = builtInRegistry().getPuzzleByGlobalPuzzleIndex(73);
+    for (const auto& grid : {intGrid(plain->dotLayout()), intGrid(plain->tileLayout())}) {
+        EXPECT_EQ(grid, LevelGrid(6, std::vector<int>(6, 8))) << "level 73 is a plain board of random zezu";
+    }
+}
+
+}  // namespace
+}  // namespace zel::test
