@@ -14,4 +14,8 @@ KivoPuzzlePack::PuzzleList KPPackDesert::getPack3() { return LevelContent::build
 KivoPuzzlePack::PuzzleList KPPackDesert::getPack4() { return LevelContent::buildLevelList(packData(), 4); }
 KivoPuzzlePack::PuzzleList KPPackDesert::getPack5() { return LevelContent::buildLevelList(packData(), 5); }
 
+KivoPuzzlePack::PuzzleList KPPackDesert::getPackExtras() {
+    return LevelContent::buildLevelSet(LevelContent::packData("desert_extras.levels"));
+}
+
 }  // namespace zel

@@ -14,4 +14,14 @@ KivoPuzzlePack::PuzzleList KPPackFireForest::getPack3() { return LevelContent::b
 KivoPuzzlePack::PuzzleList KPPackFireForest::getPack4() { return LevelContent::buildLevelList(packData(), 4); }
 KivoPuzzlePack::PuzzleList KPPackFireForest::getPack5() { return LevelContent::buildLevelList(packData(), 5); }
 
+KivoPuzzlePack::PuzzleList KPPackFireForest::getPack6() {
+    return LevelContent::buildLevelSet(LevelContent::packData("fire_forest_pack6.levels"));
+}
+KivoPuzzlePack::PuzzleList KPPackFireForest::getPack7() {
+    return LevelContent::buildLevelSet(LevelContent::packData("fire_forest_pack7.levels"));
+}
+KivoPuzzlePack::PuzzleList KPPackFireForest::getFireExtras() {
+    return LevelContent::buildLevelSet(LevelContent::packData("fire_forest_extras.levels"));
+}
+
 }  // namespace zel

@@ -4,7 +4,11 @@
 // from the data files, so a slip in either shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <set>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,6 +165,47 @@ TEST(ContentTable, LevelsOneToSixtyHoldTheirTableValues) {
             EXPECT_EQ(onBoard.count(name) ? onBoard.at(name) : 0, stated) << name;
         }
         EXPECT_EQ(onBoard.count("other dot") + onBoard.count("other tile"), 0u) << "codes outside the world's set";
+    }
+}
+
+// Every cell that is not a random dot on a plain tile, as (row, column, dot, tile).
+std::set<std::tuple<int, int, int, int>> specialCells(const KivoPuzzle& puzzle) {
+    std::set<std::tuple<int, int, int, int>> cells;
+    const auto dots = intGrid(puzzle.dotLayout());
+    const auto tiles = intGrid(puzzle.tileLayout());
+    for (size_t r = 0; r < dots.size(); ++r) {
+        for (size_t c = 0; c < dots[r].size(); ++c) {
+            if (dots[r][c] == 8 && codes::isPlainTile(tiles[r][c])) continue;
+            cells.insert({static_cast<int>(r), static_cast<int>(c), dots[r][c], tiles[r][c]});
+        }
+    }
+    return cells;
+}
+
+// Each level has a character of its own: two boards of one size share at most three quarters of their
+// special cells (gaps, ramps, ice, anchors, fire, fixed colours).
+TEST(ContentTable, NoTwoLevelsAreNearCopies) {
+    constexpr double kMostShared = 0.75;
+    const auto levels = registeredLevels();
+    for (size_t a = 0; a < levels.size(); ++a) {
+        const auto& first = *levels[a].puzzle;
+        const auto firstCells = specialCells(first);
+        for (size_t b = a + 1; b < levels.size(); ++b) {
+            const auto& second = *levels[b].puzzle;
+            if (first.dotLayout()->size() != second.dotLayout()->size() ||
+                first.dotLayout()->front().size() != second.dotLayout()->front().size()) {
+                continue;
+            }
+            const auto secondCells = specialCells(second);
+            if (firstCells.empty() || secondCells.empty()) continue;
+            std::vector<std::tuple<int, int, int, int>> shared;
+            std::set_intersection(firstCells.begin(), firstCells.end(), secondCells.begin(), secondCells.end(),
+                                  std::back_inserter(shared));
+            const double share = static_cast<double>(shared.size()) /
+                                 static_cast<double>(firstCells.size() + secondCells.size() - shared.size());
+            EXPECT_LT(share, kMostShared) << "levels " << first.puzzleIndex() << " and " << second.puzzleIndex()
+                                          << " share " << shared.size() << " special cells";
+        }
     }
 }
 

@@ -98,14 +98,68 @@ const std::vector<Row> kDesert = {
     {"110", "1 2 3 4", "8x7", "70 192 294", false, "18:11", 51, 6, "18 17 16 12 11 10", "-", "70 192 294 394", "fire 9; ice 1; gaps 7; blocks 9"},
 };
 
+// The fire forest's unregistered sets: every level sends the automatic thresholds, none sets exclusions.
+const std::vector<Row> kFireSets = {
+    {"getPack6 #1", "0 1 2 3 4", "8x6", "50 100 150", true, "2:35 3:35", 45, 6, "-", "-", "70 160 250 250", "fire 9; ramps 15, 16"},
+    {"getPack6 #2", "0 1", "5x8", "145 195 280", true, "12:8", 14, 5, "-", "Bomb", "80 108 136 380", "anchors 7; ramps 17, 18", 8},
+    {"getPack6 #3", "0 1 2", "8x8", "360 425 500", true, "12:12 2:80 3:80 4:80", 18, 5, "-", "-", "", "anchors 7; gaps 7; ramps 15, 16, 17, 18", 12},
+    {"getPack6 #4", "0 1 3", "6x8", "140 340 510", true, "12:2", 50, 5, "-", "-", "", "anchors 7; ramps 17, 18", 2},
+    {"getPack6 #5", "2 3 4", "8x8", "250 375 525", true, "12:4", 45, 5, "-", "-", "", "anchors 7; gaps 7; ramps 17, 18", 4},
+    {"getPack6 #6", "0 1 2 3", "8x8", "320 365 435", true, "12:8 2:60 3:60 4:60 5:60", 30, 5, "-", "-", "", "anchors 7; ramps 17, 18", 8},
+    {"getPack7 #1", "0 2 4 1", "7x8", "50 100 150", true, "18:8 12:6", 19, 5, "-", "-", "", "anchors 7; gaps 7; ice 1", 6},
+    {"getPack7 #2", "0 4 3 2", "6x8", "50 100 150", true, "18:12 12:6", 37, 5, "-", "-", "180 254 328 250", "anchors 7; ice 1; ramps 15, 16", 6},
+    {"getPack7 #3", "0 1 2 3 4", "6x6", "50 100 150", true, "2:45 3:45 4:45 5:45 6:45", 30, 5, "-", "-", "225 285 345 250", "-"},
+    {"getPack7 #4", "0 1 2 3 4", "8x7", "50 100 150", true, "18:10", 30, 5, "-", "-", "", "gaps 7; ice 1", 0},
+    {"getFireExtras #1", "3 4 2", "8x7", "10 76 142", true, "12:1", 33, 0, "-", "-", "10 76 142 242", "fire 9; anchors 7; gaps 7", 1},
+    {"getFireExtras #2", "0 1 3 4", "8x8", "200 335 415", true, "18:20", 71, 0, "-", "-", "", "fire 9; gaps 7; ice 1"},
+    {"getFireExtras #3", "0 3 1", "8x3", "60 85 130", true, "2:20 3:20 5:20", 15, 0, "-", "-", "", "fire 9; gaps 7"},
+    {"getFireExtras #4", "0 1 2 3 4", "8x7", "50 100 150", true, "12:1", 15, 0, "-", "-", "", "fire 9; anchors 7; gaps 7", 1},
+    {"getFireExtras #5", "0 1 3 4", "8x6", "50 100 150", true, "2:30 3:30 5:30 6:30", 21, 0, "-", "-", "", "fire 9; gaps 7"},
+    {"getFireExtras #6", "0 7 3 1 4", "8x8", "50 100 150", true, "12:4", 30, 0, "-", "-", "", "fire 9; ramps 15, 16", 0},
+    {"getFireExtras #7", "0 1 7 4", "8x8", "285 350 435", true, "12:6 2:75 3:75 6:75", 17, 0, "-", "-", "", "fire 9; gaps 7", 0},
+    {"getFireExtras #8", "0 1 2", "8x6", "240 300 350", true, "2:60 12:6 3:60 4:60", 24, 0, "-", "-", "", "anchors 7; ramps 17, 18", 6},
+    {"getFireExtras #9", "0 1 2 3 7", "8x7", "360 425 460", true, "12:7 2:75 3:75 4:75 5:75", 58, 0, "-", "-", "370 486 602 560", "anchors 7; gaps 7; blocks 9; ramps 15, 16, 17, 18", 6},
+    {"getFireExtras #10", "2 1 0", "3x8", "75 100 130", true, "2:24 3:24 4:24", 16, 0, "-", "-", "", "fire 9"},
+    {"getFireExtras #11", "2 1 4", "5x5", "225 255 290", true, "3:25 4:25 6:25 18:15", 22, 0, "-", "-", "", "fire 9; ice 1"},
+    {"getFireExtras #12", "0 3 1", "8x3", "60 85 130", true, "2:20 3:20 5:20", 15, 0, "-", "-", "", "fire 9; gaps 7"},
+    {"getFireExtras #13", "0 1 3 4", "8x8", "50 100 150", true, "12:4 18:4", 38, 0, "-", "-", "", "fire 9; anchors 7; gaps 7; ice 1", 4},
+    {"getFireExtras #14", "0 2 3", "8x8", "50 100 150", true, "12:4 18:4 2:133 4:133 5:133", 20, 0, "-", "-", "479 519 559 250", "fire 9; anchors 7; gaps 7; ice 1", 4},
+};
+
+// The desert's extra levels, thresholds in force as the table gives them.
+const std::vector<Row> kDesertExtras = {
+    {"getPackExtras #1", "0 1 4 7", "8x6", "90 140 205", true, "12:3", 41, 0, "-", "-", "30 112 194 305", "fire; anchors; blocks; gaps"},
+    {"getPackExtras #2", "1 2 3 4", "8x7", "150 240 330", true, "18:7", 71, 0, "-", "-", "70 212 354 430", "fire; blocks; gaps; ice"},
+    {"getPackExtras #3", "0 2 3 4", "8x8", "100 150 200", true, "2:61 4:61 5:61 6:61", 30, 0, "-", "-", "244 304 364 300", "fire; blocks; gaps"},
+    {"getPackExtras #4", "0 1 3 4", "7x7", "50 100 150", true, "18:14", 33, 0, "-", "-", "140 206 272 250", "fire; blocks; gaps; ice"},
+    {"getPackExtras #5", "0 1 2 3", "7x7", "50 100 150", true, "18:17", 30, 0, "-", "-", "170 230 290 250", "fire; gaps; ice"},
+    {"getPackExtras #6", "0 1 2 3 4", "6x4", "50 100 150", true, "18:8", 25, 0, "-", "-", "80 130 180 250", "blocks; ice"},
+    {"getPackExtras #7", "0 1 2 3 4", "8x8", "150 250 350", true, "2:30 3:30 4:30 5:30 6:30", 40, 0, "-", "-", "150 230 310 450", "fire; blocks"},
+    {"getPackExtras #8", "1 2 3 4 7", "5x8", "150 175 200", true, "18:4 12:7", 25, 0, "-", "-", "110 160 210 300", "anchors; blocks; gaps; ice"},
+    {"getPackExtras #9", "0 1 2 3 4", "8x8", "150 200 250", true, "2:25 4:25 3:25 5:25 6:25", 22, 0, "-", "-", "125 169 213 350", "fire; blocks"},
+    {"getPackExtras #10", "0 1 2 3 4 7", "8x5", "150 225 275", true, "12:5", 25, 0, "-", "-", "50 100 150 375", "fire; anchors; blocks"},
+    {"getPackExtras #11", "3 4 1 2", "8x8", "50 100 150", true, "3:25 4:25 6:25 5:25", 33, 0, "-", "-", "100 166 232 250", "fire; blocks; gaps"},
+    {"getPackExtras #12", "0 1 2 3 4", "8x8", "100 150 200", true, "2:20 3:20 4:20 5:20 6:20", 25, 0, "-", "-", "100 150 200 300", "blocks; gaps"},
+    {"getPackExtras #13", "0 1 2", "8x6", "75 80 85", true, "2:60 3:60 4:60", 20, 0, "-", "-", "180 220 260 185", "blocks"},
+    {"getPackExtras #14", "3 2 4 7", "8x3", "45 59 73", true, "12:6", 23, 0, "-", "-", "60 106 152 173", "anchors; blocks; ramps 15, 16"},
+    {"getPackExtras #15", "2 3 1", "8x8", "95 130 155", true, "12:2 3:25 4:25 5:25", 7, 0, "-", "-", "95 109 123 255", "anchors; blocks; gaps", 2},
+    {"getPackExtras #16", "0 1 2 3 4", "8x7", "50 100 150", true, "18:16", 60, 0, "-", "-", "160 280 400 250", "blocks; gaps; ice"},
+    {"getPackExtras #17", "1 2 3 4 7", "8x8", "50 100 150", true, "18:8 12:1", 50, 0, "-", "-", "90 190 290 250", "fire; blocks; gaps; ice", 0},
+    {"getPackExtras #18", "0 1 3 4", "8x8", "50 100 150", true, "18:6", 50, 0, "-", "-", "60 160 260 250", "fire; blocks; gaps; ice"},
+};
+
 // The codes each world's layouts keep to, and the tiles whose cells start without a dot.
 struct WorldCodes {
     std::set<int> dots;
     std::set<int> tiles;
     std::set<int> emptyOn;
+    std::set<int> eitherWay = {};  // tiles whose cells may start with or without a dot code
 };
 const WorldCodes kFireForestCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 15, 16}, {7, 15, 16}};
 const WorldCodes kDesertCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 9, 15, 16}};
+const WorldCodes kFireSetCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16, 17, 18}, {7, 9, 15, 16, 17, 18}};
+// The desert's extra levels leave a few dot codes on blocks (positions 3 and 13), which the board ignores.
+const WorldCodes kDesertExtrasCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 15, 16}, {9}};
 
 std::vector<int> numbers(const std::string& text) {
     std::vector<int> values;
@@ -231,7 +285,9 @@ void expectRow(const Row& row, const KivoPuzzle& puzzle, const WorldCodes& world
             SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c));
             EXPECT_TRUE(world.dots.count(dots[r][c])) << "dot code " << dots[r][c];
             EXPECT_TRUE(world.tiles.count(tiles[r][c])) << "tile code " << tiles[r][c];
-            EXPECT_EQ(dots[r][c] == -1, world.emptyOn.count(tiles[r][c]) == 1);
+            if (!world.eitherWay.count(tiles[r][c])) {
+                EXPECT_EQ(dots[r][c] == -1, world.emptyOn.count(tiles[r][c]) == 1);
+            }
         }
     }
 }
@@ -308,6 +364,94 @@ TEST(WorldTables, EdgesOfTheTables) {
         EXPECT_EQ(std::find(crates.begin(), crates.end(), excluded), crates.end()) << excluded;
     }
     setDefaultThemeColorSource({});
+}
+
+// A set's level by "getPack6 #2": the set built afresh, its level at that position.
+std::shared_ptr<KivoPuzzle> setLevel(const std::string& where) {
+    const auto hash = where.find('#');
+    const auto builder = where.substr(0, hash - 1);
+    const auto position = static_cast<size_t>(std::stoi(where.substr(hash + 1)));
+    const std::map<std::string, std::function<KivoPuzzlePack::PuzzleList()>> builders = {
+        {"getPack6", &KPPackFireForest::getPack6},
+        {"getPack7", &KPPackFireForest::getPack7},
+        {"getFireExtras", &KPPackFireForest::getFireExtras},
+        {"getPackExtras", &KPPackDesert::getPackExtras},
+    };
+    const auto list = builders.at(builder)();
+    return position >= 1 && position <= list.size() ? list[position - 1] : nullptr;
+}
+
+TEST(WorldTables, UnregisteredSetsHoldTheirTableValues) {
+    EXPECT_EQ(KPPackFireForest::getPack6().size(), 6u);
+    EXPECT_EQ(KPPackFireForest::getPack7().size(), 4u);
+    EXPECT_EQ(KPPackFireForest::getFireExtras().size(), 14u);
+    EXPECT_EQ(KPPackDesert::getPackExtras().size(), 18u);
+    for (const auto& row : kFireSets) {
+        SCOPED_TRACE(row.level);
+        const auto puzzle = setLevel(row.level);
+        ASSERT_NE(puzzle, nullptr);
+        expectRow(row, *puzzle, kFireSetCodes);
+        EXPECT_EQ(puzzle->puzzleIndex(), 0) << "no global number";
+        EXPECT_TRUE(puzzle->indexPrerequisitesForUnlock().empty());
+    }
+    for (const auto& row : kDesertExtras) {
+        SCOPED_TRACE(row.level);
+        const auto puzzle = setLevel(row.level);
+        ASSERT_NE(puzzle, nullptr);
+        expectRow(row, *puzzle, kDesertExtrasCodes);
+        // Blocks start empty but at positions 3 (two fires) and 13 (random codes on all 38 blocks).
+        const auto dots = intGrid(puzzle->dotLayout());
+        const auto tiles = intGrid(puzzle->tileLayout());
+        int dotsOnBlocks = 0;
+        for (size_t r = 0; r < dots.size(); ++r) {
+            for (size_t c = 0; c < dots[r].size(); ++c) dotsOnBlocks += tiles[r][c] == 9 && dots[r][c] != -1 ? 1 : 0;
+        }
+        const std::string where = row.level;
+        EXPECT_EQ(dotsOnBlocks, where == "getPackExtras #3" ? 2 : where == "getPackExtras #13" ? 38 : 0);
+    }
+}
+
+TEST(WorldTables, SetsAreBuiltAfreshAndNeverRegistered) {
+    const auto first = KPPackFireForest::getFireExtras();
+    const auto second = KPPackFireForest::getFireExtras();
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_NE(first[i], second[i]);
+        EXPECT_NE(first[i]->dotLayout(), second[i]->dotLayout());
+        EXPECT_EQ(*first[i]->dotLayout(), *second[i]->dotLayout());
+    }
+    // Positions 3 and 12 are the same level twice, as distinct objects with layouts of their own.
+    const auto& three = *first[2];
+    const auto& twelve = *first[11];
+    EXPECT_EQ(*three.dotLayout(), *twelve.dotLayout());
+    EXPECT_EQ(*three.tileLayout(), *twelve.tileLayout());
+    EXPECT_EQ(three.dotIndexList(), twelve.dotIndexList());
+    EXPECT_NE(three.dotLayout(), twelve.dotLayout());
+    EXPECT_NE(three.stars(), twelve.stars());
+    // Positions 13 and 14 share their tile layout and differ in six dot cells.
+    const auto dots13 = intGrid(first[12]->dotLayout());
+    const auto dots14 = intGrid(first[13]->dotLayout());
+    EXPECT_EQ(*first[12]->tileLayout(), *first[13]->tileLayout());
+    int differing = 0;
+    for (size_t r = 0; r < dots13.size(); ++r) {
+        for (size_t c = 0; c < dots13[r].size(); ++c) differing += dots13[r][c] != dots14[r][c] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 6);
+    // The registered pack is unchanged by any of it.
+    EXPECT_EQ(KPPackFireForest::getPackFireForest()->puzzles().size(), 25u);
+    EXPECT_EQ(builtInRegistry().getTotalPuzzlesNum(), 185);
+    // No unregistered level equals a registered one (getPack7 #3 shares level 73's plain board only).
+    for (const auto& set : {KPPackFireForest::getPack6(), KPPackFireForest::getPack7(), first, KPPackDesert::getPackExtras()}) {
+        for (const auto& level : set) {
+            for (const auto& registered : registeredLevels()) {
+                const bool same = *level->dotLayout() == *registered.puzzle->dotLayout() &&
+                                  *level->tileLayout() == *registered.puzzle->tileLayout() &&
+                                  level->dotIndexList() == registered.puzzle->dotIndexList() &&
+                                  goalsText(*level) == goalsText(*registered.puzzle) &&
+                                  level->limiterAmount() == registered.puzzle->limiterAmount();
+                EXPECT_FALSE(same) << "equals level " << registered.puzzle->puzzleIndex();
+            }
+        }
+    }
 }
 
 // The grids the level table prints are kept cell for cell: spot checks of cells that a transposed or

@@ -22,6 +22,8 @@ public:
     static KivoPuzzlePack::PuzzleList getPack3();
     static KivoPuzzlePack::PuzzleList getPack4();
     static KivoPuzzlePack::PuzzleList getPack5();
+    // Eighteen further levels that no pack registers (data file desert_extras.levels), new on every call.
+    static KivoPuzzlePack::PuzzleList getPackExtras();
 
     KPPackDesert() = delete;
 };

@@ -22,6 +22,11 @@ public:
     static KivoPuzzlePack::PuzzleList getPack3();
     static KivoPuzzlePack::PuzzleList getPack4();
     static KivoPuzzlePack::PuzzleList getPack5();
+    // Three further sets that no pack registers (six, four and fourteen levels; data files
+    // fire_forest_pack6.levels, fire_forest_pack7.levels and fire_forest_extras.levels), new on every call.
+    static KivoPuzzlePack::PuzzleList getPack6();
+    static KivoPuzzlePack::PuzzleList getPack7();
+    static KivoPuzzlePack::PuzzleList getFireExtras();
 
     KPPackFireForest() = delete;
 };
