@@ -3,6 +3,8 @@
 // the same run and at the same pixel size, a bare SDL clear-and-present and an upload-and-present
 // of a frame buffer through a streaming texture (what the window adds per frame), with SDL's
 // software renderer on the off-screen video driver. Times are per frame.
+// The toolkit's busiest modal frame is measured too: a pop-up of four bands resting over its dimming
+// layer, in front of a base scene full of zezu, after the slide-in has settled.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,12 @@
 #include "fw/Sprite.h"
 #include "headless/HeadlessHost.h"
 #include "render/DeviceView.h"
+#include "ui/KPBaseScene.h"
+#include "ui/KPModalWindowContainerNode.h"
+#include "ui/KPPolyTexture.h"
+#include "ui/KPPositionHelper.h"
+#include "ui/KPThemeManager.h"
+#include "ui/PopUp.h"
 
 namespace {
 
@@ -77,6 +85,44 @@ BENCHMARK(BM_HeadlessFrame)
     ->Args({300, 30})
     ->Args({1000, 50})
     ->Unit(benchmark::kMillisecond);
+
+std::shared_ptr<zel::PopUp> bandedPopUp() {
+    const zel::KPTheme& theme = *zel::KPThemeManager::sharedManager().currentTheme();
+    const auto colour = [](const zel::ThemeColor& c) { return c.value_or(fw::Color4F{1, 1, 1, 1}); };
+    auto popUp = zel::PopUp::create();
+    popUp->setPopUpSizeToSmall();
+    popUp->addRoundedBackgroundOfSize(popUp->contentSize(), 15, zel::kAllCorners, colour(theme.hudLightGrey));
+    popUp->addTitle("Level 12", colour(theme.labelWhiteColor), colour(theme.dotBlueColor));
+    popUp->addSubtitle("Clear 20 red zezu in 15 moves", colour(theme.labelDarkGrey), colour(theme.hudLightGrey));
+    popUp->addActionButtonWithString("Play", colour(theme.labelWhiteColor), colour(theme.dotGreenColor),
+                                     colour(theme.hudMediumGrey));
+    popUp->addBottomRoundedRectButtonWithIconURL("heartIcon.png", colour(theme.dotRedColor));
+    popUp->setActivePosition(zel::KPPositionHelper::getCenterPoint());
+    popUp->setInactivePosition(zel::KPPositionHelper::getInactivePosition(zel::kScreenSideAboveTop, *popUp));
+    return popUp;
+}
+
+void BM_PopUpOverDimmedScene(benchmark::State& state) {
+    headless::HeadlessHost host(kDevice);
+    auto scene = zel::KPBaseScene::create();
+    const fw::Size view = host.view().points;
+    const auto dot = zel::KPPolyTexture::makeCircleOfSize({24, 24}, 0);
+    for (int i = 0; i < 48; ++i) {
+        auto sprite = fw::Sprite::createWithTexture(dot);
+        sprite->setPosition(placeOf(i, view));
+        sprite->setColor({static_cast<std::uint8_t>(100 + i * 3), 120, 200});
+        scene->addChild(sprite);
+    }
+    auto queue = zel::KPModalWindowContainerNode::create();
+    scene->addChild(queue, 100);
+    host.runScene(scene);
+    queue->enqueue(bandedPopUp(), 0.0f);
+    host.advance(1.6);  // slid in, dimming layer at half opacity
+    for (auto _ : state) host.stepFrame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(std::to_string(host.view().pixelsWide()) + "x" + std::to_string(host.view().pixelsHigh()) + " px");
+}
+BENCHMARK(BM_PopUpOverDimmedScene)->Unit(benchmark::kMillisecond);
 
 // An SDL window on the off-screen driver with the software renderer, or nothing (the benchmark is
 // skipped with a message) where SDL cannot start.

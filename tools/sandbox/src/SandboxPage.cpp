@@ -29,6 +29,10 @@ constexpr PageEntry kPages[] = {
     {"Themes and shapes", buildLookPage},
     {"Board pieces", buildPiecesPage},
     {"Board", buildBoardPage, replayBoardPage},
+    {"Buttons, layout, panels", buildControlsPage},
+    {"Pop-ups and the modal queue", buildPopUpsPage, replayPopUpsPage},
+    {"Icons, medals and bars", buildBarsPage},
+    {"Scenes and music", buildScenesPage, replayScenesPage},
 };
 
 }  // namespace

@@ -23,6 +23,20 @@ void buildLookPage(fw::Scene& page);
 // One zezu of every dot code and one tile of every tile code, colour-blind off and on, on the
 // background of one world's theme, with a button that steps to the next world.
 void buildPiecesPage(fw::Scene& page);
+// The toolkit's buttons and switches in a row and a column, a sliding panel and the slide motions.
+void buildControlsPage(fw::Scene& page);
+// Pop-ups shown one at a time by the modal queue over a dimmed page, a banner, the overlay's message
+// box and the dark overlay.
+void buildPopUpsPage(fw::Scene& page);
+// Hearts and star bars, medals, goal and mode icons and the loading indicator.
+void buildBarsPage(fw::Scene& page);
+// Headless: the queue's three pop-ups in turn, writing screenshots named after `screenshot`
+// ("-first", "-second", "-third").
+void replayPopUpsPage(headless::HeadlessHost& host, const std::string& screenshot);
+// A way into a toolkit base scene and back, and the music cross-fade between world tracks.
+void buildScenesPage(fw::Scene& page);
+// Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.
+void replayScenesPage(headless::HeadlessHost& host, const std::string& screenshot);
 // A registered level on a playable board, with buttons to change level and lay it again.
 void buildBoardPage(fw::Scene& page);
 // Headless: a scripted finger draws a chain, closes a square and lets go, writing a screenshot
