@@ -19,11 +19,10 @@
 #include "fw/Sprite.h"
 #include "headless/HeadlessHost.h"
 #include "render/DeviceView.h"
+#include "sandbox/SandboxPages.h"
 #include "ui/KPBaseScene.h"
 #include "ui/KPModalWindowContainerNode.h"
 #include "ui/KPPolyTexture.h"
-#include "ui/KPPositionHelper.h"
-#include "ui/KPThemeManager.h"
 #include "ui/PopUp.h"
 
 namespace {
@@ -86,22 +85,6 @@ BENCHMARK(BM_HeadlessFrame)
     ->Args({1000, 50})
     ->Unit(benchmark::kMillisecond);
 
-std::shared_ptr<zel::PopUp> bandedPopUp() {
-    const zel::KPTheme& theme = *zel::KPThemeManager::sharedManager().currentTheme();
-    const auto colour = [](const zel::ThemeColor& c) { return c.value_or(fw::Color4F{1, 1, 1, 1}); };
-    auto popUp = zel::PopUp::create();
-    popUp->setPopUpSizeToSmall();
-    popUp->addRoundedBackgroundOfSize(popUp->contentSize(), 15, zel::kAllCorners, colour(theme.hudLightGrey));
-    popUp->addTitle("Level 12", colour(theme.labelWhiteColor), colour(theme.dotBlueColor));
-    popUp->addSubtitle("Clear 20 red zezu in 15 moves", colour(theme.labelDarkGrey), colour(theme.hudLightGrey));
-    popUp->addActionButtonWithString("Play", colour(theme.labelWhiteColor), colour(theme.dotGreenColor),
-                                     colour(theme.hudMediumGrey));
-    popUp->addBottomRoundedRectButtonWithIconURL("heartIcon.png", colour(theme.dotRedColor));
-    popUp->setActivePosition(zel::KPPositionHelper::getCenterPoint());
-    popUp->setInactivePosition(zel::KPPositionHelper::getInactivePosition(zel::kScreenSideAboveTop, *popUp));
-    return popUp;
-}
-
 void BM_PopUpOverDimmedScene(benchmark::State& state) {
     headless::HeadlessHost host(kDevice);
     auto scene = zel::KPBaseScene::create();
@@ -116,7 +99,7 @@ void BM_PopUpOverDimmedScene(benchmark::State& state) {
     auto queue = zel::KPModalWindowContainerNode::create();
     scene->addChild(queue, 100);
     host.runScene(scene);
-    queue->enqueue(bandedPopUp(), 0.0f);
+    queue->enqueue(sandbox::sampleLevelPopUp(), 0.0f);
     host.advance(1.6);  // slid in, dimming layer at half opacity
     for (auto _ : state) host.stepFrame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -62,14 +62,18 @@ std::shared_ptr<fw::Sprite> PopUp::addBand(float height) {
     return band;
 }
 
+void PopUp::addBandBackground(fw::Sprite& band, unsigned corners, fw::Color4F color) {
+    auto background = fw::Sprite::createWithTexture(
+        KPPolyTexture::makeRoundedRectOfSize(band.contentSize(), kBandRadius, 0.0f, corners));
+    tintNode(*background, color);
+    band.addChild(background);
+}
+
 void PopUp::addLabelBand(const std::string& text, float fontSize, unsigned corners, fw::Color4F labelColor,
                          fw::Color4F backgroundColor) {
     const float height = sized(kLabelBandHeight);
     auto band = addBand(height);
-    auto background = fw::Sprite::createWithTexture(
-        KPPolyTexture::makeRoundedRectOfSize({contentSize().width, height}, kBandRadius, 0.0f, corners));
-    tintNode(*background, backgroundColor);
-    band->addChild(background);
+    addBandBackground(*band, corners, backgroundColor);
     auto label = fw::Label::create(text, kBandFont, sized(fontSize));
     tintNode(*label, labelColor);
     band->addChild(label);
@@ -87,10 +91,7 @@ void PopUp::addActionButtonWithString(const std::string& text, fw::Color4F label
                                       fw::Color4F backgroundColor) {
     const float height = sized(kActionBandHeight);
     auto band = addBand(height);
-    auto background = fw::Sprite::createWithTexture(
-        KPPolyTexture::makeRoundedRectOfSize({contentSize().width, height}, kBandRadius, 0.0f, kBottomCorners));
-    tintNode(*background, backgroundColor);
-    band->addChild(background);
+    addBandBackground(*band, kBottomCorners, backgroundColor);
     actionButton_ = KPCallToActionButton::create();
     actionButton_->initWithTitle(text, kBandFont, sized(kActionFontSize), kActionButtonSize * (isIpad_ ? 2.0f : 1.0f));
     actionButton_->setToColor(buttonColor, backgroundColor);

@@ -60,6 +60,19 @@ fw::FiniteTimeActionPtr weakly(const std::shared_ptr<T>& node, Fn fn) {
     });
 }
 
+// An icon of the bars sits a little above the row's middle.
+template <class Icon>
+std::shared_ptr<Icon> lifted(std::shared_ptr<Icon> icon) {
+    icon->setPosition(0.0f, KPDeviceHelper::isiPad() ? 2.0f * kIconLift : kIconLift);
+    return icon;
+}
+
+template <class Icon>
+std::shared_ptr<Icon> greyed(std::shared_ptr<Icon> icon) {
+    icon->setColorToRGBA(themeColorOrWhite(currentTheme().labelMediumGrey));
+    return icon;
+}
+
 }  // namespace
 
 float ProgressBar::sized(float phoneValue) { return KPDeviceHelper::isiPad() ? phoneValue * 2.0f : phoneValue; }
@@ -282,38 +295,22 @@ std::shared_ptr<KPRect> ProgressBar::addProgressBarFrontOfWidth(float width, flo
 }
 
 std::shared_ptr<KPIconHeart> ProgressBar::getSmallHeartIcon() const {
-    auto heart = KPIconHeart::iconWithSmallHeart();
-    heart->setColorToRGBA(themeColorOrWhite(currentTheme().labelMediumGrey));
-    heart->setPosition(0.0f, sized(kIconLift));
-    return heart;
+    return lifted(greyed(KPIconHeart::iconWithSmallHeart()));
 }
 
 std::shared_ptr<KPIconHeart> ProgressBar::getBigHeartIcon() const {
-    auto heart = KPIconHeart::iconWithBigHeart();
-    heart->setColorToRGBA(themeColorOrWhite(currentTheme().labelMediumGrey));
-    heart->setPosition(0.0f, sized(kIconLift));
-    return heart;
+    return lifted(greyed(KPIconHeart::iconWithBigHeart()));
 }
 
 std::shared_ptr<KPIconHeart> ProgressBar::getBigBrokenHeartIcon() const {
-    auto heart = KPIconHeart::iconWithBigBrokenHeart();
-    heart->setColorToRGBA(themeColorOrWhite(currentTheme().labelMediumGrey));
-    heart->setPosition(0.0f, sized(kIconLift));
-    return heart;
+    return lifted(greyed(KPIconHeart::iconWithBigBrokenHeart()));
 }
 
 std::shared_ptr<KPIconStar> ProgressBar::getSmallStarIcon() const {
-    auto star = KPIconStar::iconWithSmallStar();
-    star->setColorToRGBA(themeColorOrWhite(currentTheme().labelMediumGrey));
-    star->setPosition(0.0f, sized(kIconLift));
-    return star;
+    return lifted(greyed(KPIconStar::iconWithSmallStar()));
 }
 
-std::shared_ptr<KPIconStar> ProgressBar::getBigStarIcon() const {
-    auto star = KPIconStar::iconWithBigStar();
-    star->setPosition(0.0f, sized(kIconLift));
-    return star;
-}
+std::shared_ptr<KPIconStar> ProgressBar::getBigStarIcon() const { return lifted(KPIconStar::iconWithBigStar()); }
 
 std::shared_ptr<KPIconStar> ProgressBar::getStarBallIcon() const { return KPIconStar::iconWithStarBall(); }
 

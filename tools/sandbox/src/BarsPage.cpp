@@ -59,13 +59,6 @@ private:
     double openedAt_;
 };
 
-void caption(fw::Node& page, const std::string& text, fw::Vec2 at, float unit) {
-    auto label = fw::Label::create(text, "GothamMedium", 10 * unit);
-    label->setColor(kCaption);
-    label->setAnchorPoint({0.0f, 0.5f});
-    label->setPosition(at);
-    page.addChild(label);
-}
 
 void addHearts(fw::Scene& page, float y, float unit) {
     const float x = page.contentSize().width / 2 - 110 * unit;
@@ -162,16 +155,16 @@ void buildBarsPage(fw::Scene& page) {
     const fw::Size view = page.contentSize();
     const float unit = layoutUnit(view);
     float y = view.height - 52 * unit;
-    caption(page, "Hearts: countdown, and a heart breaking", {10 * unit, y}, unit);
+    addPageCaption(page, "Hearts: countdown, and a heart breaking", {10 * unit, y}, unit);
     addHearts(page, y - 36 * unit, unit);
     y -= 124 * unit;
-    caption(page, "Stars: in play, and at the end of a level", {10 * unit, y}, unit);
+    addPageCaption(page, "Stars: in play, and at the end of a level", {10 * unit, y}, unit);
     addStars(page, y - 22 * unit, unit);
     y -= 110 * unit;
-    caption(page, "Medals, goal and mode icons", {10 * unit, y}, unit);
+    addPageCaption(page, "Medals, goal and mode icons", {10 * unit, y}, unit);
     addMedalsAndIcons(page, y - 36 * unit, unit);
     y -= 110 * unit;
-    caption(page, "Loading", {10 * unit, y}, unit);
+    addPageCaption(page, "Loading", {10 * unit, y}, unit);
     auto loading = zel::KPProgressBarNode::initWithProgressBarNode();
     loading->setPosition(view.width / 2, y - 20 * unit);
     page.addChild(loading);

@@ -27,13 +27,6 @@ using namespace palette;
 
 constexpr const char* kFont = "GothamMedium";
 
-void caption(fw::Node& page, const std::string& text, fw::Vec2 at, float unit) {
-    auto label = fw::Label::create(text, kFont, 10 * unit);
-    label->setColor(kCaption);
-    label->setAnchorPoint({0.0f, 0.5f});
-    label->setPosition(at);
-    page.addChild(label);
-}
 
 // A holder at `at` whose children are laid out around its origin.
 std::shared_ptr<fw::Node> holderAt(fw::Node& page, fw::Vec2 at) {
@@ -132,7 +125,7 @@ void addSlideMotions(fw::Scene& page, float unit) {
         zel::tintNode(*ball, colours[i]);
         ball->setPosition(60 * unit, y);
         page.addChild(ball);
-        caption(page, names[i], {10 * unit, y}, unit);
+        addPageCaption(page, names[i], {10 * unit, y}, unit);
         balls.push_back(ball);
     }
     auto run = [balls, unit, view] {
@@ -157,13 +150,13 @@ void buildControlsPage(fw::Scene& page) {
     const fw::Size view = page.contentSize();
     const float unit = layoutUnit(view);
     float y = view.height - 56 * unit;
-    caption(page, "Buttons: call to action, icon, close", {10 * unit, y}, unit);
+    addPageCaption(page, "Buttons: call to action, icon, close", {10 * unit, y}, unit);
     addButtonRow(page, y - 36 * unit, unit);
     y -= 84 * unit;
-    caption(page, "Settings switches", {10 * unit, y}, unit);
+    addPageCaption(page, "Settings switches", {10 * unit, y}, unit);
     addSwitches(page, y - 30 * unit, unit);
     y -= 80 * unit;
-    caption(page, "Layout", {10 * unit, y}, unit);
+    addPageCaption(page, "Layout", {10 * unit, y}, unit);
     addColumn(page, {view.width - 75 * unit, y - 62 * unit}, unit);
     addSlideMotions(page, unit);
     addSlidingPanel(page, unit);

@@ -28,6 +28,11 @@ namespace {
 
 using namespace palette;
 
+// Above the page's own buttons, below its tab (z 10), so the tab turns the page even during a run.
+constexpr int kOverlayZ = 7;
+constexpr int kQueueZ = 8;
+constexpr int kShownZ = 9;
+
 // Hides the dark overlay it is told of when touched.
 class HideOnTouch : public zel::KPDarkEmptyOverlayDelegate {
 public:
@@ -40,7 +45,9 @@ private:
     std::weak_ptr<zel::KPDarkEmptyOverlay> overlay_;
 };
 
-std::shared_ptr<zel::PopUp> levelStartPopUp() {
+}  // namespace
+
+std::shared_ptr<zel::PopUp> sampleLevelPopUp() {
     const zel::KPTheme& theme = *zel::KPThemeManager::sharedManager().currentTheme();
     const auto colour = [](const zel::ThemeColor& c) { return zel::themeColorOrWhite(c); };
     auto popUp = zel::PopUp::create();
@@ -56,6 +63,8 @@ std::shared_ptr<zel::PopUp> levelStartPopUp() {
     popUp->setInactivePosition(zel::KPPositionHelper::getInactivePosition(zel::kScreenSideAboveTop, *popUp));
     return popUp;
 }
+
+namespace {
 
 std::shared_ptr<zel::PopUp> gameOverPopUp() {
     const zel::KPTheme& theme = *zel::KPThemeManager::sharedManager().currentTheme();
@@ -75,7 +84,7 @@ std::shared_ptr<zel::PopUp> gameOverPopUp() {
 }
 
 void queueAll(zel::KPModalWindowContainerNode& queue, float delay) {
-    queue.enqueue(levelStartPopUp(), delay);
+    queue.enqueue(sampleLevelPopUp(), delay);
     queue.enqueue(gameOverPopUp(), delay);
     auto warning = zel::PopUpMessagesWithButton::popUpWithTopMessage("No more moves!", "Shuffling the board", "OK");
     warning->setFullScreenTapOffEnabled(true);
@@ -122,11 +131,11 @@ void buildPopUpsPage(fw::Scene& page) {
     auto hider = std::make_shared<HideOnTouch>(overlay);
     overlay->setDelegate(hider);
     overlay->setUserObject(hider);  // the page keeps the delegate as long as the overlay
-    page.addChild(overlay, 20);
+    page.addChild(overlay, kOverlayZ);
 
     auto queue = zel::KPModalWindowContainerNode::create();
     queue->setName("modal-queue");
-    page.addChild(queue, 30);
+    page.addChild(queue, kQueueZ);
     queueAll(*queue, 0.1f);
 
     const float y = 40 * unit;
@@ -139,7 +148,7 @@ void buildPopUpsPage(fw::Scene& page) {
         const auto alive = weakPage.lock();
         if (!alive) return;
         auto banner = zel::PopUpLargeHeaderOnly::popUpWithTitle("Sweet!", "Level complete");
-        alive->addChild(banner, 25);
+        alive->addChild(banner, kShownZ);
         banner->transitionOnScreenWithDelay(0.0f);
         std::weak_ptr<zel::PopUpLargeHeaderOnly> weakBanner = banner;
         alive->scheduleOnce(
@@ -156,7 +165,7 @@ void buildPopUpsPage(fw::Scene& page) {
         if (!alive) return;
         auto box = zel::PopUpMessagesWithButtonForOverlay::popUpWithTopMessage("Purchase complete",
                                                                               "Enjoy your power-ups", "OK");
-        alive->addChild(box, 25);
+        alive->addChild(box, kShownZ);
         box->transitionOnScreenWithDelay(0.0f);
         std::weak_ptr<zel::PopUpMessagesWithButtonForOverlay> weakBox = box;
         box->activeButton()->setTarget([weakBox](fw::Button&) {

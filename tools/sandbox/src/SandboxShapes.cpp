@@ -4,7 +4,9 @@
 #include <numbers>
 
 #include "fw/Director.h"
+#include "fw/Label.h"
 #include "fw/RenderBackend.h"
+#include "sandbox/SandboxPalette.h"
 
 namespace sandbox {
 namespace {
@@ -18,6 +20,14 @@ std::shared_ptr<fw::Texture> textureFrom(fw::VectorContext& context) {
 }
 
 }  // namespace
+
+void addPageCaption(fw::Node& parent, const std::string& text, fw::Vec2 at, float unit) {
+    auto label = fw::Label::create(text, "GothamMedium", 10 * unit);
+    label->setColor(palette::kCaption);
+    label->setAnchorPoint({0.0f, 0.5f});
+    label->setPosition(at);
+    parent.addChild(label);
+}
 
 float layoutUnit(fw::Size view) { return view.width >= 700.0f ? 2.0f : 1.0f; }
 

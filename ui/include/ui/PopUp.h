@@ -82,6 +82,8 @@ protected:
 
 private:
     void setSize(float width, float height);
+    // A rounded rectangle filling the band, centred on its origin.
+    void addBandBackground(fw::Sprite& band, unsigned corners, fw::Color4F color);
     void addLabelBand(const std::string& text, float fontSize, unsigned corners, fw::Color4F labelColor,
                       fw::Color4F backgroundColor);
 

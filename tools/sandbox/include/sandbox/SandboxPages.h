@@ -1,9 +1,14 @@
 #pragma once
 // The contents of the sandbox's pages, added to a page scene that already has its background,
 // title and tab.
+#include <memory>
 #include <string>
 
 #include "fw/Scene.h"
+
+namespace zel {
+class PopUp;
+}
 
 namespace headless {
 class HeadlessHost;
@@ -30,6 +35,9 @@ void buildControlsPage(fw::Scene& page);
 void buildPopUpsPage(fw::Scene& page);
 // Hearts and star bars, medals, goal and mode icons and the loading indicator.
 void buildBarsPage(fw::Scene& page);
+// The pop-ups page's level-start pop-up (four bands), resting at the screen centre; the frame
+// benchmark measures it too.
+std::shared_ptr<zel::PopUp> sampleLevelPopUp();
 // Headless: the queue's three pop-ups in turn, writing screenshots named after `screenshot`
 // ("-first", "-second", "-third").
 void replayPopUpsPage(headless::HeadlessHost& host, const std::string& screenshot);

@@ -7,6 +7,10 @@
 #include "fw/Geometry.h"
 #include "fw/Texture.h"
 
+namespace fw {
+class Node;
+}
+
 namespace sandbox {
 
 // Sizes on the pages are phone points times this: 1 on phones, 2 on iPads.
@@ -17,6 +21,9 @@ const char* worldName(int themeType);
 
 // "shots/page.png" with stage "chain" -> "shots/page-chain.png".
 std::string screenshotNamed(const std::string& screenshot, const std::string& stage);
+
+// A caption in the pages' caption colour, its left edge at `at`.
+void addPageCaption(fw::Node& parent, const std::string& text, fw::Vec2 at, float unit);
 
 std::shared_ptr<fw::Texture> circleTexture(float diameter);
 std::shared_ptr<fw::Texture> roundedRectTexture(fw::Size size, float radius, unsigned cornerMask);
