@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "fw/Label.h"
+#include "model/KivoPuzzleLives.h"
 #include "model/KivoStarScore.h"
 #include "platform/NotificationCenter.h"
 #include "ui/KPColor.h"
@@ -9,22 +10,9 @@
 #include "ui/KPIconStar.h"
 #include "ui/KPRect.h"
 #include "ui/ProgressBar.h"
-#include "ui/ProgressBarLives.h"
 
 namespace zel {
 namespace {
-
-struct FakeLives : ProgressBarLives {
-    int maximumNumberOfLives() const override { return 5; }
-    int currentNumberOfLives() const override { return current; }
-    std::optional<std::string> countDown() const override { return text; }
-    float getHeartProgressWithIndex(int index) const override {
-        return index < static_cast<int>(fills.size()) ? fills[static_cast<std::size_t>(index)] : 1.0f;
-    }
-    int current = 5;
-    std::optional<std::string> text;
-    std::vector<float> fills{1, 1, 1, 1, 1};
-};
 
 class ProgressBarTest : public zeltest::UiFixture {
 protected:
@@ -49,11 +37,17 @@ protected:
         return values;
     }
 
-    std::shared_ptr<FakeLives> lives = std::make_shared<FakeLives>();
+    // Loses `count` lives now.
+    void lose(int count) {
+        for (int i = 0; i < count; ++i) lives->decreaseLife();
+    }
+
+    std::shared_ptr<KivoPuzzleLives> lives = KivoPuzzleLives::create();
 };
 
-TEST_F(ProgressBarTest, SmallHeartsBarFollowsTheLives) {
+TEST_F(ProgressBarTest, SmallHeartsBarFollowsTheLivesCountdown) {
     auto bar = ProgressBar::progressBarWithPlayerLives(lives, false);
+    scene->addChild(bar);
     EXPECT_EQ(bar->contentSize(), fw::Size(220, 50));
     ASSERT_EQ(bar->heartsList().size(), 5u);
     EXPECT_EQ(redHearts(*bar), (std::vector<int>{0, 1, 2, 3, 4}));
@@ -61,18 +55,31 @@ TEST_F(ProgressBarTest, SmallHeartsBarFollowsTheLives) {
     EXPECT_EQ(bar->countDownLabel()->string(), "FULL OF LIFE");
     EXPECT_EQ(bar->countDownLabel()->fontName(), "GothamMedium");
 
-    lives->current = 3;
-    lives->text = "19:30";
-    lives->fills = {1, 1, 1, 0.4f, 0};
-    plat::NotificationCenter::defaultCenter().post(plat::kNotificationPlayerLivesCountDownUpdated);
+    lose(2);
+    harness->clock().advance(599.5);  // the next life is due in 600.5 s, the one after 1,200 s later
+    harness->advance(1.0);            // a countdown tick
     EXPECT_EQ(redHearts(*bar), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(bar->heartsList()[3]->iconSprite()->color(), grey());
-    EXPECT_EQ(fills(*bar), (std::vector<float>{1, 1, 1, 0.4f, 0}));
-    EXPECT_EQ(bar->countDownLabel()->string(), "19:30 UNTIL YOUR NEXT LIFE");
+    const auto filled = fills(*bar);
+    EXPECT_NEAR(filled[3], 0.5f, 0.01f);
+    EXPECT_EQ(filled[4], 0.0f);
+    EXPECT_EQ(bar->countDownLabel()->string(), lives->countDown() + " UNTIL YOUR NEXT LIFE");
+    EXPECT_EQ(lives->countDown().substr(0, 3), "09:");
+}
 
-    lives->fills = {1, 1, 1, 0.999f, 0};
+TEST_F(ProgressBarTest, AHeartTurnsRedOnlyWhenExactlyFull) {
+    auto bar = ProgressBar::progressBarWithPlayerLives(lives, false);
+    scene->addChild(bar);
+    lose(1);
+    harness->clock().advance(1199.0);  // one second left: 1,199 / 1,200 full
     bar->updateHeartProgress();
-    EXPECT_EQ(redHearts(*bar), (std::vector<int>{0, 1, 2})) << "red only at exactly full";
+    EXPECT_GT(fills(*bar)[4], 0.999f);
+    EXPECT_EQ(redHearts(*bar), (std::vector<int>{0, 1, 2, 3}));
+    harness->clock().advance(2.0);
+    harness->advance(1.0);
+    EXPECT_EQ(lives->currentNumberOfLives(), 5);
+    EXPECT_EQ(redHearts(*bar), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(bar->countDownLabel()->string(), "FULL OF LIFE");
 }
 
 TEST_F(ProgressBarTest, SegmentsPrecedeTheirHeartsAcrossTheBar) {
@@ -113,7 +120,8 @@ TEST_F(ProgressBarTest, ALostHeartBreaksAndTheRightNumberStaysRed) {
     };
     for (const Case& c : {Case{2, {0, 1, 2}, {0, 1}}, Case{0, {0}, {}}, Case{4, {0, 1, 2, 3, 4}, {0, 1, 2, 3}}}) {
         SCOPED_TRACE(c.livesAfter);
-        lives->current = c.livesAfter;
+        lives->refillLivesToMaximum();
+        lose(5 - c.livesAfter);
         auto bar = ProgressBar::progressBarWithPlayerLives(lives, true);
         scene->addChild(bar);
         bar->animateHeartProgressForLifeLoss();

@@ -17,17 +17,6 @@ constexpr float kPhoneLabelFontSize = 8.0f;
 constexpr float kPhoneLabelDrop = 8.0f;
 constexpr const char* kLabelFont = "GothamMedium";
 
-// Stores the opposite of the stored value and runs the matching side effect; returns the new value.
-bool switchSetting(KPSettingsToggle& toggle) {
-    if (KPDefaultHelper::getToggleValueForKey(toggle)) {
-        KPDefaultHelper::disableSettingForKey(toggle);
-        toggle.toggleOffMethod();
-        return false;
-    }
-    KPDefaultHelper::enableSettingForKey(toggle);
-    toggle.toggleOnMethod();
-    return true;
-}
 
 }  // namespace
 
@@ -57,7 +46,7 @@ void KPToggleButton::initWithSettingsToggle(std::shared_ptr<KPSettingsToggle> to
 }
 
 void KPToggleButton::tapToggle() {
-    if (switchSetting(*toggle_)) {
+    if (toggle_->switchSetting()) {
         setBackgroundToOnFrame();
     } else {
         setBackgroundToOffFrame();

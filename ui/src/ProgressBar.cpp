@@ -4,6 +4,7 @@
 
 #include "fw/Actions.h"
 #include "fw/Label.h"
+#include "model/KivoPuzzleLives.h"
 #include "model/KivoStarScore.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -14,7 +15,6 @@
 #include "ui/KPPositionHelper.h"
 #include "ui/KPRect.h"
 #include "ui/KPThemeManager.h"
-#include "ui/ProgressBarLives.h"
 
 namespace zel {
 
@@ -77,7 +77,7 @@ std::shared_ptr<Icon> greyed(std::shared_ptr<Icon> icon) {
 
 float ProgressBar::sized(float phoneValue) { return KPDeviceHelper::isiPad() ? phoneValue * 2.0f : phoneValue; }
 
-std::shared_ptr<ProgressBar> ProgressBar::progressBarWithPlayerLives(std::shared_ptr<ProgressBarLives> lives,
+std::shared_ptr<ProgressBar> ProgressBar::progressBarWithPlayerLives(std::shared_ptr<KivoPuzzleLives> lives,
                                                                      bool big) {
     auto bar = std::make_shared<ProgressBar>();
     bar->init();
@@ -159,8 +159,8 @@ void ProgressBar::updateHeartProgress() {
     const fw::Color4F red = themeColorOrWhite(defaultTheme().dotRedColor);
     const fw::Color4F grey = themeColorOrWhite(currentTheme().labelMediumGrey);
     for (std::size_t k = 0; k < barsList_.size(); ++k) {
-        if (const auto countDown = lives_->countDown(); countDown && countDownLabel_) {
-            countDownLabel_->setString(withCountDown(plat::localized(kUntilNextLife), *countDown));
+        if (!lives_->countDown().empty() && countDownLabel_) {
+            countDownLabel_->setString(withCountDown(plat::localized(kUntilNextLife), lives_->countDown()));
         }
         const float fill = lives_->getHeartProgressWithIndex(static_cast<int>(k));
         barsList_[k]->setScaleX(fill);

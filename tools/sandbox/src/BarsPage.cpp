@@ -1,14 +1,12 @@
 // Icons, medals and bars: the small hearts bar following a countdown, the big one breaking a heart,
 // the in-game star bar filling as the score grows, the end-of-level stars fanning out, the medals,
 // the goal and mode icons and the loading indicator.
-#include <cstdio>
 #include <string>
 
 #include "fw/Label.h"
 #include "fw/Node.h"
+#include "model/KivoPuzzleLives.h"
 #include "model/KivoStarScore.h"
-#include "platform/GameClock.h"
-#include "platform/NotificationCenter.h"
 #include "sandbox/SandboxPages.h"
 #include "sandbox/SandboxPalette.h"
 #include "sandbox/SandboxShapes.h"
@@ -21,55 +19,26 @@
 #include "ui/KPProgressBarNode.h"
 #include "ui/KivoPuzzleIconIce.h"
 #include "ui/ProgressBar.h"
-#include "ui/ProgressBarLives.h"
 
 namespace sandbox {
 namespace {
 
 using namespace palette;
 
-constexpr double kLifeSeconds = 1200.0;
-// The page's lives run this much faster than the game's, so the countdown visibly moves.
-constexpr double kTimeLapse = 60.0;
-
-// Three lives of five, the next one due 19:30 after the page opened, on a sped-up game clock.
-class SandboxLives : public zel::ProgressBarLives {
-public:
-    SandboxLives() : openedAt_(plat::gameClock().now()) {}
-    int maximumNumberOfLives() const override { return 5; }
-    int currentNumberOfLives() const override { return 3; }
-    std::optional<std::string> countDown() const override {
-        const auto left = static_cast<int>(secondsLeft());
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d", left / 60, left % 60);
-        return std::string(text);
-    }
-    float getHeartProgressWithIndex(int index) const override {
-        if (index < 3) return 1.0f;
-        if (index > 3) return 0.0f;
-        return static_cast<float>((kLifeSeconds - secondsLeft()) / kLifeSeconds);
-    }
-
-private:
-    double secondsLeft() const {
-        const double passed = (plat::gameClock().now() - openedAt_) * kTimeLapse;
-        const double left = 1170.0 - passed;
-        return left > 0.0 ? left : 0.0;
-    }
-    double openedAt_;
-};
-
+// A lives record with `lost` lives missing from now on; its own timer ticks the countdown.
+std::shared_ptr<zel::KivoPuzzleLives> livesWithLost(int lost) {
+    auto lives = zel::KivoPuzzleLives::create();
+    for (int i = 0; i < lost; ++i) lives->decreaseLife();
+    return lives;
+}
 
 void addHearts(fw::Scene& page, float y, float unit) {
     const float x = page.contentSize().width / 2 - 110 * unit;
-    auto small = zel::ProgressBar::progressBarWithPlayerLives(std::make_shared<SandboxLives>(), false);
+    auto small = zel::ProgressBar::progressBarWithPlayerLives(livesWithLost(2), false);
     small->setPosition(x + 110 * unit, y);
     page.addChild(small);
-    page.schedule("lives-tick", [](double) {
-        plat::NotificationCenter::defaultCenter().post(plat::kNotificationPlayerLivesCountDownUpdated);
-    }, 1.0);
 
-    auto big = zel::ProgressBar::progressBarWithPlayerLives(std::make_shared<SandboxLives>(), true);
+    auto big = zel::ProgressBar::progressBarWithPlayerLives(livesWithLost(3), true);
     // The stand-in big heart is drawn far larger than the bar's 220 points hold; shown smaller here.
     big->setScale(0.4f);
     big->setPosition(x + 110 * unit, y - 62 * unit);

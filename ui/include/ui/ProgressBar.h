@@ -24,11 +24,11 @@ class Label;
 
 namespace zel {
 
+class KivoPuzzleLives;
 class KivoStarScore;
 class KPIconHeart;
 class KPIconStar;
 class KPRect;
-class ProgressBarLives;
 
 class ProgressBar : public KPSprite {
 public:
@@ -36,7 +36,7 @@ public:
 
     // A hearts bar with anchor (0, 0): the big one only built; the small one built, refreshed and
     // observing the countdown.
-    static std::shared_ptr<ProgressBar> progressBarWithPlayerLives(std::shared_ptr<ProgressBarLives> lives, bool big);
+    static std::shared_ptr<ProgressBar> progressBarWithPlayerLives(std::shared_ptr<KivoPuzzleLives> lives, bool big);
     // The in-game star bar, as wide as the screen, refreshed.
     static std::shared_ptr<ProgressBar> progressBarWithStarScore(std::shared_ptr<KivoStarScore> starScore);
     // The end-of-level star bar.
@@ -71,8 +71,8 @@ public:
     std::shared_ptr<KPIconStar> getBigStarIcon() const;
     std::shared_ptr<KPIconStar> getStarBallIcon() const;
 
-    const std::shared_ptr<ProgressBarLives>& lives() const { return lives_; }
-    void setLives(std::shared_ptr<ProgressBarLives> lives) { lives_ = std::move(lives); }
+    const std::shared_ptr<KivoPuzzleLives>& lives() const { return lives_; }
+    void setLives(std::shared_ptr<KivoPuzzleLives> lives) { lives_ = std::move(lives); }
     const std::shared_ptr<KivoStarScore>& starScore() const { return starScore_; }
     void setStarScore(std::shared_ptr<KivoStarScore> starScore) { starScore_ = std::move(starScore); }
     const std::shared_ptr<fw::Label>& countDownLabel() const { return countDownLabel_; }
@@ -102,7 +102,7 @@ private:
     // Phone value, doubled on an iPad.
     static float sized(float phoneValue);
 
-    std::shared_ptr<ProgressBarLives> lives_;
+    std::shared_ptr<KivoPuzzleLives> lives_;
     std::shared_ptr<KivoStarScore> starScore_;
     std::shared_ptr<fw::Label> countDownLabel_;
     std::vector<std::shared_ptr<KPRect>> barsList_;
