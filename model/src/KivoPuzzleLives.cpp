@@ -1,8 +1,8 @@
 #include "model/KivoPuzzleLives.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "model/CountDownText.h"
 #include "model/PlayerServices.h"
 #include "platform/Clock.h"
 #include "platform/Coder.h"
@@ -57,17 +57,6 @@ double KivoPuzzleLives::getLifeRegenDate() const {
 plat::TimeComponents KivoPuzzleLives::getDateTimeUntilLifeRegen() const {
     if (lifeRegenDatesList_.empty()) return {};
     return plat::timeComponentsBetween(plat::now(), lifeRegenDatesList_.back());
-}
-
-std::string KivoPuzzleLives::countDownText(const plat::TimeComponents& left) {
-    char text[64];
-    if (left.hours < 1) {
-        std::snprintf(text, sizeof text, "%02ld:%02ld", static_cast<long>(left.minutes), static_cast<long>(left.seconds));
-    } else {
-        std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", static_cast<long>(left.hours),
-                      static_cast<long>(left.minutes), static_cast<long>(left.seconds));
-    }
-    return text;
 }
 
 void KivoPuzzleLives::checkForLifeRegen() {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "ReplyNumber.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/LevelKey.h"
@@ -15,27 +16,6 @@ namespace {
 
 constexpr char kPictureHost[] = "graph.facebook.com";
 constexpr int kPlayerTypeWithResults = 1;
-
-// A whole number from a reply: a number or its decimal text.
-std::optional<std::int64_t> wholeNumber(const plat::Value& value) {
-    if (value.isInteger()) return value.asInteger();
-    if (value.isDouble()) {
-        const double d = value.asDouble();
-        if (d == static_cast<double>(static_cast<std::int64_t>(d))) return static_cast<std::int64_t>(d);
-        return std::nullopt;
-    }
-    if (value.isString()) {
-        const std::string& text = value.asString();
-        if (text.empty() || text.size() > 10) return std::nullopt;
-        std::size_t start = text[0] == '-' ? 1 : 0;
-        if (start == text.size()) return std::nullopt;
-        for (std::size_t k = start; k < text.size(); ++k) {
-            if (!std::isdigit(static_cast<unsigned char>(text[k]))) return std::nullopt;
-        }
-        return std::stoll(text);
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -63,7 +43,7 @@ std::optional<KivoPuzzlePlayer> KivoPuzzlePlayer::initPuzzlePlayerWithDictionary
         friendPlayer.progress_ = 1;
     } else {
         const int levels = KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum();
-        friendPlayer.progress_ = static_cast<int>(std::clamp<std::int64_t>(wholeNumber(*progress).value_or(1), 1, levels + 1));
+        friendPlayer.progress_ = static_cast<int>(std::clamp<std::int64_t>(wholeNumberFromReply(*progress).value_or(1), 1, levels + 1));
     }
     if (const plat::Value* scores = entry.find("scores")) friendPlayer.topScores_ = scoresFromDictionary(*scores, "friend " + idText);
     return friendPlayer;
@@ -79,7 +59,7 @@ KivoPuzzlePlayer::LevelResults KivoPuzzlePlayer::scoresFromDictionary(const plat
     const int levels = KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum();
     for (const auto& [key, value] : scores.asMap()) {
         const auto index = globalIndexFromLevelKey(key);
-        const auto score = wholeNumber(value);
+        const auto score = wholeNumberFromReply(value);
         if (!index || *index > levels) {
             plat::logError("Friends reply: {} has a score under \"{}\", which names no level; ignored", whose, key);
         } else if (!score || *score < 0 || *score > INT32_MAX) {

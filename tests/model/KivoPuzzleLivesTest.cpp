@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlayerTestSupport.h"
+#include "model/CountDownText.h"
 #include "model/KivoPuzzleLives.h"
 #include "platform/KeyedArchive.h"
 #include "platform/NotificationCenter.h"
@@ -76,7 +77,7 @@ TEST_F(KivoPuzzleLivesTest, CountDownTextsAndHeartFill) {
     } rows[] = {{1170, "19:30"}, {7200, "02:00:00"}, {59, "00:59"}, {3599, "59:59"}, {3725, "01:02:05"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(KivoPuzzleLives::countDownText(plat::timeComponentsBetween(0, row.left)), row.text);
+        EXPECT_EQ(countDownText(plat::timeComponentsBetween(0, row.left)), row.text);
     }
 
     auto lives = KivoPuzzleLives::create();

@@ -72,9 +72,6 @@ public:
     // life that came due while the program was closed and starts the timer when lives are missing.
     static std::shared_ptr<KivoPuzzleLives> initWithCoder(plat::Decoder& decoder);
 
-    // "%02ld:%02ld" under an hour, else "%02ld:%02ld:%02ld".
-    static std::string countDownText(const plat::TimeComponents& left);
-
 private:
     void mendAfterLoading();
     void initLifeRegenForCoder();

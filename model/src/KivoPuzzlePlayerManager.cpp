@@ -1,0 +1,193 @@
+#include "model/KivoPuzzlePlayerManager.h"
+
+#include <algorithm>
+
+#include "ReplyNumber.h"
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/PlayerServices.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+
+namespace zel {
+
+namespace {
+
+constexpr std::uint32_t kGoldWeight = 10000000;
+constexpr std::uint32_t kSilverWeight = 1000;
+
+KivoPuzzlePackFactory& registry() { return KivoPuzzlePackFactory::sharedFactory(); }
+int levelCount() { return registry().getTotalPuzzlesNum(); }
+
+std::unique_ptr<KivoPuzzlePlayerManager>& sharedSlot() {
+    static std::unique_ptr<KivoPuzzlePlayerManager> manager;
+    return manager;
+}
+
+int starsForScore(int globalIndex, int score) {
+    const auto puzzle = globalIndex >= 1 && globalIndex <= levelCount() ? registry().getPuzzleByGlobalPuzzleIndex(globalIndex)
+                                                                         : nullptr;
+    return puzzle && puzzle->stars() ? puzzle->stars()->getStarsByScore(score) : 0;
+}
+
+// The friends of a reply: its list, or none.
+const plat::Value::Array* friendsOf(const plat::Value& reply) {
+    const plat::Value* friends = reply.find("friends");
+    return friends && friends->isArray() ? &friends->asArray() : nullptr;
+}
+
+}  // namespace
+
+KivoPuzzlePlayerManager& KivoPuzzlePlayerManager::sharedManager() {
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_unique<KivoPuzzlePlayerManager>();
+    return *slot;
+}
+
+void KivoPuzzlePlayerManager::resetSharedManager() { sharedSlot().reset(); }
+
+KivoPuzzlePlayerManager::KivoPuzzlePlayerManager() : playerMe_(KivoPuzzlePlayerMe::player()) {
+    attemptToBuildPlayerMeStarsDictForTheFirstTime();
+}
+
+int KivoPuzzlePlayerManager::updateMeWithCurrentScore(int score, int globalIndex) {
+    if (globalIndex < 1 || globalIndex > levelCount()) {
+        plat::logError("A win on level {} was reported; there is no such level", globalIndex);
+        return kMedalNone;
+    }
+    const bool newStars = playerMe_->setStars(starsForScore(globalIndex, score), globalIndex);
+    const bool newBest = playerMe_->setTopScore(score, globalIndex);
+    const bool improved = newStars || newBest;
+    int medal = kMedalNone;
+    if (improved) {
+        playerMe_->addPuzzleIndexToPuzzlesChangedDuringSession(globalIndex);
+        if (playerServices()->isConnected()) medal = issueMedalsToContestantsAndReturnMedalForMeOfPuzzle(globalIndex);
+    }
+    playerMe_->levelUpFrom(globalIndex);
+    playerMe_->archiveMe();
+    if (improved && playerMe_->hasSufficientDataToContactDB()) playerServices()->contactDB();
+    return medal;
+}
+
+void KivoPuzzlePlayerManager::parseFriendsAndMe(const plat::Value& reply) {
+    if (!reply.isMap()) {
+        plat::logError("Friends reply is {}, not a map; ignored", reply.debugDescription());
+        return;
+    }
+    if (const plat::Value* progress = reply.find("progress")) {
+        const auto known = wholeNumberFromReply(*progress).value_or(0);
+        const int clamped = static_cast<int>(std::min<std::int64_t>(known, levelCount() + 1));
+        if (known > levelCount() + 1) plat::logError("Friends reply: progress {} is past the last level; taken as {}", known, clamped);
+        if (clamped > playerMe_->getProgress()) playerMe_->setProgress(clamped);
+    }
+    if (const plat::Value* scores = reply.find("scores")) playerMe_->cherryPickTopScoresWithDictionary(*scores);
+    attemptToBuildPlayerMeStarsDictForTheFirstTime();
+
+    playerFriends_.clear();
+    if (const auto* friends = friendsOf(reply)) {
+        const std::size_t count = std::min(friends->size(), kMaxFriends);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (auto friendPlayer = KivoPuzzlePlayer::initPuzzlePlayerWithDictionary((*friends)[k])) {
+                playerFriends_.push_back(std::make_shared<KivoPuzzlePlayer>(std::move(*friendPlayer)));
+            }
+        }
+    }
+    for (int level = 1; level <= levelCount(); ++level) issueMedalsToContestantsAndReturnMedalForMeOfPuzzle(level);
+}
+
+plat::Value KivoPuzzlePlayerManager::usedPartOfReply(const plat::Value& reply) {
+    plat::Value::Map used;
+    for (const char* key : {"progress", "scores"}) {
+        if (const plat::Value* value = reply.find(key)) used[key] = *value;
+    }
+    if (const auto* friends = friendsOf(reply)) {
+        plat::Value::Array kept;
+        const std::size_t count = std::min(friends->size(), kMaxFriends);
+        for (std::size_t k = 0; k < count; ++k) {
+            plat::Value::Map entry;
+            for (const char* key : {"fb_id", "fb_name", "progress", "scores"}) {
+                if (const plat::Value* value = (*friends)[k].find(key)) entry[key] = *value;
+            }
+            kept.emplace_back(std::move(entry));
+        }
+        used["friends"] = plat::Value(std::move(kept));
+    }
+    return plat::Value(std::move(used));
+}
+
+void KivoPuzzlePlayerManager::archiveFriendsAndMe(const plat::Value& reply) {
+    const plat::Value used = usedPartOfReply(reply);
+    auto& store = plat::UserDefaults::standard();
+    store.setObject(used, kFriendsAndMeKey);
+    store.synchronize();
+    playerServices()->storeFriendsAndMe(used);
+}
+
+bool KivoPuzzlePlayerManager::hasArchivedFriends() const {
+    return plat::UserDefaults::standard().objectForKey(kFriendsAndMeKey).has_value();
+}
+
+void KivoPuzzlePlayerManager::unArchiveFriendsAndMe() {
+    if (const auto cached = plat::UserDefaults::standard().objectForKey(kFriendsAndMeKey)) parseFriendsAndMe(*cached);
+}
+
+int KivoPuzzlePlayerManager::issueMedalsToContestantsAndReturnMedalForMeOfPuzzle(int globalIndex) {
+    const PlayerList ranked = obtainSortedListOfFriendsWhoHasTopScoreInPuzzle(globalIndex, true);
+    int mine = kMedalNone;
+    for (std::size_t place = 0; place < ranked.size(); ++place) {
+        const int medal = place < 3 ? static_cast<int>(place) : kMedalNone;
+        ranked[place]->receiveMedal(medal, globalIndex);
+        if (ranked[place] == playerMe_) mine = medal;
+    }
+    return mine;
+}
+
+KivoPuzzlePlayerManager::PlayerList KivoPuzzlePlayerManager::obtainSortedListOfFriendsWhoHasTopScoreInPuzzle(int globalIndex,
+                                                                                                           bool includeMe) {
+    PlayerList ranked;
+    for (const auto& friendPlayer : playerFriends_) {
+        friendPlayer->scoreOfCurrentPuzzle = friendPlayer->getTopScoreViaGlobalPuzzleIndex(globalIndex);
+        if (friendPlayer->scoreOfCurrentPuzzle != 0) ranked.push_back(friendPlayer);
+    }
+    if (includeMe) {
+        playerMe_->scoreOfCurrentPuzzle = playerMe_->getTopScoreViaGlobalPuzzleIndex(globalIndex);
+        if (playerMe_->scoreOfCurrentPuzzle != 0) ranked.push_back(playerMe_);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a->scoreOfCurrentPuzzle > b->scoreOfCurrentPuzzle; });
+    return ranked;
+}
+
+KivoPuzzlePlayerManager::PlayerList KivoPuzzlePlayerManager::obtainSortedListOfFriendsByMedalCountIncludeMe(bool includeMe) {
+    auto weigh = [](KivoPuzzlePlayer& player) {
+        player.medalCountWeightedScore = static_cast<std::uint32_t>(player.medalCountGold) * kGoldWeight +
+                                         static_cast<std::uint32_t>(player.medalCountSilver) * kSilverWeight +
+                                         static_cast<std::uint32_t>(player.medalCountBronze);
+    };
+    PlayerList ranked;
+    for (const auto& friendPlayer : playerFriends_) {
+        if (friendPlayer->medalCountTotal <= 0) continue;
+        weigh(*friendPlayer);
+        ranked.push_back(friendPlayer);
+    }
+    if (includeMe) {
+        weigh(*playerMe_);
+        ranked.push_back(playerMe_);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a->medalCountWeightedScore > b->medalCountWeightedScore; });
+    return ranked;
+}
+
+void KivoPuzzlePlayerManager::attemptToBuildPlayerMeStarsDictForTheFirstTime() {
+    if (playerMe_->getStarsDict().size() >= playerMe_->getTopScores().size()) return;
+    for (int level = 1; level <= levelCount(); ++level) {
+        const int stars = starsForScore(level, playerMe_->getTopScoreViaGlobalPuzzleIndex(level));
+        if (stars <= 0) continue;
+        playerMe_->setStars(stars, level);
+        playerMe_->addPuzzleIndexToPuzzlesChangedDuringSession(level);
+    }
+    playerMe_->archiveMe();
+}
+
+}  // namespace zel
