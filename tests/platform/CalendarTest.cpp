@@ -1,42 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 
 #include "platform/Calendar.h"
+#include "platform/TimeZoneScope.h"
 
 namespace {
 
-// Runs a test in a given time zone and restores the process's zone afterwards.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZoneScope() {
-        if (previous_) ::setenv("TZ", previous_->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
+using plat::TimeZoneScope;
 
-private:
-    std::optional<std::string> previous_;
-};
-
-// Seconds since the epoch of a UTC wall time.
 double utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return static_cast<double>(timegm(&t));
+    return plat::utcDate(year, month, day, hour, minute, second);
 }
 
 TEST(Calendar, ComponentsAreWholeUnitsTruncatedTowardZeroWithOneSign) {

@@ -1,0 +1,21 @@
+#pragma once
+// Game Center. There is no Game Center on the desktop: achievements are kept as reported, so a
+// lower or repeated report of a completed one is not sent again, and each report is one log line.
+#include <map>
+#include <string>
+
+namespace zel {
+
+class GCManager {
+public:
+    static GCManager& sharedManager();
+
+    void submitAchievement(const std::string& achievementId, double percentComplete);
+    // The highest percentage reported per achievement id.
+    const std::map<std::string, double>& reportedAchievements() const { return reported_; }
+
+private:
+    std::map<std::string, double> reported_;
+};
+
+}  // namespace zel

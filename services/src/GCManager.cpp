@@ -1,0 +1,19 @@
+#include "services/GCManager.h"
+
+#include "platform/Log.h"
+
+namespace zel {
+
+GCManager& GCManager::sharedManager() {
+    static GCManager manager;
+    return manager;
+}
+
+void GCManager::submitAchievement(const std::string& achievementId, double percentComplete) {
+    const auto found = reported_.find(achievementId);
+    if (found != reported_.end() && found->second >= percentComplete) return;
+    reported_[achievementId] = percentComplete;
+    plat::logDebug("Game Center: achievement \"{}\" at {}%", achievementId, percentComplete);
+}
+
+}  // namespace zel
