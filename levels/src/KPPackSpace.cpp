@@ -4,7 +4,7 @@
 
 namespace zel {
 
-PackData KPPackSpace::packData() { return LevelContent::placeholderData(kPackName, 111, 25); }
+PackData KPPackSpace::packData() { return LevelContent::packData("space.levels"); }
 
 std::shared_ptr<KivoPuzzlePack> KPPackSpace::getPackSpace() { return LevelContent::buildPack(packData()); }
 

@@ -1,6 +1,7 @@
 #include "levels/LevelChecker.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -99,8 +100,27 @@ private:
     }
 
     void checkCells() {
+        std::map<int, int> portals;  // portal code -> cells holding it
         for (int r = 0; r < level_.declaredRows; ++r) {
-            for (int c = 0; c < level_.declaredColumns; ++c) checkCell(r, c, level_.dots[r][c], level_.tiles[r][c]);
+            for (int c = 0; c < level_.declaredColumns; ++c) {
+                checkCell(r, c, level_.dots[r][c], level_.tiles[r][c]);
+                const int tile = level_.tiles[r][c];
+                if (codes::isPortalEntrance(tile) || codes::isPortalExit(tile)) ++portals[tile];
+            }
+        }
+        checkPortalPairs(portals);
+    }
+
+    // Each portal code stands once, and every entrance has its exit (code + 10) and every exit its entrance.
+    void checkPortalPairs(const std::map<int, int>& portals) {
+        for (const auto& [code, count] : portals) {
+            if (count > 1) problem("portal " + std::to_string(code) + " stands on " + std::to_string(count) + " cells");
+            const bool entrance = codes::isPortalEntrance(code);
+            const int partner = entrance ? code + piececodes::kPortalPairDistance : code - piececodes::kPortalPairDistance;
+            if (!portals.count(partner)) {
+                problem(std::string(entrance ? "portal entrance " : "portal exit ") + std::to_string(code) + " has no " +
+                        (entrance ? "exit " : "entrance ") + std::to_string(partner));
+            }
         }
     }
 
@@ -124,6 +144,13 @@ private:
             problem("tile code " + std::to_string(tile) + " at " + cellName(r, c) + " is not one of this world's");
         }
         if (rules.emptyOn) return checkEmptyCell(r, c, dot, tile, *rules.emptyOn);
+        if (rules.noDotOn) {
+            if (holds(*rules.noDotOn, tile) && dot != -1 && !listed(level_.dotOnEmpty, r, c)) {
+                problem("cell at " + cellName(r, c) + " on tile " + std::to_string(tile) + " holds dot code " +
+                        std::to_string(dot) + ", must be -1");
+            }
+            return;
+        }
         if ((codes::isGapTile(tile) || codes::isBlockTile(tile)) && dot != -1 && dot != 8) {
             problem("gap or block cell at " + cellName(r, c) + " holds dot code " + std::to_string(dot) +
                     ", must be -1 or 8");
@@ -152,6 +179,7 @@ private:
             return cell.row >= 0 && cell.row < level_.declaredRows && cell.column >= 0 && cell.column < level_.declaredColumns;
         };
         const auto& emptyOn = level_.rules.emptyOn;
+        const auto& emptyTiles = level_.rules.emptyOn ? level_.rules.emptyOn : level_.rules.noDotOn;
         for (const auto& cell : level_.startsEmpty) {
             if (!emptyOn || !inside(cell) || level_.dots[cell.row][cell.column] != -1 ||
                 holds(*emptyOn, level_.tiles[cell.row][cell.column])) {
@@ -160,8 +188,8 @@ private:
             }
         }
         for (const auto& cell : level_.dotOnEmpty) {
-            if (!emptyOn || !inside(cell) || level_.dots[cell.row][cell.column] == -1 ||
-                !holds(*emptyOn, level_.tiles[cell.row][cell.column])) {
+            if (!emptyTiles || !inside(cell) || level_.dots[cell.row][cell.column] == -1 ||
+                !holds(*emptyTiles, level_.tiles[cell.row][cell.column])) {
                 problem("dot-on-empty " + std::to_string(cell.row) + ":" + std::to_string(cell.column) +
                         " is no dot on an empty tile");
             }

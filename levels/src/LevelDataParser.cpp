@@ -164,6 +164,7 @@ private:
         std::optional<std::vector<int>>* target = key == "dot-codes"    ? &rules.dotCodes
                                                   : key == "tile-codes" ? &rules.tileCodes
                                                   : key == "empty-on"   ? &rules.emptyOn
+                                                  : key == "no-dot-on"  ? &rules.noDotOn
                                                                         : nullptr;
         if (target == nullptr) return false;
         if (const auto values = ints(args, key)) *target = *values;

@@ -50,12 +50,36 @@ void FallModel::walk(Cell from, std::vector<Cell>& path) const {
         return;
     }
     path.push_back(below);
-    walk(below, path);
+    throughPortal(below, path);
+}
+
+// A dot on a portal entrance comes out of its exit and falls on from there; a path never takes one
+// portal twice, so a loop of portals ends.
+void FallModel::throughPortal(Cell at, std::vector<Cell>& path) const {
+    if (!codes::isPortalEntrance(tile(at))) return walk(at, path);
+    const auto exit = portalExit(at);
+    if (!exit || std::find(path.begin(), path.end(), *exit) != path.end()) return;
+    path.push_back(*exit);
+    throughPortal(*exit, path);
+}
+
+std::optional<Cell> FallModel::portalExit(Cell entrance) const {
+    const int exitCode = tile(entrance) + piececodes::kPortalPairDistance;
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            if (tile({r, c}) == exitCode) return Cell{r, c};
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<Cell> FallModel::fallPath(Cell from) const {
     std::vector<Cell> path;
-    walk(from, path);
+    if (inside(from)) {
+        throughPortal(from, path);
+    } else {
+        walk(from, path);
+    }
     return path;
 }
 

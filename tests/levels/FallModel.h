@@ -1,7 +1,8 @@
 #pragma once
 // Where zezu can go on a level's board, worked out from its layouts with the board's fall rules:
 // a dot falls straight down, jumps gap cells when something below them is free, slides sideways past a
-// ramp onto the cell beside it, stops above blocks, and never rests on a gap or a ramp. Occupied cells
+// ramp onto the cell beside it, goes from a portal entrance to its exit and on from there, stops above
+// blocks and portal exits, and never rests on a gap or a ramp. Occupied cells
 // only ever stop a fall early, never divert it, so the path a dot takes with every cell below it free
 // holds every cell it can come to rest on.
 #include <optional>
@@ -50,6 +51,8 @@ public:
 private:
     bool inside(Cell cell) const;
     void walk(Cell from, std::vector<Cell>& path) const;
+    void throughPortal(Cell at, std::vector<Cell>& path) const;
+    std::optional<Cell> portalExit(Cell entrance) const;
 
     LevelGrid dots_;
     LevelGrid tiles_;

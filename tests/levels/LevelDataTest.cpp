@@ -60,7 +60,7 @@ TEST(LevelData, EveryBuiltInFileAndPlaceholderPackIsSound) {
     EXPECT_EQ(files, (std::vector<std::string>{"antarctic.levels", "desert.levels", "desert_extras.levels",
                                                "fire_forest.levels", "fire_forest_extras.levels",
                                                "fire_forest_pack6.levels", "fire_forest_pack7.levels",
-                                               "home_base.levels", "undersea.levels"}));
+                                               "home_base.levels", "space.levels", "undersea.levels"}));
     for (const auto& file : files) {
         SCOPED_TRACE(file);
         const auto parsed = LevelDataParser::parse(LevelContent::embeddedText(file), file);
@@ -126,6 +126,9 @@ TEST(LevelData, BrokenLevelsAreRejectedWithAClearMessage) {
         {"exclusion no crate holds", edited("exclude  17 16", "exclude  17 3"), {}, "excludes 3, which no supply crate holds"},
         {"excluding the shuffle dot", edited("exclude  17 16", "exclude  13"), {}, "excludes 13, which no supply crate holds"},
         {"unknown tutorial", edited("tutorial Bomb", "tutorial Bombs"), {}, "unknown tutorial pack \"Bombs\""},
+        {"portal entrance without its exit", edited("8/1 ", "8/31"), {}, "portal entrance 31 has no exit 41"},
+        {"portal exit without its entrance", edited(" 0/8\n", " 0/42\n"), {}, "portal exit 42 has no entrance 32"},
+        {"one portal code twice", edited("8/1   8/8   8/8", "8/30  8/30  8/40"), {}, "portal 30 stands on 2 cells"},
         {"unknown key", edited("moves    10", "moves    10\ncolour   3"), {}, "fixture:8: unknown key 'colour'"},
         {"cell that is no pair of numbers", edited("   8/8   8/8   8/8   8/8\n", "   8/8   8/x   8/8   8/8\n"), {},
          "cell '8/x' is not two whole numbers 'dot/tile'"},

@@ -38,6 +38,7 @@ std::string dataFileOfPack(const std::string& packName) {
     if (packName == "packNameAntarctic") return "antarctic.levels";
     if (packName == "packNameFireForest") return "fire_forest.levels";
     if (packName == "packNameDesert") return "desert.levels";
+    if (packName == "packNameSpace") return "space.levels";
     return "";
 }
 

@@ -170,10 +170,14 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // Reference boards are kept cell for cell, with their flaws: level 105's two bottom corners hold fire
-// under gaps and a ramp, where no dot ever arrives once the fire is gone.
+// under gaps and a ramp, where no dot ever arrives once the fire is gone; level 131's lower right is a
+// chequer of ice and gaps whose cells touch only corner to corner.
 const std::set<std::string> kKeptFlawsOfReferenceBoards = {
-    "level 105: refills never reach (0,0)",
-    "level 105: refills never reach (0,5)",
+    "level 105: refills never reach (0,0)",       "level 105: refills never reach (0,5)",
+    "level 131: (0,4) has no neighbour to chain with", "level 131: (0,6) has no neighbour to chain with",
+    "level 131: (1,5) has no neighbour to chain with", "level 131: (2,4) has no neighbour to chain with",
+    "level 131: (2,6) has no neighbour to chain with", "level 131: dead pocket of 1 cell(s) at (0,4)",
+    "level 131: dead pocket of 1 cell(s) at (0,6)",    "level 131: dead pocket of 1 cell(s) at (1,5)",
 };
 
 TEST(Playability, EveryRegisteredLevelIsPlayable) {

@@ -148,6 +148,36 @@ const std::vector<Row> kDesertExtras = {
     {"getPackExtras #18", "0 1 3 4", "8x8", "50 100 150", true, "18:6", 50, 0, "-", "-", "60 160 260 250", "fire; blocks; gaps; ice"},
 };
 
+// The space world: every grid is given cell for cell (checked below with its portal pairs), so the rows
+// leave out the features.
+const std::vector<Row> kSpace = {
+    {"111", "0 2 3 4", "5x5", "50 100 150", true, "2:20 5:20 4:20 6:20", 30, 5, "17 16", "-", "80 140 200 250", nullptr},
+    {"112", "0 1 2 3 4", "5x7", "50 100 150", true, "2:30 4:30 5:30 6:30 3:30", 33, 5, "-", "-", "150 216 282 250", nullptr},
+    {"113", "0 2 4 1 3", "5x8", "50 100 150", true, "2:25 4:25 6:25", 30, 5, "17 16", "-", "75 135 195 250", nullptr},
+    {"114", "0 2 3 4", "4x5", "50 100 150", true, "2:25 4:25 5:25 6:25", 27, 5, "17 16", "-", "100 154 208 250", nullptr},
+    {"115", "0 1 2 3 4", "5x8", "50 100 150", true, "2:37 3:37 4:37 5:37 6:37", 35, 5, "17 16", "-", "185 255 325 250", nullptr},
+    {"116", "0 2 3 4", "4x8", "50 100 150", true, "18:6 4:57 6:57", 40, 7, "-", "-", "174 254 334 250", nullptr},
+    {"117", "0 1 2 3 4", "7x8", "275 300 400", true, "18:18", 26, 7, "-", "-", "180 232 284 500", nullptr},
+    {"118", "2 3 4 0 1", "5x8", "180 230 315", true, "18:20", 33, 7, "17 16", "-", "200 266 332 415", nullptr},
+    {"119", "3 0 1 2", "8x7", "385 480 580", true, "18:36", 47, 7, "-", "-", "360 454 548 680", nullptr},
+    {"120", "1 2 3 4 0", "6x8", "50 100 150", true, "18:16", 39, 7, "-", "-", "160 238 316 250", nullptr},
+    {"121", "0 1 2 3 4", "5x7", "50 100 150", true, "2:31 3:31 4:31 5:31 6:31", 41, 5, "-", "-", "155 237 319 250", nullptr},
+    {"122", "0 2 3 4 1", "5x7", "205 275 345", false, "2:41 4:41 5:41 6:41 3:41", 38, 5, "-", "-", "205 275 345 445", nullptr},
+    {"123", "0 2 3 4 1", "8x6", "50 100 150", true, "2:35 4:35 5:35 6:35 3:35", 55, 5, "17 16 18 12 11", "-", "175 285 395 250", nullptr},
+    {"124", "0 1 2 3", "6x8", "175 235 275", true, "2:61 3:61 4:61 5:61", 29, 5, "-", "-", "244 302 360 375", nullptr},
+    {"125", "0 1 3 2", "8x7", "50 100 150", true, "2:65 3:65 4:65 5:65", 31, 5, "17 16 8", "-", "260 322 384 250", nullptr},
+    {"126", "0 1 2 7", "5x8", "180 240 300", true, "2:40 3:40 4:40 12:7", 25, 5, "-", "-", "190 240 290 400", nullptr},
+    {"127", "0 1 2 3 4 7", "8x7", "195 235 290", true, "12:7 2:31 4:31", 41, 5, "-", "-", "132 214 296 390", nullptr},
+    {"128", "0 2 3 4 7 1", "8x8", "50 100 150", true, "12:7", 32, 5, "-", "-", "70 134 198 250", nullptr},
+    {"129", "0 1 2 3 4 7", "8x6", "40 114 188", false, "12:5", 31, 5, "-", "-", "40 114 188 288", nullptr},
+    {"130", "0 2 3 4 1", "7x7", "50 100 150", true, "18:10", 27, 7, "-", "-", "100 154 208 250", nullptr},
+    {"131", "0 1 2 3 4", "8x7", "50 100 150", true, "18:15", 28, 7, "17 16 10", "-", "150 206 262 250", nullptr},
+    {"132", "0 1 3 2", "5x8", "50 100 150", true, "2:51 3:51 4:51 5:51", 29, 5, "17 16 12 11", "-", "204 262 320 250", nullptr},
+    {"133", "0 1 2 3 4", "8x7", "50 100 150", true, "18:13", 28, 7, "17 16", "-", "130 186 242 250", nullptr},
+    {"134", "3 2 4 0 1", "8x7", "50 100 150", true, "2:43 3:43 4:43 5:43 6:43", 29, 5, "17 16", "-", "215 273 331 250", nullptr},
+    {"135", "0 1 3 4 7", "6x8", "50 100 150", true, "12:9 18:5", 30, 5, "17 16", "-", "140 200 260 250", nullptr},
+};
+
 // The codes each world's layouts keep to, and the tiles whose cells start without a dot.
 struct WorldCodes {
     std::set<int> dots;
@@ -157,6 +187,12 @@ struct WorldCodes {
 };
 const WorldCodes kFireForestCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 15, 16}, {7, 15, 16}};
 const WorldCodes kDesertCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 9, 15, 16}};
+// Space: gaps and blocks start empty (level 124's right-hand blocks aside, counted below); any other cell
+// may start empty too.
+const WorldCodes kSpaceCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9},
+                                {1, 7, 8, 9, 30, 31, 32, 33, 34, 35, 40, 41, 42, 43, 44, 45},
+                                {7},
+                                {1, 8, 9, 30, 31, 32, 33, 34, 35, 40, 41, 42, 43, 44, 45}};
 const WorldCodes kFireSetCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16, 17, 18}, {7, 9, 15, 16, 17, 18}};
 // The desert's extra levels leave a few dot codes on blocks (positions 3 and 13), which the board ignores.
 const WorldCodes kDesertExtrasCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 15, 16}, {9}};
@@ -262,7 +298,9 @@ void expectRow(const Row& row, const KivoPuzzle& puzzle, const WorldCodes& world
     if (!row.autoStars) {
         EXPECT_EQ((std::vector<int>{stars.starValue1(), stars.starValue2(), stars.starValue3()}), given);
     }
-    EXPECT_EQ(featuresOnBoard(dots, tiles), featuresStated(row.features));
+    if (row.features) {
+        EXPECT_EQ(featuresOnBoard(dots, tiles), featuresStated(row.features));
+    }
     if (row.anchors >= 0) {
         EXPECT_EQ(countOf(dots, 7), row.anchors);
     }
@@ -364,6 +402,118 @@ TEST(WorldTables, EdgesOfTheTables) {
         EXPECT_EQ(std::find(crates.begin(), crates.end(), excluded), crates.end()) << excluded;
     }
     setDefaultThemeColorSource({});
+}
+
+TEST(WorldTables, SpaceLevelsHoldTheirTableValues) {
+    for (const auto& row : kSpace) {
+        SCOPED_TRACE(std::string("level ") + row.level);
+        const auto puzzle = builtInRegistry().getPuzzleByGlobalPuzzleIndex(std::stoi(row.level));
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(builtInRegistry().getIndexOfPackWithPuzzle(puzzle), 5);
+        expectRow(row, *puzzle, kSpaceCodes);
+        const auto dots = intGrid(puzzle->dotLayout());
+        const auto tiles = intGrid(puzzle->tileLayout());
+        int dotsOnBlocks = 0;
+        for (size_t r = 0; r < dots.size(); ++r) {
+            for (size_t c = 0; c < dots[r].size(); ++c) dotsOnBlocks += tiles[r][c] == 9 && dots[r][c] != -1 ? 1 : 0;
+        }
+        EXPECT_EQ(dotsOnBlocks, std::string(row.level) == "124" ? 10 : 0);
+    }
+}
+
+// Every portal pair of the space world, entrance (code, row, column) with exit (code, row, column); no
+// other portal tile stands in these levels.
+TEST(WorldTables, SpacePortalPairsStandWhereTheTableSays) {
+    struct Pair {
+        int level, entrance, entranceRow, entranceCol, exit, exitRow, exitCol;
+    };
+    const std::vector<Pair> pairs = {
+        {111, 30, 0, 0, 40, 4, 2},
+        {112, 30, 0, 0, 40, 4, 4},
+        {112, 31, 0, 1, 41, 4, 5},
+        {112, 32, 0, 2, 42, 4, 6},
+        {113, 30, 0, 0, 40, 4, 3},
+        {113, 31, 0, 7, 41, 4, 4},
+        {114, 30, 0, 0, 40, 3, 4},
+        {115, 30, 0, 0, 40, 4, 3},
+        {115, 31, 0, 1, 41, 4, 4},
+        {115, 32, 0, 3, 42, 4, 6},
+        {115, 33, 0, 4, 43, 4, 7},
+        {116, 30, 0, 0, 40, 3, 3},
+        {116, 31, 0, 7, 41, 3, 4},
+        {117, 30, 5, 0, 40, 3, 1},
+        {117, 31, 5, 1, 41, 3, 2},
+        {117, 32, 5, 3, 42, 3, 3},
+        {117, 33, 5, 4, 43, 3, 4},
+        {117, 34, 5, 6, 44, 3, 5},
+        {117, 35, 5, 7, 45, 3, 6},
+        {118, 30, 0, 0, 40, 4, 3},
+        {118, 31, 0, 1, 41, 4, 4},
+        {118, 32, 0, 3, 42, 4, 6},
+        {118, 33, 0, 4, 43, 4, 7},
+        {120, 30, 0, 0, 40, 5, 3},
+        {120, 31, 0, 1, 41, 5, 4},
+        {121, 30, 0, 0, 40, 4, 3},
+        {121, 31, 0, 1, 41, 4, 4},
+        {122, 30, 0, 0, 40, 4, 5},
+        {122, 31, 0, 1, 41, 4, 6},
+        {123, 30, 4, 0, 40, 5, 2},
+        {123, 31, 4, 1, 41, 5, 3},
+        {123, 32, 2, 2, 42, 3, 4},
+        {123, 33, 2, 3, 43, 3, 5},
+        {124, 30, 0, 0, 40, 5, 6},
+        {124, 31, 0, 1, 41, 5, 7},
+        {126, 30, 0, 0, 40, 2, 3},
+        {126, 31, 0, 1, 41, 2, 4},
+        {126, 32, 0, 3, 42, 1, 6},
+        {126, 33, 0, 4, 43, 1, 7},
+        {127, 30, 2, 1, 40, 5, 5},
+        {127, 32, 3, 2, 42, 4, 6},
+        {127, 33, 3, 0, 43, 4, 4},
+        {128, 30, 3, 0, 40, 4, 2},
+        {128, 31, 3, 1, 41, 4, 3},
+        {128, 32, 3, 6, 42, 4, 4},
+        {128, 33, 3, 7, 43, 4, 5},
+        {129, 30, 0, 0, 40, 5, 2},
+        {129, 31, 0, 1, 41, 5, 3},
+        {129, 32, 0, 2, 42, 3, 4},
+        {129, 33, 0, 3, 43, 3, 5},
+        {130, 30, 0, 0, 40, 6, 2},
+        {131, 30, 0, 0, 40, 7, 4},
+        {131, 31, 0, 1, 41, 7, 5},
+        {131, 32, 0, 2, 42, 7, 6},
+        {133, 30, 0, 0, 40, 7, 4},
+        {133, 31, 0, 1, 41, 7, 5},
+        {133, 32, 0, 2, 42, 7, 6},
+        {134, 30, 2, 0, 40, 5, 6},
+        {134, 31, 1, 1, 41, 6, 5},
+        {135, 30, 0, 0, 40, 5, 3},
+        {135, 31, 0, 1, 41, 5, 4},
+        {135, 32, 0, 3, 42, 5, 6},
+        {135, 33, 0, 4, 43, 5, 7},
+    };
+    std::map<int, int> portalsOfLevel;
+    for (const auto& p : pairs) {
+        SCOPED_TRACE("level " + std::to_string(p.level) + " portal " + std::to_string(p.entrance));
+        const auto tiles = intGrid(builtInRegistry().getPuzzleByGlobalPuzzleIndex(p.level)->tileLayout());
+        EXPECT_EQ(tiles.at(static_cast<size_t>(p.entranceRow)).at(static_cast<size_t>(p.entranceCol)), p.entrance);
+        EXPECT_EQ(tiles.at(static_cast<size_t>(p.exitRow)).at(static_cast<size_t>(p.exitCol)), p.exit);
+        portalsOfLevel[p.level] += 2;
+    }
+    for (int level = 111; level <= 135; ++level) {
+        int portals = 0;
+        for (const auto& row : intGrid(builtInRegistry().getPuzzleByGlobalPuzzleIndex(level)->tileLayout())) {
+            for (const int tile : row) portals += codes::isPortalEntrance(tile) || codes::isPortalExit(tile) ? 1 : 0;
+        }
+        EXPECT_EQ(portals, portalsOfLevel[level]) << "level " << level;
+    }
+    // Level 135 starts with no dot on entrances 32 and 33 and exit 42, an anchor on exit 43.
+    const auto dots135 = intGrid(builtInRegistry().getPuzzleByGlobalPuzzleIndex(135)->dotLayout());
+    EXPECT_EQ(dots135[0][3], -1);
+    EXPECT_EQ(dots135[0][4], -1);
+    EXPECT_EQ(dots135[5][6], -1);
+    EXPECT_EQ(dots135[5][7], 7);
+    EXPECT_EQ(dots135[5][3], 0);
 }
 
 // A set's level by "getPack6 #2": the set built afresh, its level at that position.

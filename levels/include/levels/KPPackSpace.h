@@ -1,6 +1,6 @@
 #pragma once
 // Space, the sixth world: levels 111 to 135, the pack "packNameSpace".
-// Its levels are placeholders (sound levels of the right number) until the world's content is written.
+// Its levels are the data file levels/data/space.levels.
 #include <memory>
 
 #include "levels/LevelData.h"

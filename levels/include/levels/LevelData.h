@@ -27,11 +27,12 @@ struct LevelCell {
 
 // What a world allows in its cells. A world that states nothing keeps the format's general rule (gap and
 // block cells hold -1 or 8, ramp cells -1); a world that states `emptyOn` starts a cell without a dot
-// exactly when its tile is one of those codes.
+// exactly when its tile is one of those codes, one that states `noDotOn` at least on those tiles.
 struct CellRules {
     std::optional<std::vector<int>> dotCodes;   // the dot codes the layouts may hold
     std::optional<std::vector<int>> tileCodes;  // the tile codes they may hold
     std::optional<std::vector<int>> emptyOn;    // tiles whose cells hold -1, and no others
+    std::optional<std::vector<int>> noDotOn;    // tiles whose cells hold -1 (others may too)
 };
 
 // One level exactly as a data file states it, before it becomes a KivoPuzzle.
