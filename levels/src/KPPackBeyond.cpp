@@ -4,7 +4,7 @@
 
 namespace zel {
 
-PackData KPPackBeyond::packData() { return LevelContent::placeholderData(kPackName, 136, 25); }
+PackData KPPackBeyond::packData() { return LevelContent::packData("beyond.levels"); }
 
 std::shared_ptr<KivoPuzzlePack> KPPackBeyond::getPackBeyond() { return LevelContent::buildPack(packData()); }
 

@@ -57,7 +57,7 @@ std::vector<std::string> problemsOf(const std::string& text, const std::function
 
 TEST(LevelData, EveryBuiltInFileAndPlaceholderPackIsSound) {
     const auto files = LevelContent::embeddedFileNames();
-    EXPECT_EQ(files, (std::vector<std::string>{"antarctic.levels", "desert.levels", "desert_extras.levels",
+    EXPECT_EQ(files, (std::vector<std::string>{"antarctic.levels", "beyond.levels", "desert.levels", "desert_extras.levels",
                                                "fire_forest.levels", "fire_forest_extras.levels",
                                                "fire_forest_pack6.levels", "fire_forest_pack7.levels",
                                                "home_base.levels", "space.levels", "undersea.levels"}));

@@ -39,6 +39,7 @@ std::string dataFileOfPack(const std::string& packName) {
     if (packName == "packNameFireForest") return "fire_forest.levels";
     if (packName == "packNameDesert") return "desert.levels";
     if (packName == "packNameSpace") return "space.levels";
+    if (packName == "packNameBeyond") return "beyond.levels";
     return "";
 }
 

@@ -55,10 +55,14 @@ public:
                 }
             }
         }
-        // A colour that never spawns can only be cleared by chaining its fixed zezu with each other.
+        // A colour that never spawns can only be cleared by chaining its fixed zezu with each other, or
+        // with blank zezu, which take a chain's colour.
         for (const auto& [colour, count] : unspawnedPlaced) {
-            if (count < 2) problem("a lone zezu of colour " + std::to_string(colour) + ", which the spawn list lacks");
+            if (count < 2 && !spawns(puzzle_, piececodes::kBlank)) {
+                problem("a lone zezu of colour " + std::to_string(colour) + ", which the spawn list lacks");
+            }
         }
+        unspawnedPlaced_ = unspawnedPlaced;
         checkAreas();
         if (spawns(puzzle_, 7)) checkSpawnedAnchorsSink(bottoms);
         checkGoals(anchorsPlaced, iceTiles);
@@ -141,7 +145,9 @@ private:
         for (const auto& goal : puzzle_.goalsList()) {
             const int type = goal->goalType();
             const int target = goal->targetAmount();
-            if (type >= kGoalPurple && type <= kGoalYellow && !spawns(puzzle_, type - kGoalPurple)) {
+            const int colour = type - kGoalPurple;
+            if (type >= kGoalPurple && type <= kGoalYellow && !spawns(puzzle_, colour) &&
+                (unspawnedPlaced_.count(colour) ? unspawnedPlaced_.at(colour) : 0) < target) {
                 problem("colour goal " + std::to_string(type) + " but the colour never spawns");
             }
             if (type == kGoalAnchors) {
@@ -160,6 +166,7 @@ private:
 
     const KivoPuzzle& puzzle_;
     FallModel board_;
+    std::map<int, int> unspawnedPlaced_;  // fixed zezu of a colour the spawn list lacks, by colour
     std::vector<std::string> problems_;
 };
 
@@ -171,13 +178,17 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // Reference boards are kept cell for cell, with their flaws: level 105's two bottom corners hold fire
 // under gaps and a ramp, where no dot ever arrives once the fire is gone; level 131's lower right is a
-// chequer of ice and gaps whose cells touch only corner to corner.
+// chequer of ice and gaps whose cells touch only corner to corner; level 145's outer columns are stacks
+// of single cells between gaps, which zezu only pass through.
 const std::set<std::string> kKeptFlawsOfReferenceBoards = {
     "level 105: refills never reach (0,0)",       "level 105: refills never reach (0,5)",
     "level 131: (0,4) has no neighbour to chain with", "level 131: (0,6) has no neighbour to chain with",
     "level 131: (1,5) has no neighbour to chain with", "level 131: (2,4) has no neighbour to chain with",
     "level 131: (2,6) has no neighbour to chain with", "level 131: dead pocket of 1 cell(s) at (0,4)",
     "level 131: dead pocket of 1 cell(s) at (0,6)",    "level 131: dead pocket of 1 cell(s) at (1,5)",
+    "level 145: (2,0) has no neighbour to chain with", "level 145: (2,6) has no neighbour to chain with",
+    "level 145: (4,0) has no neighbour to chain with", "level 145: (4,6) has no neighbour to chain with",
+    "level 145: (6,0) has no neighbour to chain with", "level 145: (6,6) has no neighbour to chain with",
 };
 
 TEST(Playability, EveryRegisteredLevelIsPlayable) {

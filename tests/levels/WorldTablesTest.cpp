@@ -178,6 +178,35 @@ const std::vector<Row> kSpace = {
     {"135", "0 1 3 4 7", "6x8", "50 100 150", true, "12:9 18:5", 30, 5, "17 16", "-", "140 200 260 250", nullptr},
 };
 
+// The beyond world: every grid is given cell for cell, so the rows leave out the features.
+const std::vector<Row> kBeyond = {
+    {"136", "6 2 1 3", "3x4", "350 430 510", true, "4:25 3:25 5:25", 25, 5, "-", "-", "75 125 175 610", nullptr},
+    {"137", "4 3 2 0 6 1", "7x4", "2 32 62", false, "3:18 2:18 4:18 5:18 6:18", 30, 5, "-", "-", "2 32 62 162", nullptr},
+    {"138", "1 2 3 4 0 6", "5x5", "260 320 380", true, "2:35 3:35 4:35 5:35 6:35", 32, 5, "17 16", "-", "175 239 303 480", nullptr},
+    {"139", "0 1 2 3 4 6", "8x8", "600 660 720", true, "2:110 3:110 6:110 5:110 4:110", 30, 5, "-", "-", "550 610 670 820", nullptr},
+    {"140", "1 2 3 4 6 0", "8x7", "200 260 320", true, "3:50 4:50 5:50 6:50 2:50", 20, 5, "-", "-", "250 290 330 420", nullptr},
+    {"141", "0 1 2 3 6 7", "8x4", "80 140 200", true, "12:4", 17, 5, "-", "-", "40 74 108 300", nullptr},
+    {"142", "2 3 4 7 6", "6x7", "295 359 423", true, "4:65 6:65 5:65 12:10", 27, 5, "-", "-", "295 349 403 523", nullptr},
+    {"143", "2 3 4 6 7", "8x7", "80 144 208", true, "12:8", 23, 5, "-", "-", "80 126 172 308", nullptr},
+    {"144", "7 6 0 4 1 3", "7x7", "110 160 210", true, "12:11", 19, 5, "-", "-", "110 148 186 310", nullptr},
+    {"145", "1 2 3 4 6 7", "7x7", "100 160 220", true, "12:12", 29, 5, "-", "-", "120 178 236 320", nullptr},
+    {"146", "0 1 2 3 4 6", "7x5", "275 365 455", true, "2:49 3:49 4:49 5:49 6:49", 40, 5, "-", "-", "245 325 405 555", nullptr},
+    {"147", "0 4 6 2", "8x6", "2 34 66", true, "5:1 3:1", 14, 5, "18 12", "-", "2 30 58 166", nullptr},
+    {"148", "0 1 2 3 4 7 6", "7x8", "80 152 224", true, "12:8", 31, 5, "-", "-", "80 142 204 324", nullptr},
+    {"149", "1 2 3 6 0 4", "8x5", "172 228 284", true, "2:34 3:34 4:34 5:34 6:34", 28, 5, "10", "-", "170 226 282 384", nullptr},
+    {"150", "6 4 3 2 1 0 7", "8x8", "225 329 433", true, "12:12", 30, 5, "-", "-", "120 180 240 533", nullptr},
+    {"151", "6 3 4 1", "3x8", "80 110 140", true, "18:16", 16, 7, "17 16 12 11 18", "-", "160 192 224 240", nullptr},
+    {"152", "6 0 1 2 3", "5x8", "160 200 240", true, "18:16", 20, 7, "-", "-", "160 200 240 340", nullptr},
+    {"153", "1 3 4 6 0 2", "7x7", "140 200 260", true, "18:14", 22, 7, "-", "-", "140 184 228 360", nullptr},
+    {"154", "2 4 3 6 0 1", "8x8", "160 230 300", true, "18:16", 35, 7, "-", "-", "160 230 300 400", nullptr},
+    {"155", "1 2 3 4 6 7", "8x8", "120 204 288", true, "18:4 12:9", 38, 5, "-", "-", "130 206 282 388", nullptr},
+    {"156", "0 1 2 3 6", "7x8", "240 300 360", true, "2:60 3:60 5:60 4:60", 30, 6, "17 16 12 11 18", "-", "240 300 360 460", nullptr},
+    {"157", "0 1 2 3 6 4", "7x7", "225 279 333", true, "2:30 3:30 4:30 5:30 6:30", 23, 6, "-", "-", "150 196 242 433", nullptr},
+    {"158", "0 1 2 3 4 6", "7x8", "183 287 391", true, "18:10", 25, 7, "-", "-", "100 150 200 491", nullptr},
+    {"159", "1 2 3 4 6", "8x8", "460 564 668", true, "18:8 3:90 4:90 6:90 5:90", 27, 6, "10", "-", "440 494 548 768", nullptr},
+    {"160", "1 2 3 4 7 6 0", "8x8", "100 200 300", true, "12:9", 35, 5, "18", "-", "90 160 230 400", nullptr},
+};
+
 // The codes each world's layouts keep to, and the tiles whose cells start without a dot.
 struct WorldCodes {
     std::set<int> dots;
@@ -193,6 +222,11 @@ const WorldCodes kSpaceCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9},
                                 {1, 7, 8, 9, 30, 31, 32, 33, 34, 35, 40, 41, 42, 43, 44, 45},
                                 {7},
                                 {1, 8, 9, 30, 31, 32, 33, 34, 35, 40, 41, 42, 43, 44, 45}};
+// Beyond: gaps and blocks start empty; any other cell may start empty too.
+const WorldCodes kBeyondCodes = {{-1, 0, 1, 2, 3, 4, 6, 7, 8, 9},
+                                 {1, 7, 8, 9, 30, 31, 34, 40, 41, 44},
+                                 {7, 9},
+                                 {1, 8, 30, 31, 34, 40, 41, 44}};
 const WorldCodes kFireSetCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16, 17, 18}, {7, 9, 15, 16, 17, 18}};
 // The desert's extra levels leave a few dot codes on blocks (positions 3 and 13), which the board ignores.
 const WorldCodes kDesertExtrasCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 15, 16}, {9}};
@@ -314,8 +348,10 @@ void expectRow(const Row& row, const KivoPuzzle& puzzle, const WorldCodes& world
             EXPECT_EQ(goal->targetAmount(), ice) << "the ice goal counts every ice tile";
         }
         if (type >= kGoalPurple && type <= kGoalYellow) {
+            // The colour spawns, or the board holds as many of it as the goal asks (level 147).
             const auto& spawn = puzzle.dotIndexList();
-            EXPECT_NE(std::find(spawn.begin(), spawn.end(), type - kGoalPurple), spawn.end()) << "colour goal " << type;
+            const bool spawned = std::find(spawn.begin(), spawn.end(), type - kGoalPurple) != spawn.end();
+            EXPECT_TRUE(spawned || countOf(dots, type - kGoalPurple) >= goal->targetAmount()) << "colour goal " << type;
         }
     }
     for (size_t r = 0; r < dots.size(); ++r) {
@@ -418,6 +454,31 @@ TEST(WorldTables, SpaceLevelsHoldTheirTableValues) {
             for (size_t c = 0; c < dots[r].size(); ++c) dotsOnBlocks += tiles[r][c] == 9 && dots[r][c] != -1 ? 1 : 0;
         }
         EXPECT_EQ(dotsOnBlocks, std::string(row.level) == "124" ? 10 : 0);
+    }
+}
+
+TEST(WorldTables, BeyondLevelsHoldTheirTableValues) {
+    for (const auto& row : kBeyond) {
+        SCOPED_TRACE(std::string("level ") + row.level);
+        const auto puzzle = builtInRegistry().getPuzzleByGlobalPuzzleIndex(std::stoi(row.level));
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(builtInRegistry().getIndexOfPackWithPuzzle(puzzle), 6);
+        expectRow(row, *puzzle, kBeyondCodes);
+        const auto& spawn = puzzle->dotIndexList();
+        EXPECT_NE(std::find(spawn.begin(), spawn.end(), 6), spawn.end()) << "blank zezu spawn in every level";
+    }
+    // Portals stand in 142 and 143 (30 and 31 with 40 and 41) and in 155 (30, 31 and 34 with 40, 41, 44).
+    for (int level = 136; level <= 160; ++level) {
+        std::set<int> portals;
+        for (const auto& row : intGrid(builtInRegistry().getPuzzleByGlobalPuzzleIndex(level)->tileLayout())) {
+            for (const int tile : row) {
+                if (codes::isPortalEntrance(tile) || codes::isPortalExit(tile)) portals.insert(tile);
+            }
+        }
+        const std::set<int> expected = level == 142 || level == 143 ? std::set<int>{30, 31, 40, 41}
+                                       : level == 155               ? std::set<int>{30, 31, 34, 40, 41, 44}
+                                                                    : std::set<int>{};
+        EXPECT_EQ(portals, expected) << "level " << level;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Beyond, the seventh world: levels 136 to 160, the pack "packNameBeyond".
-// Its levels are placeholders (sound levels of the right number) until the world's content is written.
+// Its levels are the data file levels/data/beyond.levels.
 #include <memory>
 
 #include "levels/LevelData.h"
