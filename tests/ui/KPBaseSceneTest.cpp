@@ -5,6 +5,7 @@
 #include "fw/Sprite.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPSettingsToggle.h"
+#include "model/KivoPuzzlePlayerManager.h"
 #include "ui/KPBaseScene.h"
 #include "ui/KPColor.h"
 
@@ -20,6 +21,7 @@ protected:
     }
     void TearDown() override {
         fw::Director::shared().removePurgeHook(purgeHook);
+        KivoPuzzlePlayerManager::resetSharedManager();
         UiFixture::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "fw/Sprite.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPSettingsToggle.h"
+#include "model/KivoPuzzlePlayerManager.h"
 #include "platform/RunLoop.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPColor.h"
@@ -52,6 +53,8 @@ void KPBaseScene::init() {
 void KPBaseScene::onEnter() {
     fw::Scene::onEnter();
     transitionOnScreen();
+    // Every screen may show the player's progress or lives: the record is loaded on the first entry.
+    KivoPuzzlePlayerManager::sharedManager().playerMe();
     audioSetup();
 }
 

@@ -30,6 +30,7 @@
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "model/ModelArchive.h"
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/PieceCodes.h"
 #include "platform/Log.h"
@@ -132,11 +133,7 @@ bool layoutHolds(const zel::LayoutRef& layout, bool (*wanted)(int)) {
 }
 
 zel::KivoPuzzlePackFactory& registry() {
-    static const bool installed = [] {
-        zel::installBuiltInPacks();
-        return true;
-    }();
-    (void)installed;
+    installGameContent();
     return zel::KivoPuzzlePackFactory::sharedFactory();
 }
 
@@ -467,6 +464,15 @@ void replayBoardEffect(headless::HeadlessHost& host, const std::string& effect, 
     shoot("middle");
     host.stepFrames(kEndFrames);
     shoot("end");
+}
+
+void installGameContent() {
+    static const bool installed = [] {
+        zel::registerModelArchiveClasses();
+        zel::installBuiltInPacks();
+        return true;
+    }();
+    (void)installed;
 }
 
 void buildBoardPage(fw::Scene& page) {

@@ -73,6 +73,7 @@ void buildScenesPage(fw::Scene& page) {
     leave->setName("enter-base-scene");
     leave->setPosition(view.width / 2, view.height - 90 * unit);
     leave->setTarget([pageIndex](fw::Button&) {
+        installGameContent();  // a base scene loads the player record when it enters
         auto demo = std::make_shared<DemoScene>(pageIndex);
         demo->init();
         fw::Director::shared().replaceScene(demo);

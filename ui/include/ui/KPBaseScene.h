@@ -29,7 +29,8 @@ public:
 
     // Builds the two background layers; subclasses run it from their own init.
     virtual void init();
-    // The framework's enter step, then transitionOnScreen, then audioSetup.
+    // The framework's enter step, then transitionOnScreen, the local player record (loaded on first
+    // use), then audioSetup.
     void onEnter() override;
     virtual void transitionOnScreen();
     // Starts the menu theme at 0.6 when no music plays, then applies the music and sound-effect

@@ -45,6 +45,9 @@ void replayPopUpsPage(headless::HeadlessHost& host, const std::string& screensho
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.
 void replayScenesPage(headless::HeadlessHost& host, const std::string& screenshot);
+// The level content and the archive classes, installed once: before the first level or player
+// record is read.
+void installGameContent();
 // A registered level on a playable board, with buttons to change level and lay it again.
 void buildBoardPage(fw::Scene& page);
 // Headless: a scripted finger draws a chain, closes a square and lets go, writing a screenshot
