@@ -19,7 +19,8 @@ void ClippingRectangleNode::visit(Canvas& canvas, const AffineTransform& parentT
     canvas.save();
     canvas.setTransform(parentToWorld.after(nodeToParentTransform()));
     canvas.clipRect(clippingRegion());
-    Node::visit(canvas, parentToWorld);
+    // A clip that misses the canvas hides the whole subtree: it is not visited.
+    if (!canvas.clipIsEmpty()) Node::visit(canvas, parentToWorld);
     canvas.restore();
 }
 

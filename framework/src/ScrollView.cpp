@@ -352,7 +352,8 @@ void ScrollView::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     canvas.save();
     canvas.setTransform(parentToWorld.after(nodeToParentTransform()));
     canvas.clipRect(Rect({0.0f, 0.0f}, viewSize()));
-    Node::visit(canvas, parentToWorld);
+    // A clip that misses the canvas hides the whole subtree: it is not visited.
+    if (!canvas.clipIsEmpty()) Node::visit(canvas, parentToWorld);
     canvas.restore();
 }
 

@@ -8,6 +8,7 @@
 #include "PixelTestSupport.h"
 #include "fw/Actions.h"
 #include "fw/Canvas.h"
+#include "fw/ClippingRectangleNode.h"
 #include "fw/Node.h"
 #include "fw/RenderBackend.h"
 #include "fw/Scene.h"
@@ -142,6 +143,50 @@ TEST(HeadlessHostTest, FrameAndScreenshotShowTheSceneUpright) {
         std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->pixels, host.frame().pixels);
+}
+
+TEST(HeadlessHostTest, AFrameAtRestIsNotDrawnAgain) {
+    headless::HeadlessHost host(plat::DeviceClass::Phone);
+    auto scene = fw::Scene::create();
+    auto swatch = std::make_shared<Swatch>(kRed);
+    swatch->setContentSize({10, 10});
+    scene->addChild(swatch);
+    host.runScene(scene);
+    host.stepFrames(5);
+    EXPECT_EQ(host.framesDrawn(), 1u);
+    swatch->runAction(fw::MoveBy::create(0.05, {20, 0}));
+    host.stepFrames(10);
+    EXPECT_EQ(host.framesDrawn(), 4u);  // three frames of the move, then at rest again
+    EXPECT_EQ(unpack(host.frame().at(25, host.frame().height - 5)), kOpaqueRed);
+    EXPECT_EQ(unpack(host.frame().at(5, host.frame().height - 5)), (Argb{255, 0, 0, 0}));
+}
+
+TEST(HeadlessHostTest, AClipOffTheCanvasSkipsItsWholeSubtree) {
+    class CountingSwatch : public Swatch {
+    public:
+        using Swatch::Swatch;
+        void draw(fw::Canvas& canvas, const fw::AffineTransform& world) override {
+            ++draws;
+            Swatch::draw(canvas, world);
+        }
+        int draws = 0;
+    };
+    headless::HeadlessHost host(plat::DeviceClass::Phone);
+    auto scene = fw::Scene::create();
+    auto clip = fw::ClippingRectangleNode::create(fw::Rect(0, 0, 50, 50));
+    auto inside = std::make_shared<CountingSwatch>(kRed);
+    inside->setContentSize({10, 10});
+    clip->addChild(inside);
+    scene->addChild(clip);
+    host.runScene(scene);
+    host.stepFrame();
+    EXPECT_EQ(inside->draws, 1);
+    clip->setPosition({400, 0});  // wholly right of the 320-point view
+    host.stepFrame();
+    EXPECT_EQ(inside->draws, 1);
+    clip->setPosition({290, 0});  // partly in view again
+    host.stepFrame();
+    EXPECT_EQ(inside->draws, 2);
 }
 
 TEST(HeadlessHostTest, LeavesTheSystemClockAndAnEmptyDirectorBehind) {

@@ -25,7 +25,9 @@ HeadlessHost::HeadlessHost(plat::DeviceClass deviceClass, Drawing drawing)
     : view_(withRenderer(deviceClass)),
       drawing_(drawing),
       harness_(deviceClass),
-      frame_(view_.pixelsWide(), view_.pixelsHigh()) {
+      frame_(view_.pixelsWide(), view_.pixelsHigh()),
+      recording_(view_.pixelsWide(), view_.pixelsHigh(), view_.scale),
+      shown_(view_.pixelsWide(), view_.pixelsHigh(), view_.scale) {
     auto audio = std::make_unique<RecordingAudioEngine>();
     audio_ = audio.get();
     fw::installAudioEngine(std::move(audio));
@@ -54,9 +56,17 @@ void HeadlessHost::advance(double seconds) {
 }
 
 void HeadlessHost::draw() {
-    // The buffer is reused frame after frame; drawScene clears it first.
-    auto canvas = fw::renderBackend().canvasFor(frame_, view_.scale);
-    director().drawScene(*canvas);
+    recording_.reset();
+    director().drawScene(recording_);
+    if (shownValid_ && recording_.sameAs(shown_)) return;
+    {
+        // The buffer is reused frame after frame; drawScene clears it first.
+        auto canvas = fw::renderBackend().canvasFor(frame_, view_.scale);
+        recording_.replay(*canvas);
+    }
+    std::swap(recording_, shown_);
+    shownValid_ = true;
+    ++framesDrawn_;
 }
 
 const fw::PixelBuffer& HeadlessHost::frame() {

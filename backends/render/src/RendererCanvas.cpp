@@ -116,6 +116,11 @@ void RendererCanvas::clipRect(const fw::Rect& rect) {
     applyClip();
 }
 
+bool RendererCanvas::clipIsEmpty() const {
+    const State& s = layers_.back().state;
+    return s.clipped && s.clip.intersection({0, 0, width_, height_}).empty();
+}
+
 PixelBox RendererCanvas::visible() {
     const State& s = state();
     const PixelBox all{0, 0, width_, height_};

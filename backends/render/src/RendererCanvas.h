@@ -49,6 +49,7 @@ public:
     void restore() override;
     void setTransform(const fw::AffineTransform& nodeToPoints) override;
     void clipRect(const fw::Rect& rect) override;
+    bool clipIsEmpty() const override;
 
     void clear(fw::Color4F color) override;
 

@@ -41,7 +41,9 @@ WindowSize usableDesktop() {
 
 SdlHost::SdlHost(Options options)
     : options_(std::move(options)),
-      finger_(fw::Rect(fw::Vec2(0, 0), options_.view.points), sendTouch) {}
+      finger_(fw::Rect(fw::Vec2(0, 0), options_.view.points), sendTouch),
+      recording_(options_.view.pixelsWide(), options_.view.pixelsHigh(), options_.view.scale),
+      shown_(options_.view.pixelsWide(), options_.view.pixelsHigh(), options_.view.scale) {}
 
 SdlHost::~SdlHost() { close(); }
 
@@ -129,26 +131,39 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             // The renderer's textures are gone; they are uploaded again from the caches' pixels.
             if (target_) target_->dropTextures();
+            shownValid_ = false;
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 SDL_CaptureMouse(SDL_FALSE);
                 finger_.lostFocus();
             }
+            // The window's pixels may be gone or stretched: the next frame is drawn in full.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                shownValid_ = false;
+            }
             break;
         default: break;
     }
 }
 
-void SdlHost::drawAndPresent() {
+bool SdlHost::drawAndPresent() {
+    recording_.reset();
+    fw::Director::shared().drawScene(recording_);
+    if (shownValid_ && recording_.sameAs(shown_)) return false;
     // The letterbox bars: clearing with the logical size set clears the whole window.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     {
         auto canvas = target_->beginFrame(options_.view.scale);
-        fw::Director::shared().drawScene(*canvas);
+        recording_.replay(*canvas);
     }
     SDL_RenderPresent(renderer_);
+    std::swap(recording_, shown_);
+    shownValid_ = true;
+    ++presented_;
+    return true;
 }
 
 void SdlHost::run() {
@@ -167,6 +182,13 @@ void SdlHost::run() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
         if (quitRequested_) break;
+        const Uint64 beforeFrame = SDL_GetPerformanceCounter();
+        if (beforeFrame < nextFrame) {
+            // Input is handled as it comes; otherwise the loop sleeps until the next frame is due.
+            const auto waitMs = static_cast<int>((nextFrame - beforeFrame) * 1000 / ticksPerSecond);
+            if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
+            if (waitMs > 0) continue;
+        }
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double step = static_cast<double>(now - previous) / static_cast<double>(ticksPerSecond);
@@ -178,9 +200,7 @@ void SdlHost::run() {
 
         nextFrame += ticksPerFrame;
         const Uint64 current = SDL_GetPerformanceCounter();
-        if (current < nextFrame) {
-            SDL_Delay(static_cast<Uint32>((nextFrame - current) * 1000 / ticksPerSecond));
-        } else if (current - nextFrame > ticksPerFrame * 4) {
+        if (current > nextFrame && current - nextFrame > ticksPerFrame * 4) {
             nextFrame = current;  // far behind: start pacing afresh instead of rushing to catch up
         }
     }

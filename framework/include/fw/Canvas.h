@@ -29,6 +29,10 @@ public:
     virtual void setTransform(const AffineTransform& nodeToPoints) = 0;
     // Intersects the clip with a rectangle given in the current transform's space.
     virtual void clipRect(const Rect& rect) = 0;
+    // True when the clip leaves nothing of the target visible (a clipped subtree wholly off the
+    // canvas): what would be drawn until the matching restore() can be skipped. A canvas that
+    // cannot tell says false.
+    virtual bool clipIsEmpty() const { return false; }
 
     virtual void clear(Color4F color) = 0;
 

@@ -24,6 +24,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "render/DeviceView.h"
+#include "render/FrameRecorder.h"
 
 namespace headless {
 
@@ -64,6 +65,9 @@ public:
 
     // The current state, drawn now (opaque black where nothing is drawn).
     const fw::PixelBuffer& frame();
+    // Frames whose drawing reached the pixels: a frame that draws exactly what the last one drew
+    // is not drawn again (its pixels are already there).
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
     // The current frame as a PNG file (creating at most its own folder); false (logged) when it
     // cannot be written.
     bool writeScreenshot(const std::string& path);
@@ -76,6 +80,10 @@ private:
     fw::TestHarness harness_;
     RecordingAudioEngine* audio_ = nullptr;  // owned by the framework while installed
     fw::PixelBuffer frame_;
+    render::FrameRecorder recording_;
+    render::FrameRecorder shown_;  // what frame_ holds, once shownValid_
+    bool shownValid_ = false;
+    std::uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace headless

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "render/DeviceView.h"
+#include "render/FrameRecorder.h"
 #include "render/RendererTarget.h"
 #include "sdl/MouseFinger.h"
 
@@ -46,13 +47,16 @@ public:
     void quit() { quitRequested_ = true; }
 
     std::uint64_t framesRun() const { return frames_; }
+    // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped.
+    std::uint64_t framesPresented() const { return presented_; }
     // The window (nullptr until open() succeeds).
     SDL_Window* window() const { return window_; }
 
 private:
     void handle(const SDL_Event& event);
     fw::Vec2 toWorld(int logicalX, int logicalY) const;
-    void drawAndPresent();
+    // Draws and presents the frame unless the window already shows it; true when presented.
+    bool drawAndPresent();
     void close();
 
     Options options_;
@@ -63,6 +67,10 @@ private:
     MouseFinger finger_;
     bool quitRequested_ = false;
     std::uint64_t frames_ = 0;
+    std::uint64_t presented_ = 0;
+    render::FrameRecorder recording_;
+    render::FrameRecorder shown_;  // what the window shows, once shownValid_
+    bool shownValid_ = false;
 };
 
 }  // namespace sdl

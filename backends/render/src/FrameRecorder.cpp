@@ -1,0 +1,168 @@
+#include "render/FrameRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "ShapePainter.h"
+
+namespace render {
+namespace {
+
+fw::Color4F colorAt(const float* v) { return {v[0], v[1], v[2], v[3]}; }
+fw::Rect rectAt(const float* v) { return {v[0], v[1], v[2], v[3]}; }
+
+}  // namespace
+
+FrameRecorder::FrameRecorder(int pixelsWide, int pixelsHigh, float scale)
+    : width_(pixelsWide), height_(pixelsHigh), scale_(scale > 0.0f ? scale : 1.0f) {
+    reset();
+}
+
+void FrameRecorder::reset() {
+    commands_.clear();
+    points_.clear();
+    savedClips_.clear();
+    clip_ = ClipState{};
+    clip_.right = width_;
+    clip_.bottom = height_;
+}
+
+FrameRecorder::Command& FrameRecorder::add(Op op, std::initializer_list<float> values) {
+    Command& command = commands_.emplace_back();
+    command.op = op;
+    std::copy_n(values.begin(), std::min<std::size_t>(values.size(), kValues), command.values);
+    return command;
+}
+
+bool FrameRecorder::sameCommand(const Command& a, const Command& b) {
+    // Values compare as bits: the same computation gives the same bits, and a NaN never matches
+    // by value.
+    return a.op == b.op && a.flags == b.flags && a.pointCount == b.pointCount && a.textureId == b.textureId &&
+           a.generation == b.generation && std::memcmp(a.values, b.values, sizeof a.values) == 0;
+}
+
+bool FrameRecorder::sameAs(const FrameRecorder& other) const {
+    if (commands_.size() != other.commands_.size() || points_.size() != other.points_.size()) return false;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (!sameCommand(commands_[i], other.commands_[i])) return false;
+    }
+    return points_.empty() || std::memcmp(points_.data(), other.points_.data(), points_.size() * sizeof(fw::Vec2)) == 0;
+}
+
+void FrameRecorder::save() {
+    add(Op::Save, {});
+    savedClips_.push_back(clip_);
+}
+
+void FrameRecorder::restore() {
+    add(Op::Restore, {});
+    if (savedClips_.empty()) return;
+    clip_ = savedClips_.back();
+    savedClips_.pop_back();
+}
+
+void FrameRecorder::setTransform(const fw::AffineTransform& t) {
+    add(Op::Transform, {t.a, t.b, t.c, t.d, t.tx, t.ty});
+    clip_.transform = t;
+}
+
+void FrameRecorder::clipRect(const fw::Rect& r) {
+    add(Op::Clip, {r.origin.x, r.origin.y, r.size.width, r.size.height});
+    const fw::AffineTransform& t = clip_.transform;
+    const Matrix m = Matrix{scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)}.after(
+        Matrix{t.a, t.b, t.c, t.d, t.tx, t.ty});
+    if (!m.finite() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) || !std::isfinite(r.origin.x) ||
+        !std::isfinite(r.origin.y)) {
+        return;  // the canvas decides; never called empty on a guess
+    }
+    // Pixel bounds grown to whole pixels: never smaller than what the canvas keeps.
+    const PixelBox box = boundsOf(m, r, 1.0).intersection({clip_.left, clip_.top, clip_.right - clip_.left,
+                                                            clip_.bottom - clip_.top});
+    clip_.left = box.x;
+    clip_.top = box.y;
+    clip_.right = box.x + box.w;
+    clip_.bottom = box.y + box.h;
+    clip_.empty = box.empty();
+}
+
+bool FrameRecorder::clipIsEmpty() const { return clip_.empty; }
+
+void FrameRecorder::clear(fw::Color4F c) { add(Op::Clear, {c.r, c.g, c.b, c.a}); }
+
+void FrameRecorder::drawTexture(const fw::Texture& texture, const fw::Rect& s, const fw::Rect& d, fw::Color4F tint,
+                                bool flipX, bool flipY, fw::BlendMode blend) {
+    Command& command = add(Op::Texture, {s.origin.x, s.origin.y, s.size.width, s.size.height, d.origin.x, d.origin.y,
+                                         d.size.width, d.size.height, tint.r, tint.g, tint.b, tint.a});
+    command.flags = static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0) |
+                                              (blend == fw::BlendMode::Additive ? 4 : 0));
+    command.texture = &texture;
+    command.textureId = texture.id();
+    command.generation = texture.generation();
+}
+
+void FrameRecorder::fillRect(const fw::Rect& r, fw::Color4F c) {
+    add(Op::Rect, {r.origin.x, r.origin.y, r.size.width, r.size.height, c.r, c.g, c.b, c.a});
+}
+
+void FrameRecorder::fillGradient(const fw::Rect& r, fw::Color4F start, fw::Color4F end, fw::Vec2 from, fw::Vec2 to) {
+    add(Op::Gradient, {r.origin.x, r.origin.y, r.size.width, r.size.height, start.r, start.g, start.b, start.a, end.r,
+                       end.g, end.b, end.a, from.x, from.y, to.x, to.y});
+}
+
+void FrameRecorder::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,
+                                fw::Color4F border) {
+    Command& command =
+        add(Op::Polygon, {fill.r, fill.g, fill.b, fill.a, border.r, border.g, border.b, border.a, borderWidth});
+    command.firstPoint = static_cast<std::uint32_t>(points_.size());
+    command.pointCount = static_cast<std::uint32_t>(points.size());
+    points_.insert(points_.end(), points.begin(), points.end());
+}
+
+void FrameRecorder::drawSegment(fw::Vec2 from, fw::Vec2 to, float radius, fw::Color4F c) {
+    add(Op::Segment, {c.r, c.g, c.b, c.a, from.x, from.y, to.x, to.y, radius});
+}
+
+void FrameRecorder::drawDot(fw::Vec2 centre, float radius, fw::Color4F c) {
+    add(Op::Dot, {c.r, c.g, c.b, c.a, centre.x, centre.y, radius});
+}
+
+void FrameRecorder::beginClippedContent() { add(Op::BeginContent, {}); }
+void FrameRecorder::beginStencil() { add(Op::BeginStencil, {}); }
+
+void FrameRecorder::endStencil(float alphaThreshold, bool inverted) {
+    add(Op::EndStencil, {alphaThreshold}).flags = inverted ? 8 : 0;
+}
+
+void FrameRecorder::replay(fw::Canvas& canvas) const {
+    for (const Command& c : commands_) {
+        const float* v = c.values;
+        switch (c.op) {
+            case Op::Save: canvas.save(); break;
+            case Op::Restore: canvas.restore(); break;
+            case Op::Transform: canvas.setTransform({v[0], v[1], v[2], v[3], v[4], v[5]}); break;
+            case Op::Clip: canvas.clipRect(rectAt(v)); break;
+            case Op::Clear: canvas.clear(colorAt(v)); break;
+            case Op::Texture:
+                canvas.drawTexture(*c.texture, rectAt(v), rectAt(v + 4), colorAt(v + 8), (c.flags & 1) != 0,
+                                   (c.flags & 2) != 0, (c.flags & 4) != 0 ? fw::BlendMode::Additive : fw::BlendMode::Normal);
+                break;
+            case Op::Rect: canvas.fillRect(rectAt(v), colorAt(v + 4)); break;
+            case Op::Gradient:
+                canvas.fillGradient(rectAt(v), colorAt(v + 4), colorAt(v + 8), {v[12], v[13]}, {v[14], v[15]});
+                break;
+            case Op::Polygon: {
+                const auto first = points_.begin() + c.firstPoint;
+                canvas.drawPolygon(std::vector<fw::Vec2>(first, first + c.pointCount), colorAt(v), v[8], colorAt(v + 4));
+                break;
+            }
+            case Op::Segment: canvas.drawSegment({v[4], v[5]}, {v[6], v[7]}, v[8], colorAt(v)); break;
+            case Op::Dot: canvas.drawDot({v[4], v[5]}, v[6], colorAt(v)); break;
+            case Op::BeginContent: canvas.beginClippedContent(); break;
+            case Op::BeginStencil: canvas.beginStencil(); break;
+            case Op::EndStencil: canvas.endStencil(v[0], (c.flags & 8) != 0); break;
+        }
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,166 @@
+// A renderer's textures from frame to frame: uploads, tinted copies and vector pictures are kept
+// while used, dropped when unused for long, and rebuilt after the renderer lost them; the path a
+// sprite takes (plain copy or geometry) does not change where it lands.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PixelTestSupport.h"
+#include "fw/Texture.h"
+#include "render/RendererTarget.h"
+
+using namespace testing_support;
+
+namespace {
+
+class RendererTargetTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 40;
+    static constexpr int kHeight = 30;
+
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), kWidth, kHeight, 32, pixels.strideBytes(),
+                                                     SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        target = std::make_unique<render::RendererTarget>(renderer, kWidth, kHeight);
+    }
+    void TearDown() override {
+        target.reset();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (surface != nullptr) SDL_FreeSurface(surface);
+    }
+
+    // One frame: cleared, then `draw` on the canvas.
+    template <typename Draw>
+    fw::PixelBuffer frame(Draw draw) {
+        {
+            auto canvas = target->beginFrame(1.0f);
+            canvas->clear({0, 0, 0, 0});
+            draw(*canvas);
+        }
+        return pixels;
+    }
+
+    fw::PixelBuffer pixels{kWidth, kHeight};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<render::RendererTarget> target;
+};
+
+std::shared_ptr<fw::Texture> quadrants() {
+    fw::PixelBuffer image(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            image.at(x, y) = pack(y < 2 ? (x < 2 ? kOpaqueRed : kOpaqueGreen) : (x < 2 ? kOpaqueBlue : Argb{128, 128, 128, 128}));
+        }
+    }
+    return fw::Texture::create(std::move(image));
+}
+
+void drawAll(fw::Canvas& canvas, const fw::Texture& texture) {
+    canvas.drawTexture(texture, fw::Rect(0, 0, 4, 4), fw::Rect(2, 2, 4, 4), kWhite, false, false, fw::BlendMode::Normal);
+    canvas.drawTexture(texture, fw::Rect(0, 0, 4, 4), fw::Rect(10, 2, 4, 4), {0.5f, 1, 0.25f, 0.75f}, false, false,
+                       fw::BlendMode::Normal);
+    canvas.drawPolygon({{20, 2}, {30, 2}, {25, 12}}, kBlue, 1, kWhite);
+    canvas.drawDot({34, 20}, 3, kRed);
+    canvas.fillGradient(fw::Rect(2, 20, 16, 6), kRed, kGreen, {2, 20}, {18, 20});
+}
+
+TEST_F(RendererTargetTest, KeptTexturesAreReusedAndLostOnesRebuiltToTheSamePixels) {
+    auto texture = quadrants();
+    const fw::PixelBuffer first = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
+    const std::size_t held = target->texturesHeld();
+    EXPECT_EQ(held, 5u);  // the texture, one tinted copy, three pictures
+    const fw::PixelBuffer second = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
+    EXPECT_EQ(target->texturesHeld(), held);
+    EXPECT_EQ(second.pixels, first.pixels);
+
+    target->dropTextures();
+    EXPECT_EQ(target->texturesHeld(), 0u);
+    const fw::PixelBuffer rebuilt = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
+    EXPECT_EQ(target->texturesHeld(), held);
+    EXPECT_EQ(rebuilt.pixels, first.pixels);
+}
+
+TEST_F(RendererTargetTest, ChangedPixelsAndMovedPicturesAreDrawnAfresh) {
+    auto texture = quadrants();
+    frame([&](fw::Canvas& c) { drawAll(c, *texture); });
+    texture->replacePixels(solid(4, 4, kOpaqueGreen));
+    const fw::PixelBuffer changed = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
+    EXPECT_EQ(unpack(changed.at(2, kHeight - 3)), kOpaqueGreen);
+
+    // Moved by whole pixels a picture is the same picture; by half a pixel it is drawn again.
+    frame([&](fw::Canvas& c) { c.drawDot({20, 15}, 3, kRed); });
+    const std::size_t before = target->texturesHeld();
+    frame([&](fw::Canvas& c) {
+        c.setTransform(fw::AffineTransform::translation(3, 0));
+        c.drawDot({20, 15}, 3, kRed);
+    });
+    EXPECT_EQ(target->texturesHeld(), before);
+    frame([&](fw::Canvas& c) {
+        c.setTransform(fw::AffineTransform::translation(3.5f, 0));
+        c.drawDot({20, 15}, 3, kRed);
+    });
+    EXPECT_EQ(target->texturesHeld(), before + 1);
+}
+
+TEST_F(RendererTargetTest, UnusedTexturesGoAfterAWhile) {
+    auto texture = quadrants();
+    frame([&](fw::Canvas& c) { drawAll(c, *texture); });
+    EXPECT_GT(target->texturesHeld(), 0u);
+    for (int i = 0; i < 200; ++i) frame([](fw::Canvas&) {});
+    EXPECT_EQ(target->texturesHeld(), 0u);
+}
+
+TEST_F(RendererTargetTest, OffScreenDrawsCostNothing) {
+    auto texture = quadrants();
+    frame([&](fw::Canvas& c) {
+        c.setTransform(fw::AffineTransform::translation(500, 0));
+        drawAll(c, *texture);
+    });
+    EXPECT_EQ(target->texturesHeld(), 0u);
+}
+
+TEST_F(RendererTargetTest, TurnedAndMirroredSpritesLandWhereUprightOnesDo) {
+    // Each way of putting the image upright again (plain copy) lands on the same pixels as the
+    // geometry call that turns or mirrors it.
+    auto texture = quadrants();
+    const fw::PixelBuffer upright = frame([&](fw::Canvas& c) {
+        c.setTransform(fw::AffineTransform::translation(10, 10));
+        c.drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(0, 0, 8, 8), {1, 0.5f, 1, 1}, false, false,
+                      fw::BlendMode::Normal);
+    });
+    const float quarter = 1.5707963f;
+    struct Case {
+        const char* name;
+        fw::AffineTransform transform;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {
+        // A child turned back by its parent's opposite turn: axis-aligned again.
+        {"nested turns", fw::AffineTransform::translation(10, 10).after(fw::AffineTransform::rotation(quarter)).after(
+                             fw::AffineTransform::rotation(-quarter)),
+         false, false},
+        // Mirrored twice: by the flag and by a negative scale about the sprite's far edge.
+        {"mirrored twice", fw::AffineTransform::translation(18, 10).after(fw::AffineTransform::scaling(-1, 1)), true, false},
+        // Turned half a turn and mirrored both ways.
+        {"half turn", fw::AffineTransform::translation(18, 18).after(fw::AffineTransform::rotation(2 * quarter)), true, true},
+    };
+    for (const auto& c : cases) {
+        const fw::PixelBuffer moved = frame([&](fw::Canvas& canvas) {
+            canvas.setTransform(c.transform);
+            canvas.drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(0, 0, 8, 8), {1, 0.5f, 1, 1}, c.flipX, c.flipY,
+                               fw::BlendMode::Normal);
+        });
+        int differing = 0;
+        for (std::size_t i = 0; i < moved.pixels.size(); ++i) {
+            if (!near(unpack(moved.pixels[i]), unpack(upright.pixels[i]), 2)) ++differing;
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+    }
+}
+
+}  // namespace
