@@ -31,6 +31,15 @@ inline bool near(Argb x, Argb y, int tolerance = 1) {
     return close(x.a, y.a) && close(x.r, y.r) && close(x.g, y.g) && close(x.b, y.b);
 }
 
+// Pixels of two same-sized buffers that differ by more than `tolerance` in some channel.
+inline int pixelsApart(const fw::PixelBuffer& x, const fw::PixelBuffer& y, int tolerance = 1) {
+    int apart = 0;
+    for (std::size_t i = 0; i < x.pixels.size() && i < y.pixels.size(); ++i) {
+        apart += near(unpack(x.pixels[i]), unpack(y.pixels[i]), tolerance) ? 0 : 1;
+    }
+    return apart;
+}
+
 // A solid texture-sized buffer of one premultiplied colour.
 inline fw::PixelBuffer solid(int w, int h, Argb colour) {
     fw::PixelBuffer buffer(w, h);

@@ -74,9 +74,14 @@ TEST_F(RendererTargetTest, KeptTexturesAreReusedAndLostOnesRebuiltToTheSamePixel
     const fw::PixelBuffer first = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
     const std::size_t held = target->texturesHeld();
     EXPECT_EQ(held, 5u);  // the texture, one tinted copy, three pictures
+    // The opacity of the tinted sprite held a second frame: a copy with it drawn in. The renderer
+    // blends a plain copy with its own rounding, at most one level from the modulated blend.
     const fw::PixelBuffer second = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
-    EXPECT_EQ(target->texturesHeld(), held);
-    EXPECT_EQ(second.pixels, first.pixels);
+    EXPECT_EQ(target->texturesHeld(), held + 1);
+    EXPECT_EQ(pixelsApart(second, first), 0);
+    const fw::PixelBuffer third = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
+    EXPECT_EQ(target->texturesHeld(), held + 1);
+    EXPECT_EQ(third.pixels, second.pixels);
 
     target->dropTextures();
     EXPECT_EQ(target->texturesHeld(), 0u);
@@ -105,6 +110,25 @@ TEST_F(RendererTargetTest, ChangedPixelsAndMovedPicturesAreDrawnAfresh) {
         c.drawDot({20, 15}, 3, kRed);
     });
     EXPECT_EQ(target->texturesHeld(), before + 1);
+}
+
+TEST_F(RendererTargetTest, ASteadyOpacityIsKeptInACopyAndAFadeMakesNone) {
+    auto texture = quadrants();
+    auto faded = [&](float opacity) {
+        return frame([&](fw::Canvas& c) {
+            c.drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(4, 4, 8, 8), {1, 1, 1, opacity}, false, false,
+                          fw::BlendMode::Normal);
+        });
+    };
+    for (int step = 1; step <= 9; ++step) faded(static_cast<float>(step) / 10.0f);
+    EXPECT_EQ(target->texturesHeld(), 1u);  // the texture; each opacity was modulated as it drew
+
+    const fw::PixelBuffer modulated = faded(0.35f);
+    EXPECT_EQ(target->texturesHeld(), 1u);
+    const fw::PixelBuffer copied = faded(0.35f);
+    EXPECT_EQ(target->texturesHeld(), 2u);  // 0.35 held from the frame before: a copy with it drawn in
+    EXPECT_EQ(pixelsApart(copied, modulated), 0);  // within the renderer's rounding
+    EXPECT_NE(pixelsApart(copied, frame([](fw::Canvas&) {})), 0);
 }
 
 TEST_F(RendererTargetTest, UnusedTexturesGoAfterAWhile) {

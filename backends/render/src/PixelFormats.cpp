@@ -26,7 +26,7 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
 }
 
 std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
-                                          std::uint32_t tint) {
+                                          std::uint32_t tint, std::uint8_t opacity) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const std::uint32_t tr = (tint >> 16) & 0xFFu, tg = (tint >> 8) & 0xFFu, tb = tint & 0xFFu;
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
@@ -38,7 +38,10 @@ std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, i
                 p = (p & 0xFF000000u) | (scaleChannel((p >> 16) & 0xFFu, tr) << 16) |
                     (scaleChannel((p >> 8) & 0xFFu, tg) << 8) | scaleChannel(p & 0xFFu, tb);
             }
-            out[i] = unpremultiplied(p);
+            p = unpremultiplied(p);
+            // As SDL's alpha modulation: the product divided by 255, rounded down.
+            if (opacity != 255) p = ((((p >> 24) * opacity) / 255u) << 24) | (p & 0xFFFFFFu);
+            out[i] = p;
         }
     }
     return out;

@@ -18,8 +18,9 @@ std::uint32_t unpremultiplied(std::uint32_t pixel);
 std::uint32_t premultiplied(std::uint32_t pixel);
 
 // The region (x, y, w, h) of the image, straight, each colour channel multiplied by `tint`
-// (0xRRGGBB; 0xFFFFFF leaves it as it is). Rows w words long.
+// (0xRRGGBB; 0xFFFFFF leaves it as it is) and the alpha by `opacity` the way the renderer's alpha
+// modulation does it. Rows w words long.
 std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
-                                          std::uint32_t tint = 0xFFFFFFu);
+                                          std::uint32_t tint = 0xFFFFFFu, std::uint8_t opacity = 255);
 
 }  // namespace render

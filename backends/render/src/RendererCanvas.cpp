@@ -28,11 +28,13 @@ Matrix toMatrix(const fw::AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx
 
 int roundEdge(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e7, 1e7))); }
 
-// The pixels an axis-aligned matrix puts the w x h image on: edges rounded to the pixel grid.
+// The pixels an axis-aligned matrix puts the w x h image on: the near edges rounded to the pixel
+// grid, the extent rounded on its own. A sprite keeps its size wherever it stands (no one-pixel
+// wobble as it moves), and an unscaled one stays an unscaled copy, the renderer's fastest path.
 SDL_Rect copyRect(const Matrix& m, int w, int h) {
-    const int left = roundEdge(std::min(m.tx, m.tx + m.a * w)), right = roundEdge(std::max(m.tx, m.tx + m.a * w));
-    const int top = roundEdge(std::min(m.ty, m.ty + m.d * h)), bottom = roundEdge(std::max(m.ty, m.ty + m.d * h));
-    return {left, top, right - left, bottom - top};
+    const double width = std::abs(m.a * w), height = std::abs(m.d * h);
+    const int left = roundEdge(std::min(m.tx, m.tx + m.a * w)), top = roundEdge(std::min(m.ty, m.ty + m.d * h));
+    return {left, top, roundEdge(width), roundEdge(height)};
 }
 
 void appendBytes(std::string& key, const void* data, std::size_t size) {
@@ -221,10 +223,18 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
 
     const std::uint32_t tinted = tintBytes(tint);
     const bool additive = blend == fw::BlendMode::Additive;
-    if (tinted != kUntinted && modulationIsSlow_) {
-        SDL_Texture* copy = store_.tinted(texture, x0, y0, w, h, tinted);
-        if (copy != nullptr) copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, opacity}, additive);
-        return;
+    if (modulationIsSlow_ && (tinted != kUntinted || opacity != 255)) {
+        // A copy that carries the tint and the opacity draws as a plain copy; while the opacity
+        // changes from frame to frame, a copy with the tint only and the opacity modulated.
+        if (SDL_Texture* copy = store_.tinted(texture, x0, y0, w, h, tinted, opacity)) {
+            copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, 255}, additive);
+            return;
+        }
+        if (tinted != kUntinted) {
+            SDL_Texture* copy = store_.tinted(texture, x0, y0, w, h, tinted);
+            if (copy != nullptr) copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, opacity}, additive);
+            return;
+        }
     }
     SDL_Texture* whole = store_.plain(texture);
     if (whole == nullptr) return;

@@ -27,6 +27,12 @@ void TextureStore::evict(Map& map) {
     }
 }
 
+std::size_t TextureStore::size() const {
+    std::size_t held = plain_.size() + pictures_.size();
+    for (const auto& [key, entry] : tinted_) held += entry.texture ? 1u : 0u;
+    return held;
+}
+
 void TextureStore::beginFrame() {
     ++frame_;
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
@@ -67,10 +73,17 @@ SDL_Texture* TextureStore::plain(const fw::Texture& texture) {
     return entry.texture.get();
 }
 
-SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint) {
-    Entry& entry = tinted_[TintKey{texture.id(), x, y, w, h, tint}];
+SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                                  std::uint8_t opacity) {
+    const auto [it, added] =
+        tinted_.try_emplace(TintKey{texture.id(), x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)});
+    Entry& entry = it->second;
+    if (opacity != 255 && !entry.texture && (added || entry.lastFrame + 1 != frame_)) {
+        entry.lastFrame = frame_;  // asked for once: made if the next frame asks again
+        return nullptr;
+    }
     if (!entry.texture || entry.generation != texture.generation()) {
-        const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint);
+        const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
         entry.texture = upload(straight.data(), w, h);
         entry.generation = texture.generation();
     }

@@ -37,8 +37,12 @@ public:
 
     // The texture's pixels in the renderer (nullptr when the renderer refuses, logged).
     SDL_Texture* plain(const fw::Texture& texture);
-    // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB).
-    SDL_Texture* tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint);
+    // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB)
+    // and its alpha by `opacity`. A copy with an opacity below 255 is made only once the same one
+    // was asked for in the frame before (nullptr until then): a fade asks for a new opacity every
+    // frame and is modulated as it draws instead of filling the store with copies used once.
+    SDL_Texture* tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                        std::uint8_t opacity = 255);
     // The picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw);
     // A render-target texture of w x h pixels for the stencil layer at `depth`.
@@ -46,7 +50,8 @@ public:
     // A streaming texture of w x h pixels for composited stencils.
     SDL_Texture* scratch(int w, int h);
 
-    std::size_t size() const { return plain_.size() + tinted_.size() + pictures_.size(); }
+    // Textures held (an opacity asked for once holds none yet).
+    std::size_t size() const;
 
 private:
     struct Entry {
@@ -57,7 +62,7 @@ private:
     struct TintKey {
         std::uint64_t id;
         int x, y, w, h;
-        std::uint32_t tint;
+        std::uint32_t tint;  // 0xAARRGGBB, the alpha byte being the opacity
         bool operator==(const TintKey&) const = default;
     };
     struct TintKeyHash {
