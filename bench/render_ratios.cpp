@@ -1,0 +1,466 @@
+// What drawing costs next to a bare SDL program doing the same work, measured in one run so the
+// ratios hold on any machine. Both sides draw with SDL's software renderer (the headless and test
+// renderer; deterministic), at the retina phone's pixel size.
+//   - sprite sweep: N moving 72x72 sprites through the scene graph against N SDL_RenderCopy calls;
+//     per-sprite cost = (frame at N - frame at 0) / N on each side;
+//   - busy board: an 8x8 board of tiles and zezu, every zezu pulsing, with labels, against a bare
+//     loop copying as many quads as the board draws;
+//   - board at rest against the busy board (a frame that changed nothing is not drawn again);
+//   - a window at rest (the display when there is one, else the offscreen video driver): share of
+//     a core used once started, against a bare loop that clears and presents at 60 frames a second;
+//   - cold start to the first presented frame and peak memory over 300 frames, each in a child
+//     process of its own, against a bare SDL child.
+// Times are processor time (on a shared machine each side pays only for its own work).
+// Counters: ours and bare in ms (or % / MB), and ratio = ours / bare.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Dot.h"
+#include "board/KivoBoardTile.h"
+#include "fw/Actions.h"
+#include "fw/Director.h"
+#include "fw/Label.h"
+#include "fw/RenderBackend.h"
+#include "fw/Scene.h"
+#include "fw/Sprite.h"
+#include "headless/HeadlessHost.h"
+#include "platform/TestSandbox.h"
+#include "render/CairoRenderBackend.h"
+#include "render/DeviceView.h"
+#include "sdl/SdlHost.h"
+
+namespace {
+
+constexpr plat::DeviceClass kDevice = plat::DeviceClass::RetinaPhone;
+constexpr int kSpritePixels = 72;
+constexpr int kMeasuredFrames = 120;
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Processor time, not wall time: on a shared machine both sides then pay only for their own work.
+double secondsOf(const std::function<void()>& work) {
+    const double start = processSeconds();
+    work();
+    return processSeconds() - start;
+}
+
+fw::Vec2 placeOf(int i, fw::Size view) {
+    const auto x = static_cast<float>((i * 7919) % 1000) / 1000.0f;
+    const auto y = static_cast<float>((i * 104729 + 311) % 1000) / 1000.0f;
+    return {x * view.width, y * view.height};
+}
+
+fw::PixelBuffer ballPixels() {
+    auto context = fw::renderBackend().vectorContext({kSpritePixels / 2.0f, kSpritePixels / 2.0f}, 2.0f);
+    context->addEllipse(fw::Rect(0, 0, kSpritePixels / 2.0f, kSpritePixels / 2.0f));
+    context->fill({1, 1, 1, 1});
+    return context->image();
+}
+
+// ---- The bare SDL side -------------------------------------------------------------------------
+
+// SDL's software renderer on a surface of the view's size, with one texture of the ball.
+class BareSdl {
+public:
+    explicit BareSdl(const fw::PixelBuffer& sprite) {
+        const render::DeviceView view = render::DeviceView::forClass(kDevice);
+        width_ = view.pixelsWide();
+        height_ = view.pixelsHigh();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width,
+                                     sprite.height);
+        SDL_UpdateTexture(texture_, nullptr, sprite.pixels.data(), sprite.strideBytes());
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    }
+    ~BareSdl() {
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    BareSdl(const BareSdl&) = delete;
+    BareSdl& operator=(const BareSdl&) = delete;
+
+    // One frame: clear, `quads` copies of the texture at moving places.
+    void frame(int quads) {
+        ++frame_;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (int i = 0; i < quads; ++i) {
+            const fw::Vec2 at = placeOf(i, {static_cast<float>(width_), static_cast<float>(height_)});
+            const SDL_Rect where{static_cast<int>(at.x) + frame_ % 40, static_cast<int>(at.y), kSpritePixels,
+                                 kSpritePixels};
+            SDL_RenderCopy(renderer_, texture_, nullptr, &where);
+        }
+        SDL_RenderFlush(renderer_);
+    }
+
+private:
+    int width_ = 0, height_ = 0, frame_ = 0;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
+double bareFrameSeconds(const fw::PixelBuffer& sprite, int quads) {
+    BareSdl bare(sprite);
+    bare.frame(quads);
+    return secondsOf([&] {
+               for (int i = 0; i < kMeasuredFrames; ++i) bare.frame(quads);
+           }) /
+           kMeasuredFrames;
+}
+
+// ---- Our side ----------------------------------------------------------------------------------
+
+std::shared_ptr<fw::Scene> spriteScene(int sprites, fw::Size view) {
+    auto scene = fw::Scene::create();
+    auto texture = fw::Texture::create(ballPixels(), 2.0f);
+    for (int i = 0; i < sprites; ++i) {
+        auto sprite = fw::Sprite::createWithTexture(texture);
+        sprite->setPosition(placeOf(i, view));
+        sprite->runAction(fw::RepeatForever::create(
+            fw::Sequence::create(fw::MoveBy::create(0.33, {20, 0}), fw::MoveBy::create(0.33, {-20, 0}))));
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
+double oursFrameSeconds(int sprites) {
+    headless::HeadlessHost host(kDevice);
+    host.runScene(spriteScene(sprites, host.view().points));
+    host.stepFrames(2);
+    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+}
+
+void BM_SpriteSweep(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    const int sprites = static_cast<int>(state.range(0));
+    const fw::PixelBuffer sprite = ballPixels();
+    {
+        headless::HeadlessHost host(kDevice);
+        host.runScene(spriteScene(sprites, host.view().points));
+        host.stepFrames(2);
+        for (auto _ : state) host.stepFrame();
+    }
+    const double ours = oursFrameSeconds(sprites) - oursFrameSeconds(0);
+    const double bare = bareFrameSeconds(sprite, sprites) - bareFrameSeconds(sprite, 0);
+    state.counters["ours_us_per_sprite"] = ours * 1e6 / sprites;
+    state.counters["bare_us_per_sprite"] = bare * 1e6 / sprites;
+    state.counters["ratio"] = ours / bare;
+}
+BENCHMARK(BM_SpriteSweep)->ArgName("sprites")->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// Counts the quads a frame draws (textures and filled rectangles).
+class QuadCounter final : public fw::Canvas {
+public:
+    int pixelsWide() const override { return 1; }
+    int pixelsHigh() const override { return 1; }
+    void save() override {}
+    void restore() override {}
+    void setTransform(const fw::AffineTransform&) override {}
+    void clipRect(const fw::Rect&) override {}
+    void clear(fw::Color4F) override {}
+    void drawTexture(const fw::Texture&, const fw::Rect&, const fw::Rect&, fw::Color4F, bool, bool, fw::BlendMode) override {
+        ++quads;
+    }
+    void fillRect(const fw::Rect&, fw::Color4F) override { ++quads; }
+    void fillGradient(const fw::Rect&, fw::Color4F, fw::Color4F, fw::Vec2, fw::Vec2) override { ++quads; }
+    void drawPolygon(const std::vector<fw::Vec2>&, fw::Color4F, float, fw::Color4F) override { ++quads; }
+    void drawSegment(fw::Vec2, fw::Vec2, float, fw::Color4F) override { ++quads; }
+    void drawDot(fw::Vec2, float, fw::Color4F) override { ++quads; }
+    void beginClippedContent() override {}
+    void beginStencil() override {}
+    void endStencil(float, bool) override {}
+    int quads = 0;
+};
+
+const int kTileCodes[] = {8, 1, 2, 3, 7, 9, 10, 12};
+
+// An 8x8 board of tiles and plain zezu with a score line and labels; busy: every zezu pulses.
+std::shared_ptr<fw::Scene> boardScene(bool busy, fw::Size view) {
+    auto scene = fw::Scene::create();
+    const float pitch = 36.0f, left = (view.width - 7 * pitch) / 2, bottom = 120.0f;
+    for (int cell = 0; cell < 64; ++cell) {
+        const fw::Vec2 at{left + pitch * static_cast<float>(cell % 8), bottom + pitch * static_cast<float>(cell / 8)};
+        auto tile = zel::KivoBoardTile::tileViaIndex(kTileCodes[cell % std::size(kTileCodes)]);
+        tile->setPosition(at);
+        scene->addChild(tile);
+        auto dot = zel::Dot::dotViaIndex(cell % 5);
+        dot->setPosition(at);
+        if (busy) {
+            dot->runAction(fw::RepeatForever::create(
+                fw::Sequence::create(fw::ScaleTo::create(0.4, 1.2f), fw::ScaleTo::create(0.4, 1.0f))));
+        }
+        scene->addChild(dot);
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto label = fw::Label::create("Moves " + std::to_string(i * 7), "GothamMedium", 16);
+        label->setPosition({40.0f + 50.0f * static_cast<float>(i), view.height - 30.0f});
+        scene->addChild(label);
+    }
+    return scene;
+}
+
+double boardFrameSeconds(bool busy, int* quads = nullptr) {
+    headless::HeadlessHost host(kDevice);
+    host.runScene(boardScene(busy, host.view().points));
+    host.stepFrames(2);
+    if (quads != nullptr) {
+        QuadCounter counter;
+        host.director().drawScene(counter);
+        *quads = counter.quads;
+    }
+    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+}
+
+void BM_BusyBoardFrame(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    {
+        headless::HeadlessHost host(kDevice);
+        host.runScene(boardScene(true, host.view().points));
+        host.stepFrames(2);
+        for (auto _ : state) host.stepFrame();
+    }
+    int quads = 0;
+    const double ours = boardFrameSeconds(true, &quads);
+    const double bare = bareFrameSeconds(ballPixels(), quads);
+    state.counters["quads"] = quads;
+    state.counters["ours_ms"] = ours * 1e3;
+    state.counters["bare_ms"] = bare * 1e3;
+    state.counters["ratio"] = ours / bare;
+}
+BENCHMARK(BM_BusyBoardFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BoardFrameAtRest(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    {
+        headless::HeadlessHost host(kDevice);
+        host.runScene(boardScene(false, host.view().points));
+        host.stepFrames(2);
+        for (auto _ : state) host.stepFrame();
+    }
+    const double rest = boardFrameSeconds(false);
+    const double busy = boardFrameSeconds(true);
+    state.counters["rest_ms"] = rest * 1e3;
+    state.counters["busy_ms"] = busy * 1e3;
+    state.counters["ratio"] = rest / busy;
+}
+BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMillisecond);
+
+// ---- Windows and processes -------------------------------------------------------------------
+
+double cpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The offscreen video driver where there is no display (xvfb-run gives one).
+void useOffscreenVideo() {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
+}
+
+// Processor and wall time at two moments of a run.
+struct RestSpan {
+    double cpuStart = 0.0, wallStart = 0.0, cpuEnd = 0.0, wallEnd = 0.0;
+    double share() const { return (cpuEnd - cpuStart) / (wallEnd - wallStart); }
+};
+
+double wallNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr int kWarmFrames = 60;   // the window open, textures made, the first frames shown
+constexpr int kRestFrames = 300;  // then five seconds at rest
+
+// Samples the clocks when frame kWarmFrames and the last frame are visited (every frame visits
+// the scene, drawn or not).
+class RestProbe final : public fw::Node {
+public:
+    explicit RestProbe(RestSpan& span) : span_(span) {}
+    void visit(fw::Canvas& canvas, const fw::AffineTransform& parentToWorld) override {
+        ++frame_;
+        if (frame_ == kWarmFrames) {
+            span_.cpuStart = cpuSeconds(RUSAGE_SELF);
+            span_.wallStart = wallNow();
+        } else if (frame_ == kWarmFrames + kRestFrames) {
+            span_.cpuEnd = cpuSeconds(RUSAGE_SELF);
+            span_.wallEnd = wallNow();
+        }
+        fw::Node::visit(canvas, parentToWorld);
+    }
+
+private:
+    RestSpan& span_;
+    int frame_ = 0;
+};
+
+double oursAtRest() {
+    RestSpan span;
+    {
+        sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", kWarmFrames + kRestFrames});
+        if (!host.open()) return 0.0;
+        auto scene = boardScene(false, render::DeviceView::forClass(kDevice).points);
+        scene->addChild(std::make_shared<RestProbe>(span));
+        fw::Director::shared().runWithScene(scene);
+        host.run();
+    }
+    fw::Director::resetShared();
+    return span.share();
+}
+
+// A bare SDL window that clears and presents at 60 frames a second.
+double bareAtRest() {
+    RestSpan span;
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    const render::DeviceView view = render::DeviceView::forClass(kDevice);
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, view.pixelsWide(), view.pixelsHigh(), SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    for (int i = 1; i <= kWarmFrames + kRestFrames; ++i) {
+        if (i == kWarmFrames) {
+            span.cpuStart = cpuSeconds(RUSAGE_SELF);
+            span.wallStart = wallNow();
+        }
+        const Uint64 start = SDL_GetTicks64();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        SDL_SetRenderDrawColor(renderer, 34, 40, 49, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        const Uint64 spent = SDL_GetTicks64() - start;
+        if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+    }
+    span.cpuEnd = cpuSeconds(RUSAGE_SELF);
+    span.wallEnd = wallNow();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return span.share();
+}
+
+void BM_WindowAtRest(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    useOffscreenVideo();
+    double ours = 0.0, bare = 0.0;
+    for (auto _ : state) {
+        ours = oursAtRest();
+        bare = bareAtRest();
+    }
+    state.counters["ours_core_pct"] = ours * 100.0;
+    state.counters["bare_core_pct"] = bare * 100.0;
+    state.counters["ratio"] = ours / bare;
+    state.SetLabel(std::getenv("DISPLAY") != nullptr ? "display" : "offscreen");
+}
+BENCHMARK(BM_WindowAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct ChildCost {
+    double seconds = 0.0;
+    double peakMegabytes = 0.0;
+};
+
+// Runs `work` in a child process; the processor time it used and its peak resident memory.
+ChildCost inChild(const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return {cpu, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// Ours: renderer, window, board scene, `frames` frames presented.
+void oursProgram(int frames) {
+    useOffscreenVideo();
+    plat::TestSandbox sandbox;
+    fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
+    sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", static_cast<std::uint64_t>(frames)});
+    if (!host.open()) return;
+    fw::Director::shared().runWithScene(boardScene(true, render::DeviceView::forClass(kDevice).points));
+    host.run();
+}
+
+// Bare: a window and renderer, one texture, `frames` frames of `quads` copies presented.
+void bareProgram(int frames, int quads) {
+    useOffscreenVideo();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    const render::DeviceView view = render::DeviceView::forClass(kDevice);
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, view.pixelsWide(), view.pixelsHigh(), SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    std::vector<std::uint32_t> pixels(kSpritePixels * kSpritePixels, 0xFFFFFFFFu);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             kSpritePixels, kSpritePixels);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), kSpritePixels * 4);
+    for (int f = 0; f < frames; ++f) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < quads; ++i) {
+            const SDL_Rect where{(i * 37 + f) % view.pixelsWide(), (i * 53) % view.pixelsHigh(), kSpritePixels,
+                                 kSpritePixels};
+            SDL_RenderCopy(renderer, texture, nullptr, &where);
+        }
+        SDL_RenderPresent(renderer);
+    }
+}
+
+void BM_ColdStartToFirstFrame(benchmark::State& state) {
+    ChildCost ours, bare;
+    for (auto _ : state) {
+        ours = inChild([] { oursProgram(1); });
+        bare = inChild([] { bareProgram(1, 150); });
+    }
+    state.counters["ours_ms"] = ours.seconds * 1e3;
+    state.counters["bare_ms"] = bare.seconds * 1e3;
+    state.counters["ratio"] = ours.seconds / bare.seconds;
+}
+BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryOver300Frames(benchmark::State& state) {
+    ChildCost ours, bare;
+    for (auto _ : state) {
+        ours = inChild([] { oursProgram(300); });
+        bare = inChild([] { bareProgram(300, 150); });
+    }
+    state.counters["ours_MB"] = ours.peakMegabytes;
+    state.counters["bare_MB"] = bare.peakMegabytes;
+    state.counters["ratio"] = ours.peakMegabytes / bare.peakMegabytes;
+}
+BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Every side of the parent draws through our backend; the cold-start child installs its own.
+int main(int argc, char** argv) {
+    fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
