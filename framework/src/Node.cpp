@@ -104,7 +104,10 @@ Color3B Node::displayedColor() const {
 template <class Fn>
 void Node::forEachChildSnapshot(Fn fn) {
     const auto snapshot = children_;
-    for (const auto& child : snapshot) fn(*child);
+    for (const auto& child : snapshot) {
+        // A child removed by an earlier sibling's step is no longer ours to pass the step to.
+        if (child->parent_ == this) fn(*child);
+    }
 }
 
 bool Node::isAncestorOf(const Node* node) const {

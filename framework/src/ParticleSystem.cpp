@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "fw/Canvas.h"
+#include "fw/Director.h"
+#include "fw/Scheduler.h"
 #include "fw/TextureCache.h"
 #include "platform/Random.h"
 
@@ -39,6 +41,11 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::optional<Parti
     auto system = std::make_shared<ParticleSystem>(definition);
     system->scheduleUpdate();
     return system;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    if (!Director::shared().scheduler().hasUpdate(this)) scheduleUpdate();
 }
 
 ParticleSystem::ParticleSystem(const std::optional<ParticleDefinition>& definition) {

@@ -233,7 +233,15 @@ void ScrollView::touchEnded(const Touch& touch) {
     endDrag();
 }
 
-void ScrollView::touchCancelled(const Touch& touch) { touchEnded(touch); }
+// A cancelled touch (the window lost focus, a pop-up took over) throws nothing: the view only
+// settles back within its limits.
+void ScrollView::touchCancelled(const Touch& touch) {
+    if (trackedTouchId_ != touch.id()) return;
+    trackedTouchId_.reset();
+    if (!dragging_) return;
+    velocity_ = {};
+    endDrag();
+}
 
 void ScrollView::beginDrag(const Touch& touch) {
     dragging_ = true;

@@ -48,10 +48,11 @@ void Sequence::stop() {
 
 // Walks forward from the current action: every action whose end lies at or before `time` gets its
 // final update and stops; the action in which `time` falls gets its fraction. A callback that stops
-// the sequence (target gone) ends the walk at once.
+// the sequence (target gone) ends the walk at once. The final update is exactly 1; an eased fraction
+// beyond 1 (an elastic or back overshoot) carries the last action beyond its end without ending it.
 void Sequence::update(double t) {
     const double time = t * duration();
-    const bool atEnd = t >= 1.0;
+    const bool atEnd = t == 1.0;
     while (target_ != nullptr && current_ < actions_.size()) {
         const auto action = actions_[current_];
         if (!currentStarted_) {
@@ -60,7 +61,9 @@ void Sequence::update(double t) {
         }
         const double start = startTimes_[current_];
         const double length = action->duration();
-        if (atEnd || time + kActionTimeEpsilon >= start + length) {
+        const bool last = current_ + 1 == actions_.size();
+        const bool overshoot = last && t > 1.0 && length > 0.0;
+        if (atEnd || (!overshoot && time + kActionTimeEpsilon >= start + length)) {
             action->update(1.0);
             if (target_ == nullptr || !currentStarted_) return;
             action->stop();

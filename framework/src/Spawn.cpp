@@ -39,13 +39,16 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
+// The final update is exactly 1. An eased fraction beyond 1 (the overshoot of an elastic or back
+// ease) is no end: the actions as long as the spawn get it as it is, and finish at the final update.
 void Spawn::update(double t) {
     const double time = t * duration();
+    const bool final = t == 1.0;
     for (std::size_t i = 0; i < actions_.size() && target_ != nullptr; ++i) {
         if (finished_[i]) continue;
         const auto action = actions_[i];
         const double length = action->duration();
-        const bool ends = t >= 1.0 || time + kActionTimeEpsilon >= length;
+        const bool ends = final || length <= 0.0 || (t < 1.0 && time + kActionTimeEpsilon >= length);
         action->update(ends ? 1.0 : time / length);
         if (target_ == nullptr) return;
         if (ends) {

@@ -1,7 +1,10 @@
 #include "fw/TextureCache.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
@@ -16,6 +19,17 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 std::uint32_t checkerAt(int x, int y) { return ((x / kCheckPixels + y / kCheckPixels) % 2 == 0) ? kMagenta : kWhite; }
 
+// What an image's file looked like when it failed: none, or its path, size and time of change.
+std::string sourceSignature(const std::optional<ResolvedResource>& where) {
+    if (!where) return {};
+    std::error_code error;
+    const auto size = std::filesystem::file_size(where->path, error);
+    if (error) return where->path;
+    const auto changed = std::filesystem::last_write_time(where->path, error);
+    if (error) return where->path;
+    return where->path + "|" + std::to_string(size) + "|" + std::to_string(changed.time_since_epoch().count());
+}
+
 }  // namespace
 
 TextureCache& TextureCache::shared() {
@@ -27,15 +41,30 @@ TextureCache::TextureCache() {
     Director::shared().addPurgeHook([] { TextureCache::shared().removeUnusedTextures(); });
 }
 
+// A placeholder stands only while its file stays as it was when it failed (missing, or the same
+// undecodable bytes): a file that appears or changes is loaded at the next ask, and an unchanged
+// failure is not logged again.
+// Only a placeholder costs a look at the file system on a later ask; a loaded image is a map lookup.
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
-    if (auto cached = textureForKey(file)) return cached;
+    const auto failed = failedSources_.find(file);
+    auto cached = textureForKey(file);
+    if (cached && failed == failedSources_.end()) return cached;
     const auto where = ResourceLocator::shared().resolve(file);
+    if (failed != failedSources_.end()) {
+        if (cached && failed->second == sourceSignature(where)) return cached;
+        textures_.erase(file);
+        failedSources_.erase(failed);
+    }
+    std::shared_ptr<Texture> texture;
     if (!where) {
         plat::logError("textures: image \"{}\" not found in {}; showing a placeholder", file,
                        ResourceLocator::shared().assetsDirectory());
-        return placeholder(file, 32, 32, 1.0f);
+        texture = placeholder(file, 32, 32, 1.0f);
+    } else {
+        texture = addResolvedImage(file, *where);
     }
-    return addResolvedImage(file, *where);
+    if (isPlaceholder(*texture)) failedSources_[file] = sourceSignature(where);
+    return texture;
 }
 
 std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, const ResolvedResource& where,
@@ -74,6 +103,7 @@ std::shared_ptr<Texture> TextureCache::placeholder(const std::string& key, int w
 
 std::shared_ptr<Texture> TextureCache::addTexture(const std::string& key, std::shared_ptr<Texture> texture) {
     if (!texture) return nullptr;
+    failedSources_.erase(key);
     textures_[key] = texture;
     return texture;
 }
@@ -83,13 +113,19 @@ std::shared_ptr<Texture> TextureCache::textureForKey(const std::string& key) con
     return found == textures_.end() ? nullptr : found->second;
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(key); }
+void TextureCache::removeTextureForKey(const std::string& key) {
+    textures_.erase(key);
+    failedSources_.erase(key);
+}
 
 void TextureCache::removeTexture(const Texture* texture) {
     std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    failedSources_.clear();
+}
 
 std::size_t TextureCache::removeUnusedTextures() {
     // Only the cache's own reference left: nothing draws or will draw it.

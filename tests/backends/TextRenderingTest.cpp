@@ -90,8 +90,7 @@ TEST_F(TextRenderingTest, LinesAlignWithinTheWidestLine) {
         {fw::TextAlignment::Right, false, true},
     };
     for (const auto& c : cases) {
-        // Trailing spaces do not count as ink, so they do not push a right-aligned line left.
-        const fw::PixelBuffer image = text("A much longer first line\nshort   ", 16, 1, 0, "GothamBook", c.alignment);
+        const fw::PixelBuffer image = text("A much longer first line\nshort", 16, 1, 0, "GothamBook", c.alignment);
         ASSERT_FALSE(image.empty());
         const int half = image.height / 2;
         const auto [longFirst, longLast] = inkSpan(image, 0, half);
@@ -104,6 +103,11 @@ TEST_F(TextRenderingTest, LinesAlignWithinTheWidestLine) {
             EXPECT_NEAR(shortFirst + shortLast, image.width, 6);
         }
     }
+    // Spaces typed at the end of a line are part of it: right-aligned, they keep the word off the edge.
+    const fw::PixelBuffer spaced =
+        text("A much longer first line\nshort   ", 16, 1, 0, "GothamBook", fw::TextAlignment::Right);
+    const int spacedLast = inkSpan(spaced, spaced.height / 2, spaced.height).second;
+    EXPECT_LT(spacedLast, spaced.width - 8) << spacedLast << " of " << spaced.width;
 }
 
 TEST_F(TextRenderingTest, WordsLongerThanTheBoxBreakBetweenLetters) {

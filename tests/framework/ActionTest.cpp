@@ -397,6 +397,37 @@ TEST_F(ActionTest, EaseWrappersLandExactlyOnTheInnerEndState) {
     }
 }
 
+TEST_F(ActionTest, AnOvershootingEaseCarriesSpawnsAndSequencesBeyondTheirEndAndBack) {
+    struct Case {
+        const char* name;
+        std::function<fw::ActionPtr(fw::ActionIntervalPtr)> ease;
+        std::function<fw::ActionIntervalPtr()> inner;
+    };
+    const auto spawn = [] { return fw::Spawn::create(fw::MoveTo::create(0.5, {100, 0}), fw::ScaleTo::create(0.25, 1.0f)); };
+    const auto sequence = [] { return fw::Sequence::create(fw::ScaleTo::create(0.25, 1.0f), fw::MoveTo::create(0.25, {100, 0})); };
+    const std::vector<Case> cases = {
+        {"back out around a spawn", [](auto a) { return fw::EaseBackOut::create(a); }, spawn},
+        {"elastic out around a spawn", [](auto a) { return fw::EaseElasticOut::create(a); }, spawn},
+        {"back out around a sequence", [](auto a) { return fw::EaseBackOut::create(a); }, sequence},
+        {"elastic out around a sequence", [](auto a) { return fw::EaseElasticOut::create(a); }, sequence},
+        {"back in-out around a sequence", [](auto a) { return fw::EaseBackInOut::create(a); }, sequence},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->stopAllActions();
+        node->setPosition(0, 0);
+        node->runAction(c.ease(c.inner()));
+        float furthest = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            harness.step();
+            furthest = std::max(furthest, node->position().x);
+        }
+        EXPECT_GT(furthest, 102.0f);  // beyond the end...
+        EXPECT_EQ(node->position(), Vec2(100, 0));  // ...and back on it
+        EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -132,6 +132,20 @@ TEST_F(LabelTest, SeveralLinesAreTallerAndAlignmentPlacesTheTextInTheBox) {
     EXPECT_NEAR((centre.first + centre.second) / 2.0, 100.0, 6.0);
 }
 
+TEST_F(LabelTest, SpacesAtTheEndsOfTheTextArePartOfIt) {
+    auto width = [](const std::string& text, fw::Size box) {
+        return fw::Label::create(text, "GothamBook", 20, box, fw::TextAlignment::Center)->texture()->contentSize().width;
+    };
+    for (const fw::Size box : {fw::Size{0, 0}, fw::Size{200, 40}}) {
+        SCOPED_TRACE(box.width);
+        const float bare = width("Play", box);
+        const float leading = width(" Play", box);
+        const float both = width(" Play ", box);
+        EXPECT_GT(leading, bare);
+        EXPECT_NEAR(both - bare, 2 * (leading - bare), 1.0f);  // centred on the whole text, spaces and all
+    }
+}
+
 TEST_F(LabelTest, BitmapFontLabelStandsInWithTheFileName) {
     auto label = fw::LabelBMFont::create("1200", "fonts/scoreFont.fnt", 30);
     EXPECT_EQ(lastRequest_->fontName, "scoreFont");

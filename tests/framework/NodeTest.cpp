@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,31 @@ TEST_F(NodeTreeTest, LifeCycleFollowsTheRunningTree) {
     EXPECT_EQ(*log, (std::vector<std::string>{"P:enter", "c:enter", "P:exit", "c:exit", "P:cleanup", "c:cleanup"}));
     EXPECT_EQ(parent->parent(), nullptr);
     EXPECT_EQ(child->parent(), parent.get());
+}
+
+// A node that runs a step of its own when it enters, before passing the entry on.
+class EnterHookNode : public LoggingNode {
+public:
+    using LoggingNode::LoggingNode;
+    void onEnter() override {
+        if (hook) hook();
+        LoggingNode::onEnter();
+    }
+    std::function<void()> hook;
+};
+
+TEST_F(NodeTreeTest, ASiblingRemovedWhileTheTreeEntersNeverEnters) {
+    auto parent = LoggingNode::create("P", log);
+    auto first = std::make_shared<EnterHookNode>("a", log);
+    auto second = LoggingNode::create("b", log);
+    parent->addChild(first);
+    parent->addChild(second);
+    first->hook = [&] { second->removeFromParent(); };
+    scene->addChild(parent);
+    EXPECT_FALSE(second->isRunning());
+    EXPECT_EQ(*log, (std::vector<std::string>{"P:enter", "b:cleanup", "a:enter"}));
+    scene->addChild(second);  // it can still enter elsewhere later
+    EXPECT_TRUE(second->isRunning());
 }
 
 TEST_F(NodeTreeTest, RemovingWithoutCleanupKeepsActionsForLater) {

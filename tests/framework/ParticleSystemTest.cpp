@@ -119,6 +119,25 @@ TEST_F(ParticleSystemTest, ParticleCountOverTimeOnTheFrameClockThenRemovesItself
     EXPECT_EQ(scene->childrenCount(), 0u);
 }
 
+TEST_F(ParticleSystemTest, AnEmitterMovedToAnotherParentGoesOnEmitting) {
+    fw::TestHarness harness;
+    auto scene = fw::Scene::create();
+    auto first = fw::Node::create();
+    auto second = fw::Node::create();
+    scene->addChild(first);
+    scene->addChild(second);
+    harness.runScene(scene);
+    auto system = ParticleSystem::create(steady());
+    first->addChild(system);
+    harness.step(12);
+    ASSERT_EQ(system->particleCount(), 2u);
+
+    system->removeFromParent();  // cleaned up on the way out, as a move does
+    second->addChild(system);
+    harness.step(12);
+    EXPECT_EQ(system->particleCount(), 4u);
+}
+
 TEST_F(ParticleSystemTest, NeverMoreThanMaxParticlesAndStopOrResetOnRequest) {
     fw::TestHarness harness;
     auto scene = fw::Scene::create();

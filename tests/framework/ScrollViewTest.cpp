@@ -191,6 +191,20 @@ TEST_F(ScrollViewTest, AFingerThatStopsBeforeLiftingThrowsNothing) {
     EXPECT_EQ(log->back(), "didEndDecelerating");
 }
 
+TEST_F(ScrollViewTest, ACancelledDragThrowsNothing) {
+    harness.touchBegan({100, 60});
+    for (float y : {90.0f, 120.0f, 150.0f}) {  // a fast flick, cut short
+        harness.touchMoved({100, y});
+        harness.step();
+    }
+    const Vec2 where = view->scrollPosition();
+    harness.touchCancelled({100, 150});
+    EXPECT_FALSE(view->isDecelerating());
+    harness.step(30);
+    EXPECT_EQ(view->scrollPosition(), where);
+    EXPECT_EQ(*log, (Log{"willBeginDragging", "didEndDragging", "didEndDecelerating"}));
+}
+
 TEST_F(ScrollViewTest, DraggedBeyondAnEdgeItResistsAndBouncesBackWithinTheLimits) {
     harness.touchBegan({100, 300});
     harness.touchMoved({100, 280});  // drag starts

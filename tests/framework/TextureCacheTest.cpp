@@ -85,6 +85,19 @@ TEST_F(TextureCacheTest, MissingOrDamagedImageGivesPlaceholderAndOneLogLine) {
     EXPECT_EQ(sprite->contentSize(), fw::Size(32.0f, 32.0f));
 }
 
+TEST_F(TextureCacheTest, AnImageThatAppearsOrIsMendedReplacesItsPlaceholder) {
+    writeFile("mended.png", "this is not a png");
+    for (const char* name : {"later.png", "mended.png"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(TextureCache::isPlaceholder(*TextureCache::shared().addImage(name)));
+        writePng(name, 6, 4, fwtest::kRed);
+        const auto texture = TextureCache::shared().addImage(name);
+        EXPECT_FALSE(TextureCache::isPlaceholder(*texture));
+        EXPECT_EQ(texture->contentSize(), fw::Size(6.0f, 4.0f));
+        EXPECT_EQ(TextureCache::shared().addImage(name), texture);
+    }
+}
+
 TEST_F(TextureCacheTest, AddTextureReplacesAndRemoveByKeyOrObject) {
     auto a = fw::Texture::create(fwtest::solidPixels(1, 1, fwtest::kRed));
     auto b = fw::Texture::create(fwtest::solidPixels(1, 1, fwtest::kBlue));

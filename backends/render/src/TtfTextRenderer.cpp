@@ -65,34 +65,39 @@ void breakLongWord(TTF_Font* font, const std::string& word, int wrap, std::vecto
 }
 
 // One paragraph (no line breaks) greedily wrapped at `wrap` pixels (0: not wrapped). Runs of
-// spaces between words collapse where a line breaks; spaces at the ends of lines are dropped so
-// that alignment sees the ink.
+// spaces between words collapse where a line breaks. Spaces before the first word and after the
+// last are part of the text (" Play " is centred with both of its spaces) and stay.
 void wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrap, std::vector<std::string>& lines) {
     if (wrap <= 0) {
-        const auto last = paragraph.find_last_not_of(' ');
-        lines.push_back(last == std::string::npos ? std::string() : paragraph.substr(0, last + 1));
+        lines.push_back(paragraph);
         return;
     }
-    std::string current;
+    const std::size_t firstInk = paragraph.find_first_not_of(' ');
+    if (firstInk == std::string::npos) {
+        lines.push_back(paragraph);
+        return;
+    }
+    std::string current = paragraph.substr(0, firstInk);
     std::size_t i = 0;
     while (i < paragraph.size()) {
         const std::size_t wordStart = paragraph.find_first_not_of(' ', i);
         if (wordStart == std::string::npos) break;
         const std::size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
         const std::string word = paragraph.substr(wordStart, wordEnd - wordStart);
-        const std::string spacing = current.empty() ? std::string() : paragraph.substr(i, wordStart - i);
+        const std::string spacing = i == 0 || current.empty() ? std::string() : paragraph.substr(i, wordStart - i);
         if (textWidth(font, current + spacing + word) <= wrap) {
             current += spacing + word;
         } else if (textWidth(font, word) <= wrap) {
-            if (!current.empty()) lines.push_back(current);
+            // Leading spaces that leave no room for the first word give way to it.
+            if (i != 0) lines.push_back(current);
             current = word;
         } else {
-            if (!current.empty()) current += " ";
+            current = i == 0 ? std::string() : current + " ";
             breakLongWord(font, word, wrap, lines, current);
         }
         i = wordEnd;
     }
-    lines.push_back(current);
+    lines.push_back(current + paragraph.substr(paragraph.find_last_not_of(' ') + 1));
 }
 
 std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int wrap) {

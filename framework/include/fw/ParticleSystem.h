@@ -90,6 +90,9 @@ public:
     // Drops every particle and starts emitting from the beginning.
     void resetSystem();
 
+    // Each entry to the stage starts the per-frame update again: moving the system to another parent
+    // cleans it up on the way out, and it goes on emitting where it arrives.
+    void onEnter() override;
     void update(double dt) override;
     void draw(Canvas& canvas, const AffineTransform& nodeToWorld) override;
 

@@ -104,8 +104,9 @@ public:
 
     // ---- Touch ------------------------------------------------------------------------------
     // A scroll view is a touch responder from the start: user interaction on, not swallowing, at
-    // kDefaultTouchPriority, ahead of its descendants. Switching user interaction off cancels a drag in progress (it ends as
-    // if the finger had lifted).
+    // kDefaultTouchPriority, ahead of its descendants. A cancelled touch ends a drag where it is
+    // (nothing is thrown; beyond an edge the view bounces back). Switching user interaction off
+    // cancels a drag in progress.
     // The view rectangle, less what a clipping ancestor hides.
     bool hitTest(Vec2 worldPoint) const override;
     bool touchBegan(const Touch& touch) override;

@@ -27,7 +27,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The texture of an image file (resolved by device-class suffix), loaded on first use;
-    // never null (a placeholder when the file is missing or cannot be decoded).
+    // never null (a placeholder when the file is missing or cannot be decoded, until the file
+    // appears or changes).
     std::shared_ptr<Texture> addImage(const std::string& file);
     // The texture of a file already resolved, cached under `key`. When it cannot be loaded: a
     // placeholder of placeholderWide x placeholderHigh pixels at the file's content scale (sheets
@@ -57,6 +58,8 @@ private:
     std::shared_ptr<Texture> placeholder(const std::string& key, int wide, int high, float contentScale);
 
     std::map<std::string, std::shared_ptr<Texture>> textures_;
+    // Images shown as a placeholder, by key: what their file looked like when they failed.
+    std::map<std::string, std::string> failedSources_;
 };
 
 }  // namespace fw
