@@ -1,6 +1,6 @@
-#include "Base64.h"
+#include "platform/Base64.h"
 
-namespace plat::detail {
+namespace plat {
 
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -59,4 +59,4 @@ std::optional<std::vector<std::uint8_t>> base64Decode(const std::string& text) {
     return out;
 }
 
-} // namespace plat::detail
+} // namespace plat

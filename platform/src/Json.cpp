@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Base64.h"
+#include "platform/Base64.h"
 #include "TaggedJson.h"
 
 namespace plat {
@@ -57,7 +57,7 @@ OrderedJson toPlain(const Value& value) {
     }
     case Value::Type::String: return value.asString();
     case Value::Type::Date: return value.asDate();
-    case Value::Type::Data: return detail::base64Encode(value.asData());
+    case Value::Type::Data: return base64Encode(value.asData());
     case Value::Type::Array: {
         OrderedJson items = OrderedJson::array();
         for (const auto& item : value.asArray()) items.push_back(toPlain(item));

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Base64.h"
+#include "platform/Base64.h"
 #include "TaggedJson.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -77,7 +77,7 @@ void SecureStore::load() {
                 damaged = true;
                 continue;
             }
-            auto bytes = detail::base64Decode(data->get<std::string>());
+            auto bytes = base64Decode(data->get<std::string>());
             if (!bytes) {
                 damaged = true;
                 continue;
@@ -107,7 +107,7 @@ bool SecureStore::save(const std::map<std::pair<std::string, std::string>, std::
         detail::OrderedJson item = detail::OrderedJson::object();
         item["service"] = key.first;
         item["account"] = key.second;
-        item["data"] = detail::base64Encode(std::vector<std::uint8_t>(value.begin(), value.end()));
+        item["data"] = base64Encode(std::vector<std::uint8_t>(value.begin(), value.end()));
         list.push_back(std::move(item));
     }
     detail::OrderedJson root = detail::OrderedJson::object();

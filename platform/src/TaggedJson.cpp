@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Base64.h"
+#include "platform/Base64.h"
 
 namespace plat::detail {
 
