@@ -100,7 +100,26 @@ bool RunLoop::popNextDue(double now, Entry& out) {
     return false;
 }
 
+void RunLoop::post(std::function<void()> fn) {
+    const std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void RunLoop::runPosted() {
+    // Taken out under the lock and run without it: a posted call may post again (next pass) and
+    // other threads keep posting meanwhile.
+    std::vector<std::function<void()>> calls;
+    {
+        const std::lock_guard<std::mutex> lock(postedMutex_);
+        calls.swap(posted_);
+    }
+    for (auto& call : calls) {
+        if (call) call();
+    }
+}
+
 void RunLoop::runDue() {
+    runPosted();
     const std::uint64_t outerPass = currentPass_;
     currentPass_ = ++passCounter_;
     const double now = gameClock().now();
@@ -135,11 +154,19 @@ void RunLoop::runDue() {
     currentPass_ = outerPass;
 }
 
-std::size_t RunLoop::pendingCount() const { return entries_.size(); }
+std::size_t RunLoop::pendingCount() const {
+    const std::lock_guard<std::mutex> lock(postedMutex_);
+    return entries_.size() + posted_.size();
+}
 
 void RunLoop::reset() {
     // Taken out whole before anything dies: a dropped call may hold the last reference to an object
-    // whose destructor cancels or schedules work on this loop.
+    // whose destructor cancels, posts or schedules work on this loop.
+    std::vector<std::function<void()>> posted;
+    {
+        const std::lock_guard<std::mutex> lock(postedMutex_);
+        posted.swap(posted_);
+    }
     std::map<Key, Entry> dropped = std::exchange(entries_, {});
     keysById_.clear();
     for (auto& [key, entry] : dropped) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <latch>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -211,6 +213,77 @@ TEST(ProcessClock, InstallsAndRestoresTheVirtualClock) {
     EXPECT_DOUBLE_EQ(plat::processClock().now(), 100.0);
     plat::setProcessClock(nullptr);
     EXPECT_GT(plat::now(), 1.6e9);  // the wall clock again (after 2020)
+}
+
+// Replies that arrive on a worker thread are handed to the loop and run on its own thread, in order,
+// only when the loop runs.
+TEST_F(RunLoopTest, CallsPostedFromAnotherThreadRunOnTheLoopsThreadInTheirOrder) {
+    constexpr int kCalls = 200;
+    std::vector<int> seen;
+    bool allOnThisThread = true;
+    const std::thread::id loopThread = std::this_thread::get_id();
+    std::latch allPosted(1);
+    std::thread worker([&] {
+        for (int i = 0; i < kCalls; ++i) {
+            loop.post([&, i] {
+                seen.push_back(i);
+                allOnThisThread = allOnThisThread && std::this_thread::get_id() == loopThread;
+            });
+        }
+        allPosted.count_down();
+    });
+    allPosted.wait();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(loop.pendingCount(), static_cast<std::size_t>(kCalls));
+    loop.runDue();
+    worker.join();
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kCalls));
+    for (int i = 0; i < kCalls; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
+    EXPECT_TRUE(allOnThisThread);
+    EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
+// The loop keeps running passes while two threads post at the same time; nothing is lost or run twice.
+TEST_F(RunLoopTest, PostingWhileTheLoopRunsLosesNothing) {
+    constexpr int kPerThread = 2000;
+    int ran = 0;
+    std::latch start(3);
+    auto postMany = [&] {
+        start.arrive_and_wait();
+        for (int i = 0; i < kPerThread; ++i) loop.post([&] { ++ran; });
+    };
+    std::thread first(postMany), second(postMany);
+    start.arrive_and_wait();
+    while (ran < 2 * kPerThread) loop.runDue();
+    first.join();
+    second.join();
+    loop.runDue();
+    EXPECT_EQ(ran, 2 * kPerThread);
+    EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
+TEST_F(RunLoopTest, PostedCallsRunBeforeDueCallsAndOnePostedDuringAPassWaitsForTheNext) {
+    loop.performAfterDelay(0.0, [&] {
+        order.push_back("due");
+        loop.post([&] { order.push_back("posted by due"); });
+    });
+    loop.post([&] {
+        order.push_back("posted");
+        loop.post([&] { order.push_back("posted by posted"); });
+    });
+    loop.runDue();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "due"}));
+    loop.runDue();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "due", "posted by posted", "posted by due"}));
+}
+
+TEST_F(RunLoopTest, ResetDropsPostedCalls) {
+    bool ran = false;
+    loop.post([&] { ran = true; });
+    loop.reset();
+    EXPECT_EQ(loop.pendingCount(), 0u);
+    loop.runDue();
+    EXPECT_FALSE(ran);
 }
 
 } // namespace

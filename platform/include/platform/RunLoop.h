@@ -9,12 +9,17 @@
 // runDue(), even when it is already due, so a call that re-schedules itself cannot spin.
 // A repeating timer fires at most once per pass; a late one fires once and resumes its rhythm at
 // the next multiple of its interval after now (no burst after a long suspension).
+//
+// The loop belongs to the thread that drives it (the main thread for main()); only post() may be
+// called from other threads.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Timer.h"
 
@@ -42,9 +47,14 @@ public:
     // repeat, until it has fired).
     std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fn);
 
-    // Runs everything that is due at gameClock().now().
+    // Thread-safe: fn runs on the loop's own thread at its next runDue(), before that pass's delayed
+    // calls and timers; posted calls run in the order they were posted. A call posted while runDue()
+    // is running waits for the next pass. (Replies that arrive on worker threads come back this way.)
+    void post(std::function<void()> fn);
+
+    // Runs the posted calls, then everything that is due at gameClock().now().
     void runDue();
-    // Delayed calls and valid timers still waiting.
+    // Posted calls, delayed calls and valid timers still waiting.
     std::size_t pendingCount() const;
     // Drops every delayed call and invalidates every timer (tests).
     void reset();
@@ -70,6 +80,7 @@ private:
     void removeTimerEntry(CallId id);
     Entry takeEntry(std::map<Key, Entry>::iterator it);
     bool popNextDue(double now, Entry& out);
+    void runPosted();
 
     std::map<Key, Entry> entries_;
     std::unordered_map<CallId, Key> keysById_;
@@ -77,6 +88,9 @@ private:
     CallId nextId_ = 1;
     std::uint64_t currentPass_ = 0;
     std::uint64_t passCounter_ = 0;
+
+    mutable std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;  // guarded by postedMutex_
 };
 
 } // namespace plat
