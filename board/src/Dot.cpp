@@ -152,7 +152,7 @@ void Dot::resetCurrentProperties() {
 }
 
 void Dot::setColorToRGBA(fw::Color4F color) {
-    const fw::Color3B c = art::toColor3B(color);
+    const fw::Color3B c = color.toColor3B();
     setColor(c);
     for (const auto* s : {&circle_, &radius_, &highlighted_}) {
         if (*s) (*s)->setColor(c);

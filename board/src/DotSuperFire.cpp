@@ -44,7 +44,7 @@ void DotSuperFire::setFrozen(bool frozen) {
         if (freeze_) freeze_->removeFromParent();
         freeze_ = art::sprite("frozen-fire.png");
         freeze_->setPosition(ringPosition());
-        freeze_->setColor(art::toColor3B(colorFromHex(kFrozenTint)));
+        freeze_->setColor(colorFromHex(kFrozenTint).toColor3B());
         freeze_->setOpacity(kFrozenOpacity);
         addChild(freeze_);
     } else if (freeze_) {

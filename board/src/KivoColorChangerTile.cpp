@@ -24,8 +24,8 @@ void KivoColorChangerTile::renderMyColor() {
     if (!color) return;
     // A zero-length tint: it lands on the first scheduler step, so the colour is fixed when made.
     // Setting it now as well keeps a tile that is not yet running from showing untinted.
-    setColor(art::toColor3B(*color));
-    runAction(fw::Sequence::create(fw::TintTo::create(0.0, art::toColor3B(*color))));
+    setColor(color->toColor3B());
+    runAction(fw::Sequence::create(fw::TintTo::create(0.0, color->toColor3B())));
 }
 
 }  // namespace zel

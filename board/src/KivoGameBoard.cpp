@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "BoardColors.h"
 #include "board/ChainRules.h"
 #include "board/GridBoardView.h"
 #include "board/DrawSolidRect.h"
@@ -618,7 +617,7 @@ void KivoGameBoard::drawBorder() {
         rate = 0.0f;
         for (const auto& chain : connections_) {
             if (chain->containsSquare()) {
-                const fw::Color4F tint = boardcolors::mix(colour, backgroundColor_, 0.5f);
+                const fw::Color4F tint = colour.interpolateTo(backgroundColor_, 0.5f);
                 drawSolidRectFrom(draw, {x, y}, {r, u}, tint);
                 squareFrame = true;
             }

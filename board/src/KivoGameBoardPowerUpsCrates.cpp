@@ -319,7 +319,7 @@ void KivoGameBoardPowerUps::placeSquareMakerAnimationForDot(const DotPtr& dot, i
     // The corner the dot shares with its right, upper and upper-right neighbours.
     flash->setPosition(dot->position().x + size.width / 2, dot->position().y + size.height / 2);
     if (const auto colour = KPThemeManager::sharedManager().getDotColorViaIndex(colorCode)) {
-        flash->setColor(art::toColor3B(*colour));
+        flash->setColor(colour->toColor3B());
     }
     grid->addChild(flash, kZOrderOverBoard);
     flash->runAction(fw::Sequence::create(

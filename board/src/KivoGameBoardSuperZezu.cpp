@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "BoardColors.h"
 #include "board/DotSuperBomb.h"
 #include "board/GridBoardView.h"
 #include "board/SpecialZezuPlanner.h"
@@ -140,19 +139,19 @@ void KivoGameBoardSuperZezu::changeIceTileTintViaDot(const DotPtr& dot) {
     const double delay = dot->delay();
     ice->colorSprite()->runAction(fw::Sequence::create(
         fw::DelayTime::create(delay),
-        fw::TintTo::create(delay * kIceTintDurationPerDelay, boardcolors::toColor3B(*colour))));
+        fw::TintTo::create(delay * kIceTintDurationPerDelay, colour->toColor3B())));
 }
 
 void KivoGameBoardSuperZezu::clearIceTintForEmptyIce() {
     const auto grid = grid_.lock();
     const auto& theme = KPThemeManager::sharedManager().currentTheme();
     if (!grid || !theme || !theme->backgroundColor) return;
-    const fw::Color4F empty = boardcolors::mix(*theme->backgroundColor, colorFromHex(kEmptyIceGrey), kEmptyIceGreyShare);
+    const fw::Color4F empty = theme->backgroundColor->interpolateTo(colorFromHex(kEmptyIceGrey), kEmptyIceGreyShare);
     for (const auto& tile : std::vector<KivoBoardTilePtr>(grid->tiles())) {
         if (tile->kind() != TileKind::Ice || grid->getDotViaIdealRow(tile->row(), tile->col())) continue;
         const auto& ice = static_cast<const KivoIceTile&>(*tile);
         if (ice.colorSprite()) {
-            ice.colorSprite()->runAction(fw::TintTo::create(kEmptyIceTintDuration, boardcolors::toColor3B(empty)));
+            ice.colorSprite()->runAction(fw::TintTo::create(kEmptyIceTintDuration, empty.toColor3B()));
         }
     }
 }

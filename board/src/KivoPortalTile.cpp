@@ -31,7 +31,7 @@ std::shared_ptr<KivoPortalTile> KivoPortalTile::tileWithType(int portalType, int
 
     tile->glassSprite_ = art::sprite("transporterGlass.png");
     tile->glassSprite_->setOpacity(kGlassOpacity);
-    tile->glassSprite_->setColor(art::toColor3B(colorFromHex(kGlassTint)));
+    tile->glassSprite_->setColor(colorFromHex(kGlassTint).toColor3B());
     tile->glassSprite_->setAnchorPoint({0.0f, 0.0f});
     tile->addChild(tile->glassSprite_);
 

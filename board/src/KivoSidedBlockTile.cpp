@@ -83,7 +83,7 @@ void KivoSidedBlockTile::runFlashAnimationOnSprite(const fw::SpritePtr& side) {
     const KPTheme& theme = art::theme();
     art::tint(*side, theme.blockTileColor);
     const fw::Color3B block = side->color();
-    const fw::Color3B red = theme.dotRedColor ? art::toColor3B(*theme.dotRedColor) : block;
+    const fw::Color3B red = theme.dotRedColor ? theme.dotRedColor->toColor3B() : block;
     side->runAction(fw::Sequence::create(fw::EaseSineOut::create(fw::TintTo::create(kFlashInDuration, red)),
                                          fw::EaseSineInOut::create(fw::TintTo::create(kFlashOutDuration, block))));
 }

@@ -28,13 +28,8 @@ void show(fw::Sprite& sprite, const std::string& name) {
     }
 }
 
-fw::Color3B toColor3B(fw::Color4F c) {
-    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {channel(c.r), channel(c.g), channel(c.b)};
-}
-
 void tint(fw::Node& node, const ThemeColor& color) {
-    if (color) node.setColor(toColor3B(*color));
+    if (color) node.setColor(color->toColor3B());
 }
 
 const KPTheme& theme() { return *KPThemeManager::sharedManager().currentTheme(); }

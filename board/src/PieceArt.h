@@ -19,7 +19,6 @@ fw::SpritePtr sprite(const std::string& name);
 // Shows that picture on an existing sprite.
 void show(fw::Sprite& sprite, const std::string& name);
 
-fw::Color3B toColor3B(fw::Color4F color);
 // Colours the node when the colour is given; nothing otherwise.
 void tint(fw::Node& node, const ThemeColor& color);
 

@@ -74,6 +74,25 @@ struct Color4F {
     float b = 1.0f;
     float a = 1.0f;
     constexpr bool operator==(const Color4F&) const = default;
+
+    // The 0-255 colour's channels as fractions, at full alpha.
+    static constexpr Color4F fromColor3B(Color3B c) {
+        return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f, static_cast<float>(c.b) / 255.0f,
+                1.0f};
+    }
+    // This colour moved the fraction t of the way towards `other`, channel by channel, alpha
+    // included: this * (1 - t) + other * t. t = 0 gives this colour, t = 1 gives `other`.
+    constexpr Color4F interpolateTo(const Color4F& other, float t) const {
+        return {r + (other.r - r) * t, g + (other.g - g) * t, b + (other.b - b) * t, a + (other.a - a) * t};
+    }
+    // The colour channels rounded to 0-255 (clamped first); alpha is dropped.
+    Color3B toColor3B() const {
+        const auto channel = [](float v) {
+            const float clamped = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+            return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
+        };
+        return {channel(r), channel(g), channel(b)};
+    }
 };
 
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
