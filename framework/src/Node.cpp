@@ -210,9 +210,11 @@ std::shared_ptr<Node> Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-std::shared_ptr<Node> Node::getChildByName(const std::string& name) const {
+std::shared_ptr<Node> Node::getChildByName(const std::string& name, bool recursively) const {
     for (const auto& child : children_) {
         if (child->name_ == name) return child;
+        if (!recursively) continue;
+        if (auto found = child->getChildByName(name, true)) return found;
     }
     return nullptr;
 }

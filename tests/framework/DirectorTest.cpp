@@ -154,6 +154,10 @@ TEST_F(DirectorTest, ViewSizeAndScaleComeFromTheDeviceClass) {
     EXPECT_FLOAT_EQ(director.contentScaleFactor(), 2.0f);
     EXPECT_EQ(director.winSizeInPixels(), fw::Size(1536, 2048));
     EXPECT_EQ(director.convertToGL({10, 24}), fw::Vec2(10, 1000));
+    // World points to view points with y down, and back.
+    EXPECT_EQ(director.convertToUI({10, 1000}), fw::Vec2(10, 24));
+    EXPECT_EQ(director.convertToUI({384, 0}), fw::Vec2(384, 1024));
+    EXPECT_EQ(director.convertToGL(director.convertToUI({123, 456})), fw::Vec2(123, 456));
 }
 
 TEST_F(DirectorTest, DrawSceneClearsAndDrawsTheRunningScene) {

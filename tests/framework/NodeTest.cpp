@@ -150,6 +150,37 @@ TEST_F(NodeTreeTest, ChildrenByTagAndName) {
     EXPECT_FALSE(b->isRunning());
 }
 
+// The map finds its level buttons, and a button its stars, by name anywhere below them.
+TEST_F(NodeTreeTest, RecursiveLookupByNameSearchesEachChildsSubtreeBeforeTheNextChild) {
+    auto first = fw::Node::create();
+    auto deepInFirst = fw::Node::create();
+    auto deeper = fw::Node::create();
+    auto second = fw::Node::create();
+    first->addChild(deepInFirst, 0, std::string("middle"));
+    deepInFirst->addChild(deeper, 0, std::string("leaf"));
+    scene->addChild(first, 0, std::string("top"));
+    scene->addChild(second, 0, std::string("middle"));
+
+    struct Case {
+        const char* name;
+        bool recursively;
+        std::shared_ptr<fw::Node> expected;
+    };
+    const std::vector<Case> cases = {
+        {"top", false, first},
+        {"middle", false, second},        // direct children only
+        {"middle", true, deepInFirst},    // the first child's subtree comes before the second child
+        {"leaf", false, nullptr},
+        {"leaf", true, deeper},
+        {"nowhere", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.recursively ? " recursively" : " among children"));
+        EXPECT_EQ(scene->getChildByName(c.name, c.recursively), c.expected);
+    }
+    EXPECT_EQ(deeper->getChildByName("leaf", true), nullptr);  // a node is not its own descendant
+}
+
 TEST_F(NodeTreeTest, AddingAChildTwiceOrAnAncestorIsRefused) {
     auto parent = fw::Node::create();
     auto child = fw::Node::create();

@@ -51,6 +51,9 @@ public:
     void setContentScaleFactor(float scale) { contentScaleFactor_ = scale > 0.0f ? scale : 1.0f; }
     // A point of the view with y down from the top-left (window convention) to world points (y up).
     Vec2 convertToGL(Vec2 viewPoint) const { return {viewPoint.x, winSize_.height - viewPoint.y}; }
+    // The other way: a world point (y up) to a point of the view with y down from the top-left, where
+    // platform views (an activity indicator, a pop-over's anchor) are placed.
+    Vec2 convertToUI(Vec2 worldPoint) const { return {worldPoint.x, winSize_.height - worldPoint.y}; }
     double animationInterval() const { return kFrameInterval; }
 
     // ---- Scenes -------------------------------------------------------------------------------

@@ -128,9 +128,10 @@ public:
     void reorderChild(Node* child, int z);
     void sortAllChildren();
 
-    // The first child (in current order) with that tag / name, or nullptr.
+    // The first child (in current order) with that tag / name, or nullptr. Recursively, the whole
+    // subtree is searched depth first: each child, then that child's subtree, then the next child.
     std::shared_ptr<Node> getChildByTag(int tag) const;
-    std::shared_ptr<Node> getChildByName(const std::string& name) const;
+    std::shared_ptr<Node> getChildByName(const std::string& name, bool recursively = false) const;
     template <class T>
     std::shared_ptr<T> getChildByTag(int tag) const { return std::dynamic_pointer_cast<T>(getChildByTag(tag)); }
 
