@@ -7,6 +7,7 @@
 #include "fw/Scene.h"
 #include "fw/Scheduler.h"
 #include "fw/TouchDispatcher.h"
+#include "fw/TransitionScene.h"
 #include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
@@ -26,11 +27,7 @@ Director::Director() { resetState(); }
 Director::~Director() { endRunningScene(); }
 
 void Director::resetState() {
-    if (touchDispatcher_) touchDispatcher_->cancelAllTouches();
-    endRunningScene();
-    for (const auto& waiting : stack_) waiting->cleanup();
-    stack_.clear();
-    sceneChangePending_ = false;
+    endScenes();
     // The old managers go only after the scenes are gone, so dying nodes unregister from them.
     touchDispatcher_ = std::make_unique<TouchDispatcher>();
     actionManager_ = std::make_unique<ActionManager>();
@@ -40,10 +37,31 @@ void Director::resetState() {
     winSize_ = {320.0f, 480.0f};
     contentScaleFactor_ = 1.0f;
     paused_ = false;
+    animating_ = true;
     totalFrames_ = 0;
 }
 
+void Director::end() {
+    endScenes();
+    purgeCachedData();
+    stopAnimation();
+}
+
+void Director::endScenes() {
+    if (touchDispatcher_) touchDispatcher_->cancelAllTouches();
+    completeRunningTransition();
+    const std::shared_ptr<Scene> ended = running_;
+    endRunningScene();
+    // The running scene is on the stack too; it is cleaned up once.
+    for (const auto& waiting : stack_) {
+        if (waiting != ended) waiting->cleanup();
+    }
+    stack_.clear();
+    sceneChangePending_ = false;
+}
+
 void Director::endRunningScene() {
+    completeRunningTransition();
     if (!running_) return;
     const std::shared_ptr<Scene> scene = std::move(running_);
     running_ = nullptr;
@@ -94,24 +112,78 @@ void Director::popScene() {
 
 std::shared_ptr<Scene> Director::nextScene() const { return stack_.empty() ? nullptr : stack_.back(); }
 
+bool Director::isOnStack(const std::shared_ptr<Scene>& scene) const {
+    return std::find(stack_.begin(), stack_.end(), scene) != stack_.end();
+}
+
 // The scene leaving the stage is cleaned up only when it is no longer on the stack (a pushed-over
 // scene keeps its actions and timers, paused, for when it comes back).
 void Director::applyPendingSceneChange() {
     if (!sceneChangePending_) return;
     sceneChangePending_ = false;
-    const std::shared_ptr<Scene> next = nextScene();
+    std::shared_ptr<Scene> next = nextScene();
     if (next == running_) return;
+    completeRunningTransition();
+    if (next == running_) return;
+    if (auto transition = std::dynamic_pointer_cast<TransitionScene>(next)) {
+        if (transition->inScene() != running_) {
+            startTransition(transition);
+            return;
+        }
+        // A transition to the scene already on stage has nothing to show: the scene just stays.
+        std::replace(stack_.begin(), stack_.end(), next, transition->inScene());
+        transition->releaseScenes();
+        return;
+    }
     const std::shared_ptr<Scene> previous = running_;
     if (previous) {
         previous->onExitTransitionDidStart();
         previous->onExit();
-        if (std::find(stack_.begin(), stack_.end(), previous) == stack_.end()) previous->cleanup();
+        if (!isOnStack(previous)) previous->cleanup();
     }
     running_ = next;
     if (next) {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
+}
+
+// The outgoing scene stays running while the transition runs; only touches stop.
+void Director::startTransition(const std::shared_ptr<TransitionScene>& transition) {
+    const std::shared_ptr<Scene> outgoing = running_;
+    transition->setOutScene(outgoing);
+    touchesBeforeTransition_ = touchDispatcher_->isDispatchEvents();
+    touchDispatcher_->setDispatchEvents(false);
+    if (outgoing) outgoing->onExitTransitionDidStart();
+    running_ = transition;
+    transition->onEnter();
+    transition->onEnterTransitionDidFinish();
+}
+
+void Director::finishTransition(TransitionScene& transition) {
+    for (auto& scene : stack_) {
+        if (scene.get() != &transition) continue;
+        scene = transition.inScene();
+        sceneChangePending_ = true;
+    }
+}
+
+void Director::completeRunningTransition() {
+    const auto transition = std::dynamic_pointer_cast<TransitionScene>(running_);
+    if (!transition) return;
+    const std::shared_ptr<Scene> outgoing = transition->outScene();
+    const std::shared_ptr<Scene> incoming = transition->inScene();
+    for (auto& scene : stack_) {
+        if (scene == transition) scene = incoming;
+    }
+    running_ = incoming;
+    transition->onExit();
+    transition->cleanup();
+    transition->releaseScenes();
+    if (outgoing && outgoing->isRunning()) outgoing->onExit();
+    if (outgoing && !isOnStack(outgoing)) outgoing->cleanup();
+    touchDispatcher_->setDispatchEvents(touchesBeforeTransition_);
+    if (incoming) incoming->onEnterTransitionDidFinish();
 }
 
 // ---- Frame ----------------------------------------------------------------------------------

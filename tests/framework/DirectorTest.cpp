@@ -13,32 +13,7 @@
 
 namespace {
 
-// A scene that logs its life cycle and its updates.
-class LoggingScene : public fw::Scene {
-public:
-    LoggingScene(std::string label, std::shared_ptr<std::vector<std::string>> log) : label_(std::move(label)), log_(std::move(log)) {}
-    void onEnter() override {
-        fw::Scene::onEnter();
-        log_->push_back(label_ + ":enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        fw::Scene::onEnterTransitionDidFinish();
-        log_->push_back(label_ + ":entered");
-    }
-    void onExit() override {
-        log_->push_back(label_ + ":exit");
-        fw::Scene::onExit();
-    }
-    void cleanup() override {
-        log_->push_back(label_ + ":cleanup");
-        fw::Scene::cleanup();
-    }
-    void update(double) override { log_->push_back(label_ + ":update"); }
-
-private:
-    std::string label_;
-    std::shared_ptr<std::vector<std::string>> log_;
-};
+using fwtest::LoggingScene;
 
 class DirectorTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 
 #include "fw/Canvas.h"
 #include "fw/Node.h"
+#include "fw/Scene.h"
 #include "fw/TouchHandler.h"
 
 namespace fwtest {
@@ -62,6 +63,38 @@ public:
     }
 
     fw::AffineTransform lastWorld;
+
+private:
+    std::string label_;
+    std::shared_ptr<std::vector<std::string>> log_;
+};
+
+// A scene that logs "<name>:enter", ":entered", ":exit", ":cleanup" and, when its update is
+// scheduled, ":update".
+class LoggingScene : public fw::Scene {
+public:
+    LoggingScene(std::string label, std::shared_ptr<std::vector<std::string>> log)
+        : label_(std::move(label)), log_(std::move(log)) {}
+    void onEnter() override {
+        fw::Scene::onEnter();
+        note("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        fw::Scene::onEnterTransitionDidFinish();
+        note("entered");
+    }
+    void onExit() override {
+        note("exit");
+        fw::Scene::onExit();
+    }
+    void cleanup() override {
+        note("cleanup");
+        fw::Scene::cleanup();
+    }
+    void update(double) override { note("update"); }
+
+protected:
+    void note(const std::string& step) { log_->push_back(label_ + ":" + step); }
 
 private:
     std::string label_;

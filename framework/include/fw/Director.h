@@ -28,6 +28,7 @@ class Canvas;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
+class TransitionScene;
 
 class Director {
 public:
@@ -58,7 +59,8 @@ public:
 
     // ---- Scenes -------------------------------------------------------------------------------
     // All scene changes take effect at the start of the next frame (mainLoop); until then
-    // runningScene() is the old scene.
+    // runningScene() is the old scene. A fw::TransitionScene given in place of the next scene
+    // changes over time with both scenes drawn; while it runs it is the running scene.
     void runWithScene(std::shared_ptr<Scene> scene);
     void replaceScene(std::shared_ptr<Scene> scene);
     void pushScene(std::shared_ptr<Scene> scene);
@@ -81,6 +83,14 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
+    // While the animation is stopped (the program is in the background) the host runs no frames
+    // and draws nothing; time still passes.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // The program is ending: the running scene exits and is cleaned up with the whole scene stack,
+    // the caches are purged and the frames stop.
+    void end();
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actionManager_; }
@@ -95,9 +105,19 @@ public:
     void purgeCachedData();
 
 private:
+    friend class TransitionScene;
+
     Director();
     ~Director();
     void endRunningScene();
+    // The running scene and every scene on the stack exit and are cleaned up; touches are cancelled.
+    void endScenes();
+    // A transition whose time is up asks for its incoming scene to take its place next frame.
+    void finishTransition(TransitionScene& transition);
+    // Puts the running transition's incoming scene on stage now; the outgoing scene exits.
+    void completeRunningTransition();
+    void startTransition(const std::shared_ptr<TransitionScene>& transition);
+    bool isOnStack(const std::shared_ptr<Scene>& scene) const;
     void resetState();
 
     Size winSize_{320.0f, 480.0f};
@@ -109,7 +129,9 @@ private:
     std::shared_ptr<Scene> running_;
     std::vector<std::shared_ptr<Scene>> stack_;
     bool sceneChangePending_ = false;
+    bool touchesBeforeTransition_ = true;  // the touch dispatch state to restore after a transition
     bool paused_ = false;
+    bool animating_ = true;
     std::uint64_t totalFrames_ = 0;
 
     std::map<HookId, std::function<void()>> purgeHooks_;
