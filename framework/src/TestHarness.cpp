@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/Node.h"
 #include "fw/RenderBackend.h"
@@ -58,12 +59,14 @@ void TestHarness::boot(Size winSize, float contentScale) {
     plat::RunLoop::main().reset();
     plat::gameClock().reset();
     Director::resetShared();
+    Application::resetShared();
     Director& d = Director::shared();
     d.setWinSize(winSize);
     d.setContentScaleFactor(contentScale);
 }
 
 TestHarness::~TestHarness() {
+    Application::resetShared();
     Director::resetShared();
     plat::RunLoop::main().reset();
     if (ownedClock_) plat::setProcessClock(nullptr);
@@ -98,7 +101,7 @@ void TestHarness::step(int frames) {
         }
         lastFrameTime_ = frameBase_ + static_cast<double>(++framesSinceBase_) * Director::kFrameInterval;
         clock_->setNow(lastFrameTime_);
-        director().mainLoop(Director::kFrameInterval);
+        if (director().isAnimating()) director().mainLoop(Director::kFrameInterval);
     }
 }
 

@@ -31,6 +31,7 @@ HeadlessHost::HeadlessHost(plat::DeviceClass deviceClass, Drawing drawing)
     auto audio = std::make_unique<RecordingAudioEngine>();
     audio_ = audio.get();
     fw::installAudioEngine(std::move(audio));
+    application().activate();
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -42,7 +43,7 @@ void HeadlessHost::runScene(std::shared_ptr<fw::Scene> scene) { harness_.runScen
 
 void HeadlessHost::stepFrame() {
     harness_.step();
-    if (drawing_ == Drawing::EveryFrame) draw();
+    if (drawing_ == Drawing::EveryFrame && director().isAnimating()) draw();
 }
 
 void HeadlessHost::stepFrames(int count) {

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
 #include "fw/TouchDispatcher.h"
 #include "platform/Log.h"
 #include "render/CairoRenderBackend.h"
 #include "render/RendererTarget.h"
+#include "sdl/ApplicationEvents.h"
 #include "sdl/VideoDriverCheck.h"
 #include "sdl/WindowFit.h"
 
@@ -19,6 +21,8 @@ namespace {
 // A frame that took longer than this (the window was dragged, the machine slept) advances the
 // game by this much only, so nothing jumps.
 constexpr double kLongestStep = 0.25;
+// How long the host sleeps at most between looks at its events while in the background.
+constexpr int kBackgroundWaitMs = 100;
 
 void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
     fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
@@ -109,6 +113,9 @@ fw::Vec2 SdlHost::toWorld(int logicalX, int logicalY) const {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
+    fw::Application& application = fw::Application::shared();
+    forwardApplicationEvent(event, application);
+    if (application.state() == fw::Application::State::Terminated) quitRequested_ = true;
     switch (event.type) {
         case SDL_QUIT: quitRequested_ = true; break;
         case SDL_MOUSEBUTTONDOWN:
@@ -178,10 +185,19 @@ void SdlHost::run() {
     // Frame steps come from the monotonic counter, never the wall clock: setting the date changes
     // nothing, and after a stall the one clamped step drives run-loop calls and actions alike.
     Uint64 previous = nextFrame - ticksPerFrame;
+    fw::Application::shared().activate();
     while (!quitRequested_) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
         if (quitRequested_) break;
+        if (!director.isAnimating()) {
+            // In the background: no frames until an event (the window restored) comes.
+            SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+            // Time in the background is no play time: the first frame back takes one frame's step.
+            nextFrame = SDL_GetPerformanceCounter();
+            previous = nextFrame - ticksPerFrame;
+            continue;
+        }
         const Uint64 beforeFrame = SDL_GetPerformanceCounter();
         if (beforeFrame < nextFrame) {
             // Input is handled as it comes; otherwise the loop sleeps until the next frame is due.

@@ -12,8 +12,9 @@
 // Likewise, unless a data folder is already chosen for the process (a sandbox), the harness gives
 // it a fresh scratch folder of its own while it lives, so a harness never writes the real profile
 // nor a folder that parallel test processes share.
-// Construction and destruction both reset the director and empty the main run loop; construction
-// also starts the game clock again at 0.
+// Construction and destruction both reset the director and the application object and empty the
+// main run loop; construction also starts the game clock again at 0. While the director's animation
+// is stopped (the application is in the background) a step moves the clock but runs no frame.
 #include <memory>
 #include <string>
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/PixelBuffer.h"
 #include "fw/Scene.h"
@@ -46,6 +47,11 @@ public:
     fw::TestHarness& harness() { return harness_; }
     // What was played, asked and set through fw::audioEngine() while the host lives.
     RecordingAudioEngine& audio() { return *audio_; }
+    // The platform's life-cycle events on command, as the window raises them: activate() and
+    // deactivate() for focus, hide() and show() for minimising and restoring, terminate() for
+    // closing, lowMemory(). The program is active from the host's start; while it is in the
+    // background, frames pass time but run nothing.
+    fw::Application& application() const { return fw::Application::shared(); }
 
     // Makes the scene the running one (replacing any other) at once, without letting time pass.
     void runScene(std::shared_ptr<fw::Scene> scene);

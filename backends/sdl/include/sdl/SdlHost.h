@@ -42,7 +42,10 @@ public:
     // the window cannot start, or when there is no display to show it on (SDL's offscreen
     // fallback, unless SDL_VIDEODRIVER asks for it).
     bool open();
-    // Runs frames until the window closes, quit() is called or maxFrames frames have run.
+    // Runs frames until the window closes, quit() is called or maxFrames frames have run. The
+    // window's focus, minimising and closing reach fw::Application as life-cycle events (the
+    // program is made active when run() starts); while the director's animation is stopped (the
+    // background) no frames run.
     void run();
     void quit() { quitRequested_ = true; }
 
