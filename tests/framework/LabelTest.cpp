@@ -24,6 +24,9 @@ public:
         return inner.decodeImage(bytes);
     }
     std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image) override { return inner.encodePng(image); }
+    std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality) override {
+        return inner.encodeJpeg(image, quality);
+    }
     fw::PixelBuffer renderText(const fw::TextRequest& request) override {
         ++*count;
         *last = request;

@@ -1,6 +1,7 @@
 #include "render/CairoRenderBackend.h"
 
 #include "CairoVectorContext.h"
+#include "JpegCodec.h"
 #include "PngCodec.h"
 #include "SurfaceRenderers.h"
 #include "TtfTextRenderer.h"
@@ -21,10 +22,14 @@ std::unique_ptr<fw::VectorContext> CairoRenderBackend::vectorContext(fw::Size po
 }
 
 std::optional<fw::PixelBuffer> CairoRenderBackend::decodeImage(std::span<const std::uint8_t> bytes) {
-    return decodePng(bytes);
+    return looksLikeJpeg(bytes) ? decodeJpeg(bytes) : decodePng(bytes);
 }
 
 std::vector<std::uint8_t> CairoRenderBackend::encodePng(const fw::PixelBuffer& image) { return render::encodePng(image); }
+
+std::vector<std::uint8_t> CairoRenderBackend::encodeJpeg(const fw::PixelBuffer& image, int quality) {
+    return render::encodeJpeg(image, quality);
+}
 
 fw::PixelBuffer CairoRenderBackend::renderText(const fw::TextRequest& request) { return text_->render(request); }
 

@@ -35,8 +35,11 @@ public:
     virtual std::unique_ptr<Canvas> canvasFor(PixelBuffer& target, float scale) = 0;
     virtual std::unique_ptr<VectorContext> vectorContext(Size points, float scale) = 0;
 
+    // PNG or JPEG, told apart by their contents; std::nullopt (logged) for anything else.
     virtual std::optional<PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes) = 0;
     virtual std::vector<std::uint8_t> encodePng(const PixelBuffer& image) = 0;
+    // Opaque (the image as it shows over black); quality 1 to 100.
+    virtual std::vector<std::uint8_t> encodeJpeg(const PixelBuffer& image, int quality) = 0;
 
     // White text on transparent (labels tint it), tightly sized to the text's lines.
     virtual PixelBuffer renderText(const TextRequest& request) = 0;

@@ -2,8 +2,8 @@
 // The one renderer of the desktop and headless backends. Canvases over pixel buffers draw through
 // SDL's software renderer on the buffer (pixels are the same on every machine; the window draws
 // through its own renderer, see RendererTarget); Cairo draws vector contexts (shape textures) and
-// the canvases' vector content, PNG goes through Cairo, TrueType text through SDL2_ttf with
-// DejaVu faces.
+// the canvases' vector content, PNG goes through Cairo, JPEG through SDL2_image, TrueType text
+// through SDL2_ttf with DejaVu faces.
 //
 //   fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
 #include <memory>
@@ -29,6 +29,7 @@ public:
 
     std::optional<fw::PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes) override;
     std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image) override;
+    std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality) override;
 
     fw::PixelBuffer renderText(const fw::TextRequest& request) override;
 

@@ -1,0 +1,146 @@
+#include "JpegCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "RenderLog.h"
+
+namespace render {
+namespace {
+
+// As for PNG: larger than any texture the game uses, and small enough that a hostile header
+// cannot ask for gigabytes.
+constexpr int kMaxImageSide = 8192;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+bool codecReady() {
+    // Loads the JPEG codec once; IMG_Init calls do not stack.
+    static const bool ready = (IMG_Init(IMG_INIT_JPG) & IMG_INIT_JPG) != 0;
+    if (!ready) logRenderError(std::string("JPEG codec unavailable: ") + IMG_GetError());
+    return ready;
+}
+
+bool isFrameHeader(std::uint8_t marker) {
+    // SOF0..SOF15, except DHT (C4), JPG (C8) and DAC (CC), which share the range.
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Walks the marker segments up to the frame header and checks the size it declares, before the
+// decoder allocates anything. False (logged) for a truncated or oversized image.
+bool frameSizeAcceptable(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 2;  // after the start-of-image marker
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) break;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const std::size_t length = (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (isFrameHeader(marker)) {
+            if (at + 9 > bytes.size()) break;
+            const int height = (bytes[at + 5] << 8) | bytes[at + 6];
+            const int width = (bytes[at + 7] << 8) | bytes[at + 8];
+            if (width <= kMaxImageSide && height <= kMaxImageSide) return true;
+            logRenderError("JPEG image of " + std::to_string(width) + "x" + std::to_string(height) +
+                           " pixels is too large");
+            return false;
+        }
+        if (length < 2) break;
+        at += 2 + length;
+    }
+    logRenderError("JPEG image data has no readable frame header (" + std::to_string(bytes.size()) + " bytes)");
+    return false;
+}
+
+// An SDL stream that appends what is written to a vector.
+struct VectorStream {
+    static SDL_RWops* open(std::vector<std::uint8_t>& out) {
+        SDL_RWops* stream = SDL_AllocRW();
+        if (stream == nullptr) return nullptr;
+        stream->hidden.unknown.data1 = &out;
+        stream->hidden.unknown.data2 = nullptr;
+        stream->size = [](SDL_RWops* rw) { return static_cast<Sint64>(target(rw).size()); };
+        stream->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return SDL_SetError("the JPEG output stream cannot seek"); };
+        stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+            const auto* bytes = static_cast<const std::uint8_t*>(data);
+            target(rw).insert(target(rw).end(), bytes, bytes + size * count);
+            return count;
+        };
+        stream->close = [](SDL_RWops* rw) {
+            SDL_FreeRW(rw);
+            return 0;
+        };
+        return stream;
+    }
+    static std::vector<std::uint8_t>& target(SDL_RWops* rw) {
+        return *static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+    }
+};
+
+}  // namespace
+
+bool looksLikeJpeg(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+std::optional<fw::PixelBuffer> decodeJpeg(std::span<const std::uint8_t> bytes) {
+    if (!looksLikeJpeg(bytes)) {
+        logRenderError("image data is not a JPEG image (" + std::to_string(bytes.size()) + " bytes)");
+        return std::nullopt;
+    }
+    if (!frameSizeAcceptable(bytes) || !codecReady()) return std::nullopt;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    SurfacePtr decoded(stream != nullptr ? IMG_LoadJPG_RW(stream) : nullptr);
+    if (stream != nullptr) SDL_RWclose(stream);
+    if (!decoded) {
+        logRenderError(std::string("cannot decode JPEG image: ") + IMG_GetError());
+        return std::nullopt;
+    }
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) {
+        logRenderError(std::string("cannot convert JPEG image: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    fw::PixelBuffer image(argb->w, argb->h);
+    if (SDL_MUSTLOCK(argb.get())) SDL_LockSurface(argb.get());
+    const auto* pixels = static_cast<const std::uint8_t*>(argb->pixels);
+    for (int row = 0; row < image.height; ++row) {
+        std::memcpy(&image.at(0, row), pixels + static_cast<std::ptrdiff_t>(row) * argb->pitch,
+                    static_cast<std::size_t>(image.strideBytes()));
+    }
+    if (SDL_MUSTLOCK(argb.get())) SDL_UnlockSurface(argb.get());
+    for (auto& pixel : image.pixels) pixel |= 0xFF000000u;  // opaque, so premultiplied as it stands
+    return image;
+}
+
+std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality) {
+    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+        logRenderError("cannot encode an empty or malformed image as JPEG");
+        return {};
+    }
+    if (!codecReady()) return {};
+    // Premultiplied colour is the colour over black; SDL reads the alpha byte as unused.
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.width,
+                                                          image.height, 32, image.strideBytes(),
+                                                          SDL_PIXELFORMAT_RGB888));
+    std::vector<std::uint8_t> out;
+    SDL_RWops* stream = surface ? VectorStream::open(out) : nullptr;
+    if (stream == nullptr || IMG_SaveJPG_RW(surface.get(), stream, 1, std::clamp(quality, 1, 100)) != 0) {
+        logRenderError(std::string("cannot encode JPEG image: ") + SDL_GetError());
+        return {};
+    }
+    return out;
+}
+
+}  // namespace render

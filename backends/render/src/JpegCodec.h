@@ -1,0 +1,22 @@
+#pragma once
+// JPEG decoding and encoding through SDL2_image. JPEG has no alpha: decoded images are opaque, and
+// an image is encoded as it shows over black (its premultiplied colour).
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "fw/PixelBuffer.h"
+
+namespace render {
+
+// Whether the bytes start like a JPEG file (the start-of-image marker).
+bool looksLikeJpeg(std::span<const std::uint8_t> bytes);
+// std::nullopt (with a log line) for anything that is not a readable JPEG image, or one whose
+// frame header declares more than 8192 pixels on a side.
+std::optional<fw::PixelBuffer> decodeJpeg(std::span<const std::uint8_t> bytes);
+// Quality 1 (smallest) to 100 (best), clamped. Empty (with a log line) when the image is empty or
+// cannot be encoded.
+std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality);
+
+}  // namespace render
