@@ -23,9 +23,7 @@ using namespace palette;
 constexpr const char* kFont = "GothamMedium";
 
 fw::Color3B toColor3B(const zel::ThemeColor& color) {
-    if (!color) return {255, 0, 255};  // a missing colour shows as magenta
-    auto byte = [](float unit) { return static_cast<std::uint8_t>(unit * 255.0f + 0.5f); };
-    return {byte(color->r), byte(color->g), byte(color->b)};
+    return color ? color->toColor3B() : fw::Color3B{255, 0, 255};  // a missing colour shows as magenta
 }
 
 std::shared_ptr<fw::Sprite> shape(std::shared_ptr<fw::Texture> texture, fw::Vec2 at,

@@ -44,9 +44,7 @@ int& shownWorld() {
 }
 
 fw::Color3B themeColour(const zel::ThemeColor& colour, fw::Color3B fallback) {
-    if (!colour) return fallback;
-    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {channel(colour->r), channel(colour->g), channel(colour->b)};
+    return colour ? colour->toColor3B() : fallback;
 }
 
 // The sheets the game loads at start-up that hold the pieces' frames.
