@@ -9,7 +9,7 @@
 #include "fw/AudioEngine.h"
 #include "fw/Actions.h"
 #include "model/PowerUpType.h"
-#include "platform/Clock.h"
+#include "platform/GameClock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "ui/KPDeviceHelper.h"
@@ -517,7 +517,8 @@ void KivoGameBoard::handleRelease(const fw::Touch& touch, std::uint64_t touchSer
             continue;
         }
         if (!withEvent || dot != initialDotTouched_) continue;
-        const double now = plat::now();
+        // Play time, not the date: a date set back or forward between two taps changes nothing.
+        const double now = plat::gameClock().now();
         const auto lastTap = dot->lastTap();
         if (lastTap && *lastTap - now > -kDoubleTapInterval) {
             const auto d = delegate();

@@ -2,6 +2,8 @@
 // rising sounds, taps, the release that makes the move, and chains that end without one.
 #include "GridTestSupport.h"
 #include "board/DotSuperBlank.h"
+#include "platform/Clock.h"
+#include "platform/GameClock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
@@ -200,7 +202,7 @@ TEST_F(GridTest, ATapMakesNoMoveAndStampsTheDot) {
     EXPECT_TRUE(board->connections().empty());
     EXPECT_EQ(audio->effectNamesPlayed(), std::vector<std::string>{"02.caf"});
     ASSERT_TRUE(dotAt(0, 0)->lastTap().has_value());
-    EXPECT_NEAR(*dotAt(0, 0)->lastTap(), plat::now() - harness.frameInterval(), 1e-6);
+    EXPECT_NEAR(*dotAt(0, 0)->lastTap(), plat::gameClock().now() - harness.frameInterval(), 1e-6);
 }
 
 TEST_F(GridTest, ASecondTapWithinFourTenthsKeepsTheFirstStamp) {
@@ -214,6 +216,31 @@ TEST_F(GridTest, ASecondTapWithinFourTenthsKeepsTheFirstStamp) {
     drag({{0, 0}});
     EXPECT_GT(*dotAt(0, 0)->lastTap(), first);
     EXPECT_EQ(delegate->doubleTaps, 0) << "the board never sends the double tap itself";
+}
+
+// Taps are timed in play time: the date set back or forward between two taps changes nothing.
+TEST_F(GridTest, TheDateMovingBetweenTwoTapsNeitherMakesNorBreaksASecondTap) {
+    struct Case {
+        const char* name;
+        double dateJump, playBetween;
+        bool secondTap;
+    };
+    const Case cases[] = {
+        {"date set back an hour, taps 0.5 s of play apart", -3600.0, 0.5, false},
+        {"date set on an hour, taps 0.2 s of play apart", 3600.0, 0.2, true},
+    };
+    lay({"R R", "B B"});
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag({{row, 0}});
+        const double first = *dotAt(row, 0)->lastTap();
+        sandbox.clock().setNow(plat::now() + c.dateJump);
+        harness.advance(c.playBetween);
+        drag({{row, 0}});
+        EXPECT_EQ(*dotAt(row, 0)->lastTap() == first, c.secondTap);
+        ++row;
+    }
 }
 
 TEST_F(GridTest, ReleasingTwoOrMoreMakesTheMoveInOrderAndComesToRest) {

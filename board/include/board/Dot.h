@@ -145,9 +145,9 @@ public:
     void setIcon(fw::SpritePtr s) { icon_ = std::move(s); }
     double delay() const { return delay_; }
     void setDelay(double seconds) { delay_ = seconds; }
-    // Date (seconds since the epoch) of the previous tap, or none.
+    // Game-clock time (seconds of play) of the previous tap, or none.
     std::optional<double> lastTap() const { return lastTap_; }
-    void setLastTap(std::optional<double> date) { lastTap_ = date; }
+    void setLastTap(std::optional<double> time) { lastTap_ = time; }
     int idealRow() const { return idealRow_; }
     void setIdealRow(int v) { idealRow_ = v; }
     int idealCol() const { return idealCol_; }
