@@ -135,12 +135,16 @@ TEST_F(ApplicationTest, FrameworkPartPausesOnResignAndRunsNoFramesInTheBackgroun
     EXPECT_EQ(director.totalFrames(), framesBefore + 3);
     EXPECT_EQ(runLoopCalls, 0);
 
-    app.show();  // frames again, and what came due meanwhile runs once
+    // Frames again. Time in the background was no play time: the delayed call is still 0.5 s of
+    // play away, and then it runs once.
+    app.show();
     EXPECT_TRUE(director.isAnimating());
     EXPECT_FALSE(director.isPaused());
     harness.step();
-    EXPECT_EQ(runLoopCalls, 1);
+    EXPECT_EQ(runLoopCalls, 0);
     EXPECT_GT(mover->positionX(), afterOneFrame);
+    harness.advance(0.5);
+    EXPECT_EQ(runLoopCalls, 1);
 }
 
 TEST_F(ApplicationTest, FrameworkPartEndsTheDirectorOnTerminateAndPurgesOnAMemoryWarning) {
