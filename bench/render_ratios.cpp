@@ -289,32 +289,31 @@ double wallNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-constexpr int kWarmFrames = 60;   // the window open, textures made, the first frames shown
+constexpr int kWarmFrames = 60;   // a second: the window open, textures made, the first frames shown
 constexpr int kRestFrames = 300;  // then five seconds at rest
 
-// Samples the clocks when frame kWarmFrames and the last frame are visited (every frame visits
-// the scene, drawn or not).
+// Samples the clocks at the first visit a second after the scene started (the window open, the
+// textures made, the first frames shown); the run's end is sampled after it. A window at rest
+// may visit the scene only a few times a second.
 class RestProbe final : public fw::Node {
 public:
-    explicit RestProbe(RestSpan& span) : span_(span) {}
+    explicit RestProbe(RestSpan& span) : span_(span), created_(wallNow()) {}
     void visit(fw::Canvas& canvas, const fw::AffineTransform& parentToWorld) override {
-        ++frame_;
-        if (frame_ == kWarmFrames) {
+        if (!started_ && wallNow() - created_ >= 1.0) {
             span_.cpuStart = cpuSeconds(RUSAGE_SELF);
             span_.wallStart = wallNow();
-        } else if (frame_ == kWarmFrames + kRestFrames) {
-            span_.cpuEnd = cpuSeconds(RUSAGE_SELF);
-            span_.wallEnd = wallNow();
+            started_ = true;
         }
         fw::Node::visit(canvas, parentToWorld);
     }
 
 private:
     RestSpan& span_;
-    int frame_ = 0;
+    double created_;
+    bool started_ = false;
 };
 
-double oursAtRest() {
+double oursAtRest(std::uint64_t* sleeps) {
     RestSpan span;
     {
         sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", kWarmFrames + kRestFrames});
@@ -323,6 +322,9 @@ double oursAtRest() {
         scene->addChild(std::make_shared<RestProbe>(span));
         fw::Director::shared().runWithScene(scene);
         host.run();
+        span.cpuEnd = cpuSeconds(RUSAGE_SELF);
+        span.wallEnd = wallNow();
+        *sleeps = host.idleSleeps();
     }
     fw::Director::resetShared();
     return span.share();
@@ -362,10 +364,12 @@ void BM_WindowAtRest(benchmark::State& state) {
     plat::TestSandbox sandbox;
     useOffscreenVideo();
     double ours = 0.0, bare = 0.0;
+    std::uint64_t sleeps = 0;
     for (auto _ : state) {
-        ours = oursAtRest();
+        ours = oursAtRest(&sleeps);
         bare = bareAtRest();
     }
+    state.counters["sleeps"] = static_cast<double>(sleeps);
     state.counters["ours_core_pct"] = ours * 100.0;
     state.counters["bare_core_pct"] = bare * 100.0;
     state.counters["ratio"] = ours / bare;

@@ -129,6 +129,13 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return element != nullptr && element->paused;
 }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(elements_.begin(), elements_.end(), [](const Element& e) {
+        return e.key != nullptr && !e.paused && !e.node.expired() &&
+               std::any_of(e.actions.begin(), e.actions.end(), [](const auto& slot) { return slot != nullptr; });
+    });
+}
+
 void ActionManager::update(double dt) {
     updating_ = true;
     const std::size_t elementCount = elements_.size();

@@ -196,6 +196,16 @@ void Director::mainLoop(double dt) {
     if (!paused_) scheduler_->update(dt);
 }
 
+double Director::secondsUntilDue() const {
+    if (sceneChangePending_) return 0.0;
+    double soonest = std::max(0.0, plat::RunLoop::main().nextDue() - plat::gameClock().now());
+    if (!paused_) {
+        if (actionManager_->hasRunningActions()) return 0.0;
+        soonest = std::min(soonest, scheduler_->secondsUntilDue());
+    }
+    return soonest;
+}
+
 void Director::drawScene(Canvas& canvas) {
     canvas.clear({0.0f, 0.0f, 0.0f, 1.0f});
     if (running_) running_->visit(canvas, AffineTransform::identity());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "fw/Action.h"
@@ -195,6 +196,27 @@ void Scheduler::update(double rawDt) {
         if (!entry.dead) timers_.push_back(std::move(entry));
     }
     sweep();
+}
+
+double Scheduler::secondsUntilDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    auto consider = [&](const std::vector<UpdateEntry>& updates) {
+        for (const auto& e : updates) {
+            if (!e.dead && !e.paused && e.priority != kSystemPriority && !expired(e)) return true;
+        }
+        return false;
+    };
+    if (consider(updates_) || consider(pendingUpdates_)) return 0.0;
+    if (!(timeScale_ > 0.0)) return soonest;
+    auto timersIn = [&](const std::vector<TimerEntry>& timers) {
+        for (const auto& t : timers) {
+            if (t.dead || t.paused || expired(t)) continue;
+            soonest = std::min(soonest, std::max(0.0, (t.nextFire - t.elapsed) / timeScale_));
+        }
+    };
+    timersIn(timers_);
+    timersIn(pendingTimers_);
+    return soonest;
 }
 
 void Scheduler::runTimer(std::size_t i, double dt) {

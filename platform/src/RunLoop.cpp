@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,15 @@ void RunLoop::runDue() {
 std::size_t RunLoop::pendingCount() const {
     const std::lock_guard<std::mutex> lock(postedMutex_);
     return entries_.size() + posted_.size();
+}
+
+double RunLoop::nextDue() const {
+    {
+        // A posted call runs at the next pass, whatever the clock says.
+        const std::lock_guard<std::mutex> lock(postedMutex_);
+        if (!posted_.empty()) return -std::numeric_limits<double>::infinity();
+    }
+    return entries_.empty() ? std::numeric_limits<double>::infinity() : entries_.begin()->first.due;
 }
 
 void RunLoop::reset() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,53 @@ TEST_F(DirectorTest, RunLoopWorkRunsBeforeActionsOfTheSameFrame) {
     EXPECT_TRUE(log->empty());
     harness.step();
     EXPECT_EQ(*log, (std::vector<std::string>{"delayed call", "action"}));
+}
+
+// How long a window may sleep: nothing while anything moves, until the next timer or delayed call
+// otherwise; one step over the whole sleep then runs what came due.
+TEST_F(DirectorTest, SecondsUntilDueIsHowLongNothingWouldChange) {
+    auto a = makeScene("A");
+    harness.runScene(a);
+    harness.step();
+    EXPECT_EQ(director.secondsUntilDue(), 0.0);  // the scene updates every frame
+    a->unscheduleUpdate();
+    EXPECT_EQ(director.secondsUntilDue(), std::numeric_limits<double>::infinity());
+
+    bool ticked = false, called = false;
+    a->schedule("tick", [&](double) { ticked = true; }, 2.0);
+    EXPECT_NEAR(director.secondsUntilDue(), 2.0, 1e-9);
+    plat::RunLoop::main().performAfterDelay(0.5, [&] { called = true; });
+    EXPECT_NEAR(director.secondsUntilDue(), 0.5, 1e-9);
+
+    auto mover = fw::Node::create();
+    a->addChild(mover);
+    mover->runAction(fw::MoveBy::create(0.25, {10, 0}));
+    EXPECT_EQ(director.secondsUntilDue(), 0.0);
+    director.pause();
+    EXPECT_NEAR(director.secondsUntilDue(), 0.5, 1e-9);  // paused: only the run loop goes on
+    director.resume();
+    harness.step(15);  // the move ends at 0.25 s
+    EXPECT_NEAR(director.secondsUntilDue(), 0.25, 1e-6);
+
+    // One step over the whole quiet time, as a window that slept: the call runs, then the timer.
+    director.mainLoop(director.secondsUntilDue());
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(ticked);
+    const double untilTick = director.secondsUntilDue();
+    EXPECT_NEAR(untilTick, 1.5, 1e-6);
+    director.mainLoop(untilTick - 0.01);
+    EXPECT_FALSE(ticked);
+    director.mainLoop(0.01);
+    EXPECT_TRUE(ticked);
+
+    // Work handed over from another thread runs at the next frame, whatever else waits.
+    plat::RunLoop::main().post([] {});
+    EXPECT_EQ(director.secondsUntilDue(), 0.0);
+    harness.step();
+    EXPECT_GT(director.secondsUntilDue(), 1.0);  // back to waiting for the timer
+
+    director.replaceScene(makeScene("B"));
+    EXPECT_EQ(director.secondsUntilDue(), 0.0);  // the change takes effect on the next frame
 }
 
 TEST_F(DirectorTest, PurgeCallsTheRegisteredCachesInOrder) {

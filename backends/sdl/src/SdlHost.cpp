@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "fw/Application.h"
 #include "fw/Director.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr double kLongestStep = 0.25;
 // How long the host sleeps at most between looks at its events while in the background.
 constexpr int kBackgroundWaitMs = 100;
+// The longest the window sleeps while nothing is due (below kLongestStep, so the step after the
+// sleep is never clamped); work handed to the run loop from another thread waits no longer.
+constexpr double kLongestIdle = 0.2;
 
 void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
     fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
@@ -188,7 +192,11 @@ void SdlHost::run() {
     fw::Application::shared().activate();
     while (!quitRequested_) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        bool handled = false;
+        while (SDL_PollEvent(&event)) {
+            handle(event);
+            handled = true;
+        }
         if (quitRequested_) break;
         if (!director.isAnimating()) {
             // In the background: no frames until an event (the window restored) comes.
@@ -196,7 +204,13 @@ void SdlHost::run() {
             // Time in the background is no play time: the first frame back takes one frame's step.
             nextFrame = SDL_GetPerformanceCounter();
             previous = nextFrame - ticksPerFrame;
+            idle_ = false;
             continue;
+        }
+        // Input (or a lost window picture) while idle: the next frame is due at once.
+        if (idle_ && (handled || !shownValid_)) {
+            nextFrame = std::min(nextFrame, previous + ticksPerFrame);
+            idle_ = false;
         }
         const Uint64 beforeFrame = SDL_GetPerformanceCounter();
         if (beforeFrame < nextFrame) {
@@ -211,13 +225,27 @@ void SdlHost::run() {
         director.mainLoop(std::min(step, kLongestStep));
         previous = now;
         drawAndPresent();
-        ++frames_;
+        // A frame stands for every frame interval it covers (an idle sleep covers several).
+        frames_ += idle_ ? static_cast<std::uint64_t>(std::max(1.0, std::round(step / fw::Director::kFrameInterval))) : 1u;
+        if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);
+        idle_ = false;
         if (options_.maxFrames != 0 && frames_ >= options_.maxFrames) break;
 
         nextFrame += ticksPerFrame;
         const Uint64 current = SDL_GetPerformanceCounter();
         if (current > nextFrame && current - nextFrame > ticksPerFrame * 4) {
             nextFrame = current;  // far behind: start pacing afresh instead of rushing to catch up
+        }
+        // Nothing moves and no timer is due for a while: sleep until it is (or input comes), never
+        // past the last frame asked for.
+        double quiet = std::min(director.secondsUntilDue(), kLongestIdle);
+        if (options_.maxFrames != 0) {
+            quiet = std::min(quiet, static_cast<double>(options_.maxFrames - frames_) * fw::Director::kFrameInterval);
+        }
+        if (shownValid_ && quiet > 2.0 * fw::Director::kFrameInterval) {
+            nextFrame = now + static_cast<Uint64>(quiet * static_cast<double>(ticksPerSecond));
+            idle_ = true;
+            ++idleSleeps_;
         }
     }
     finger_.lostFocus();

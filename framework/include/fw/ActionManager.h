@@ -38,6 +38,8 @@ public:
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
     bool isTargetPaused(const Node* target) const;
+    // Whether the next update would step any action (a live, unpaused target with an action).
+    bool hasRunningActions() const;
 
     void update(double dt);
 

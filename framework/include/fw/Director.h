@@ -76,6 +76,11 @@ public:
 
     // ---- Frame --------------------------------------------------------------------------------
     void mainLoop(double dt);
+    // Seconds until a frame would change anything: 0 while a scene change is pending, an action
+    // runs or a node updates every frame; otherwise until the next node timer or run-loop call is
+    // due (+infinity when nothing waits). A window may sleep that long (input wakes it sooner)
+    // and then step by the whole time slept.
+    double secondsUntilDue() const;
     // Draws the running scene onto the canvas (which covers the whole view).
     void drawScene(Canvas& canvas);
     std::uint64_t totalFrames() const { return totalFrames_; }

@@ -52,6 +52,10 @@ public:
     bool isTargetPaused(const void* target) const;
 
     void update(double dt);
+    // Seconds (unscaled, as passed to update) until a per-target update or a timer would run:
+    // 0 while any unpaused target update or every-frame timer is live, +infinity when nothing
+    // waits. System updates are not counted (the action manager answers for itself).
+    double secondsUntilDue() const;
 
 private:
     struct UpdateEntry {

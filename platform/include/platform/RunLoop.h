@@ -56,6 +56,9 @@ public:
     void runDue();
     // Posted calls, delayed calls and valid timers still waiting.
     std::size_t pendingCount() const;
+    // The game-clock time of the earliest waiting call or timer (+infinity when none waits,
+    // -infinity while a posted call waits: it runs at the next pass).
+    double nextDue() const;
     // Drops every delayed call and invalidates every timer (tests).
     void reset();
 

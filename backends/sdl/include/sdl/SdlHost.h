@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: the framework's view at a device class in portrait, scaled to fit the
 // desktop (aspect kept, letterboxed when the window is resized), the mouse standing in for one
-// finger, real-time frames at 60 a second on the system clock. Each frame is drawn through the
+// finger, real-time frames at 60 a second on the system clock; while nothing moves and no timer is
+// due, the window sleeps until one is or input comes. Each frame is drawn through the
 // window's SDL renderer (accelerated with vsync where there is one), whose textures are kept from
 // frame to frame and rebuilt after a device reset.
 //
@@ -49,7 +50,10 @@ public:
     void run();
     void quit() { quitRequested_ = true; }
 
+    // Frame intervals run (a sleep while nothing was due counts the intervals it covered).
     std::uint64_t framesRun() const { return frames_; }
+    // Times the window slept through frames because nothing was due.
+    std::uint64_t idleSleeps() const { return idleSleeps_; }
     // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped.
     std::uint64_t framesPresented() const { return presented_; }
     // The window (nullptr until open() succeeds).
@@ -74,6 +78,8 @@ private:
     render::FrameRecorder recording_;
     render::FrameRecorder shown_;  // what the window shows, once shownValid_
     bool shownValid_ = false;
+    bool idle_ = false;  // sleeping until something is due
+    std::uint64_t idleSleeps_ = 0;
 };
 
 }  // namespace sdl
