@@ -270,15 +270,14 @@ void paintQuestIcon(cairo_t* cr, const Picture& p) {
     fillWith(cr, kWhite);
 }
 
+// A white tick on a clear ground, as large as the goal dot it is laid on (corner on corner).
 void paintChecked(cairo_t* cr, const Picture& p) {
     double s = p.side();
-    circlePath(cr, p.cx(), p.cy(), s / 2 - 0.5);
-    fillWith(cr, kGreen);
     roundCaps(cr);
     cairo_move_to(cr, p.cx() - s * 0.22, p.cy() + s * 0.02);
     cairo_line_to(cr, p.cx() - s * 0.05, p.cy() + s * 0.2);
     cairo_line_to(cr, p.cx() + s * 0.25, p.cy() - s * 0.18);
-    strokeWith(cr, kWhite, s * 0.14);
+    strokeWith(cr, kWhite, s * 0.12);
 }
 
 void paintPowerupInfo(cairo_t* cr, const Picture& p) {
