@@ -33,6 +33,7 @@ constexpr PageEntry kPages[] = {
     {"Pop-ups and the modal queue", buildPopUpsPage, replayPopUpsPage},
     {"Icons, medals and bars", buildBarsPage},
     {"Scenes and music", buildScenesPage, replayScenesPage},
+    {"Level bars and goals", buildGameViewsPage},
 };
 
 }  // namespace

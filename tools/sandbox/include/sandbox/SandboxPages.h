@@ -41,6 +41,8 @@ std::shared_ptr<zel::PopUp> sampleLevelPopUp();
 // Headless: the queue's three pop-ups in turn, writing screenshots named after `screenshot`
 // ("-first", "-second", "-third").
 void replayPopUpsPage(headless::HeadlessHost& host, const std::string& screenshot);
+// The views around a level: goal views, quest goal views and the bottom star bar, animated.
+void buildGameViewsPage(fw::Scene& page);
 // A way into a toolkit base scene and back, and the music cross-fade between world tracks.
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.
