@@ -1,0 +1,23 @@
+#pragma once
+// The world node of the top band that closes the map: no levels, no registered pack.
+#include "worldart/KPWorldBaseNode.h"
+
+namespace zel {
+
+class KPWorldMoreNode : public KPWorldBaseNode {
+public:
+    static std::shared_ptr<KPWorldMoreNode> create();
+
+    std::optional<std::string> getBatchName() const override;
+    std::vector<KPWorldMapItem> getMapItems() const override;
+    float getIdealContentHeight() const override;
+    float offsetFromPreviousWorld() const override;
+    bool shouldRenderAllInBatch() const override;
+    std::string getCorrespondingPackName() const override;
+    std::string getBackgroundMusicForWorld() const override;
+    fw::Color3B getBackgroundColor() const override;
+    // A gradient from the band's colour up to a darker one, instead of the plain layer.
+    std::shared_ptr<fw::Node> createBackgroundNode() const override;
+};
+
+}  // namespace zel
