@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "MapTestSupport.h"
+#include "app/KPAvatarAnchorFriend.h"
+#include "app/KPAvatarGroupNode.h"
+#include "fw/Button.h"
+#include "model/KivoPuzzlePlayer.h"
+
+namespace zeltest {
+namespace {
+
+using zel::KPAvatarGroupNode;
+
+class KPAvatarGroupNodeTest : public MapFixture {
+protected:
+    std::shared_ptr<KPAvatarGroupNode> stackOf(int friends) {
+        auto group = KPAvatarGroupNode::initAvatarGroupNodeWithName("group_12");
+        group->setPosition(160, 240);
+        scene->addChild(group);
+        for (int i = 0; i < friends; ++i) {
+            zel::KivoPuzzlePlayer friendPlayer;
+            friendPlayer.setFacebookId(std::to_string(500 + i));
+            group->addFriendAvatar(friendPlayer);
+        }
+        harness->advance(2.5);  // popped in
+        return group;
+    }
+};
+
+TEST_F(KPAvatarGroupNodeTest, FoldedPinsPileUnderTheButtonFirstInFront) {
+    const auto group = stackOf(3);
+    const auto& pins = group->friendAvatars();
+    ASSERT_EQ(pins.size(), 3u);
+    EXPECT_EQ(pins[0]->position(), fw::Vec2(0, -35));
+    EXPECT_EQ(pins[1]->position(), fw::Vec2(10, -38));
+    EXPECT_EQ(pins[2]->position(), fw::Vec2(-10, -38));
+    EXPECT_GT(pins[0]->zOrder(), pins[1]->zOrder());
+    EXPECT_FLOAT_EQ(pins[0]->scale(), 0.65f);
+    EXPECT_EQ(group->invisibleButton()->position(), fw::Vec2(0, -35));
+}
+
+TEST_F(KPAvatarGroupNodeTest, AnEighthFriendIsNotShown) {
+    const auto group = stackOf(8);
+    EXPECT_EQ(group->friendAvatars().size(), 7u);
+}
+
+TEST_F(KPAvatarGroupNodeTest, OpenStacksFanOutByTheirSize) {
+    struct Case {
+        int pins;
+        std::vector<fw::Vec2> open;
+    };
+    const float d = 50.0f / std::sqrt(2.0f);
+    const std::vector<Case> cases{
+        {1, {{0, -35}}},
+        {2, {{20, -35}, {-20, -35}}},
+        {3, {{0, -50}, {43.30127f, 25}, {-43.30127f, 25}}},
+        {4, {{d, -d}, {d, d}, {-d, d}, {-d, -d}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pins);
+        const auto group = stackOf(c.pins);
+        group->onBtnPressed();
+        harness->advance(1.2);
+        EXPECT_TRUE(group->isOpen());
+        for (std::size_t i = 0; i < c.open.size(); ++i) {
+            EXPECT_NEAR(group->friendAvatars()[i]->positionX(), c.open[i].x, 0.01f) << i;
+            EXPECT_NEAR(group->friendAvatars()[i]->positionY(), c.open[i].y, 0.01f) << i;
+            EXPECT_FLOAT_EQ(group->friendAvatars()[i]->scale(), 0.8f);
+        }
+        EXPECT_FLOAT_EQ(group->invisibleButton()->scale(), 30.0f);
+        group->onBtnPressed();
+        harness->advance(0.5);
+        EXPECT_FALSE(group->isOpen());
+        EXPECT_EQ(group->friendAvatars().back()->position(), group->friendAvatars().back()->inactivePosition());
+        EXPECT_FLOAT_EQ(group->friendAvatars().front()->scale(), 0.65f);
+        EXPECT_FLOAT_EQ(group->invisibleButton()->scale(), 1.0f);
+        group->removeFromParent();
+    }
+}
+
+TEST_F(KPAvatarGroupNodeTest, ATapOnTheStackOpensItAndATapAnywhereNearFoldsIt) {
+    const auto group = stackOf(2);
+    harness->tap({160, 240 - 35});
+    harness->advance(1.0);
+    EXPECT_TRUE(group->isOpen());
+    harness->tap({40, 400});  // inside the enlarged tap area
+    harness->advance(0.5);
+    EXPECT_FALSE(group->isOpen());
+    group->onBtnPressed();
+    group->forceFoldIfOpened();
+    EXPECT_FALSE(group->isOpen());
+}
+
+}  // namespace
+}  // namespace zeltest

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "MapTestSupport.h"
+#include "app/KPMapContentNode.h"
+#include "app/KPMapItemButton.h"
+#include "app/KPMapScrollView.h"
+#include "fw/LayerColor.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "platform/NotificationCenter.h"
+#include "ui/KPPositionHelper.h"
+#include "worldart/KPWorldBaseNode.h"
+
+namespace zeltest {
+namespace {
+
+using zel::KPMapScrollView;
+
+// The map as its scene builds it: the scroll view on stage, then the first window.
+std::shared_ptr<KPMapScrollView> openMap(fw::Scene& scene) {
+    auto view = KPMapScrollView::initKPMapContentNode();
+    view->autoScrollToLastPlayed();
+    scene.addChild(view);
+    return view;
+}
+
+float screenHeight() { return zel::KPPositionHelper::getScreenHeight(); }
+
+class KPMapScrollViewTest : public MapFixture {};
+class KPMapScrollViewIPadTest : public IPadMapFixture {};
+
+TEST_F(KPMapScrollViewTest, TheMapOpensCentredOnTheLastPlayedLevel) {
+    me().setProgress(50);
+    me().setLastPlayed(48);
+    const auto view = openMap(*scene);
+    const float levelY = view->mapContent()->getMapItemButtonByProgress(48)->positionY();
+    EXPECT_FLOAT_EQ(view->scrollPosition().y, levelY - screenHeight() / 2);
+    EXPECT_FLOAT_EQ(view->minScrollY(), 1023.0f);  // worlds 1 to 3
+    EXPECT_FLOAT_EQ(view->maxScrollY(), 4648.0f - screenHeight());
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_FALSE(view->shouldAutoUpdateToLastPlayed());
+}
+
+TEST_F(KPMapScrollViewTest, WithNothingPlayedTheMapRestsAtItsBottom) {
+    const auto view = openMap(*scene);
+    EXPECT_FLOAT_EQ(view->scrollPosition().y, 0.0f);
+    EXPECT_EQ(view->mapContent()->worldsArr()[2]->status(), zel::KPWorldBaseNode::kStatusOnStage);
+    EXPECT_EQ(view->mapContent()->worldsArr()[3]->status(), zel::KPWorldBaseNode::kStatusOffStage);
+}
+
+// Scrolls to `distance` below the loaded top and answers whether a load started.
+bool loadsAtDistanceBelowTop(KPMapScrollView& view, float distance) {
+    view.setScrollPosition({0.0f, view.maxScrollY() - distance});
+    return view.isLoading();
+}
+
+TEST_F(KPMapScrollViewTest, ScrollingIntoTheEdgeZoneStartsALoadAndLocksScrolling) {
+    me().setLastPlayed(3);
+    {
+        const auto view = openMap(*scene);
+        EXPECT_FALSE(loadsAtDistanceBelowTop(*view, 101.0f));
+        EXPECT_TRUE(loadsAtDistanceBelowTop(*view, 99.0f));
+        const float lockedAt = view->scrollPosition().y;
+        EXPECT_FLOAT_EQ(view->minScrollY(), lockedAt);
+        EXPECT_FLOAT_EQ(view->maxScrollY(), lockedAt);
+        EXPECT_FALSE(view->isUserInteractionEnabled());
+        view->removeFromParent();
+    }
+    const auto view = openMap(*scene);
+    view->setScrollPosition({0.0f, 101.0f});  // the window 0-2 reaches the map's bottom: never loads below
+    EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(KPMapScrollViewIPadTest, OnIPadTheEdgeZoneIsTwoHundredPoints) {
+    const auto view = openMap(*scene);
+    EXPECT_FALSE(loadsAtDistanceBelowTop(*view, 201.0f));
+    EXPECT_TRUE(loadsAtDistanceBelowTop(*view, 199.0f));
+}
+
+TEST_F(KPMapScrollViewTest, ALoadMovesTheWindowAfterOnePointFiveSecondsAndUnlocksOneSecondLater) {
+    const auto view = openMap(*scene);
+    const auto& content = *view->mapContent();
+    harness->advance(1.6);  // the bars have gone to their hidden places
+    view->setScrollPosition({0.0f, view->maxScrollY() - 50.0f});
+    ASSERT_TRUE(view->isLoading());
+    EXPECT_FLOAT_EQ(view->loadingHUDTop()->positionY(), screenHeight() + 10.0f);
+    harness->advance(1.4);
+    EXPECT_FLOAT_EQ(content.curTargetWorldIndex(), 1.0f);
+    EXPECT_NEAR(view->loadingHUDTop()->positionY(), view->topBarShownY(), 2.0f);
+    harness->advance(0.2);
+    EXPECT_FLOAT_EQ(content.curTargetWorldIndex(), 3.0f);
+    EXPECT_TRUE(view->isLoading()) << "the old limits hold until the new ones apply";
+    EXPECT_FALSE(view->isUserInteractionEnabled());
+    harness->advance(0.8);
+    EXPECT_FALSE(view->isUserInteractionEnabled());
+    harness->advance(0.3);  // 2.5 s after the load started
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_TRUE(view->isUserInteractionEnabled());
+    EXPECT_FLOAT_EQ(view->minScrollY(), 2040.0f);
+    EXPECT_FLOAT_EQ(view->maxScrollY(), 6201.0f - screenHeight());
+}
+
+TEST_F(KPMapScrollViewTest, AtTheTopWindowTheTopOfTheMapNeverLoads) {
+    me().setProgress(185);
+    me().setLastPlayed(180);
+    const auto view = openMap(*scene);
+    ASSERT_FLOAT_EQ(view->mapContent()->curTargetWorldIndex(), 7.0f);
+    harness->advance(1.6);
+    view->setScrollPosition({0.0f, view->absMaxScrollY()});
+    EXPECT_FLOAT_EQ(view->scrollPosition().y, view->absMaxScrollY());
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_FLOAT_EQ(view->loadingHUDTop()->positionY(), screenHeight() + 10.0f);
+}
+
+TEST_F(KPMapScrollViewTest, EveryScrollHidesTheButtonsOutsideTheVisibleBand) {
+    me().setLastPlayed(40);
+    const auto view = openMap(*scene);
+    const auto& content = *view->mapContent();
+    const auto checkBand = [&] {
+        const float bottom = -150.0f, top = screenHeight() + 150.0f;
+        const int levels = zel::KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum();
+        int shown = 0;
+        for (int i = 1; i <= levels; ++i) {
+            const auto button = content.getMapItemButtonByProgress(i);
+            const float y = button->convertToWorldSpaceAR({}).y;
+            const float half = button->boundingBox().size.height / 2;
+            const bool far = y + half <= bottom || y - half >= top;
+            EXPECT_EQ(button->isVisible(), !far) << "level " << i;
+            shown += button->isVisible();
+        }
+        EXPECT_GT(shown, 3);
+        EXPECT_LT(shown, 40);
+    };
+    checkBand();
+    view->setScrollPosition({0.0f, view->scrollPosition().y - 700.0f});
+    checkBand();
+    harness->drag({160, 150}, {160, 400});
+    harness->advance(1.0);
+    checkBand();
+}
+
+TEST_F(KPMapScrollViewTest, TheWalkScrollsAlongAndAutomaticScrollsRunTheEdgeCheck) {
+    me().setProgress(20);
+    me().setLastPlayed(20);
+    me().levelUpFrom(20);
+    int scrolls = 0;
+    auto counter = plat::NotificationCenter::defaultCenter().addObserver(
+        plat::kNotificationMapScrolled, [&](const plat::Notification&) { ++scrolls; });
+    const auto view = openMap(*scene);
+    const auto& content = *view->mapContent();
+    const float start = view->scrollPosition().y;
+    scrolls = 0;
+    harness->advance(0.5);
+    EXPECT_TRUE(view->isAutoScrolling());
+    EXPECT_GT(scrolls, 10) << "the automatic scroll posts on every frame";
+    harness->advance(0.6);
+    const float shift = content.getMapItemButtonByProgress(21)->positionY() - content.getMapItemButtonByProgress(20)->positionY();
+    EXPECT_NEAR(view->scrollPosition().y, start + shift, 0.01f);
+    EXPECT_FALSE(view->isAutoScrolling());
+}
+
+TEST_F(KPMapScrollViewTest, ASocialNetworkChangeReloadsAroundTheLastPlayedLevel) {
+    me().setLastPlayed(2);
+    const auto view = openMap(*scene);
+    me().setProgress(70);
+    me().setLastPlayed(66);
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessed);
+    EXPECT_FLOAT_EQ(view->mapContent()->curTargetWorldIndex(), 3.0f);
+    EXPECT_FLOAT_EQ(view->scrollPosition().y,
+                    view->mapContent()->getMapItemButtonByProgress(66)->positionY() - screenHeight() / 2);
+}
+
+}  // namespace
+}  // namespace zeltest
