@@ -6,6 +6,8 @@
 //   - busy board: an 8x8 board of tiles and zezu, every zezu pulsing, with labels, against a bare
 //     loop copying as many quads as the board draws;
 //   - board at rest against the busy board (a frame that changed nothing is not drawn again);
+//   - a scrolling frame of the world map (the window of loaded worlds, every button, the pin) against
+//     the busy board and against a bare loop copying as many quads as the map frame draws;
 //   - a window at rest (the display when there is one, else the offscreen video driver): share of
 //     a core used once started, against a bare loop that clears and presents at 60 frames a second;
 //   - cold start to the first presented frame and peak memory over 300 frames, each in a child
@@ -26,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "app/KPMapContentNode.h"
+#include "app/KPMapScrollView.h"
 #include "board/Dot.h"
 #include "board/KivoBoardTile.h"
 #include "fw/Actions.h"
@@ -35,6 +39,9 @@
 #include "fw/Scene.h"
 #include "fw/Sprite.h"
 #include "headless/HeadlessHost.h"
+#include "levels/BuiltInPacks.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/ModelArchive.h"
 #include "platform/TestSandbox.h"
 #include "render/CairoRenderBackend.h"
 #include "render/DeviceView.h"
@@ -262,6 +269,68 @@ void BM_BoardFrameAtRest(benchmark::State& state) {
     state.counters["ratio"] = rest / busy;
 }
 BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMillisecond);
+
+// The world map opened on a level of the antarctic world, scrolling 4 points a frame back and forth
+// inside its loaded window (never near enough to an edge to load another).
+std::shared_ptr<fw::Scene> scrollingMapScene() {
+    static const bool installed = [] {
+        zel::registerModelArchiveClasses();
+        zel::installBuiltInPacks();
+        return true;
+    }();
+    (void)installed;
+    auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
+    me.setProgress(45);
+    me.setLastPlayed(45);
+    auto scene = fw::Scene::create();
+    auto map = zel::KPMapScrollView::initKPMapContentNode();
+    map->autoScrollToLastPlayed();
+    scene->addChild(map);
+    std::weak_ptr<zel::KPMapScrollView> weak = map;
+    auto step = std::make_shared<float>(4.0f);
+    scene->schedule("scroll", [weak, step](double) {
+        const auto view = weak.lock();
+        if (!view) return;
+        const float margin = 400.0f;
+        const float y = view->scrollPosition().y + *step;
+        if (y > view->maxScrollY() - margin || y < view->minScrollY() + margin) *step = -*step;
+        view->setScrollPosition({0.0f, view->scrollPosition().y + *step});
+    });
+    return scene;
+}
+
+double mapFrameSeconds(int* quads = nullptr) {
+    headless::HeadlessHost host(kDevice);
+    host.runScene(scrollingMapScene());
+    host.stepFrames(2);
+    if (quads != nullptr) {
+        QuadCounter counter;
+        host.director().drawScene(counter);
+        *quads = counter.quads;
+    }
+    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+}
+
+void BM_ScrollingMapFrame(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    {
+        headless::HeadlessHost host(kDevice);
+        host.runScene(scrollingMapScene());
+        host.stepFrames(2);
+        for (auto _ : state) host.stepFrame();
+    }
+    int quads = 0;
+    const double map = mapFrameSeconds(&quads);
+    const double board = boardFrameSeconds(true);
+    const double bare = bareFrameSeconds(ballPixels(), quads);
+    state.counters["quads"] = quads;
+    state.counters["map_ms"] = map * 1e3;
+    state.counters["board_ms"] = board * 1e3;
+    state.counters["bare_ms"] = bare * 1e3;
+    state.counters["ratio_to_board"] = map / board;
+    state.counters["ratio_to_bare"] = map / bare;
+}
+BENCHMARK(BM_ScrollingMapFrame)->Unit(benchmark::kMillisecond);
 
 // ---- Windows and processes -------------------------------------------------------------------
 

@@ -34,6 +34,7 @@ constexpr PageEntry kPages[] = {
     {"Icons, medals and bars", buildBarsPage},
     {"Scenes and music", buildScenesPage, replayScenesPage},
     {"Level bars and goals", buildGameViewsPage},
+    {"World map", buildMapPage, replayMapPage},
 };
 
 }  // namespace

@@ -47,6 +47,10 @@ void buildGameViewsPage(fw::Scene& page);
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.
 void replayScenesPage(headless::HeadlessHost& host, const std::string& screenshot);
+// The world map of the local player, dragged by the finger (the mouse in a window).
+void buildMapPage(fw::Scene& page);
+// Headless: the opened map, then after a drag down the screen (up the map), writing "-opened" and "-scrolled" screenshots.
+void replayMapPage(headless::HeadlessHost& host, const std::string& screenshot);
 // The level content and the archive classes, installed once: before the first level or player
 // record is read.
 void installGameContent();
