@@ -175,10 +175,15 @@ bool KPDefaultHelper::didUserGotFirstSupplyCrates() { return defaults().boolForK
 
 void KPDefaultHelper::setUserGotFirstSupplyCrates() { storeBoolAndSave(true, kFirstSupplyCratesKey); }
 
-long KPDefaultHelper::getPreviousVersionNumber() { return static_cast<long>(defaults().integerForKey(kVersionNumberKey)); }
+std::string KPDefaultHelper::getPreviousVersion() {
+    // A number stored by an older build cannot be told apart ("110": 1.10 or 11.0), so it
+    // counts as no version seen.
+    const auto stored = defaults().objectForKey(kVersionNumberKey);
+    return stored && stored->isString() ? stored->asString() : std::string("0");
+}
 
-void KPDefaultHelper::setPreviousVersionNumber(long versionNumber) {
-    defaults().setInteger(versionNumber, kVersionNumberKey);
+void KPDefaultHelper::setPreviousVersion(const std::string& version) {
+    defaults().setString(version, kVersionNumberKey);
     saveNow();
 }
 

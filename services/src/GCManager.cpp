@@ -9,6 +9,8 @@ GCManager& GCManager::sharedManager() {
     return manager;
 }
 
+void GCManager::authenticateLocalUser() { plat::logInfo("Game Center: no Game Center here, nobody signed in"); }
+
 void GCManager::submitAchievement(const std::string& achievementId, double percentComplete) {
     const auto found = reported_.find(achievementId);
     if (found != reported_.end() && found->second >= percentComplete) return;

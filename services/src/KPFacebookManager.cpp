@@ -25,6 +25,10 @@ KPFacebookManager& KPFacebookManager::sharedManager() {
     return manager;
 }
 
+void KPFacebookManager::connectFacebookWithShowingUI(bool showingUI) {
+    plat::logInfo("social network: no client here, no session opened{}", showingUI ? "" : " (silent)");
+}
+
 void KPFacebookManager::contactDB() {
     plat::logInfo("Score upload: no score server client yet");
     uploadFailed();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "model/KPQuest.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 
 namespace zel {
@@ -11,6 +12,76 @@ LocalyticsEventsManager& LocalyticsEventsManager::sharedManager() {
     static LocalyticsEventsManager manager;
     return manager;
 }
+
+namespace {
+
+double& launchDate() {
+    static double date = 0.0;
+    return date;
+}
+
+}  // namespace
+
+void LocalyticsEventsManager::setLaunchTime(double date) { launchDate() = date; }
+
+double LocalyticsEventsManager::launchTime() { return launchDate(); }
+
+std::string LocalyticsEventsManager::loadTimeBucket(double seconds) {
+    static const struct {
+        double below;
+        const char* bucket;
+    } kBuckets[] = {{0.5, "00 - 0.5 seconds"}, {1.0, "0.5 - 1 seconds"}, {1.5, "1 - 1.5 seconds"},
+                    {2.0, "1.5 - 2 seconds"},  {3.0, "2 - 3 seconds"},   {5.0, "3 - 5 seconds"},
+                    {10.0, "5 - 10 seconds"}};
+    for (const auto& entry : kBuckets) {
+        if (seconds < entry.below) return entry.bucket;
+    }
+    return "10+ seconds";
+}
+
+void LocalyticsEventsManager::configureClient() {
+    // The advertising identifier is enabled in the client and its own logging is off; the
+    // identifier itself only ever reaches the client when tracking is allowed.
+    plat::logInfo("analytics: client configured");
+}
+
+void LocalyticsEventsManager::setAppKey(const std::string& key) { hasAppKey_ = !key.empty(); }
+
+void LocalyticsEventsManager::createEventAppOpenedWithLaunchOptions(const plat::Value::Map& launchOptions) {
+    const auto mechanism = launchOptions.find("Mechanism");
+    preparedAppOpened_ = Event{"App Opened",
+                               {{"Load Time", loadTimeBucket(plat::now() - launchTime())},
+                                {"Mechanism", mechanism == launchOptions.end() ? std::string("Direct")
+                                                                               : mechanism->second.asString()},
+                                {"State", "Launched"}}};
+    plat::logInfo("analytics: \"App Opened\" prepared");
+}
+
+void LocalyticsEventsManager::createEventAppOpenedFromBackground() {
+    preparedAppOpened_ =
+        Event{"App Opened", {{"Load Time", "Not Applicable"}, {"State", "Resumed"}}};
+}
+
+void LocalyticsEventsManager::tagEventAppOpened() {
+    if (!preparedAppOpened_) return;
+    Event event = std::move(*preparedAppOpened_);
+    preparedAppOpened_.reset();
+    tagEvent(std::move(event.name), std::move(event.attributes));
+}
+
+void LocalyticsEventsManager::tagEventAppBackgrounded() { tagEvent("App Backgrounded", {}); }
+
+void LocalyticsEventsManager::startSession() {
+    sessionOpen_ = true;
+    plat::logDebug("analytics: session open");
+}
+
+void LocalyticsEventsManager::endSession() {
+    sessionOpen_ = false;
+    plat::logDebug("analytics: session closed and uploaded");
+}
+
+void LocalyticsEventsManager::tagScreen(const std::string& screen) { currentScreen_ = screen; }
 
 void LocalyticsEventsManager::tagEvent(std::string name, plat::Value::Map attributes) {
     plat::logDebug("analytics: {} {}", name, plat::Value(attributes).debugDescription());

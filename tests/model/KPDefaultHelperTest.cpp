@@ -72,14 +72,14 @@ TEST_F(KPDefaultHelperTest, ValuesAreStoredWithTheirTypesAndSavedAtOnce) {
     EXPECT_EQ(H::getPriceStringForProductID("lives"), "");
     EXPECT_EQ(H::getVariantVersionNumber(), 0);
     EXPECT_FALSE(H::getVariantVersionName());
-    EXPECT_EQ(H::getPreviousVersionNumber(), 0);
+    EXPECT_EQ(H::getPreviousVersion(), "0");
 
     H::addPurchace(0.99f);
     H::addPurchace(0.99f);
     H::setPriceString("$0.99", "lives");
     H::setVariantVersionNumber(7);
     H::setVariantVersionName("bigger buttons");
-    H::setPreviousVersionNumber(112);
+    H::setPreviousVersion("1.1.2");
     reload();
 
     EXPECT_FLOAT_EQ(H::getAmountSpent(), 1.98f);
@@ -88,11 +88,11 @@ TEST_F(KPDefaultHelperTest, ValuesAreStoredWithTheirTypesAndSavedAtOnce) {
     EXPECT_EQ(H::getPriceStringForProductID("powerUpMoves"), "");
     EXPECT_EQ(H::getVariantVersionNumber(), 7);
     EXPECT_EQ(H::getVariantVersionName(), "bigger buttons");
-    EXPECT_EQ(H::getPreviousVersionNumber(), 112);
+    EXPECT_EQ(H::getPreviousVersion(), "1.1.2");
 
     const std::pair<const char*, Type> stored[] = {
         {"amount_spent", Type::Double},       {"number_of_purchaces_made", Type::Integer}, {"lives", Type::String},
-        {"variantVersionNumber", Type::Integer}, {"variantVersionName", Type::String},   {"kVersionNumber", Type::Integer},
+        {"variantVersionNumber", Type::Integer}, {"variantVersionName", Type::String},   {"kVersionNumber", Type::String},
     };
     for (auto [key, type] : stored) {
         const auto value = store().objectForKey(key);

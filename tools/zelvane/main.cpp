@@ -1,10 +1,12 @@
-// Program entry. Until the app shell takes over, the game window shows the framework sandbox.
-// Options: see `zelvane --help` (--device, --headless, --frames, --screenshot, --page).
+// The game. Options: see `zelvane --help` (--device, --frames, --headless, --screenshot, --taps).
 #include <string>
 #include <vector>
 
-#include "sandbox/SandboxProgram.h"
+#include "platform/Clock.h"
+#include "zelvane/ZelvaneProgram.h"
 
 int main(int argc, char** argv) {
-    return sandbox::runSandbox("zelvane", std::vector<std::string>(argv + 1, argv + argc));
+    // The launch time comes first: the analytics layer reports the load time from it.
+    const double launchTime = plat::now();
+    return zelvane::runZelvane("zelvane", std::vector<std::string>(argv + 1, argv + argc), launchTime);
 }

@@ -66,8 +66,10 @@ public:
     static bool didUserGotFirstSupplyCrates();
     static void setUserGotFirstSupplyCrates();
 
-    static long getPreviousVersionNumber();
-    static void setPreviousVersionNumber(long versionNumber);
+    // The application version last seen at start ("1.10"; "0" when none is stored as text). Kept
+    // as the dotted text, so that versions compare part by part.
+    static std::string getPreviousVersion();
+    static void setPreviousVersion(const std::string& version);
 };
 
 }  // namespace zel

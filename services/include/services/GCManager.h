@@ -10,6 +10,9 @@ class GCManager {
 public:
     static GCManager& sharedManager();
 
+    // Signs the local player in; without Game Center nobody is signed in (logged).
+    void authenticateLocalUser();
+
     void submitAchievement(const std::string& achievementId, double percentComplete);
     // The highest percentage reported per achievement id.
     const std::map<std::string, double>& reportedAchievements() const { return reported_; }

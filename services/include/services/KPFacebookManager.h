@@ -14,6 +14,13 @@ public:
 
     // True while a session is open; never yet.
     bool isConnected() const { return false; }
+    // Whether the client holds a session created from a cached token; never yet.
+    bool hasCachedTokenSession() const { return false; }
+    // Opens a session (showing the login screen when `showingUI`); without a social-network
+    // client it reports nothing.
+    void connectFacebookWithShowingUI(bool showingUI);
+    // The client's part of the application becoming active.
+    void handleDidBecomeActive() {}
     // Starts the score upload of the levels changed since the last one.
     void contactDB();
 

@@ -1,7 +1,9 @@
 #pragma once
-// The analytics event layer. No analytics service is connected: events and custom dimensions are
-// kept in memory and logged, for the service to be connected behind the same calls.
+// The analytics event layer. No analytics service is connected: events, sessions, the current
+// screen and custom dimensions are kept in memory and logged, for the service to be connected
+// behind the same calls. Its application key is never logged.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,36 @@ public:
 
     static LocalyticsEventsManager& sharedManager();
 
+    // The moment the process started (process-clock seconds), written once by the program entry;
+    // "App Opened" reports the time from it to its preparation as a bucket.
+    static void setLaunchTime(double date);
+    static double launchTime();
+    // "00 - 0.5 seconds" ... "10+ seconds".
+    static std::string loadTimeBucket(double seconds);
+
+    // The analytics client's own settings at launch, and its key at each activation (an empty
+    // key: the client stays without one).
+    void configureClient();
+    void setAppKey(const std::string& key);
+    bool hasAppKey() const { return hasAppKey_; }
+
+    // Prepares "App Opened" at launch: "Load Time" the bucket since the launch time,
+    // "Mechanism" "Direct" or the launch option "Mechanism" when given, "State" "Launched".
+    void createEventAppOpenedWithLaunchOptions(const plat::Value::Map& launchOptions);
+    // Prepares it on the return from the background: "Load Time" "Not Applicable", "State" "Resumed".
+    void createEventAppOpenedFromBackground();
+    // Sends the prepared event once, then forgets it.
+    void tagEventAppOpened();
+    void tagEventAppBackgrounded();
+
+    void startSession();
+    void endSession();
+    bool isSessionOpen() const { return sessionOpen_; }
+
+    // The analytics client's current screen.
+    void tagScreen(const std::string& screen);
+    const std::string& currentScreen() const { return currentScreen_; }
+
     // "App Error" with the type.
     void tagEventErrorOfType(const std::string& type);
     // Custom dimension 0: "%03d" of the progress minus one.
@@ -34,6 +66,10 @@ private:
     void tagEvent(std::string name, plat::Value::Map attributes);
 
     std::vector<Event> events_;
+    std::optional<Event> preparedAppOpened_;
+    bool sessionOpen_ = false;
+    bool hasAppKey_ = false;
+    std::string currentScreen_;
     std::map<int, std::string> dimensions_;
 };
 

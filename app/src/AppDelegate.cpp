@@ -1,0 +1,213 @@
+#include "app/AppDelegate.h"
+
+#include "app/KPHomeScene.h"
+#include "fw/Director.h"
+#include "fw/ResourceLocator.h"
+#include "fw/SpriteFrameCache.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KivoPuzzle.h"
+#include "model/KPPushSettings.h"
+#include "model/KivoPuzzleLives.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "platform/AppInfo.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/RunLoop.h"
+#include "services/CrashReporter.h"
+#include "services/GCManager.h"
+#include "services/InAppPurchaseManager.h"
+#include "services/InstallAttributionTracker.h"
+#include "services/KPAdvertisingInfo.h"
+#include "services/KPDatabaseConnectionManager.h"
+#include "services/KPFacebookManager.h"
+#include "services/KPLocalNotificationsManager.h"
+#include "services/KPServiceKeys.h"
+#include "services/LocalyticsEventsManager.h"
+#include "ui/KPDeviceHelper.h"
+
+namespace zel {
+
+const char* const AppDelegate::kSpriteSheets[kSpriteSheetCount] = {
+    "backTilesSprites.plist", "zezuSprites.plist",   "DotTepelort.plist",    "fireDot.plist",
+    "DynamiteDot.plist",      "TeleporterParticles.plist", "bombPulse.plist", "LaserShot.plist",
+    "limiterFlasher.plist",   "PowerUpSpinner.plist", "SquidGrabBack.plist", "SquidGrabFront.plist",
+    "SquareMaker.plist",      "questPop.plist"};
+
+namespace {
+
+const std::shared_ptr<KivoPuzzlePlayerMe>& playerMe() { return KivoPuzzlePlayerManager::sharedManager().playerMe(); }
+
+}  // namespace
+
+bool AppDelegate::applicationDidFinishLaunching(const plat::Value::Map& launchOptions) {
+    auto& frames = fw::SpriteFrameCache::shared();
+    for (const char* sheet : kSpriteSheets) frames.addSpriteFramesWithFile(sheet);
+    plat::logInfo("launch: {} sprite sheets loaded", kSpriteSheetCount);
+    // File-name suffixes per device class ("-hd" retina phone and standard iPad, "-ipadhd" retina
+    // iPad) are the resource locator's, fixed by the device class.
+    plat::logInfo("launch: file suffixes for the {}", plat::deviceClassNames());
+    // The director runs in portrait without statistics; the host set its view.
+    const auto size = fw::Director::shared().winSize();
+    plat::logInfo("launch: director at {}x{} points", size.width, size.height);
+
+    auto& facebook = KPFacebookManager::sharedManager();
+    if (facebook.hasCachedTokenSession()) {
+        facebook.connectFacebookWithShowingUI(false);
+    } else {
+        plat::logInfo("launch: no cached social-network session");
+    }
+
+    const KPServiceKeys keys = KPServiceKeys::fromSettings();
+    auto& analytics = LocalyticsEventsManager::sharedManager();
+    analytics.configureClient();
+    analytics.createEventAppOpenedWithLaunchOptions(launchOptions);
+    CrashReporter::sharedReporter().startWithAPIKey(keys.crashReporterApiKey);
+    auto& tracker = InstallAttributionTracker::sharedTracker();
+    tracker.initWithAdvertiser(keys.attributionAdvertiserId, keys.attributionConversionKey);
+    tracker.setAdvertisingInfo(KPAdvertisingInfo::current());
+
+    sendAdvertisingIdentifier();
+
+    plat::RunLoop::main().performAfterDelay(kStoreStartDelaySeconds, [] { InAppPurchaseManager::sharedManager().loadStore(); });
+    GCManager::sharedManager().authenticateLocalUser();
+    repairProgress();
+    return true;
+}
+
+void AppDelegate::sendAdvertisingIdentifier() {
+    if (!KPDefaultHelper::shouldUserSendIDFAToDatabase()) {
+        plat::logInfo("Won't send IDFA to server");
+        return;
+    }
+    if (!KPAdvertisingInfo::current().sendableIdentifier()) {
+        // Nothing to send, or the user limits tracking: the identifier stays on the device.
+        plat::logInfo("launch: no advertising identifier to send");
+        return;
+    }
+    KPDatabaseConnectionManager::sharedClient().sendIDFAWithSuccess(
+        [] {
+            plat::logInfo("IDFA sent to server");
+            KPDefaultHelper::userSentIDFAToDatabase();
+        },
+        [] { plat::logInfo("Failed to send IDFA to server. Will try again on app open next time."); });
+}
+
+void AppDelegate::repairProgress() {
+    const auto& player = playerMe();
+    const int progress = player->getProgress();
+    for (const int level : kRepairedProgress) {
+        if (progress != level || player->getStarsViaGlobalPuzzleIndex(level) < 1) continue;
+        player->levelUpFrom(level);
+        player->archiveMe();
+        plat::logInfo("launch: progress moved past level {}", level);
+    }
+}
+
+void AppDelegate::checkIfAppWasUpdated() {
+    const std::string running = plat::appShortVersion();
+    if (KPDeviceHelper::compareVersions(running, KPDefaultHelper::getPreviousVersion()) <= 0) return;
+    KPDefaultHelper::setPreviousVersion(running);
+    playerMe()->setCurrentPuzzle(nullptr);
+}
+
+std::shared_ptr<fw::Scene> AppDelegate::startScene() {
+    if (firstScene_) return firstScene_;
+    checkIfAppWasUpdated();
+    const auto& interrupted = playerMe()->currentPuzzle();
+    if (interrupted && restoreSceneBuilder_) {
+        plat::logInfo("start: restoring level {}", interrupted->puzzleIndex());
+        firstScene_ = restoreSceneBuilder_(interrupted);
+    }
+    if (!firstScene_) {
+        if (interrupted) plat::logWarning("start: no gameplay scene to restore level {} into", interrupted->puzzleIndex());
+        firstScene_ = KPHomeScene::create();
+    }
+    return firstScene_;
+}
+
+void AppDelegate::refreshPrices() {
+    InAppPurchaseManager::sharedManager().requestAllInAppPurchaseDataWithSuccess(
+        [](const std::vector<InAppPurchaseManager::Product>& products) {
+            for (const auto& product : products) {
+                KPDefaultHelper::setPriceString(InAppPurchaseManager::localizePrice(product.price, product.currencyCode),
+                                                product.productID);
+            }
+        },
+        nullptr);
+}
+
+void AppDelegate::applicationDidBecomeActive(fw::Application& application) {
+    // The first scene reads the interrupted level, which this step drops.
+    startScene();
+    fw::ApplicationDelegate::applicationDidBecomeActive(application);
+    refreshPrices();
+    KPFacebookManager::sharedManager().handleDidBecomeActive();
+    auto& analytics = LocalyticsEventsManager::sharedManager();
+    analytics.setAppKey(KPServiceKeys::fromSettings().analyticsAppKey);
+    analytics.startSession();
+    analytics.tagEventAppOpened();
+    auto& notifications = KPLocalNotificationsManager::sharedManager();
+    if (KPDeviceHelper::deviceVersionIsGreaterThanOrEqualTo("8.0")) {
+        // The desktop grants no notification settings, so no answer comes.
+        plat::logDebug("notifications: settings for badge and alert asked for");
+    } else {
+        notifications.setApplicationBadgeNumber(0);
+        notifications.deleteFullLifeRegenNotifications();
+    }
+    InstallAttributionTracker::sharedTracker().measureSession();
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationAppBecomeActive);
+    playerMe()->setCurrentPuzzle(nullptr);
+}
+
+void AppDelegate::applicationDidRegisterUserNotificationSettings(bool badgeAllowed) {
+    plat::logInfo("AppDelegate::didRegisterUserNotificationSettings");
+    if (!KPDeviceHelper::deviceVersionIsGreaterThanOrEqualTo("8.0")) return;
+    const auto push = KPPushSettings::setting();
+    push->setIsSettingActive(true);
+    KPDefaultHelper::enableSettingForKey(*push);
+    auto& notifications = KPLocalNotificationsManager::sharedManager();
+    if (badgeAllowed) notifications.setApplicationBadgeNumber(0);
+    notifications.deleteFullLifeRegenNotifications();
+}
+
+void AppDelegate::applicationWillResignActive(fw::Application& application) {
+    fw::ApplicationDelegate::applicationWillResignActive(application);
+    auto& analytics = LocalyticsEventsManager::sharedManager();
+    analytics.tagEventAppBackgrounded();
+    analytics.endSession();
+    playerMe()->archiveMe();
+}
+
+void AppDelegate::applicationDidEnterBackground(fw::Application& application) {
+    fw::ApplicationDelegate::applicationDidEnterBackground(application);
+    LocalyticsEventsManager::sharedManager().endSession();
+    const auto& player = playerMe();
+    if (player->hasSufficientDataToContactDB()) KPFacebookManager::sharedManager().contactDB();
+    if (runningLevelSaver_) {
+        if (const auto running = fw::Director::shared().runningScene()) runningLevelSaver_(*running);
+    }
+    player->archiveMe();
+    const auto& lives = player->lives();
+    if (KPDefaultHelper::getToggleValueForKey(*KPPushSettings::setting()) && lives && lives->currentNumberOfLives() == 0) {
+        if (const auto full = lives->getFullLifeDate()) {
+            KPLocalNotificationsManager::sharedManager().scheduleFullLifeRegenNotification(*full);
+        }
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground(fw::Application& application) {
+    auto& analytics = LocalyticsEventsManager::sharedManager();
+    analytics.createEventAppOpenedFromBackground();
+    fw::ApplicationDelegate::applicationWillEnterForeground(application);
+    analytics.startSession();
+}
+
+void AppDelegate::applicationWillTerminate(fw::Application& application) {
+    LocalyticsEventsManager::sharedManager().endSession();
+    playerMe()->archiveMe();
+    fw::ApplicationDelegate::applicationWillTerminate(application);
+}
+
+}  // namespace zel

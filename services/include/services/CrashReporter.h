@@ -1,0 +1,26 @@
+#pragma once
+// The crash reporter. No crash-reporting service is connected on the desktop: it is started with
+// its key (never logged) and keeps the custom values ("Current Screen", "Level Number") it is
+// given, for the service to be connected behind the same calls.
+#include <map>
+#include <string>
+
+namespace zel {
+
+class CrashReporter {
+public:
+    static CrashReporter& sharedReporter();
+
+    // An empty key leaves the reporter unstarted (logged).
+    void startWithAPIKey(const std::string& apiKey);
+    bool isStarted() const { return started_; }
+
+    void setObjectValue(const std::string& value, const std::string& key);
+    std::string valueForKey(const std::string& key) const;
+
+private:
+    bool started_ = false;
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace zel

@@ -1,0 +1,194 @@
+#include "zelvane/ZelvaneProgram.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "fw/Application.h"
+#include "fw/AudioEngine.h"
+#include "fw/Director.h"
+#include "headless/HeadlessHost.h"
+#include "levels/BuiltInPacks.h"
+#include "model/ModelArchive.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "sdl/SdlAudioEngine.h"
+#include "sdl/SdlHost.h"
+#include "services/LocalyticsEventsManager.h"
+#include "services/PlayerServicesInstall.h"
+#include "ui/KPThemeManager.h"
+
+namespace zelvane {
+namespace {
+
+constexpr std::uint64_t kDefaultHeadlessFrames = 90;
+constexpr std::uint64_t kMaxFrames = 1'000'000'000;
+
+bool takesValue(const std::string& arg) {
+    return arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--taps";
+}
+
+// What every run installs before the first scene (docs/ARCHITECTURE.md lists them); the render
+// backend and the audio engine come with the host.
+void installProcessServices() {
+    zel::registerModelArchiveClasses();
+    zel::installBuiltInPacks();
+    zel::KPThemeManager::installColorSources();
+    zel::installPlayerServices();
+}
+
+// The platform's order: the launch, then the first scene (when the view is first laid out), then
+// the first become-active, which the host raises when it runs.
+std::shared_ptr<zel::AppDelegate> launch(double launchTime) {
+    zel::LocalyticsEventsManager::setLaunchTime(launchTime);
+    auto delegate = std::make_shared<zel::AppDelegate>();
+    fw::Application::shared().setDelegate(delegate);
+    delegate->applicationDidFinishLaunching();
+    return delegate;
+}
+
+int runHeadless(const std::string& program, const ZelvaneOptions& options) {
+    headless::HeadlessHost host(options.view.deviceClass);
+    // The host starts active; the program starts inactive and becomes active after its launch.
+    host.application().deactivate();
+    installProcessServices();
+    // Headless dates run on the host's virtual clock, so the launch is its start.
+    const auto delegate = launch(plat::now());
+    host.runScene(delegate->startScene());
+    host.application().activate();
+
+    const std::uint64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
+    std::uint64_t ran = 0;
+    for (const ScriptedTap& tap : options.taps) {
+        host.stepFrames(static_cast<int>(tap.frame - ran));
+        ran = tap.frame;
+        host.tap({tap.x, options.view.points.height - tap.y});
+    }
+    host.stepFrames(static_cast<int>(frames - ran));
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (host.writeScreenshot(options.screenshot)) {
+            std::printf("%s: wrote %s (%dx%d pixels, PNG)\n", program.c_str(), options.screenshot.c_str(),
+                        options.view.pixelsWide(), options.view.pixelsHigh());
+        } else {
+            std::fprintf(stderr, "%s: no screenshot written to %s\n", program.c_str(), options.screenshot.c_str());
+            status = 1;
+        }
+    }
+    // Closing the program: the player is saved on the way out.
+    host.application().terminate();
+    fw::Application::shared().setDelegate(nullptr);
+    return status;
+}
+
+int runWindowed(const ZelvaneOptions& options, double launchTime) {
+    plat::checkDataDirectory();
+    sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0)});
+    if (!host.open()) return 1;
+    fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
+    installProcessServices();
+    const auto delegate = launch(launchTime);
+    fw::Director::shared().runWithScene(delegate->startScene());
+    host.run();
+    // A window closed by the frame limit still terminates as a closed window does.
+    fw::Application::shared().terminate();
+    fw::Director::resetShared();
+    fw::Application::shared().setDelegate(nullptr);
+    fw::installAudioEngine(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+std::string zelvaneUsage(const std::string& program) {
+    return "usage: " + program + " [--device NAME] [--frames N] [--headless [--screenshot FILE] [--taps LIST]]\n" +
+           "  --device NAME      device class: " + render::DeviceView::namesHelp() +
+           "\n"
+           "                     (without it ZELVANE_DEVICE chooses, with the same names; a retina phone\n"
+           "                     when unset)\n"
+           "  --frames N         quit after N frames (headless: run N frames, " +
+           std::to_string(kDefaultHeadlessFrames) +
+           " by default)\n"
+           "  --headless         run without a window, on a virtual clock\n"
+           "  --screenshot FILE  with --headless: write the last frame to FILE as PNG (only FILE's own\n"
+           "                     folder is created)\n"
+           "  --taps LIST        with --headless: tap at the given times, e.g. \"3s@160,284 200@160,150\":\n"
+           "                     entries WHEN@X,Y apart by blanks or ';', WHEN a frame number from 1 or\n"
+           "                     seconds with 's', X,Y points from the top-left corner\n"
+           "  --help             show this text\n"
+           "In the window the mouse is the finger. To quit, close the window (or press Ctrl+C in the\n"
+           "terminal).\n";
+}
+
+std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>& args, std::string& error) {
+    ZelvaneOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames" && hasValue) {
+            const std::string& text = args[++i];
+            std::uint64_t frames = 0;
+            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
+            if (ec != std::errc() || ptr != text.data() + text.size() || frames == 0 || frames > kMaxFrames) {
+                error = "--frames wants a whole number of frames from 1 to " + std::to_string(kMaxFrames);
+                return std::nullopt;
+            }
+            options.frames = frames;
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = args[++i];
+        } else if (arg == "--taps" && hasValue) {
+            auto taps = parseTapScript(args[++i], error);
+            if (!taps) return std::nullopt;
+            options.taps = std::move(*taps);
+        } else if (arg == "--device" && hasValue) {
+            const auto view = render::DeviceView::forName(args[++i]);
+            if (!view) {
+                error = "unknown device \"" + args[i] + "\"; one of " + render::DeviceView::namesHelp();
+                return std::nullopt;
+            }
+            options.view = *view;
+        } else {
+            error = takesValue(arg) ? "option \"" + arg + "\" wants a value" : "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    if (!options.screenshot.empty() && !options.headless) {
+        error = "--screenshot works with --headless";
+        return std::nullopt;
+    }
+    if (!options.taps.empty()) {
+        if (!options.headless) {
+            error = "--taps works with --headless";
+            return std::nullopt;
+        }
+        const std::uint64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
+        if (options.taps.back().frame > frames) {
+            error = "a tap comes after the last frame (" + std::to_string(frames) + "); give more --frames";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int runZelvane(const std::string& program, const std::vector<std::string>& args, double launchTime) {
+    std::string error;
+    const auto options = parseZelvaneOptions(args, error);
+    if (!options) {
+        const std::string usage = zelvaneUsage(program);
+        std::fprintf(stderr, "%s: %s\n%s(%s --help explains the options)\n", program.c_str(), error.c_str(),
+                     usage.substr(0, usage.find('\n') + 1).c_str(), program.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(zelvaneUsage(program).c_str(), stdout);
+        return 0;
+    }
+    return options->headless ? runHeadless(program, *options) : runWindowed(*options, launchTime);
+}
+
+}  // namespace zelvane

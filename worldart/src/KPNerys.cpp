@@ -1,0 +1,11 @@
+#include "worldart/KPNerys.h"
+
+namespace zel {
+
+std::shared_ptr<KPNerys> KPNerys::create() {
+    auto node = std::make_shared<KPNerys>();
+    node->initCharacter();
+    return node;
+}
+
+}  // namespace zel

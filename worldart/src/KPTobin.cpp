@@ -1,0 +1,11 @@
+#include "worldart/KPTobin.h"
+
+namespace zel {
+
+std::shared_ptr<KPTobin> KPTobin::create() {
+    auto node = std::make_shared<KPTobin>();
+    node->initCharacter();
+    return node;
+}
+
+}  // namespace zel
