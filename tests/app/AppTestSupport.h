@@ -72,6 +72,9 @@ protected:
         fw::TextureCache::shared().removeAllTextures();
     }
 
+    // Before SetUp (a fixture's constructor).
+    void setDevice(plat::DeviceClass device) { device_ = device; }
+
     zel::KivoPuzzlePlayerMe& player() { return *zel::KivoPuzzlePlayerManager::sharedManager().playerMe(); }
 
     // The index of the first captured line containing `text` at or after `from`; -1 when none.

@@ -66,6 +66,9 @@ int runHeadless(const std::string& program, const ZelvaneOptions& options) {
         host.tap({tap.x, options.view.points.height - tap.y});
     }
     host.stepFrames(static_cast<int>(frames - ran));
+    std::printf("%s: screen \"%s\" after %llu frames\n", program.c_str(),
+                zel::LocalyticsEventsManager::sharedManager().currentScreen().c_str(),
+                static_cast<unsigned long long>(frames));
     int status = 0;
     if (!options.screenshot.empty()) {
         if (host.writeScreenshot(options.screenshot)) {

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "app/KPHomeScene.h"
+#include "app/KPLoadingScene.h"
+#include "fw/Director.h"
+#include "fw/LayerColor.h"
+#include "fw/Sprite.h"
+#include "services/CrashReporter.h"
+#include "services/LocalyticsEventsManager.h"
+#include "ui/KPCallToActionButton.h"
+#include "ui/KPPositionHelper.h"
+#include "worldart/KPNerys.h"
+#include "worldart/KPTobin.h"
+
+namespace zeltest {
+namespace {
+
+using zel::KPHomeScene;
+
+class KPHomeSceneTest : public AppFixture {
+protected:
+    std::shared_ptr<KPHomeScene> enterHome() {
+        auto home = KPHomeScene::create();
+        harness->runScene(home);
+        return home;
+    }
+};
+
+// Holds every request to the configuration server until the test answers it.
+struct HeldRequests {
+    std::vector<std::pair<zel::KPServerRequest, zel::KPServerReply>> held;
+    void install() {
+        zel::ServerConfigManager::sharedClient().setTransport(
+            [this](const zel::KPServerRequest& request, zel::KPServerReply reply) { held.emplace_back(request, reply); });
+    }
+};
+
+TEST_F(KPHomeSceneTest, OfflineThePlayButtonIsThereAtOnceAndNoRequestIsMade) {
+    const auto home = enterHome();
+    ASSERT_TRUE(home->playNowBtn());
+    EXPECT_EQ(zel::ServerConfigManager::sharedClient().requestsSent(), 0);
+    EXPECT_EQ(zel::LocalyticsEventsManager::sharedManager().currentScreen(), "Home Screen");
+    EXPECT_EQ(zel::CrashReporter::sharedReporter().valueForKey("Current Screen"), "Home Screen");
+    const auto title = home->playNowBtn()->titleNode();
+    EXPECT_FLOAT_EQ(title->opacity(), 0.0f);
+    harness->advance(2.6);
+    EXPECT_FLOAT_EQ(title->opacity(), 1.0f);
+}
+
+TEST_F(KPHomeSceneTest, OnlineThePlayButtonWaitsForTheVariantAnswerWhateverItIs) {
+    zel::KPNetworkReachability::setInternetReachable(true);
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "failed");
+        HeldRequests server;
+        server.install();
+        const auto home = enterHome();
+        ASSERT_EQ(server.held.size(), 2u);
+        EXPECT_EQ(server.held[0].first.path, "/puzzles/v1/getVariant.json");
+        EXPECT_EQ(server.held[0].first.timeoutSeconds, 2.0);
+        EXPECT_EQ(server.held[1].first.path, "/puzzles/v1/getLatestVersionInfo.json");
+        harness->advance(1.0);
+        EXPECT_FALSE(home->playNowBtn());
+        if (answered) {
+            server.held[0].second(plat::Value(plat::Value::Map{{"variantVersionNumber", 3}}));
+        } else {
+            server.held[0].second(std::nullopt);
+        }
+        EXPECT_TRUE(home->playNowBtn());
+    }
+}
+
+TEST_F(KPHomeSceneTest, TheVersionAnswerSetsTheNewerVersionFlag) {
+    zel::KPNetworkReachability::setInternetReachable(true);
+    HeldRequests server;
+    server.install();
+    enterHome();
+    ASSERT_EQ(server.held.size(), 2u);
+    server.held[1].second(plat::Value(plat::Value::Map{{"version", "999.0"}}));
+    EXPECT_TRUE(zel::ServerConfigManager::sharedClient().appHasNewerVersion());
+}
+
+TEST_F(KPHomeSceneTest, ADoubleTapOnPlayGivesOneSceneChange) {
+    const auto home = enterHome();
+    harness->advance(2.6);
+    const auto button = home->playNowBtn();
+    const fw::Vec2 centre = zel::KPPositionHelper::getCenterPoint();
+    harness->tap(centre);
+    harness->step();
+    harness->tap(centre);
+    home->onPlayNowClicked();
+    EXPECT_TRUE(home->playBtnTapped());
+    harness->advance(0.35);
+    const auto loading = std::dynamic_pointer_cast<zel::KPLoadingScene>(harness->runningScene());
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(loading->targetCode(), zel::KPLoadingScene::kTargetMap);
+    harness->advance(0.2);
+    EXPECT_EQ(harness->runningScene(), loading) << "no second change";
+}
+
+TEST_F(KPHomeSceneTest, TheTimelineFadesTheBackdropInAndStartsTheCharacters) {
+    const auto home = enterHome();
+    harness->advance(0.9);
+    EXPECT_FLOAT_EQ(home->backdrop()->opacity(), 0.0f);
+    EXPECT_FLOAT_EQ(home->characterCover()->opacity(), 1.0f);
+    EXPECT_FALSE(home->tobin()->isPlayingSequence());
+    harness->advance(1.2);
+    EXPECT_GT(home->backdrop()->opacity(), 0.0f);
+    EXPECT_LT(home->characterCover()->opacity(), 1.0f);
+    EXPECT_TRUE(home->tobin()->isPlayingSequence());
+    EXPECT_TRUE(home->nerys()->isPlayingSequence());
+    EXPECT_FALSE(home->nerys()->hasHat());
+    harness->advance(5.0);
+    EXPECT_FLOAT_EQ(home->backdrop()->opacity(), 1.0f);
+    EXPECT_FLOAT_EQ(home->characterCover()->opacity(), 0.0f);
+    EXPECT_GE(home->tobin()->animationsStarted(), 2) << "the loop goes on";
+
+    home->onPlayNowClicked();
+    EXPECT_FALSE(home->tobin()->isPlayingSequence());
+    EXPECT_FALSE(home->nerys()->isPlayingSequence());
+}
+
+TEST_F(KPHomeSceneTest, TheCharactersSitSideBySideAboveTheBottom) {
+    const struct {
+        float height;
+        bool pad;
+        float y;
+    } cases[] = {{480.0f, false, 50.0f}, {568.0f, false, 80.0f}, {1024.0f, true, 120.0f}, {480.0f, true, 50.0f}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(KPHomeScene::characterContainerY(c.height, c.pad), c.y) << c.height << (c.pad ? " pad" : "");
+    }
+    const auto home = enterHome();
+    EXPECT_FLOAT_EQ(home->charContainerNode()->position().y, 80.0f);
+    EXPECT_LT(home->nerys()->position().x, home->tobin()->position().x);
+    EXPECT_FLOAT_EQ(home->nerys()->scale(), 0.5f);
+}
+
+class KPHomeSceneOnPadTest : public KPHomeSceneTest {
+protected:
+    KPHomeSceneOnPadTest() { setDevice(plat::DeviceClass::Pad); }
+};
+
+TEST_F(KPHomeSceneOnPadTest, OnAnIPadTheCharactersSitHigher) {
+    EXPECT_FLOAT_EQ(enterHome()->charContainerNode()->position().y, 120.0f);
+}
+
+}  // namespace
+}  // namespace zeltest

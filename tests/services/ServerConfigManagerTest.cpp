@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "model/KPDefaultHelper.h"
+#include "platform/RunLoop.h"
+#include "platform/TestSandbox.h"
+#include "services/CrashReporter.h"
+#include "services/LocalyticsEventsManager.h"
+#include "services/ServerConfigManager.h"
+
+namespace zel::test {
+namespace {
+
+class ServerConfigManagerTest : public ::testing::Test {
+protected:
+    ServerConfigManagerTest() { ServerConfigManager::sharedClient().reset(); }
+    ~ServerConfigManagerTest() override { ServerConfigManager::sharedClient().reset(); }
+    // Answers every request at once with `reply`.
+    static void answerWith(std::optional<plat::Value> reply) {
+        ServerConfigManager::sharedClient().setTransport(
+            [reply](const KPServerRequest&, KPServerReply done) { done(reply); });
+    }
+    plat::TestSandbox sandbox;
+};
+
+TEST_F(ServerConfigManagerTest, VersionsCompareTheirDottedPartsAsNumbers) {
+    const struct {
+        const char* latest;
+        const char* running;
+        bool newer;
+    } cases[] = {
+        {"1.10", "1.9.1", true},  {"1.9.1", "1.10", false}, {"2.0", "1.99", true},  {"1.2", "1.2.0", false},
+        {"1.2.1", "1.2", true},   {"0.1.0", "0.1.0", false}, {"10.0", "9.9.9", true}, {"1.0", "1.0.0.1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.latest) + " against " + c.running);
+        EXPECT_EQ(ServerConfigManager::isNewerVersion(c.latest, c.running), c.newer);
+    }
+}
+
+TEST_F(ServerConfigManagerTest, TheVariantAnswerIsStoredAndAFailureStillCallsBack) {
+    answerWith(plat::Value(plat::Value::Map{{"variantVersionNumber", 4}, {"variantVersionName", "big buttons"}}));
+    int succeeded = 0;
+    int failed = 0;
+    auto& client = ServerConfigManager::sharedClient();
+    client.getABTestTagWithSuccess([&] { ++succeeded; }, [&] { ++failed; });
+    EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(KPDefaultHelper::getVariantVersionNumber(), 4);
+    EXPECT_EQ(KPDefaultHelper::getVariantVersionName(), "big buttons");
+    EXPECT_EQ(CrashReporter::sharedReporter().valueForKey("Variant"), "big buttons");
+
+    // No server: the failure comes on the next pass of the main run loop.
+    client.setTransport(nullptr);
+    client.getABTestTagWithSuccess([&] { ++succeeded; }, [&] { ++failed; });
+    EXPECT_EQ(failed, 0);
+    plat::RunLoop::main().runDue();
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(succeeded, 1);
+}
+
+TEST_F(ServerConfigManagerTest, TheNewerVersionFlagIsOffUnlessTheServerSaysSo) {
+    auto& client = ServerConfigManager::sharedClient();
+    const struct {
+        std::optional<plat::Value> reply;
+        bool newer;
+    } cases[] = {
+        {plat::Value(plat::Value::Map{{"version", "999.1"}}), true},
+        {plat::Value(plat::Value::Map{{"version", "0.0.1"}}), false},
+        {plat::Value(plat::Value::Map{{"version", 3}}), false},
+        {std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        answerWith(c.reply);
+        client.getVersionInfoWithSuccess(nullptr, nullptr);
+        EXPECT_EQ(client.appHasNewerVersion(), c.newer);
+    }
+}
+
+TEST(LocalyticsLoadTime, BucketsTheSecondsSinceLaunch) {
+    const struct {
+        double seconds;
+        const char* bucket;
+    } cases[] = {{0.0, "00 - 0.5 seconds"}, {0.5, "0.5 - 1 seconds"}, {1.2, "1 - 1.5 seconds"},
+                 {1.99, "1.5 - 2 seconds"}, {2.5, "2 - 3 seconds"},   {4.0, "3 - 5 seconds"},
+                 {9.9, "5 - 10 seconds"},   {10.0, "10+ seconds"},     {120.0, "10+ seconds"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LocalyticsEventsManager::loadTimeBucket(c.seconds), c.bucket) << c.seconds;
+    }
+}
+
+}  // namespace
+}  // namespace zel::test

@@ -1,0 +1,169 @@
+// The game program's options and tap scripts, and the desktop window's life-cycle events as the
+// application delegate answers them (events made by hand, as SDL delivers them; no display).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "fw/Application.h"
+#include "fw/RenderBackend.h"
+#include "headless/HeadlessHost.h"
+#include "levels/BuiltInPacks.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KPPushSettings.h"
+#include "model/KivoPuzzleLives.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "model/ModelArchive.h"
+#include "platform/AppInfo.h"
+#include "platform/Paths.h"
+#include "platform/TestSandbox.h"
+#include "sdl/ApplicationEvents.h"
+#include "services/KPLocalNotificationsManager.h"
+#include "services/LocalyticsEventsManager.h"
+#include "zelvane/TapScript.h"
+#include "zelvane/ZelvaneProgram.h"
+
+namespace {
+
+TEST(TapScript, ReadsFramesSecondsAndPoints) {
+    const struct {
+        const char* text;
+        std::vector<zelvane::ScriptedTap> taps;
+    } cases[] = {
+        {"3s@160,284", {{180, 160.0f, 284.0f}}},
+        {"0.5s@1,2", {{30, 1.0f, 2.0f}}},
+        {"0s@1,2", {{1, 1.0f, 2.0f}}},
+        {"150@10.5,20", {{150, 10.5f, 20.0f}}},
+        {"200@1,1; 100@2,2", {{100, 2.0f, 2.0f}, {200, 1.0f, 1.0f}}},
+        {"  1@0,0   2@3,4 ", {{1, 0.0f, 0.0f}, {2, 3.0f, 4.0f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const auto taps = zelvane::parseTapScript(c.text, error);
+        ASSERT_TRUE(taps) << error;
+        ASSERT_EQ(taps->size(), c.taps.size());
+        for (std::size_t i = 0; i < taps->size(); ++i) {
+            EXPECT_EQ((*taps)[i].frame, c.taps[i].frame);
+            EXPECT_FLOAT_EQ((*taps)[i].x, c.taps[i].x);
+            EXPECT_FLOAT_EQ((*taps)[i].y, c.taps[i].y);
+        }
+    }
+}
+
+TEST(TapScript, RefusesWhatIsNotATap) {
+    for (const char* text : {"", "  ", "3s", "@1,2", "3s@1", "0@1,2", "-1s@1,2", "x@1,2", "3s@1,2,3", "1@a,b", "1@nan,2"}) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_FALSE(zelvane::parseTapScript(text, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ZelvaneOptions, TapsAndScreenshotsNeedHeadlessAndTapsFitTheFrames) {
+    const struct {
+        std::vector<std::string> args;
+        bool ok;
+    } cases[] = {
+        {{"--headless", "--frames", "400", "--taps", "3s@160,284", "--screenshot", "x.png"}, true},
+        {{"--taps", "3s@160,284"}, false},
+        {{"--screenshot", "x.png"}, false},
+        {{"--headless", "--taps", "3s@160,284"}, false},  // 90 frames by default
+        {{"--headless", "--frames", "0"}, false},
+        {{"--device", "toaster"}, false},
+        {{"--taps"}, false},
+        {{"--level"}, false},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& arg : c.args) joined += arg + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        EXPECT_EQ(zelvane::parseZelvaneOptions(c.args, error).has_value(), c.ok) << error;
+    }
+}
+
+SDL_Event windowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    return event;
+}
+
+class WindowLifeCycleTest : public ::testing::Test {
+protected:
+    WindowLifeCycleTest() {
+        zel::registerModelArchiveClasses();
+        zel::installBuiltInPacks();
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        zel::KPLocalNotificationsManager::sharedManager().reset();
+        host = std::make_unique<headless::HeadlessHost>(plat::DeviceClass::RetinaPhone);
+        zel::KPDefaultHelper::setPreviousVersion(plat::appShortVersion());
+    }
+    ~WindowLifeCycleTest() override {
+        fw::Application::shared().setDelegate(nullptr);
+        host.reset();
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        zel::KPLocalNotificationsManager::sharedManager().reset();
+    }
+    static zel::KivoPuzzlePlayerMe& player() { return *zel::KivoPuzzlePlayerManager::sharedManager().playerMe(); }
+    static zel::KivoPuzzlePlayerMe& nextProcessPlayer() {
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        return player();
+    }
+    static void send(const SDL_Event& event) {
+        EXPECT_TRUE(sdl::forwardApplicationEvent(event, fw::Application::shared()));
+    }
+
+    plat::TestSandbox sandbox;
+    std::unique_ptr<headless::HeadlessHost> host;
+};
+
+TEST_F(WindowLifeCycleTest, FocusMinimiseAndCloseSaveWhatTheyShould) {
+    auto delegate = std::make_shared<zel::AppDelegate>();
+    int levelSaves = 0;
+    delegate->setRunningLevelSaver([&levelSaves](fw::Scene&) {
+        ++levelSaves;
+        player().setCurrentPuzzle(zel::KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(8));
+    });
+    auto& application = fw::Application::shared();
+    application.deactivate();
+    application.setDelegate(delegate);
+    delegate->applicationDidFinishLaunching();
+    host->runScene(delegate->startScene());
+    application.activate();
+    const auto& analytics = zel::LocalyticsEventsManager::sharedManager();
+
+    player().setProgress(21);
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(analytics.events().back().name, "App Backgrounded");
+    EXPECT_EQ(nextProcessPlayer().getProgress(), 21) << "resign saves the player";
+    EXPECT_FALSE(analytics.isSessionOpen());
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(analytics.isSessionOpen());
+
+    zel::KPDefaultHelper::enableSettingForKey(*zel::KPPushSettings::setting());
+    for (int i = 0; i < 5; ++i) player().decreaseLife();
+    send(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_EQ(levelSaves, 1);
+    EXPECT_TRUE(zel::KPLocalNotificationsManager::sharedManager().scheduledFullLifeDate());
+    EXPECT_TRUE(nextProcessPlayer().currentPuzzle()) << "the level is in the archive";
+    send(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(player().currentPuzzle()) << "back in front, the running level needs no restore";
+
+    player().setProgress(22);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    send(quit);
+    EXPECT_EQ(application.state(), fw::Application::State::Terminated);
+    EXPECT_EQ(levelSaves, 2) << "closing from the front passes through the background";
+    EXPECT_EQ(nextProcessPlayer().getProgress(), 22);
+}
+
+}  // namespace
