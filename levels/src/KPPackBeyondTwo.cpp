@@ -4,7 +4,7 @@
 
 namespace zel {
 
-PackData KPPackBeyondTwo::packData() { return LevelContent::placeholderData(kPackName, 161, 25); }
+PackData KPPackBeyondTwo::packData() { return LevelContent::packData("beyond_two.levels"); }
 
 std::shared_ptr<KivoPuzzlePack> KPPackBeyondTwo::getPackBeyondTwo() { return LevelContent::buildPack(packData()); }
 

@@ -227,6 +227,8 @@ private:
         }
         if (!codes::isPowerUpCode(level_.bonus)) problem("bonus " + std::to_string(level_.bonus) + " is no power-up");
         if (level_.exclude) {
+            // A level without exclusions has none at all, which the file says by leaving the line out.
+            if (level_.exclude->empty()) problem("'exclude' names no crate: leave the line out for none");
             std::set<int> seen;
             for (const int code : *level_.exclude) {
                 if (!codes::isSupplyCrateKind(code)) {

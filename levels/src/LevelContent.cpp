@@ -55,32 +55,6 @@ PackData LevelContent::packData(std::string_view fileName) {
     return std::move(parsed.pack);
 }
 
-PackData LevelContent::placeholderData(const std::string& packName, int firstNumber, int count) {
-    PackData data;
-    data.source = packName + " placeholder";
-    data.packName = packName;
-    data.numbers = std::make_pair(firstNumber, firstNumber + count - 1);
-    constexpr int kSide = 6;
-    for (int i = 0; i < count; ++i) {
-        LevelData level;
-        level.source = data.source;
-        level.line = i + 1;
-        level.number = firstNumber + i;
-        level.spawn = {0, 1, 2, 3, 4};
-        level.declaredRows = kSide;
-        level.declaredColumns = kSide;
-        level.dots = LevelGrid(kSide, std::vector<int>(kSide, 8));
-        level.tiles = LevelGrid(kSide, std::vector<int>(kSide, 8));
-        level.goals = {{kGoalPurple, 20}};
-        level.moves = 20;
-        level.givenStars = {20, 60, 100};
-        level.starsInForce = {20, 60, 100, 200};
-        level.bonus = 5;
-        data.levels.push_back(std::move(level));
-    }
-    return data;
-}
-
 std::shared_ptr<KivoPuzzlePack> LevelContent::buildPack(const PackData& data) {
     checkInDeveloperBuilds(data);
     auto pack = std::make_shared<KivoPuzzlePack>();

@@ -55,9 +55,10 @@ std::vector<std::string> problemsOf(const std::string& text, const std::function
     return LevelChecker::check(parsed.pack.levels.at(0));
 }
 
-TEST(LevelData, EveryBuiltInFileAndPlaceholderPackIsSound) {
+TEST(LevelData, EveryBuiltInFileIsSound) {
     const auto files = LevelContent::embeddedFileNames();
-    EXPECT_EQ(files, (std::vector<std::string>{"antarctic.levels", "beyond.levels", "desert.levels", "desert_extras.levels",
+    EXPECT_EQ(files, (std::vector<std::string>{"antarctic.levels", "beyond.levels", "beyond_two.levels",
+                                               "desert.levels", "desert_extras.levels",
                                                "fire_forest.levels", "fire_forest_extras.levels",
                                                "fire_forest_pack6.levels", "fire_forest_pack7.levels",
                                                "home_base.levels", "space.levels", "undersea.levels"}));
@@ -67,8 +68,6 @@ TEST(LevelData, EveryBuiltInFileAndPlaceholderPackIsSound) {
         EXPECT_TRUE(parsed.ok()) << joined(parsed.errors);
         EXPECT_TRUE(LevelChecker::checkPack(parsed.pack).empty()) << joined(LevelChecker::checkPack(parsed.pack));
     }
-    const auto placeholder = LevelContent::placeholderData("packNameSpace", 111, 25);
-    EXPECT_TRUE(LevelChecker::checkPack(placeholder).empty()) << joined(LevelChecker::checkPack(placeholder));
     EXPECT_TRUE(problemsOf(kSoundLevel).empty()) << "the fixture the broken cases edit is sound: "
                                                  << joined(problemsOf(kSoundLevel));
 }
@@ -124,6 +123,7 @@ TEST(LevelData, BrokenLevelsAreRejectedWithAClearMessage) {
         {"too many goals", edited("goals    12:2 2:20", "goals    12:2 2:20 3:1 4:1 5:1 6:1"), {},
          "has 6 goals, must have 1 to 5"},
         {"exclusion no crate holds", edited("exclude  17 16", "exclude  17 3"), {}, "excludes 3, which no supply crate holds"},
+        {"an empty exclusion list", edited("exclude  17 16", "exclude"), {}, "'exclude' names no crate: leave the line out for none"},
         {"excluding the shuffle dot", edited("exclude  17 16", "exclude  13"), {}, "excludes 13, which no supply crate holds"},
         {"unknown tutorial", edited("tutorial Bomb", "tutorial Bombs"), {}, "unknown tutorial pack \"Bombs\""},
         {"portal entrance without its exit", edited("8/1 ", "8/31"), {}, "portal entrance 31 has no exit 41"},

@@ -40,6 +40,7 @@ std::string dataFileOfPack(const std::string& packName) {
     if (packName == "packNameDesert") return "desert.levels";
     if (packName == "packNameSpace") return "space.levels";
     if (packName == "packNameBeyond") return "beyond.levels";
+    if (packName == "packNameBeyondTwo") return "beyond_two.levels";
     return "";
 }
 

@@ -207,6 +207,70 @@ const std::vector<Row> kBeyond = {
     {"160", "1 2 3 4 7 6 0", "8x8", "100 200 300", true, "12:9", 35, 5, "18", "-", "90 160 230 400", nullptr},
 };
 
+// The beyond-two world: the grids of 161, 162, 174, 176 and 185 are given cell for cell, the others
+// designed; every row states the dot and tile codes that the level's layouts hold (checked below).
+const std::vector<Row> kBeyondTwo = {
+    {"161", "6 2 3 1 0", "8x8", "200 266 332", true, "4:50 3:50 2:50 5:50", 25, 5, "-", "-", "200 250 300 432", nullptr},
+    {"162", "4 6 3 2 1", "7x8", "160 198 236", true, "4:40 5:40 6:40 3:40", 27, 5, "-", "-", "160 214 268 336", nullptr},
+    {"163", "6 2 1", "8x5", "160 200 240", true, "4:60 3:60", 22, 5, "18", "-", "120 164 208 340", nullptr},
+    {"164", "6 2 3 0 4", "7x7", "200 264 328", true, "4:40 6:40 2:40 5:40", 20, 5, "16 17", "-", "160 200 240 428", nullptr},
+    {"165", "6 2 3 1 4 0", "8x5", "125 173 221", true, "3:25 5:25 4:25 6:25 2:25", 22, 5, "17", "-", "125 169 213 321", nullptr},
+    {"166", "6 7 0 3", "7x5", "80 126 172", true, "12:9", 24, 5, "18", "-", "90 138 186 272", nullptr},
+    {"167", "4 6 3 2 1 7", "8x7", "80 124 168", true, "12:8", 20, 5, "-", "-", "80 120 160 268", nullptr},
+    {"168", "2 3 4 6 7", "8x7", "100 166 232", true, "12:13", 33, 5, "18", "-", "130 196 262 332", nullptr},
+    {"169", "4 2 7 6", "7x7", "80 154 228", true, "12:8", 23, 5, "18", "-", "80 126 172 328", nullptr},
+    {"170", "7 6 0 1 2", "7x8", "80 164 248", true, "12:8", 32, 6, "17", "-", "80 144 208 348", nullptr},
+    {"171", "1 2 3 6", "8x8", "325 365 405", true, "18:16 4:55 5:55 3:55", 17, 7, "-", "-", "325 359 393 505", nullptr},
+    {"172", "2 6 1 0 3 7", "8x8", "180 228 276", true, "18:16 12:9", 29, 7, "17", "-", "250 308 366 376", nullptr},
+    {"173", "6 1 2 3 4", "8x8", "320 390 460", true, "18:14", 24, 7, "18", "-", "140 188 236 560", nullptr},
+    {"174", "2 3 4 1 6", "6x8", "200 290 380", true, "18:6", 22, 7, "18", "-", "60 104 148 480", nullptr},
+    {"175", "6 3 2 1 0", "8x8", "220 304 388", true, "18:24", 27, 7, "-", "-", "240 294 348 488", nullptr},
+    {"176", "2 1 6 3 0", "8x8", "30 80 130", true, "18:7", 28, 7, "18", "-", "70 126 182 230", nullptr},
+    {"177", "0 1 2 3 4 6", "8x8", "210 284 358", true, "18:21", 37, 7, "-", "-", "210 284 358 458", nullptr},
+    {"178", "0 1 2 3 4 6", "8x7", "90 150 210", true, "18:9", 20, 7, "-", "-", "90 130 170 310", nullptr},
+    {"179", "1 2 3 6", "7x7", "168 228 288", true, "3:56 4:56 5:56", 21, 7, "18", "-", "168 210 252 388", nullptr},
+    {"180", "2 1 3 6 4", "8x7", "30 90 150", true, "12:3", 28, 5, "17 16", "-", "30 86 142 250", nullptr},
+    {"181", "0 1 2 3 6", "6x7", "220 270 320", true, "2:45 4:45 3:45 5:45 18:6", 25, 6, "-", "-", "240 290 340 420", nullptr},
+    {"182", "0 1 2 3 6", "8x6", "160 212 264", true, "18:6", 31, 6, "18", "-", "60 122 184 364", nullptr},
+    {"183", "1 2 3 4 6", "8x8", "100 172 244", true, "18:6", 27, 6, "10", "-", "60 114 168 344", nullptr},
+    {"184", "0 1 2 3 6 7", "8x8", "100 180 260", true, "12:11", 45, 6, "-", "-", "110 200 290 360", nullptr},
+    {"185", "6 0 1 2 3 4 7", "8x8", "160 244 328", true, "12:6 18:8", 55, 5, "8 18", "-", "140 250 360 428", nullptr},
+};
+
+// The codes that occur in each beyond-two level's dot layout and in its tile layout.
+struct CodesOfLevel {
+    int level;
+    const char* dots;
+    const char* tiles;
+};
+const std::vector<CodesOfLevel> kBeyondTwoLayoutCodes = {
+    {161, "-1 8", "7 8 9"},
+    {162, "-1 6 8", "7 8 30 31 32 33 40 41 42 43"},
+    {163, "-1 8", "7 8"},
+    {164, "-1 3 8", "7 8"},
+    {165, "-1 8", "7 8"},
+    {166, "-1 7 8", "7 8"},
+    {167, "-1 7 8", "7 8"},
+    {168, "-1 6 7 8", "7 8 9"},
+    {169, "-1 7 8", "7 8"},
+    {170, "-1 1 7 8 9", "7 8"},
+    {171, "-1 8", "1 7 8"},
+    {172, "-1 2 8", "1 7 8"},
+    {173, "-1 6 8", "1 7 8 9"},
+    {174, "-1 6 8", "1 7 8 9"},
+    {175, "-1 6 8", "1 7 8"},
+    {176, "-1 0 1 2 3", "1 7 8 9"},
+    {177, "-1 6 8", "1 7 8 9"},
+    {178, "-1 6 8", "1 7 8 9 30 31 32 40 41 42"},
+    {179, "-1 8", "7 8 9"},
+    {180, "-1 6 7 8", "7 8 9"},
+    {181, "-1 8 9", "1 7 8"},
+    {182, "-1 0 2 3 6 8 9", "1 7 8 9"},
+    {183, "-1 8 9", "1 7 8 9"},
+    {184, "-1 6 7 8 9", "7 8 9"},
+    {185, "-1 6 7 8 9", "1 7 8 9 30 31 32 40 41 42"},
+};
+
 // The codes each world's layouts keep to, and the tiles whose cells start without a dot.
 struct WorldCodes {
     std::set<int> dots;
@@ -227,6 +291,10 @@ const WorldCodes kBeyondCodes = {{-1, 0, 1, 2, 3, 4, 6, 7, 8, 9},
                                  {1, 7, 8, 9, 30, 31, 34, 40, 41, 44},
                                  {7, 9},
                                  {1, 8, 30, 31, 34, 40, 41, 44}};
+// Beyond two: a cell starts empty exactly on gaps and blocks (level 174's six ice cells aside).
+const WorldCodes kBeyondTwoCodes = {{-1, 0, 1, 2, 3, 6, 7, 8, 9},
+                                    {1, 7, 8, 9, 30, 31, 32, 33, 40, 41, 42, 43},
+                                    {7, 9}};
 const WorldCodes kFireSetCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16, 17, 18}, {7, 9, 15, 16, 17, 18}};
 // The desert's extra levels leave a few dot codes on blocks (positions 3 and 13), which the board ignores.
 const WorldCodes kDesertExtrasCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 15, 16}, {9}};
@@ -482,6 +550,60 @@ TEST(WorldTables, BeyondLevelsHoldTheirTableValues) {
     }
 }
 
+std::set<int> codesIn(const LevelGrid& grid) {
+    std::set<int> found;
+    for (const auto& row : grid) found.insert(row.begin(), row.end());
+    return found;
+}
+
+TEST(WorldTables, BeyondTwoLevelsHoldTheirTableValues) {
+    ASSERT_EQ(kBeyondTwo.size(), kBeyondTwoLayoutCodes.size());
+    for (size_t i = 0; i < kBeyondTwo.size(); ++i) {
+        const auto& row = kBeyondTwo[i];
+        SCOPED_TRACE(std::string("level ") + row.level);
+        const auto puzzle = builtInRegistry().getPuzzleByGlobalPuzzleIndex(std::stoi(row.level));
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(builtInRegistry().getIndexOfPackWithPuzzle(puzzle), 7);
+        auto world = kBeyondTwoCodes;
+        if (std::string(row.level) == "174") world.eitherWay = {1};
+        expectRow(row, *puzzle, world);
+        const auto& spawn = puzzle->dotIndexList();
+        EXPECT_NE(std::find(spawn.begin(), spawn.end(), 6), spawn.end()) << "blank zezu spawn in every level";
+        const auto& layoutCodes = kBeyondTwoLayoutCodes[i];
+        ASSERT_EQ(layoutCodes.level, std::stoi(row.level));
+        const auto dots = numbers(layoutCodes.dots);
+        const auto tiles = numbers(layoutCodes.tiles);
+        EXPECT_EQ(codesIn(intGrid(puzzle->dotLayout())), std::set<int>(dots.begin(), dots.end()));
+        EXPECT_EQ(codesIn(intGrid(puzzle->tileLayout())), std::set<int>(tiles.begin(), tiles.end()));
+    }
+    const auto& registry = builtInRegistry();
+    EXPECT_EQ(registry.getPacks().size(), 8u);
+    EXPECT_EQ(registry.getPacks().back()->packName(), "packNameBeyondTwo");
+    EXPECT_EQ(registry.getTotalPuzzlesNum(), 185);
+    // Level 174 starts with six zezu, all in its top two rows, and its six ice cells empty.
+    const auto board174 = fallModel(*registry.getPuzzleByGlobalPuzzleIndex(174));
+    int zezu = 0;
+    int emptyIce = 0;
+    for (int r = 0; r < board174.rows(); ++r) {
+        for (int c = 0; c < board174.columns(); ++c) {
+            if (board174.startsWithDot({r, c})) {
+                ++zezu;
+                EXPECT_GE(r, board174.rows() - 2) << "a zezu below the top two rows, column " << c;
+            }
+            emptyIce += codes::isIceTile(board174.tile({r, c})) && board174.dot({r, c}) == -1 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(zezu, 6);
+    EXPECT_EQ(emptyIce, 6);
+    // Level 176 places thirteen fixed-colour zezu and no random one.
+    const auto dots176 = intGrid(registry.getPuzzleByGlobalPuzzleIndex(176)->dotLayout());
+    int fixed = 0;
+    for (const auto& row : dots176) {
+        for (const int dot : row) fixed += codes::isColourDot(dot) ? 1 : 0;
+    }
+    EXPECT_EQ(fixed, 13);
+}
+
 // Every portal pair of the space world, entrance (code, row, column) with exit (code, row, column); no
 // other portal tile stands in these levels.
 TEST(WorldTables, SpacePortalPairsStandWhereTheTableSays) {
@@ -683,6 +805,10 @@ TEST(WorldTables, PrintedGridsKeepTheirOrientation) {
         {101, 7, 3, 2, 8}, {101, 6, 4, 0, 8}, {101, 5, 0, -1, 7}, {101, 1, 2, 4, 8}, {105, 7, 1, 7, 8}, {105, 4, 1, -1, 15},
         {105, 4, 4, -1, 16}, {105, 3, 0, -1, 15}, {105, 0, 2, -1, 9}, {105, 0, 0, 9, 8}, {108, 7, 0, 7, 8}, {108, 6, 5, 0, 8},
         {108, 5, 2, 4, 8}, {108, 4, 0, -1, 9},
+        {161, 0, 5, 8, 8}, {161, 2, 1, -1, 9}, {161, 7, 7, -1, 7}, {161, 5, 6, 8, 8}, {162, 2, 2, 8, 40}, {162, 4, 0, 8, 30},
+        {162, 0, 4, 6, 8}, {162, 4, 7, 8, 33}, {174, 4, 3, 6, 8}, {174, 1, 0, -1, 1}, {174, 0, 2, -1, 1}, {174, 2, 7, -1, 9},
+        {176, 0, 1, 2, 1}, {176, 6, 0, 3, 1}, {176, 6, 7, 1, 1}, {176, 3, 2, 0, 8}, {185, 0, 4, 9, 1}, {185, 1, 6, 7, 1},
+        {185, 2, 7, 7, 1}, {185, 7, 5, 8, 40}, {185, 0, 0, 8, 30}, {185, 6, 2, 6, 8},
     };
     for (const auto& c : cells) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " row " + std::to_string(c.row) + " col " + std::to_string(c.col));

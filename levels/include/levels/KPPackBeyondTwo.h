@@ -1,6 +1,6 @@
 #pragma once
 // Beyond two, the eighth world: levels 161 to 185, the pack "packNameBeyondTwo".
-// Its levels are placeholders (sound levels of the right number) until the world's content is written.
+// Its levels are the data file levels/data/beyond_two.levels.
 #include <memory>
 
 #include "levels/LevelData.h"

@@ -10,9 +10,8 @@
 
 namespace zel {
 
-// The one builder of the level content: every world pack comes from an embedded data file (or, for a
-// world whose levels are not written yet, from placeholder levels) through the same parse, check and
-// build steps.
+// The one builder of the level content: every world pack and every unregistered level set comes from
+// an embedded data file through the same parse, check and build steps.
 //
 // Developer builds (no NDEBUG) check every level against the format's invariants as its pack is built;
 // any problem is logged, one line each, and the program stops, so broken content never reaches play.
@@ -28,9 +27,6 @@ public:
     static std::string_view embeddedText(std::string_view fileName);
     // The parsed data of an embedded data file (stops the program when it does not parse).
     static PackData packData(std::string_view fileName);
-    // Placeholder levels for a world whose content is not written yet: `count` sound 6x6 levels
-    // numbered from `firstNumber`.
-    static PackData placeholderData(const std::string& packName, int firstNumber, int count);
 
     // A new pack built from pack data (checked first in developer builds).
     static std::shared_ptr<KivoPuzzlePack> buildPack(const PackData& data);
