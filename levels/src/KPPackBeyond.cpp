@@ -14,4 +14,8 @@ KivoPuzzlePack::PuzzleList KPPackBeyond::getPack3() { return LevelContent::build
 KivoPuzzlePack::PuzzleList KPPackBeyond::getPack4() { return LevelContent::buildLevelList(packData(), 4); }
 KivoPuzzlePack::PuzzleList KPPackBeyond::getPack5() { return LevelContent::buildLevelList(packData(), 5); }
 
+KivoPuzzlePack::PuzzleList KPPackBeyond::getPackExtras() {
+    return LevelContent::buildLevelSet(LevelContent::packData("beyond_extras.levels"));
+}
+
 }  // namespace zel

@@ -14,4 +14,8 @@ KivoPuzzlePack::PuzzleList KPPackSpace::getPack3() { return LevelContent::buildL
 KivoPuzzlePack::PuzzleList KPPackSpace::getPack4() { return LevelContent::buildLevelList(packData(), 4); }
 KivoPuzzlePack::PuzzleList KPPackSpace::getPack5() { return LevelContent::buildLevelList(packData(), 5); }
 
+KivoPuzzlePack::PuzzleList KPPackSpace::getPackExtras() {
+    return LevelContent::buildLevelSet(LevelContent::packData("space_extras.levels"));
+}
+
 }  // namespace zel

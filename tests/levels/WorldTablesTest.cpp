@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "LevelsTestSupport.h"
+#include "levels/KPPackBeyond.h"
+#include "levels/KPPackBeyondTwo.h"
 #include "levels/KPPackDesert.h"
 #include "levels/KPPackFireForest.h"
+#include "levels/KPPackSpace.h"
 #include "levels/LevelCodes.h"
 #include "model/DefaultThemeColor.h"
 #include "model/KivoPuzzlePowerUpsManager.h"
@@ -38,6 +41,7 @@ struct Row {
     const char* inForce; // thresholds 1, 2, 3 and 4 once built
     const char* features;
     int anchors = -1;    // anchors placed, where the table says (-1: not stated)
+    int iceTiles = -1;   // ice tiles laid, where the ice goal asks for another number (-1: as many)
 };
 
 const std::vector<Row> kFireForest = {
@@ -271,6 +275,49 @@ const std::vector<CodesOfLevel> kBeyondTwoLayoutCodes = {
     {185, "-1 6 7 8 9", "1 7 8 9 30 31 32 40 41 42"},
 };
 
+// The space world's extra levels: every grid is given cell for cell. Kept as given: position 5 asks for
+// ten ice with five ice tiles, position 17 for eight with nine.
+const std::vector<Row> kSpaceExtras = {
+    {"KPPackSpace::getPackExtras #1", "2 3 4 0", "8x8", "50 100 150", true, "4:61 5:61 6:61 2:61", 41, 0, "-", "-", "244 326 408 250", nullptr},
+    {"KPPackSpace::getPackExtras #2", "1 2 3 4", "4x4", "50 100 150", true, "4:25 3:25 5:25 6:25", 30, 0, "-", "-", "100 160 220 250", nullptr},
+    {"KPPackSpace::getPackExtras #3", "0 1 2", "8x7", "245 300 365", true, "2:111 3:111 4:111", 31, 0, "-", "-", "333 395 457 465", nullptr},
+    {"KPPackSpace::getPackExtras #4", "0 1 7 2 3", "8x8", "200 275 400", true, "2:45 3:45 4:45 5:45 12:6", 40, 0, "-", "-", "240 320 400 500", nullptr},
+    {"KPPackSpace::getPackExtras #5", "0 1 2 3 7", "8x8", "50 100 150", true, "12:6 18:10", 30, 0, "-", "-", "160 220 280 250", nullptr, -1, 5},
+    {"KPPackSpace::getPackExtras #6", "1 2 3", "8x8", "310 345 380", true, "18:16 4:55 5:55 3:55", 20, 0, "-", "-", "325 365 405 480", nullptr},
+    {"KPPackSpace::getPackExtras #7", "0 1 2 3", "6x7", "150 165 190", true, "2:35 4:35 3:35 5:35", 30, 0, "-", "-", "140 200 260 290", nullptr},
+    {"KPPackSpace::getPackExtras #8", "0 2 3 4 7 1", "7x7", "50 100 150", true, "12:12", 54, 0, "-", "-", "120 228 336 250", nullptr},
+    {"KPPackSpace::getPackExtras #9", "0 1 2 3 4", "8x8", "50 100 150", true, "2:50 3:50 4:50 5:50 6:50", 42, 0, "-", "-", "250 334 418 250", nullptr},
+    {"KPPackSpace::getPackExtras #10", "0 1 2 3 4", "8x8", "50 100 150", true, "2:35 3:35 4:35 5:35 6:35", 25, 0, "-", "-", "175 225 275 250", nullptr},
+    {"KPPackSpace::getPackExtras #11", "0 2 3 4 7", "7x7", "50 100 150", true, "12:6", 31, 0, "-", "-", "60 122 184 250", nullptr},
+    {"KPPackSpace::getPackExtras #12", "0 1 2 3 4", "8x7", "50 100 150", true, "2:25 3:25 4:25 5:25 6:25", 30, 0, "-", "-", "125 185 245 250", nullptr},
+    {"KPPackSpace::getPackExtras #13", "2 3 4 0", "6x8", "50 100 150", true, "2:40 4:40 5:40 6:40", 25, 0, "-", "-", "160 210 260 250", nullptr},
+    {"KPPackSpace::getPackExtras #14", "1 2 3 4 7", "4x4", "50 100 150", true, "12:5", 40, 0, "-", "-", "50 130 210 250", nullptr},
+    {"KPPackSpace::getPackExtras #15", "1 2 3 4", "5x7", "50 100 150", true, "18:3", 19, 0, "-", "-", "30 68 106 250", nullptr},
+    {"KPPackSpace::getPackExtras #16", "0 1 2 3 4", "5x8", "50 100 150", true, "18:18", 34, 0, "-", "-", "180 248 316 250", nullptr},
+    {"KPPackSpace::getPackExtras #17", "0 1 2 3 4", "6x7", "50 100 150", true, "18:8 5:28 2:28 6:28", 39, 0, "-", "-", "164 242 320 250", nullptr, -1, 9},
+    {"KPPackSpace::getPackExtras #18", "1 0 7 2", "6x7", "50 100 150", true, "12:9 18:9", 31, 0, "-", "-", "180 242 304 250", nullptr},
+    {"KPPackSpace::getPackExtras #19", "1 2 3 4", "6x4", "50 100 150", true, "3:10 5:10 4:10 6:10", 13, 0, "-", "-", "40 66 92 250", nullptr},
+    {"KPPackSpace::getPackExtras #20", "0 1 2 3 4", "6x6", "50 100 150", true, "18:20", 25, 0, "-", "-", "200 250 300 250", nullptr},
+    {"KPPackSpace::getPackExtras #21", "1 3 4 0 2", "7x7", "50 100 150", true, "2:70 3:70 4:70 5:70 6:70", 50, 0, "-", "-", "350 450 550 250", nullptr},
+    {"KPPackSpace::getPackExtras #22", "0 1 2 3", "6x6", "50 100 150", true, "18:16", 22, 0, "-", "-", "160 204 248 250", nullptr},
+    {"KPPackSpace::getPackExtras #23", "0 1 2 3 7", "8x5", "50 100 150", true, "12:11", 32, 0, "-", "-", "110 174 238 250", nullptr},
+    {"KPPackSpace::getPackExtras #24", "1 2 4 3 0", "7x7", "50 100 150", true, "18:7 12:1", 37, 0, "-", "-", "80 154 228 250", nullptr},
+    {"KPPackSpace::getPackExtras #25", "3 7 0 4 1 2", "8x6", "50 100 150", true, "12:9", 31, 0, "-", "-", "90 152 214 250", nullptr},
+    {"KPPackSpace::getPackExtras #26", "0 1 3 4 7", "8x7", "50 100 150", true, "18:13 12:5", 25, 0, "-", "-", "180 230 280 250", nullptr},
+    {"KPPackSpace::getPackExtras #27", "0 2 3 4 7", "7x7", "50 100 150", true, "12:7", 30, 0, "-", "-", "70 130 190 250", nullptr},
+    {"KPPackSpace::getPackExtras #28", "1 2 3 7 4", "6x8", "50 100 150", true, "18:12 12:7", 28, 0, "-", "-", "190 246 302 250", nullptr},
+    {"KPPackSpace::getPackExtras #29", "0 1 2 3 4", "8x4", "50 100 150", true, "18:16", 24, 0, "-", "-", "160 208 256 250", nullptr},
+    {"KPPackSpace::getPackExtras #30", "0 1 3 4", "8x5", "50 100 150", true, "2:25 3:25 5:25 6:25", 24, 0, "-", "-", "100 148 196 250", nullptr},
+    {"KPPackSpace::getPackExtras #31", "0 1 2 3 4", "8x8", "50 100 150", true, "2:30 3:30 4:30 5:30 6:30", 27, 0, "-", "-", "150 204 258 250", nullptr},
+};
+
+// The beyond world's three extra levels, which the beyond-two world hands out too.
+const std::vector<Row> kBeyondExtras = {
+    {"KPPackBeyond::getPackExtras #1", "0 1 2 3 6", "7x8", "180 240 300", true, "2:45 3:45 4:45 5:45", 30, 6, "-", "-", "180 240 300 400", nullptr},
+    {"KPPackBeyond::getPackExtras #2", "1 2 3 7 6", "7x8", "60 136 212", true, "12:18", 38, 5, "-", "-", "180 256 332 312", nullptr},
+    {"KPPackBeyond::getPackExtras #3", "0 1 2 3 4 6", "7x8", "143 247 351", true, "2:41 18:6 4:41 5:41", 52, 6, "10", "-", "183 287 391 451", nullptr},
+};
+
 // The codes each world's layouts keep to, and the tiles whose cells start without a dot.
 struct WorldCodes {
     std::set<int> dots;
@@ -295,6 +342,12 @@ const WorldCodes kBeyondCodes = {{-1, 0, 1, 2, 3, 4, 6, 7, 8, 9},
 const WorldCodes kBeyondTwoCodes = {{-1, 0, 1, 2, 3, 6, 7, 8, 9},
                                     {1, 7, 8, 9, 30, 31, 32, 33, 40, 41, 42, 43},
                                     {7, 9}};
+// The space extras: a cell starts empty exactly on gaps, blocks and ramps (position 31's four entrances
+// aside, allowed for below).
+const WorldCodes kSpaceExtrasCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9},
+                                      {1, 7, 8, 9, 15, 16, 30, 31, 32, 33, 34, 40, 41, 42, 43, 44},
+                                      {7, 9, 15, 16}};
+const WorldCodes kBeyondExtrasCodes = {{-1, 6, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 9, 15, 16}};
 const WorldCodes kFireSetCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16, 17, 18}, {7, 9, 15, 16, 17, 18}};
 // The desert's extra levels leave a few dot codes on blocks (positions 3 and 13), which the board ignores.
 const WorldCodes kDesertExtrasCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 15, 16}, {9}};
@@ -413,7 +466,7 @@ void expectRow(const Row& row, const KivoPuzzle& puzzle, const WorldCodes& world
             for (const auto& tileRow : tiles) {
                 for (const int tile : tileRow) ice += codes::isIceTile(tile) ? 1 : 0;
             }
-            EXPECT_EQ(goal->targetAmount(), ice) << "the ice goal counts every ice tile";
+            EXPECT_EQ(row.iceTiles < 0 ? goal->targetAmount() : row.iceTiles, ice) << "the ice goal counts every ice tile";
         }
         if (type >= kGoalPurple && type <= kGoalYellow) {
             // The colour spawns, or the board holds as many of it as the goal asks (level 147).
@@ -709,6 +762,8 @@ std::shared_ptr<KivoPuzzle> setLevel(const std::string& where) {
         {"getPack7", &KPPackFireForest::getPack7},
         {"getFireExtras", &KPPackFireForest::getFireExtras},
         {"getPackExtras", &KPPackDesert::getPackExtras},
+        {"KPPackSpace::getPackExtras", &KPPackSpace::getPackExtras},
+        {"KPPackBeyond::getPackExtras", &KPPackBeyond::getPackExtras},
     };
     const auto list = builders.at(builder)();
     return position >= 1 && position <= list.size() ? list[position - 1] : nullptr;
@@ -744,6 +799,80 @@ TEST(WorldTables, UnregisteredSetsHoldTheirTableValues) {
     }
 }
 
+TEST(WorldTables, SpaceAndBeyondExtrasHoldTheirTableValues) {
+    EXPECT_EQ(KPPackSpace::getPackExtras().size(), 31u);
+    EXPECT_EQ(KPPackBeyond::getPackExtras().size(), 3u);
+    for (const auto& row : kSpaceExtras) {
+        SCOPED_TRACE(row.level);
+        const auto puzzle = setLevel(row.level);
+        ASSERT_NE(puzzle, nullptr);
+        auto world = kSpaceExtrasCodes;
+        if (std::string(row.level) == "KPPackSpace::getPackExtras #31") world.eitherWay = {30, 31, 32, 33};
+        expectRow(row, *puzzle, world);
+        EXPECT_EQ(puzzle->puzzleIndex(), 0) << "no global number";
+    }
+    for (const auto& row : kBeyondExtras) {
+        SCOPED_TRACE(row.level);
+        const auto puzzle = setLevel(row.level);
+        ASSERT_NE(puzzle, nullptr);
+        expectRow(row, *puzzle, kBeyondExtrasCodes);
+    }
+    // The portal codes of each space extra: one pair, 30/40, at most positions that have portals.
+    const std::set<int> one = {30, 40};
+    const std::set<int> two = {30, 31, 40, 41};
+    const std::set<int> three = {30, 31, 32, 40, 41, 42};
+    const std::map<int, std::set<int>> portals = {
+        {2, three}, {4, {30, 32, 40, 42}}, {5, {30, 31, 32, 33, 34, 40, 41, 42, 43, 44}}, {6, two}, {7, two},
+        {8, three}, {11, three}, {12, three}, {14, three}, {15, two}, {16, {30, 31, 33, 40, 41, 43}}, {17, two},
+        {18, two}, {19, one}, {20, two}, {21, one}, {22, one}, {23, one}, {24, {31, 41}}, {25, three},
+        {26, two}, {27, one}, {28, two}, {29, two}, {31, {30, 31, 32, 33, 40, 41, 42, 43}},
+    };
+    const auto extras = KPPackSpace::getPackExtras();
+    for (size_t i = 0; i < extras.size(); ++i) {
+        const int position = static_cast<int>(i) + 1;
+        std::set<int> found;
+        for (const auto& tileRow : intGrid(extras[i]->tileLayout())) {
+            for (const int tile : tileRow) {
+                if (codes::isPortalEntrance(tile) || codes::isPortalExit(tile)) found.insert(tile);
+            }
+        }
+        EXPECT_EQ(found, portals.count(position) ? portals.at(position) : std::set<int>{}) << "position " << position;
+    }
+    // Position 31's bottom four rows hold no dot; position 27 places two blue zezu it never spawns.
+    const auto dots31 = intGrid(extras[30]->dotLayout());
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(dots31[r], std::vector<int>(8, -1)) << "row " << r;
+    const auto dots27 = intGrid(extras[26]->dotLayout());
+    EXPECT_EQ(dots27[5][0], 1);
+    EXPECT_EQ(dots27[5][1], 1);
+}
+
+TEST(WorldTables, BeyondTwoExtrasAreTheBeyondExtrasBuiltAfresh) {
+    const auto beyond = KPPackBeyond::getPackExtras();
+    const auto beyondTwo = KPPackBeyondTwo::getPackExtras();
+    ASSERT_EQ(beyondTwo.size(), beyond.size());
+    for (size_t i = 0; i < beyond.size(); ++i) {
+        SCOPED_TRACE("position " + std::to_string(i + 1));
+        const auto& a = *beyond[i];
+        const auto& b = *beyondTwo[i];
+        EXPECT_NE(&a, &b);
+        EXPECT_NE(a.dotLayout(), b.dotLayout());
+        EXPECT_EQ(*a.dotLayout(), *b.dotLayout());
+        EXPECT_EQ(*a.tileLayout(), *b.tileLayout());
+        EXPECT_EQ(a.dotIndexList(), b.dotIndexList());
+        EXPECT_EQ(goalsText(a), goalsText(b));
+        EXPECT_EQ(a.limiterAmount(), b.limiterAmount());
+        EXPECT_EQ(a.bonusPowerUpType(), b.bonusPowerUpType());
+        EXPECT_EQ(a.supplyCratesToExclude(), b.supplyCratesToExclude());
+        EXPECT_EQ(a.stars()->starValue3(), b.stars()->starValue3());
+        EXPECT_EQ(a.stars()->starValue4(), b.stars()->starValue4());
+        EXPECT_EQ(b.puzzleIndex(), 0);
+    }
+    // Only the third excludes a crate, the sledge hammer; the first two have no exclusions.
+    EXPECT_TRUE(beyondTwo[0]->supplyCratesToExclude().empty());
+    EXPECT_TRUE(beyondTwo[1]->supplyCratesToExclude().empty());
+    EXPECT_EQ(beyondTwo[2]->supplyCratesToExclude(), std::vector<int>{10});
+}
+
 TEST(WorldTables, SetsAreBuiltAfreshAndNeverRegistered) {
     const auto first = KPPackFireForest::getFireExtras();
     const auto second = KPPackFireForest::getFireExtras();
@@ -773,7 +902,8 @@ TEST(WorldTables, SetsAreBuiltAfreshAndNeverRegistered) {
     EXPECT_EQ(KPPackFireForest::getPackFireForest()->puzzles().size(), 25u);
     EXPECT_EQ(builtInRegistry().getTotalPuzzlesNum(), 185);
     // No unregistered level equals a registered one (getPack7 #3 shares level 73's plain board only).
-    for (const auto& set : {KPPackFireForest::getPack6(), KPPackFireForest::getPack7(), first, KPPackDesert::getPackExtras()}) {
+    for (const auto& set : {KPPackFireForest::getPack6(), KPPackFireForest::getPack7(), first, KPPackDesert::getPackExtras(),
+                            KPPackSpace::getPackExtras(), KPPackBeyond::getPackExtras()}) {
         for (const auto& level : set) {
             for (const auto& registered : registeredLevels()) {
                 const bool same = *level->dotLayout() == *registered.puzzle->dotLayout() &&

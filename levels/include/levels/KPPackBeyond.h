@@ -22,6 +22,8 @@ public:
     static KivoPuzzlePack::PuzzleList getPack3();
     static KivoPuzzlePack::PuzzleList getPack4();
     static KivoPuzzlePack::PuzzleList getPack5();
+    // Three further levels that no pack registers (data file beyond_extras.levels), new on every call.
+    static KivoPuzzlePack::PuzzleList getPackExtras();
 
     KPPackBeyond() = delete;
 };

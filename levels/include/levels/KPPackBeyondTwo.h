@@ -22,6 +22,8 @@ public:
     static KivoPuzzlePack::PuzzleList getPack3();
     static KivoPuzzlePack::PuzzleList getPack4();
     static KivoPuzzlePack::PuzzleList getPack5();
+    // The beyond world's three extra levels, equal in every field, new on every call; no pack registers them.
+    static KivoPuzzlePack::PuzzleList getPackExtras();
 
     KPPackBeyondTwo() = delete;
 };

@@ -22,6 +22,8 @@ public:
     static KivoPuzzlePack::PuzzleList getPack3();
     static KivoPuzzlePack::PuzzleList getPack4();
     static KivoPuzzlePack::PuzzleList getPack5();
+    // Thirty-one further levels that no pack registers (data file space_extras.levels), new on every call.
+    static KivoPuzzlePack::PuzzleList getPackExtras();
 
     KPPackSpace() = delete;
 };
