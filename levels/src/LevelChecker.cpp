@@ -57,11 +57,18 @@ private:
         std::set<int> seen;
         bool hasColour = false;
         for (const int code : spawn) {
-            if (!codes::isSpawnCode(code)) problem("spawn list holds " + std::to_string(code) + ", not a spawn code");
+            if (!isAllowedSpawnCode(code)) problem("spawn list holds " + std::to_string(code) + ", not a spawn code");
             if (!seen.insert(code).second) problem("spawn list repeats " + std::to_string(code));
             hasColour = hasColour || codes::isColourDot(code);
         }
         if (!hasColour) problem("spawn list (" + joined(spawn) + ") holds no colour 0 to 4");
+    }
+
+    bool isAllowedSpawnCode(int code) const {
+        const auto& allowed = level_.rules.spawnCodes;
+        if (!allowed) return codes::isSpawnCode(code);
+        return holds(*allowed, code) && codes::isKnownDotCode(code) && code != piececodes::kEmptyCell &&
+               code != piececodes::kRandom;
     }
 
     static bool sideInRange(int side) { return side >= codes::kMinBoardSide && side <= codes::kMaxBoardSide; }

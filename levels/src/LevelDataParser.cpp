@@ -165,6 +165,7 @@ private:
                                                   : key == "tile-codes" ? &rules.tileCodes
                                                   : key == "empty-on"   ? &rules.emptyOn
                                                   : key == "no-dot-on"  ? &rules.noDotOn
+                                                  : key == "spawn-codes" ? &rules.spawnCodes
                                                                         : nullptr;
         if (target == nullptr) return false;
         if (const auto values = ints(args, key)) *target = *values;

@@ -58,7 +58,8 @@ std::vector<std::string> problemsOf(const std::string& text, const std::function
 TEST(LevelData, EveryBuiltInFileIsSound) {
     const auto files = LevelContent::embeddedFileNames();
     EXPECT_EQ(files, (std::vector<std::string>{"antarctic.levels", "beyond.levels", "beyond_extras.levels", "beyond_two.levels",
-                                               "desert.levels", "desert_extras.levels",
+                                               "desert.levels", "desert_extras.levels", "extras_pack1.levels",
+                                               "extras_pack2.levels", "extras_pack3.levels", "extras_pack4.levels",
                                                "fire_forest.levels", "fire_forest_extras.levels",
                                                "fire_forest_pack6.levels", "fire_forest_pack7.levels",
                                                "home_base.levels", "space.levels", "space_extras.levels", "undersea.levels"}));

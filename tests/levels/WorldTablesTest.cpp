@@ -15,6 +15,7 @@
 #include "levels/KPPackBeyond.h"
 #include "levels/KPPackBeyondTwo.h"
 #include "levels/KPPackDesert.h"
+#include "levels/KPPackExtras.h"
 #include "levels/KPPackFireForest.h"
 #include "levels/KPPackSpace.h"
 #include "levels/LevelCodes.h"
@@ -42,6 +43,7 @@ struct Row {
     const char* features;
     int anchors = -1;    // anchors placed, where the table says (-1: not stated)
     int iceTiles = -1;   // ice tiles laid, where the ice goal asks for another number (-1: as many)
+    bool colourGoalOutOfReach = false;  // a colour goal the level neither spawns nor holds, kept as given
 };
 
 const std::vector<Row> kFireForest = {
@@ -243,36 +245,36 @@ const std::vector<Row> kBeyondTwo = {
 
 // The codes that occur in each beyond-two level's dot layout and in its tile layout.
 struct CodesOfLevel {
-    int level;
+    const char* level;
     const char* dots;
     const char* tiles;
 };
 const std::vector<CodesOfLevel> kBeyondTwoLayoutCodes = {
-    {161, "-1 8", "7 8 9"},
-    {162, "-1 6 8", "7 8 30 31 32 33 40 41 42 43"},
-    {163, "-1 8", "7 8"},
-    {164, "-1 3 8", "7 8"},
-    {165, "-1 8", "7 8"},
-    {166, "-1 7 8", "7 8"},
-    {167, "-1 7 8", "7 8"},
-    {168, "-1 6 7 8", "7 8 9"},
-    {169, "-1 7 8", "7 8"},
-    {170, "-1 1 7 8 9", "7 8"},
-    {171, "-1 8", "1 7 8"},
-    {172, "-1 2 8", "1 7 8"},
-    {173, "-1 6 8", "1 7 8 9"},
-    {174, "-1 6 8", "1 7 8 9"},
-    {175, "-1 6 8", "1 7 8"},
-    {176, "-1 0 1 2 3", "1 7 8 9"},
-    {177, "-1 6 8", "1 7 8 9"},
-    {178, "-1 6 8", "1 7 8 9 30 31 32 40 41 42"},
-    {179, "-1 8", "7 8 9"},
-    {180, "-1 6 7 8", "7 8 9"},
-    {181, "-1 8 9", "1 7 8"},
-    {182, "-1 0 2 3 6 8 9", "1 7 8 9"},
-    {183, "-1 8 9", "1 7 8 9"},
-    {184, "-1 6 7 8 9", "7 8 9"},
-    {185, "-1 6 7 8 9", "1 7 8 9 30 31 32 40 41 42"},
+    {"161", "-1 8", "7 8 9"},
+    {"162", "-1 6 8", "7 8 30 31 32 33 40 41 42 43"},
+    {"163", "-1 8", "7 8"},
+    {"164", "-1 3 8", "7 8"},
+    {"165", "-1 8", "7 8"},
+    {"166", "-1 7 8", "7 8"},
+    {"167", "-1 7 8", "7 8"},
+    {"168", "-1 6 7 8", "7 8 9"},
+    {"169", "-1 7 8", "7 8"},
+    {"170", "-1 1 7 8 9", "7 8"},
+    {"171", "-1 8", "1 7 8"},
+    {"172", "-1 2 8", "1 7 8"},
+    {"173", "-1 6 8", "1 7 8 9"},
+    {"174", "-1 6 8", "1 7 8 9"},
+    {"175", "-1 6 8", "1 7 8"},
+    {"176", "-1 0 1 2 3", "1 7 8 9"},
+    {"177", "-1 6 8", "1 7 8 9"},
+    {"178", "-1 6 8", "1 7 8 9 30 31 32 40 41 42"},
+    {"179", "-1 8", "7 8 9"},
+    {"180", "-1 6 7 8", "7 8 9"},
+    {"181", "-1 8 9", "1 7 8"},
+    {"182", "-1 0 2 3 6 8 9", "1 7 8 9"},
+    {"183", "-1 8 9", "1 7 8 9"},
+    {"184", "-1 6 7 8 9", "7 8 9"},
+    {"185", "-1 6 7 8 9", "1 7 8 9 30 31 32 40 41 42"},
 };
 
 // The space world's extra levels: every grid is given cell for cell. Kept as given: position 5 asks for
@@ -318,6 +320,96 @@ const std::vector<Row> kBeyondExtras = {
     {"KPPackBeyond::getPackExtras #3", "0 1 2 3 4 6", "7x8", "143 247 351", true, "2:41 18:6 4:41 5:41", 52, 6, "10", "-", "183 287 391 451", nullptr},
 };
 
+// The extras pack, all four groups; group 4's goal of five purple zezu, which neither of its levels holds
+// or spawns, is kept as given, and so is group 2 position 6's ice goal of 8 with ten ice tiles.
+const std::vector<Row> kExtras = {
+    {"KPPackExtras::getPack1 #1", "0 1 2 3 7", "8x4", "120 260 310", true, "12:6", 30, 0, "-", "-", "60 120 180 410", nullptr},
+    {"KPPackExtras::getPack1 #2", "0 1 2 3", "8x4", "85 115 155", true, "2:22 4:22 3:22 5:22", 30, 0, "-", "-", "88 148 208 255", nullptr},
+    {"KPPackExtras::getPack1 #3", "0 1 2 3 4", "8x8", "200 235 290", true, "2:40 3:40 4:40 5:40 6:40", 25, 0, "-", "-", "200 250 300 390", nullptr},
+    {"KPPackExtras::getPack1 #4", "3 4 2", "8x5", "30 85 115", true, "4:33 6:33 5:33", 9, 0, "-", "-", "99 117 135 215", nullptr},
+    {"KPPackExtras::getPack1 #5", "0 1 3 4", "8x6", "175 195 230", true, "2:44 3:44 5:44 6:44", 18, 0, "-", "-", "176 212 248 330", nullptr},
+    {"KPPackExtras::getPack1 #6", "4 0 3 1", "8x6", "85 130 170", true, "2:22 5:22 6:22 3:22", 12, 0, "-", "-", "88 112 136 270", nullptr},
+    {"KPPackExtras::getPack2 #1", "0 1 2 3 4", "8x8", "50 100 150", true, "12:4", 17, 0, "-", "-", "40 74 108 250", nullptr},
+    {"KPPackExtras::getPack2 #2", "0 2 3 4 7", "8x7", "50 100 150", true, "12:6", 20, 0, "-", "-", "60 100 140 250", nullptr},
+    {"KPPackExtras::getPack2 #3", "0 1 2 3 4", "8x5", "50 100 150", true, "18:12", 23, 0, "-", "-", "120 166 212 250", nullptr},
+    {"KPPackExtras::getPack2 #4", "0 1 2 3 4", "5x7", "50 100 150", true, "18:9", 40, 0, "-", "-", "90 170 250 250", nullptr},
+    {"KPPackExtras::getPack2 #5", "0 1 2 3 4", "5x7", "50 100 150", true, "18:10 12:3", 25, 0, "-", "-", "130 180 230 250", nullptr},
+    {"KPPackExtras::getPack2 #6", "0 1 2 3 4", "5x6", "50 100 150", true, "18:8", 30, 0, "-", "-", "80 140 200 250", nullptr, -1, 10},
+    {"KPPackExtras::getPack2 #7", "0 1 3 4 7", "8x7", "50 100 150", true, "12:7", 30, 0, "-", "-", "70 130 190 250", nullptr},
+    {"KPPackExtras::getPack2 #8", "1 2 4", "8x8", "50 100 150", true, "12:4 18:4", 15, 0, "-", "-", "80 110 140 250", nullptr},
+    {"KPPackExtras::getPack3 #1", "6 4 2 3 1 0", "8x6", "350 430 510", true, "3:70 4:70 5:70 6:70 2:70", 40, 0, "-", "-", "350 430 510 610", nullptr},
+    {"KPPackExtras::getPack3 #2", "0 1 2 3 6", "8x6", "260 320 380", true, "2:65 3:65 4:65 5:65", 30, 0, "-", "-", "260 320 380 480", nullptr},
+    {"KPPackExtras::getPack3 #3", "0 1 2 3 4 6", "8x8", "600 660 720", true, "2:120 3:120 6:120 5:120 4:120", 30, 0, "-", "-", "600 660 720 820", nullptr},
+    {"KPPackExtras::getPack3 #4", "0 2 4 6", "6x6", "2 20 38", true, "5:1 3:1", 15, 0, "-", "-", "2 32 62 138", nullptr},
+    {"KPPackExtras::getPack3 #5", "0 1 2 3 4 6", "7x6", "225 281 337", true, "2:43 3:43 4:43 5:43 6:43", 28, 0, "-", "-", "215 271 327 437", nullptr},
+    {"KPPackExtras::getPack3 #6", "0 1 2 3 6 7", "8x4", "80 140 200", true, "12:8", 30, 0, "-", "-", "80 140 200 300", nullptr},
+    {"KPPackExtras::getPack3 #7", "2 3 4 7 6", "6x7", "295 359 423", true, "4:65 6:65 5:65 12:10", 30, 0, "-", "-", "295 355 415 523", nullptr},
+    {"KPPackExtras::getPack3 #8", "2 3 4 6 7", "8x7", "80 144 208", true, "12:8", 32, 0, "-", "-", "80 144 208 308", nullptr},
+    {"KPPackExtras::getPack3 #9", "2 3 7 6 4", "7x8", "240 304 368", true, "12:8", 30, 0, "-", "-", "80 140 200 468", nullptr},
+    {"KPPackExtras::getPack3 #10", "1 2 3 7 6", "7x8", "60 136 212", true, "12:18", 38, 0, "-", "-", "180 256 332 312", nullptr},
+    {"KPPackExtras::getPack3 #11", "0 1 2 3 4 6", "7x5", "275 365 455", true, "2:55 3:55 4:55 5:55 6:55", 45, 0, "-", "-", "275 365 455 555", nullptr},
+    {"KPPackExtras::getPack3 #12", "0 1 2 3 4 7 6", "8x7", "70 140 210", true, "12:7", 35, 0, "-", "-", "70 140 210 310", nullptr},
+    {"KPPackExtras::getPack3 #13", "0 1 2 3 4 7 6", "8x8", "80 170 260", true, "12:8", 45, 0, "-", "-", "80 170 260 360", nullptr},
+    {"KPPackExtras::getPack3 #14", "0 1 2 3 6 7", "8x5", "280 340 400", true, "2:45 3:45 4:45 5:45 12:10", 28, 0, "-", "-", "280 336 392 500", nullptr},
+    {"KPPackExtras::getPack3 #15", "0 1 3 4 6 7", "8x7", "70 180 290", true, "12:7", 55, 0, "-", "-", "70 180 290 390", nullptr},
+    {"KPPackExtras::getPack3 #16", "2 3 6 1", "4x8", "140 180 220", true, "18:16", 20, 0, "-", "-", "160 200 240 320", nullptr},
+    {"KPPackExtras::getPack3 #17", "0 1 3 4 6", "8x8", "209 279 349", true, "18:8 5:43 3:43 6:43 2:43", 35, 0, "-", "-", "252 322 392 449", nullptr},
+    {"KPPackExtras::getPack3 #18", "0 1 3 6", "6x8", "100 150 200", true, "18:8", 15, 0, "-", "-", "80 110 140 300", nullptr},
+    {"KPPackExtras::getPack3 #19", "0 2 4 3 6", "8x8", "200 244 288", true, "18:10 2:35 4:35 6:35 5:35", 22, 0, "-", "-", "240 284 328 388", nullptr},
+    {"KPPackExtras::getPack3 #20", "1 2 3 4 6 7", "8x7", "50 110 170", true, "18:5 12:10", 51, 0, "-", "-", "150 252 354 270", nullptr},
+    {"KPPackExtras::getPack3 #21", "0 1 2 3 6", "8x6", "240 300 360", true, "2:60 3:60 5:60 4:60", 30, 0, "-", "-", "240 300 360 460", nullptr},
+    {"KPPackExtras::getPack3 #22", "0 1 2 3 6", "7x8", "180 240 300", true, "2:45 3:45 4:45 5:45", 30, 0, "-", "-", "180 240 300 400", nullptr},
+    {"KPPackExtras::getPack3 #23", "0 1 2 3 4 6", "7x8", "143 247 351", true, "2:41 18:6 4:41 5:41", 52, 0, "-", "-", "183 287 391 451", nullptr},
+    {"KPPackExtras::getPack3 #24", "1 2 3 4 6", "8x8", "460 564 668", true, "18:14 3:80 4:80 6:80 5:80", 52, 0, "-", "-", "460 564 668 768", nullptr},
+    {"KPPackExtras::getPack3 #25", "1 2 3 4 7 6", "8x8", "70 144 218", true, "12:10", 50, 0, "-", "-", "100 200 300 318", nullptr},
+    {"KPPackExtras::getPack4 #1", "1 2", "7x6", "85 130 170", true, "2:5", 50, 0, "-", "-", "5 105 205 270", nullptr, -1, -1, true},
+    {"KPPackExtras::getPack4 #2", "1 2 10", "7x6", "85 130 170", true, "2:5", 50, 0, "-", "-", "5 105 205 270", nullptr, -1, -1, true},
+};
+
+const std::vector<CodesOfLevel> kExtrasLayoutCodes = {
+    {"KPPackExtras::getPack1 #1", "-1 7 8", "7 8 15 16"},
+    {"KPPackExtras::getPack1 #2", "-1 1 3 8", "7 8 15 16"},
+    {"KPPackExtras::getPack1 #3", "-1 0 1 2 3 4 8", "7 8"},
+    {"KPPackExtras::getPack1 #4", "-1 0 8", "7 8"},
+    {"KPPackExtras::getPack1 #5", "-1 8", "7 8"},
+    {"KPPackExtras::getPack1 #6", "-1 8", "7 8"},
+    {"KPPackExtras::getPack2 #1", "-1 0 2 3 4 7 8", "7 8"},
+    {"KPPackExtras::getPack2 #2", "-1 0 2 3 4 7", "7 8"},
+    {"KPPackExtras::getPack2 #3", "-1 8", "1 7 8"},
+    {"KPPackExtras::getPack2 #4", "-1 8", "1 7 8"},
+    {"KPPackExtras::getPack2 #5", "-1 4 7 8", "1 7 8"},
+    {"KPPackExtras::getPack2 #6", "-1 0 1 2 3 4 8", "1 7 8"},
+    {"KPPackExtras::getPack2 #7", "-1 0 1 3 4 7 8 9", "7 8"},
+    {"KPPackExtras::getPack2 #8", "-1 2 7 8 9", "1 7 8"},
+    {"KPPackExtras::getPack3 #1", "-1 8", "7 8"},
+    {"KPPackExtras::getPack3 #2", "-1 6 8", "7 8"},
+    {"KPPackExtras::getPack3 #3", "8", "8"},
+    {"KPPackExtras::getPack3 #4", "-1 1 2 3 4 8", "7 8 15 16 30 31 40 41"},
+    {"KPPackExtras::getPack3 #5", "-1 8", "8 15 30 31 32 40 41 42"},
+    {"KPPackExtras::getPack3 #6", "-1 8", "7 8"},
+    {"KPPackExtras::getPack3 #7", "-1 7 8", "7 8 30 31 40 41"},
+    {"KPPackExtras::getPack3 #8", "-1 7 8", "7 8 30 31 40 41"},
+    {"KPPackExtras::getPack3 #9", "-1 6 7 8", "7 8"},
+    {"KPPackExtras::getPack3 #10", "-1 7 8", "7 8 15 16"},
+    {"KPPackExtras::getPack3 #11", "-1 8", "7 8 9"},
+    {"KPPackExtras::getPack3 #12", "-1 0 1 2 3 4 7 8", "7 8 9"},
+    {"KPPackExtras::getPack3 #13", "-1 8", "7 8 9"},
+    {"KPPackExtras::getPack3 #14", "-1 6 8", "7 8 9"},
+    {"KPPackExtras::getPack3 #15", "-1 7 8", "7 8 9 31 41"},
+    {"KPPackExtras::getPack3 #16", "-1 6 8", "1 7 8"},
+    {"KPPackExtras::getPack3 #17", "-1 0 1 3 4 6 8", "1 7 8"},
+    {"KPPackExtras::getPack3 #18", "-1 8", "1 7 8"},
+    {"KPPackExtras::getPack3 #19", "-1 6 8", "1 8 9 15 16 30 31 40 41"},
+    {"KPPackExtras::getPack3 #20", "-1 3 4 8", "1 7 8 9"},
+    {"KPPackExtras::getPack3 #21", "-1 6 8 9", "7 8"},
+    {"KPPackExtras::getPack3 #22", "-1 8 9", "7 8"},
+    {"KPPackExtras::getPack3 #23", "-1 6 8 9", "1 7 8 9"},
+    {"KPPackExtras::getPack3 #24", "-1 8 9", "1 7 8 9"},
+    {"KPPackExtras::getPack3 #25", "-1 6 7 8 9", "7 8 9 30 31 40 41"},
+    {"KPPackExtras::getPack4 #1", "8 10 12", "8"},
+    {"KPPackExtras::getPack4 #2", "1 7 8 11 13", "8"},
+};
+
 // The codes each world's layouts keep to, and the tiles whose cells start without a dot.
 struct WorldCodes {
     std::set<int> dots;
@@ -348,6 +440,11 @@ const WorldCodes kSpaceExtrasCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9},
                                       {1, 7, 8, 9, 15, 16, 30, 31, 32, 33, 34, 40, 41, 42, 43, 44},
                                       {7, 9, 15, 16}};
 const WorldCodes kBeyondExtrasCodes = {{-1, 6, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 9, 15, 16}};
+// The extras pack: every gap, block and ramp cell holds no dot; positions 19 and 20 of group 3 leave a
+// few plain and ice cells empty, allowed for below.
+const WorldCodes kExtrasCodes = {{-1, 0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13},
+                                 {1, 7, 8, 9, 15, 16, 30, 31, 32, 40, 41, 42},
+                                 {7, 9, 15, 16}};
 const WorldCodes kFireSetCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16, 17, 18}, {7, 9, 15, 16, 17, 18}};
 // The desert's extra levels leave a few dot codes on blocks (positions 3 and 13), which the board ignores.
 const WorldCodes kDesertExtrasCodes = {{-1, 0, 1, 2, 3, 4, 7, 8, 9}, {1, 7, 8, 9, 15, 16}, {7, 15, 16}, {9}};
@@ -472,7 +569,8 @@ void expectRow(const Row& row, const KivoPuzzle& puzzle, const WorldCodes& world
             // The colour spawns, or the board holds as many of it as the goal asks (level 147).
             const auto& spawn = puzzle.dotIndexList();
             const bool spawned = std::find(spawn.begin(), spawn.end(), type - kGoalPurple) != spawn.end();
-            EXPECT_TRUE(spawned || countOf(dots, type - kGoalPurple) >= goal->targetAmount()) << "colour goal " << type;
+            EXPECT_EQ(spawned || countOf(dots, type - kGoalPurple) >= goal->targetAmount(), !row.colourGoalOutOfReach)
+                << "colour goal " << type;
         }
     }
     for (size_t r = 0; r < dots.size(); ++r) {
@@ -623,7 +721,7 @@ TEST(WorldTables, BeyondTwoLevelsHoldTheirTableValues) {
         const auto& spawn = puzzle->dotIndexList();
         EXPECT_NE(std::find(spawn.begin(), spawn.end(), 6), spawn.end()) << "blank zezu spawn in every level";
         const auto& layoutCodes = kBeyondTwoLayoutCodes[i];
-        ASSERT_EQ(layoutCodes.level, std::stoi(row.level));
+        ASSERT_EQ(std::string(layoutCodes.level), row.level);
         const auto dots = numbers(layoutCodes.dots);
         const auto tiles = numbers(layoutCodes.tiles);
         EXPECT_EQ(codesIn(intGrid(puzzle->dotLayout())), std::set<int>(dots.begin(), dots.end()));
@@ -764,6 +862,10 @@ std::shared_ptr<KivoPuzzle> setLevel(const std::string& where) {
         {"getPackExtras", &KPPackDesert::getPackExtras},
         {"KPPackSpace::getPackExtras", &KPPackSpace::getPackExtras},
         {"KPPackBeyond::getPackExtras", &KPPackBeyond::getPackExtras},
+        {"KPPackExtras::getPack1", &KPPackExtras::getPack1},
+        {"KPPackExtras::getPack2", &KPPackExtras::getPack2},
+        {"KPPackExtras::getPack3", &KPPackExtras::getPack3},
+        {"KPPackExtras::getPack4", &KPPackExtras::getPack4},
     };
     const auto list = builders.at(builder)();
     return position >= 1 && position <= list.size() ? list[position - 1] : nullptr;
@@ -871,6 +973,115 @@ TEST(WorldTables, BeyondTwoExtrasAreTheBeyondExtrasBuiltAfresh) {
     EXPECT_TRUE(beyondTwo[0]->supplyCratesToExclude().empty());
     EXPECT_TRUE(beyondTwo[1]->supplyCratesToExclude().empty());
     EXPECT_EQ(beyondTwo[2]->supplyCratesToExclude(), std::vector<int>{10});
+}
+
+TEST(WorldTables, ExtrasPackHoldsItsTableValues) {
+    EXPECT_EQ(KPPackExtras::getPack1().size(), 6u);
+    EXPECT_EQ(KPPackExtras::getPack2().size(), 8u);
+    EXPECT_EQ(KPPackExtras::getPack3().size(), 25u);
+    EXPECT_EQ(KPPackExtras::getPack4().size(), 2u);
+    ASSERT_EQ(kExtras.size(), kExtrasLayoutCodes.size());
+    for (size_t i = 0; i < kExtras.size(); ++i) {
+        const auto& row = kExtras[i];
+        SCOPED_TRACE(row.level);
+        const auto puzzle = setLevel(row.level);
+        ASSERT_NE(puzzle, nullptr);
+        auto world = kExtrasCodes;
+        const std::string where = row.level;
+        if (where == "KPPackExtras::getPack3 #19") world.eitherWay = {1, 8};
+        if (where == "KPPackExtras::getPack3 #20") world.eitherWay = {1};
+        expectRow(row, *puzzle, world);
+        EXPECT_EQ(puzzle->puzzleIndex(), 0) << "no global number";
+        ASSERT_EQ(std::string(kExtrasLayoutCodes[i].level), where);
+        const auto dots = numbers(kExtrasLayoutCodes[i].dots);
+        const auto tiles = numbers(kExtrasLayoutCodes[i].tiles);
+        EXPECT_EQ(codesIn(intGrid(puzzle->dotLayout())), std::set<int>(dots.begin(), dots.end()));
+        EXPECT_EQ(codesIn(intGrid(puzzle->tileLayout())), std::set<int>(tiles.begin(), tiles.end()));
+    }
+    // The pack is the third group, in order, and nothing else.
+    const auto pack = KPPackExtras::getPackExtras();
+    EXPECT_EQ(pack->packName(), "packNameExtras");
+    const auto group3 = KPPackExtras::getPack3();
+    ASSERT_EQ(pack->puzzles().size(), group3.size());
+    for (size_t i = 0; i < group3.size(); ++i) {
+        EXPECT_NE(pack->puzzles()[i], group3[i]);
+        EXPECT_EQ(*pack->puzzles()[i]->dotLayout(), *group3[i]->dotLayout());
+        EXPECT_EQ(goalsText(*pack->puzzles()[i]), goalsText(*group3[i]));
+    }
+    EXPECT_EQ(builtInRegistry().getPackByPackName("packNameExtras"), nullptr);
+    // Seven ice cells of group 3 start empty (four at position 19, three at 20), and 19 sixteen plain cells.
+    int emptyIce = 0;
+    int emptyPlain = 0;
+    for (const size_t position : {19u, 20u}) {
+        const auto dots = intGrid(group3[position - 1]->dotLayout());
+        const auto tiles = intGrid(group3[position - 1]->tileLayout());
+        for (size_t r = 0; r < dots.size(); ++r) {
+            for (size_t c = 0; c < dots[r].size(); ++c) {
+                emptyIce += codes::isIceTile(tiles[r][c]) && dots[r][c] == -1 ? 1 : 0;
+                emptyPlain += tiles[r][c] == 8 && dots[r][c] == -1 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(emptyIce, 7);
+    EXPECT_EQ(emptyPlain, 16);
+}
+
+// Where an extras level reuses an earlier level, both hold the same layouts (and group 2's positions 4
+// and 5 every field but the bonus and the exclusions); so the code sets listed for the extras hold for
+// the earlier levels too.
+TEST(WorldTables, ExtrasAgreeWithTheLevelsTheyReuse) {
+    const auto& registry = builtInRegistry();
+    struct Reuse {
+        const char* extra;
+        int level;
+    };
+    for (const auto& reuse : std::vector<Reuse>{{"KPPackExtras::getPack1 #1", 24}, {"KPPackExtras::getPack1 #2", 23},
+                                                {"KPPackExtras::getPack3 #3", 57}, {"KPPackExtras::getPack3 #6", 141},
+                                                {"KPPackExtras::getPack3 #7", 142}, {"KPPackExtras::getPack3 #11", 146},
+                                                {"KPPackExtras::getPack2 #4", 44}, {"KPPackExtras::getPack2 #5", 52}}) {
+        SCOPED_TRACE(reuse.extra);
+        const auto extra = setLevel(reuse.extra);
+        const auto earlier = registry.getPuzzleByGlobalPuzzleIndex(reuse.level);
+        EXPECT_EQ(*extra->dotLayout(), *earlier->dotLayout());
+        EXPECT_EQ(*extra->tileLayout(), *earlier->tileLayout());
+    }
+    for (const auto& [extraName, level] : std::vector<std::pair<std::string, int>>{{"KPPackExtras::getPack2 #4", 44},
+                                                                                  {"KPPackExtras::getPack2 #5", 52}}) {
+        SCOPED_TRACE(extraName);
+        const auto extra = setLevel(extraName);
+        const auto earlier = registry.getPuzzleByGlobalPuzzleIndex(level);
+        EXPECT_EQ(extra->puzzleType(), earlier->puzzleType());
+        EXPECT_EQ(extra->dotIndexList(), earlier->dotIndexList());
+        EXPECT_EQ(goalsText(*extra), goalsText(*earlier));
+        EXPECT_EQ(extra->limiterAmount(), earlier->limiterAmount());
+        const auto& a = *extra->stars();
+        const auto& b = *earlier->stars();
+        EXPECT_EQ((std::vector<int>{a.starValue1(), a.starValue2(), a.starValue3(), a.starValue4()}),
+                  (std::vector<int>{b.starValue1(), b.starValue2(), b.starValue3(), b.starValue4()}));
+        EXPECT_EQ(extra->bonusPowerUpType(), 0);
+        EXPECT_TRUE(extra->supplyCratesToExclude().empty());
+    }
+    EXPECT_EQ(registry.getPuzzleByGlobalPuzzleIndex(44)->bonusPowerUpType(), 7);
+    EXPECT_EQ(registry.getPuzzleByGlobalPuzzleIndex(52)->bonusPowerUpType(), 5);
+    EXPECT_EQ(registry.getPuzzleByGlobalPuzzleIndex(52)->supplyCratesToExclude(), (std::vector<int>{17, 16}));
+    // Group 3's positions 22, 10 and 23 are the beyond-two extras without their bonus and exclusion.
+    const auto beyondTwo = KPPackBeyondTwo::getPackExtras();
+    const std::vector<std::string> same = {"KPPackExtras::getPack3 #22", "KPPackExtras::getPack3 #10",
+                                           "KPPackExtras::getPack3 #23"};
+    for (size_t i = 0; i < same.size(); ++i) {
+        SCOPED_TRACE(same[i]);
+        const auto extra = setLevel(same[i]);
+        const auto& other = *beyondTwo[i];
+        EXPECT_EQ(extra->dotIndexList(), other.dotIndexList());
+        EXPECT_EQ(*extra->dotLayout(), *other.dotLayout());
+        EXPECT_EQ(*extra->tileLayout(), *other.tileLayout());
+        EXPECT_EQ(goalsText(*extra), goalsText(other));
+        EXPECT_EQ(extra->limiterAmount(), other.limiterAmount());
+        EXPECT_EQ(extra->stars()->starValue3(), other.stars()->starValue3());
+        EXPECT_EQ(extra->stars()->starValue4(), other.stars()->starValue4());
+        EXPECT_EQ(extra->bonusPowerUpType(), 0);
+        EXPECT_TRUE(extra->supplyCratesToExclude().empty());
+    }
 }
 
 TEST(WorldTables, SetsAreBuiltAfreshAndNeverRegistered) {

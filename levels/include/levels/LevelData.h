@@ -33,6 +33,9 @@ struct CellRules {
     std::optional<std::vector<int>> tileCodes;  // the tile codes they may hold
     std::optional<std::vector<int>> emptyOn;    // tiles whose cells hold -1, and no others
     std::optional<std::vector<int>> noDotOn;    // tiles whose cells hold -1 (others may too)
+    // The codes a spawn list may hold, in place of the general ones (colours, blank, anchor); each must
+    // still make a dot.
+    std::optional<std::vector<int>> spawnCodes;
 };
 
 // One level exactly as a data file states it, before it becomes a KivoPuzzle.
