@@ -189,11 +189,15 @@ TEST_F(KPMapContentNodeTest, AfterAWonLevelThePinWalksToTheNewLevelOnce) {
     const fw::Vec2 rise{0, 16};
     const auto& pin = content->myAvatarAnchor();
     EXPECT_EQ(pin->position(), content->getMapItemButtonByProgress(8)->position() + rise);
+    const auto target = content->getMapItemButtonByProgress(9);
+    const std::size_t withOverlay = target->childrenCount();
     harness->advance(1.0);
     EXPECT_TRUE(me().isInProgressToNewLevel());
     harness->advance(0.6);
     EXPECT_EQ(pin->position(), content->getMapItemButtonByProgress(9)->position() + rise);
     EXPECT_FALSE(me().isInProgressToNewLevel());
+    harness->advance(1.0);  // the new level's unlock overlay has played (1.45 s + 1.0 s)
+    EXPECT_EQ(target->childrenCount(), withOverlay - 2);
 
     content->checkIfShowFacebookAvatars();  // the next build starts at the new level
     EXPECT_EQ(content->myAvatarAnchor()->position(), content->getMapItemButtonByProgress(9)->position() + rise);

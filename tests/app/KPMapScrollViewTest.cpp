@@ -96,11 +96,17 @@ TEST_F(KPMapScrollViewTest, ALoadMovesTheWindowAfterOnePointFiveSecondsAndUnlock
     EXPECT_FALSE(view->isUserInteractionEnabled());
     harness->advance(0.8);
     EXPECT_FALSE(view->isUserInteractionEnabled());
+    const float locked = view->scrollPosition().y;
+    harness->drag({160, 300}, {160, 100});
+    EXPECT_FLOAT_EQ(view->scrollPosition().y, locked) << "no drag while the window loads";
     harness->advance(0.3);  // 2.5 s after the load started
     EXPECT_FALSE(view->isLoading());
     EXPECT_TRUE(view->isUserInteractionEnabled());
     EXPECT_FLOAT_EQ(view->minScrollY(), 2040.0f);
     EXPECT_FLOAT_EQ(view->maxScrollY(), 6201.0f - screenHeight());
+    harness->drag({160, 300}, {160, 100});
+    harness->advance(1.0);
+    EXPECT_GT(view->scrollPosition().y, locked) << "a drag scrolls again once the new limits apply";
 }
 
 TEST_F(KPMapScrollViewTest, AtTheTopWindowTheTopOfTheMapNeverLoads) {
