@@ -12,6 +12,7 @@
 #include "app/KPMapItemButton.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "platform/NotificationCenter.h"
+#include "services/KivoPlayerAvatar.h"
 #include "worldart/KPWorldBaseNode.h"
 
 namespace zeltest {
@@ -223,6 +224,21 @@ TEST_F(KPMapContentNodeTest, FriendsShareStacksByProgressAndUnplaceableProgressI
     EXPECT_TRUE(content->friendsGroupArr().empty());
     EXPECT_EQ(content->getChildByName("group_12"), nullptr);
     EXPECT_TRUE(content->myAvatarAnchor());
+}
+
+TEST_F(KPMapContentNodeTest, APictureAddressComesOnlyFromANumericSocialId) {
+    connectWithFriendsAt({});
+    const auto pictureOfMyPin = [&] {
+        const auto content = enterMap();
+        const auto avatar = std::dynamic_pointer_cast<zel::KivoPlayerAvatar>(content->myAvatarAnchor()->avatar());
+        content->removeFromParent();
+        return avatar ? avatar->url() : std::optional<std::string>("(no avatar)");
+    };
+    const auto numeric = pictureOfMyPin();
+    ASSERT_TRUE(numeric);
+    EXPECT_NE(numeric->find("/4242/picture"), std::string::npos);
+    me().setFacebookId("4242/../../x?y");
+    EXPECT_EQ(pictureOfMyPin(), std::nullopt);
 }
 
 TEST_F(KPMapContentNodeTest, TheEndOfAWorldPlaysOnceAfterItsLastLevel) {
