@@ -7,7 +7,8 @@
 //     loop copying as many quads as the board draws;
 //   - board at rest against the busy board (a frame that changed nothing is not drawn again);
 //   - a scrolling frame of the world map (the window of loaded worlds, every button, the pin) against
-//     the busy board and against a bare loop copying as many quads as the map frame draws;
+//     the busy board (the map's quads are mostly screen-sized band fills, so a bare loop of small
+//     copies would be no fair measure beside it);
 //   - a window at rest (the display when there is one, else the offscreen video driver): share of
 //     a core used once started, against a bare loop that clears and presents at 60 frames a second;
 //   - cold start to the first presented frame and peak memory over 300 frames, each in a child
@@ -322,13 +323,10 @@ void BM_ScrollingMapFrame(benchmark::State& state) {
     int quads = 0;
     const double map = mapFrameSeconds(&quads);
     const double board = boardFrameSeconds(true);
-    const double bare = bareFrameSeconds(ballPixels(), quads);
     state.counters["quads"] = quads;
     state.counters["map_ms"] = map * 1e3;
     state.counters["board_ms"] = board * 1e3;
-    state.counters["bare_ms"] = bare * 1e3;
-    state.counters["ratio_to_board"] = map / board;
-    state.counters["ratio_to_bare"] = map / bare;
+    state.counters["ratio"] = map / board;
 }
 BENCHMARK(BM_ScrollingMapFrame)->Unit(benchmark::kMillisecond);
 
