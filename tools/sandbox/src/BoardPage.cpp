@@ -21,6 +21,7 @@
 
 #include "board/Dot.h"
 #include "board/KivoGameBoardDelegate.h"
+#include "board/BoardSpriteSheets.h"
 #include "board/KivoGameBoardGrid.h"
 #include "fw/Button.h"
 #include "fw/Label.h"
@@ -52,11 +53,6 @@ constexpr const char* kControllerName = "boardPageController";
 constexpr int kFirstLevel = 3;  // the squares tutorial level: a board full of squares
 constexpr fw::Color4F kButtonColour{0.36f, 0.42f, 0.52f, 1.0f};
 constexpr fw::Color4F kButtonPressed{0.25f, 0.29f, 0.36f, 1.0f};
-constexpr const char* kSheets[] = {"zezuSprites.plist",    "backTilesSprites.plist", "DotTepelort.plist",
-                                   "fireDot.plist",        "DynamiteDot.plist",      "TeleporterParticles.plist",
-                                   "bombPulse.plist",      "LaserShot.plist",        "SquidGrabBack.plist",
-                                   "SquidGrabFront.plist", "SquareMaker.plist"};
-
 // Sample boards, top row first: tile codes of every cell, and the dot codes when the sample names
 // them; otherwise zezu are random wherever a tile leaves room (none on ramps).
 struct SampleBoard {
@@ -476,7 +472,7 @@ void installGameContent() {
 }
 
 void buildBoardPage(fw::Scene& page) {
-    for (const char* sheet : kSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    zel::loadBoardSpriteSheets();
     auto controller = std::make_shared<BoardPageController>();
     controller->setName(kControllerName);
     page.addChild(controller, 5);

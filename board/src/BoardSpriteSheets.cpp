@@ -1,0 +1,11 @@
+#include "board/BoardSpriteSheets.h"
+
+#include "fw/SpriteFrameCache.h"
+
+namespace zel {
+
+void loadBoardSpriteSheets() {
+    for (const char* sheet : kBoardSpriteSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+}
+
+}  // namespace zel
