@@ -1,5 +1,7 @@
 #include "services/GCManager.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 
 namespace zel {
@@ -16,6 +18,13 @@ void GCManager::submitAchievement(const std::string& achievementId, double perce
     if (found != reported_.end() && found->second >= percentComplete) return;
     reported_[achievementId] = percentComplete;
     plat::logDebug("Game Center: achievement \"{}\" at {}%", achievementId, percentComplete);
+}
+
+void GCManager::addPendingAchievementWithId(const std::string& achievementId) {
+    const auto earned = reported_.find(achievementId);
+    if (earned != reported_.end() && earned->second >= 100.0) return;
+    if (std::find(pending_.begin(), pending_.end(), achievementId) != pending_.end()) return;
+    pending_.push_back(achievementId);
 }
 
 }  // namespace zel

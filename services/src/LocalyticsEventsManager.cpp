@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "model/KPQuest.h"
+#include "model/KivoPuzzle.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
@@ -101,6 +102,12 @@ void LocalyticsEventsManager::tagEventQuestCompleted(const KPQuest& quest) {
     tagEvent("Quest Completed", {{"Goal Type", goal ? goal->goalType() : -1},
                                  {"Goal Quantity", goal ? goal->targetAmount() : 0},
                                  {"Crates", quest.rewardQuantity()}});
+}
+
+void LocalyticsEventsManager::createLevelEndedEventForPuzzle(const KivoPuzzle& puzzle) {
+    char level[16];
+    std::snprintf(level, sizeof level, "%03d", puzzle.puzzleIndex());
+    levelEndedRecord_ = {{"Level #", std::string(level)}};
 }
 
 }  // namespace zel

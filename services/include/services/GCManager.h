@@ -3,6 +3,7 @@
 // lower or repeated report of a completed one is not sent again, and each report is one log line.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -14,11 +15,16 @@ public:
     void authenticateLocalUser();
 
     void submitAchievement(const std::string& achievementId, double percentComplete);
+    // Queues an achievement to be submitted later, unless it is already queued or earned (reported
+    // at 100 %).
+    void addPendingAchievementWithId(const std::string& achievementId);
+    const std::vector<std::string>& pendingAchievements() const { return pending_; }
     // The highest percentage reported per achievement id.
     const std::map<std::string, double>& reportedAchievements() const { return reported_; }
 
 private:
     std::map<std::string, double> reported_;
+    std::vector<std::string> pending_;
 };
 
 }  // namespace zel

@@ -12,6 +12,7 @@
 namespace zel {
 
 class KPQuest;
+class KivoPuzzle;
 
 class LocalyticsEventsManager {
 public:
@@ -59,6 +60,10 @@ public:
     // "Quest Completed" with the quest's goal type and target and the crates it gives.
     void tagEventQuestCompleted(const KPQuest& quest);
 
+    // Starts the record of a new attempt at the level ("Level #" its global index as "%03d").
+    void createLevelEndedEventForPuzzle(const KivoPuzzle& puzzle);
+    const plat::Value::Map& levelEndedRecord() const { return levelEndedRecord_; }
+
     const std::vector<Event>& events() const { return events_; }
     const std::map<int, std::string>& customDimensions() const { return dimensions_; }
 
@@ -71,6 +76,7 @@ private:
     bool hasAppKey_ = false;
     std::string currentScreen_;
     std::map<int, std::string> dimensions_;
+    plat::Value::Map levelEndedRecord_;
 };
 
 }  // namespace zel
