@@ -1,0 +1,239 @@
+#pragma once
+// The scene that plays one level. It owns the level played (the registry's own KivoPuzzle, or the
+// restored one), the rules of the run (KivoPuzzleMode), the board (KivoGameBoardGrid), the bars and
+// the pop-ups of the level. It builds the board when the round starts, hands every board event to
+// the rules and the bars, and after every settle of the board decides whether the board must be
+// shuffled or the round is over.
+//
+// The flow of a level (seconds after the tap that closes the start pop-up):
+//   start pop-up up (0.25 s after entering) -> tap -> board built (0.5) -> round started (0.8)
+//   -> moves, settles -> waiting to be over -> over at the next settle -> end of the level.
+// A restored level skips the start pop-up: board built 0.5 s, round started 0.65 s after entering.
+//
+// Every delayed step is a delayed call on the main run loop that holds the scene weakly and does
+// nothing once the scene is gone or leaving; each step checks the state it needs, since none is
+// cancelled when the flow changes (a tap that shuffles early leaves the timed shuffle step to find
+// its message gone).
+//
+// Touches: while the board takes touches the scene does not, and the other way round; the scene
+// then routes taps (start the round, close the side menu, shuffle at once). The round set over
+// turns board touches off for good (until a new round).
+//
+// Z-orders: board 1, side menu 9, content container 98 (top bar 50, bottom bar 40 inside it),
+// pop-ups and messages 1000, the quest pop-up 2000.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/KivoGameBoardDelegate.h"
+#include "game/KivoPuzzleMode.h"
+#include "game/KivoPuzzleModeDelegate.h"
+#include "platform/ObserverToken.h"
+#include "ui/KPBaseScene.h"
+
+namespace fw {
+class Node;
+class Sprite;
+class Touch;
+}  // namespace fw
+
+namespace zel {
+
+class HUD;
+class HUDBottomBar;
+class HUDTopBar;
+class KivoGameBoardGrid;
+class KivoPuzzle;
+class KivoPuzzlePowerUp;
+class PopUpGameStartGoals;
+class PopUpLargeHeaderOnly;
+
+class KivoGameDirector : public KPBaseScene, public KivoGameBoardDelegate, public KivoPuzzleModeDelegate {
+public:
+    // Seconds.
+    static constexpr double kSlideInDelay = 0.25;
+    static constexpr double kBuildBoardDelay = 0.5;
+    static constexpr double kStartRoundDelay = 0.8;
+    static constexpr double kRestoredStartRoundDelay = 0.65;
+    static constexpr double kFreshBoardCheckDelay = 0.5;
+    static constexpr double kShuffleMessageSeconds = 1.5;
+    static constexpr double kShuffleDelay = 0.4;
+    static constexpr double kMessageRemoveDelay = 0.8;
+    static constexpr double kStartPopUpExitSeconds = 0.65;
+    static constexpr double kBackgroundFadeSeconds = 0.2;
+    static constexpr double kWonEndDelay = 1.0;
+    static constexpr double kLostEndDelay = 0.25;
+    static constexpr double kBarsOffDelay = 0.5;
+    static constexpr double kPraiseSeconds = 1.5;
+    static constexpr double kBombsAfterPointsDelay = 0.5;
+
+    static constexpr int kZBoard = 1;
+    static constexpr int kZSideMenu = 9;
+    static constexpr int kZContent = 98;
+    static constexpr int kZTopBar = 50;
+    static constexpr int kZBottomBar = 40;
+    static constexpr int kZPopUp = 1000;
+    static constexpr int kZQuestPopUp = 2000;
+
+    // Points: the heights of the top and bottom bars (doubled on an iPad); the board fills the
+    // screen between them.
+    static constexpr float kTopBarHeight = 50.0f;
+    static constexpr float kBottomBarHeight = 28.0f;
+
+    // With `isRestoring` the level was interrupted and saved: no start pop-up, and it counts as
+    // started from the outset.
+    static std::shared_ptr<KivoGameDirector> initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle, bool isRestoring);
+    ~KivoGameDirector() override;
+
+    // ---- screen -------------------------------------------------------------------------------
+    // The base entry (background fade-in), the world's music, the screen tagged "In Game".
+    void onEnter() override;
+    void transitionOnScreen() override;
+    // Slides the board and bars off, fades the background out over 0.2 s, then replaces the scene.
+    void transitionOffScreenWithNewScene(std::shared_ptr<fw::Scene> next) override;
+    // The theme's colour, and the undersea picture or the gradient of the last two worlds unless
+    // colour-blind mode is on.
+    void setBackground();
+    void switchColorBlindMode();
+    void transitionOnGameBoardAndHUD();
+    void transitionOffGameBoardAndHUD();
+    // The analytics screen and the crash reporter's "Current Screen" become the name.
+    static void tagScreen(const std::string& name);
+
+    // ---- start of a round ---------------------------------------------------------------------
+    void showPopUpForSOG();
+    // The tap that closes the start pop-up: board 0.5 s later, round 0.8 s later.
+    void startFirstRound();
+    // The start pop-up's supply-crate button.
+    void startRoundWithPowerUp(const std::shared_ptr<fw::Node>& button);
+    void startRestoredRound();
+    void makePuzzleBoard();
+
+    // ---- after every settle -------------------------------------------------------------------
+    void checkForNoMoreMovesAndAllZezuRemoved();
+    void allZezuRemoved();
+    void noMoreMoves();
+    void showShufflePopUp();
+    // The shuffle step of the message `message` (the timed one, or a tap's).
+    void shuffleBoardAndHideShufflePopUp();
+
+    // ---- touches and the side menu ------------------------------------------------------------
+    void disableGameBoardTouches();
+    void enableGameBoardTouches();
+    void disableTopHUD();
+    void enableTopHUD();
+    void onTopBarMenuClicked();
+    void transitionOnMenu();
+    void transitionOffMenu();
+    void pauseGame();
+    void unpauseGame();
+    bool touchBegan(const fw::Touch& touch) override;
+    void touchEnded(const fw::Touch& touch) override;
+    // A tap on the scene at a point in scene space (the scene takes taps only while the board does not).
+    void handleTapOnScene(fw::Vec2 point);
+
+    // ---- end of the round ---------------------------------------------------------------------
+    void performEOGActions();
+    void addEOGPoints();
+    void addPoints(int points);
+    void preformEOGBombs();
+    void showGameOverPopUps();
+
+    // ---- KivoGameBoardDelegate ----------------------------------------------------------------
+    void madeAMoveInGameBoard() override;
+    void usedPowerUpInGameBoard() override;
+    void madeOneBonusMoveForEOGInGameBoard() override;
+    void doneAnimatingSupplyCrateInGameBoard() override;
+    void gameBoardDoneAnimating() override;
+    void dotWasRemovedInGameBoard(const std::shared_ptr<Dot>& dot) override;
+    void tileWasRemovedInGameBoard(const std::shared_ptr<KivoBoardTile>& tile) override;
+    void squareWasCreatedInGameBoard(const std::shared_ptr<KivoSpecialMoveSquare>& square) override;
+    void bombWasCreatedInGameBoard(const std::shared_ptr<Dot>& bomb) override;
+
+    // ---- KivoPuzzleModeDelegate ---------------------------------------------------------------
+    void gameLimiterUpdated() override;
+    void gameOverWithSuccess() override;
+    void gameOverWithFailure() override;
+    void gameDidTimeUp() override;
+
+    // ---- fields -------------------------------------------------------------------------------
+    const std::shared_ptr<KivoPuzzle>& puzzle() const { return puzzle_; }
+    const std::shared_ptr<KivoPuzzleMode>& gameMode() const { return gameMode_; }
+    const std::shared_ptr<KivoGameBoardGrid>& gameBoard() const { return gameBoard_; }
+    bool isWaitingForTouchToStartRound() const { return isWaitingForTouchToStartRound_; }
+    void setIsWaitingForTouchToStartRound(bool waiting) { isWaitingForTouchToStartRound_ = waiting; }
+    bool isCratePurchaseShowing() const { return isCratePurchaseShowing_; }
+    const std::shared_ptr<KivoPuzzlePowerUp>& powerUp() const { return powerUp_; }
+    void setPowerUp(std::shared_ptr<KivoPuzzlePowerUp> powerUp) { powerUp_ = std::move(powerUp); }
+    bool isIpad() const { return isIpad_; }
+    bool isFirstMoveMade() const { return isFirstMoveMade_; }
+    bool isLevelFinished() const { return isLevelFinished_; }
+    bool isMenuShowing() const { return isMenuShowing_; }
+    bool isShuffleMessageShowing() const { return isShuffleMessageShowing_; }
+    const std::shared_ptr<fw::Node>& mainContentContainer() const { return mainContentContainer_; }
+    const std::shared_ptr<HUDTopBar>& topHUD() const { return topHUD_; }
+    const std::shared_ptr<HUDBottomBar>& bottomHUD() const { return bottomHUD_; }
+    const std::shared_ptr<HUD>& sideMenu() const { return sideMenu_; }
+    const std::shared_ptr<PopUpLargeHeaderOnly>& messagePopup() const { return messagePopup_; }
+    const std::shared_ptr<PopUpGameStartGoals>& startOfGameGoalPopUp() const { return startOfGameGoalPopUp_; }
+    // How many times the end of a round was shown in this scene (once per round).
+    int endSequencesShown() const { return endSequencesShown_; }
+
+    KivoGameDirector() = default;
+
+private:
+    void initWithPuzzle(bool isRestoring);
+    void initializeGameHUD();
+    void initializeGameBoard();
+    void setBoardSizeAndPosition();
+    void transitionOnStartOfGameGoalPopUp();
+    void transitionOffStartOfGameGoalPopUp();
+    // Runs `step` on this scene `seconds` from now, unless the scene is gone or leaving by then.
+    void performAfterDelay(double seconds, std::function<void(KivoGameDirector&)> step);
+    std::shared_ptr<KivoGameDirector> self();
+    // The round is playing or paused: neither waiting to be over nor over.
+    bool isRoundLive() const;
+    // A dead board: no two zezu of one colour, or none that can be joined.
+    bool isBoardDead() const;
+    // A dead board ends the round: a won level through its ordinary end, a lost one at once.
+    void endRoundOnDeadBoard();
+    void slideMessageOffAndRemove(const std::shared_ptr<PopUpLargeHeaderOnly>& message);
+    void refreshLimiterDisplay();
+    void refreshGoalAmounts();
+    void refreshStarProgress();
+    void playFailReportOnce();
+    float menuButtonWidth() const;
+
+    std::shared_ptr<KivoPuzzlePowerUp> powerUp_;
+    bool isIpad_ = false;
+    bool isFirstMoveMade_ = false;
+    bool isLevelFinished_ = false;
+    bool isAttemptingExit_ = false;
+    bool isAttemptingRestart_ = false;
+    bool isMenuShowing_ = false;
+    bool isShuffleMessageShowing_ = false;
+    bool isLivesPopUpShowing_ = false;
+    bool isQuestPopUpShowing_ = false;
+    std::shared_ptr<fw::Node> mainContentContainer_;
+    std::shared_ptr<HUDTopBar> topHUD_;
+    std::shared_ptr<HUDBottomBar> bottomHUD_;
+    std::shared_ptr<HUD> sideMenu_;
+    std::shared_ptr<PopUpLargeHeaderOnly> messagePopup_;
+    std::shared_ptr<PopUpGameStartGoals> startOfGameGoalPopUp_;
+    bool isCratePurchaseShowing_ = false;
+    bool isWaitingForTouchToStartRound_ = false;
+    std::shared_ptr<KivoPuzzle> puzzle_;
+    std::shared_ptr<KivoPuzzleMode> gameMode_;
+    std::shared_ptr<KivoGameBoardGrid> gameBoard_;
+
+    // A move was made since the round began: only then does an empty fixed board count as cleared.
+    bool isMoveMadeInRound_ = false;
+    // The end of this round was shown, or its failure was reported (each once per round).
+    bool isEndShownInRound_ = false;
+    bool isFailureReportedInRound_ = false;
+    int endSequencesShown_ = 0;
+    std::shared_ptr<fw::Sprite> backgroundDecoration_;
+    plat::ObserverToken colorBlindObserver_;
+};
+
+}  // namespace zel

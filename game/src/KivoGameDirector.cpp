@@ -1,0 +1,697 @@
+#include "game/KivoGameDirector.h"
+
+#include <cmath>
+#include <utility>
+
+#include "board/Dot.h"
+#include "board/KivoBoardTile.h"
+#include "board/KivoGameBoardGrid.h"
+#include "board/KivoSpecialMoveSquare.h"
+#include "fw/Actions.h"
+#include "fw/AudioEngine.h"
+#include "fw/LayerGradient.h"
+#include "fw/Sprite.h"
+#include "fw/Touch.h"
+#include "model/KPQuest.h"
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "model/KivoPuzzlePowerUp.h"
+#include "model/PowerUpType.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/RunLoop.h"
+#include "services/CrashReporter.h"
+#include "services/GCManager.h"
+#include "services/KPScreenTagging.h"
+#include "services/LocalyticsEventsManager.h"
+#include "ui/ColorFromHex.h"
+#include "ui/HUD.h"
+#include "ui/KPColor.h"
+#include "ui/KPDeviceHelper.h"
+#include "ui/KPPositionHelper.h"
+#include "ui/KPThemeManager.h"
+#include "ui/KPTransitionHelper.h"
+#include "ui/PopUpLargeHeaderOnly.h"
+#include "ui/SimpleAudioWrapper.h"
+
+namespace zel {
+
+namespace {
+
+constexpr float kLevelMusicVolume = 0.6f;
+constexpr int kUnderseaTheme = 1;
+constexpr int kGradientThemeSpace = 6;
+constexpr int kGradientThemeBeyond = 7;
+
+fw::Color4F themeBackgroundColor() {
+    return themeColorOrWhite(KPThemeManager::sharedManager().currentTheme()->backgroundColor);
+}
+
+}  // namespace
+
+// ---- construction ---------------------------------------------------------------------------------
+
+std::shared_ptr<KivoGameDirector> KivoGameDirector::initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle,
+                                                                    bool isRestoring) {
+    auto scene = std::make_shared<KivoGameDirector>();
+    scene->puzzle_ = std::move(puzzle);
+    scene->initWithPuzzle(isRestoring);
+    return scene;
+}
+
+KivoGameDirector::~KivoGameDirector() {
+    if (gameMode_) gameMode_->cleanUpBeforeDeallocation();
+}
+
+std::shared_ptr<KivoGameDirector> KivoGameDirector::self() {
+    return std::static_pointer_cast<KivoGameDirector>(shared_from_this());
+}
+
+void KivoGameDirector::initWithPuzzle(bool isRestoring) {
+    isIpad_ = KPDeviceHelper::isiPad();
+    KPThemeManager::sharedManager().switchToThemeWithPuzzleIndex(puzzle_->puzzleIndex());
+    KPBaseScene::init();
+
+    isFirstMoveMade_ = isRestoring;
+    gameMode_ = KivoPuzzleMode::puzzleModeWithPuzzle(puzzle_);
+    gameMode_->setDelegate(self());
+
+    mainContentContainer_ = fw::Node::create();
+    mainContentContainer_->setContentSize(contentSize());
+    addChild(mainContentContainer_, kZContent);
+
+    initializeGameHUD();
+    initializeGameBoard();
+
+    LocalyticsEventsManager::sharedManager().createLevelEndedEventForPuzzle(*puzzle_);
+    CrashReporter::sharedReporter().setObjectValue(std::to_string(puzzle_->puzzleIndex()), "Level Number");
+
+    std::weak_ptr<KivoGameDirector> weak = self();
+    colorBlindObserver_ = plat::NotificationCenter::defaultCenter().addObserver(
+        plat::kNotificationColorBlindToggleSwitched, [weak](const plat::Notification&) {
+            if (auto scene = weak.lock()) scene->switchColorBlindMode();
+        });
+
+    if (isRestoring) {
+        startRestoredRound();
+    } else {
+        showPopUpForSOG();
+    }
+}
+
+void KivoGameDirector::initializeGameHUD() {
+    // The top bar, bottom bar, side menu and start pop-up are separate views; each slot stays empty
+    // until its view exists, and every call into it is guarded.
+    // Slot: topHUD_ = HUDTopBar::HUDwithTopGoalBarWithPuzzle(puzzle_), menu button -> onTopBarMenuClicked,
+    //       in the content container at kZTopBar.
+    // Slot: bottomHUD_ = HUDBottomBar::HUDwithBottomStarBarWithPuzzle(puzzle_), container, kZBottomBar.
+    // Slot: sideMenu_ (the in-level menu with Restart and Exit), scene, kZSideMenu.
+    // Slot: startOfGameGoalPopUp_ = PopUpGameStartGoals::popUpWithPuzzle(puzzle_, this), scene, kZPopUp.
+}
+
+void KivoGameDirector::initializeGameBoard() {
+    gameBoard_ = KivoGameBoardGrid::initWithPuzzleType(puzzle_->puzzleType());
+    if (!puzzle_->dotIndexList().empty()) gameBoard_->setDotIndexList(puzzle_->dotIndexList());
+    setBoardSizeAndPosition();
+    gameBoard_->setDelegate(self());
+    addChild(gameBoard_, kZBoard);
+}
+
+void KivoGameDirector::setBoardSizeAndPosition() {
+    const float scale = isIpad_ ? 2.0f : 1.0f;
+    const float topHeight = kTopBarHeight * scale;
+    const float bottomHeight = kBottomBarHeight * scale;
+    const fw::Size screen = contentSize();
+    gameBoard_->setContentSize({screen.width, screen.height - topHeight - bottomHeight});
+    gameBoard_->setPosition(0.0f, bottomHeight);
+}
+
+// ---- screen ---------------------------------------------------------------------------------------
+
+void KivoGameDirector::onEnter() {
+    const bool musicWasPlaying = fw::audioEngine().isBackgroundMusicPlaying();
+    KPBaseScene::onEnter();
+    if (const auto music = KPThemeManager::sharedManager().getMusicFileNameWithPuzzleIndex(puzzle_->puzzleIndex())) {
+        if (musicWasPlaying) {
+            SimpleAudioWrapper::sharedInstance().crossfadeBgTo(*music);
+        } else {
+            fw::audioEngine().playBackgroundMusic(*music, true);
+            fw::audioEngine().setBackgroundMusicVolume(kLevelMusicVolume);
+        }
+    }
+    tagScreen("In Game");
+}
+
+void KivoGameDirector::transitionOnScreen() {
+    setBackground();
+    if (!background()) return;
+    background()->setOpacity(0.0f);
+    background()->runAction(fw::FadeTo::create(kBackgroundFadeSeconds, 1.0f));
+}
+
+void KivoGameDirector::transitionOffScreenWithNewScene(std::shared_ptr<fw::Scene> next) {
+    if (!beginLeaving()) return;
+    transitionOffGameBoardAndHUD();
+    std::weak_ptr<KivoGameDirector> weak = self();
+    auto finish = fw::CallFunc::create([weak, next] {
+        if (auto scene = weak.lock()) scene->finishLeaving(next);
+    });
+    if (!background()) {
+        finishLeaving(next);
+        return;
+    }
+    background()->stopAllActions();
+    background()->runAction(fw::Sequence::create(fw::FadeTo::create(kBackgroundFadeSeconds, 0.0f), finish));
+}
+
+void KivoGameDirector::setBackground() {
+    setBackgroundColor(themeBackgroundColor());
+    if (backgroundDecoration_) {
+        backgroundDecoration_->removeFromParent();
+        backgroundDecoration_.reset();
+    }
+    if (!background()) return;
+    const auto& manager = KPThemeManager::sharedManager();
+    const auto& theme = manager.currentTheme();
+    if (theme->colorBlind) return;
+    const fw::Size screen = contentSize();
+    // The background sprite is screen-sized, so its own space is screen space.
+    if (manager.currentThemeType() == kUnderseaTheme) {
+        const bool standardIpad = KPDeviceHelper::sharedHelper().isIPadSD();
+        backgroundDecoration_ = fw::Sprite::create(standardIpad ? "Underwater-ipad.jpg" : "Underwater.jpg");
+        backgroundDecoration_->setPosition(KPPositionHelper::getActivePosition(0, *backgroundDecoration_));
+    } else if (theme->backgroundGradient) {
+        const int type = manager.currentThemeType();
+        if (type != kGradientThemeSpace && type != kGradientThemeBeyond) return;
+        const auto bottom = toColor3B(colorFromHex(type == kGradientThemeSpace ? 0x1B1F4D : 0x341635));
+        const auto top = toColor3B(colorFromHex(type == kGradientThemeSpace ? 0x256B50 : 0x712447));
+        auto gradient = fw::LayerGradient::create(bottom, top);
+        gradient->setContentSize(screen);
+        backgroundDecoration_ = fw::Sprite::create();
+        backgroundDecoration_->setContentSize(screen);
+        backgroundDecoration_->setAnchorPoint({0.0f, 0.0f});
+        backgroundDecoration_->addChild(gradient);
+    } else {
+        return;
+    }
+    background()->addChild(backgroundDecoration_);
+    setImageBackground(backgroundDecoration_);
+}
+
+void KivoGameDirector::switchColorBlindMode() {
+    setBackground();
+    if (gameBoard_) gameBoard_->switchColorBlindMode();
+    // Slot: topHUD_->updateGoals().
+}
+
+void KivoGameDirector::transitionOnGameBoardAndHUD() {
+    if (gameBoard_) KPTransitionHelper::transitionOnScreenFromLeft(*gameBoard_, 0.0f);
+    // Slot: topHUD_->transitionOnScreenWithDelay(0); bottomHUD_->transitionOnScreenWithDelay(0).
+}
+
+void KivoGameDirector::transitionOffGameBoardAndHUD() {
+    if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, -gameBoard_->contentSize().width);
+    // Slot: topHUD_->transitionOffScreenWithDelay(0); bottomHUD_->transitionOffScreenWithDelay(0).
+}
+
+void KivoGameDirector::tagScreen(const std::string& name) { tagCurrentScreen(name); }
+
+// ---- delayed steps --------------------------------------------------------------------------------
+
+void KivoGameDirector::performAfterDelay(double seconds, std::function<void(KivoGameDirector&)> step) {
+    std::weak_ptr<KivoGameDirector> weak = self();
+    plat::RunLoop::main().performAfterDelay(seconds, [weak, step = std::move(step)] {
+        auto scene = weak.lock();
+        if (!scene || scene->isLeaving()) return;
+        step(*scene);
+    });
+}
+
+bool KivoGameDirector::isRoundLive() const {
+    return !gameMode_->gameIsOver() && !gameMode_->gameIsWaitingToBeOver();
+}
+
+// ---- start of a round -----------------------------------------------------------------------------
+
+void KivoGameDirector::showPopUpForSOG() {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (me && me->currentQuest() && me->currentQuest()->questGoal()) {
+        const auto& goal = me->currentQuest()->questGoal();
+        goal->setPreviousAmount(goal->currentAmount());
+    }
+    isMoveMadeInRound_ = false;
+    isEndShownInRound_ = false;
+    isFailureReportedInRound_ = false;
+    disableGameBoardTouches();
+    disableTopHUD();
+    performAfterDelay(kSlideInDelay, [](KivoGameDirector& scene) {
+        scene.transitionOnGameBoardAndHUD();
+        scene.transitionOnStartOfGameGoalPopUp();
+    });
+}
+
+void KivoGameDirector::transitionOnStartOfGameGoalPopUp() {
+    isWaitingForTouchToStartRound_ = true;
+    // Slot: startOfGameGoalPopUp_->transitionOnScreenWithDelay(0) and its overlay
+    //       fadeInFadeOverlayWithColor(theme background, 0).
+}
+
+void KivoGameDirector::transitionOffStartOfGameGoalPopUp() {
+    // Slot: stop the start pop-up's actions, move it in kStartPopUpExitSeconds with a back-in ease to
+    //       y = -20 - height x scale, and fadeOutFadeOverlay().
+}
+
+void KivoGameDirector::startFirstRound() {
+    if (!isWaitingForTouchToStartRound_) return;
+    isWaitingForTouchToStartRound_ = false;
+    enableGameBoardTouches();
+    enableTopHUD();
+    transitionOffStartOfGameGoalPopUp();
+    performAfterDelay(kBuildBoardDelay, [](KivoGameDirector& scene) { scene.makePuzzleBoard(); });
+    performAfterDelay(kStartRoundDelay, [](KivoGameDirector& scene) { scene.gameMode_->startRound(); });
+}
+
+void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& /*button*/) {
+    if (!isWaitingForTouchToStartRound_) return;
+    disableGameBoardTouches();
+    disableTopHUD();
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (!me || me->supplyCrateQuantity() < 1) return;
+    // The supply-crate wheel is not built yet: the round starts as a plain one and no crate is used.
+    plat::logInfo("game: supply-crate start asked; the crate wheel is not built, starting a plain round");
+    startFirstRound();
+}
+
+void KivoGameDirector::startRestoredRound() {
+    isMoveMadeInRound_ = false;
+    isEndShownInRound_ = false;
+    isFailureReportedInRound_ = false;
+    performAfterDelay(kSlideInDelay, [](KivoGameDirector& scene) { scene.transitionOnGameBoardAndHUD(); });
+    performAfterDelay(kBuildBoardDelay, [](KivoGameDirector& scene) { scene.makePuzzleBoard(); });
+    performAfterDelay(kRestoredStartRoundDelay, [](KivoGameDirector& scene) { scene.gameMode_->startRound(); });
+}
+
+void KivoGameDirector::makePuzzleBoard() {
+    if (const auto problem = KivoGameBoardGrid::problemWithPuzzle(*puzzle_)) {
+        plat::logError("game: level {} cannot be laid: {}", puzzle_->puzzleIndex(), *problem);
+        return;
+    }
+    const auto& dots = *puzzle_->dotLayout();
+    if (puzzle_->tileLayout() && !puzzle_->tileLayout()->empty()) {
+        gameBoard_->setNumberOfRows(static_cast<int>(dots.size()));
+        gameBoard_->setNumberOfColumns(static_cast<int>(dots.front().size()));
+        gameBoard_->initializeBoardTilesWithLayout(*puzzle_->tileLayout());
+    }
+    gameBoard_->initializeGridWithLayout(dots);
+    // A fresh board without a possible move is shuffled at once.
+    performAfterDelay(kFreshBoardCheckDelay, [](KivoGameDirector& scene) { scene.gameBoardDoneAnimating(); });
+}
+
+// ---- after every settle ---------------------------------------------------------------------------
+
+void KivoGameDirector::gameBoardDoneAnimating() {
+    checkForNoMoreMovesAndAllZezuRemoved();
+    if (gameMode_->gameIsWaitingToBeOver() && !gameMode_->gameIsOver()) {
+        gameMode_->gameOver();
+        disableGameBoardTouches();
+    }
+    if (!gameMode_->gameIsOver() || gameBoard_->isAnimatingForEOG()) return;
+    // The end of a round is shown once, whatever settles follow.
+    if (isEndShownInRound_) return;
+    isEndShownInRound_ = true;
+    isFirstMoveMade_ = true;
+    const double delay = puzzle_->checkForPuzzleWin() ? kWonEndDelay : kLostEndDelay;
+    performAfterDelay(delay, [](KivoGameDirector& scene) { scene.showGameOverPopUps(); });
+}
+
+bool KivoGameDirector::isBoardDead() const {
+    return gameBoard_->noMoreZezuOfTheSameColor() || gameBoard_->noMorePositionsForConnection();
+}
+
+void KivoGameDirector::checkForNoMoreMovesAndAllZezuRemoved() {
+    if (gameBoard_->zezu().empty()) {
+        allZezuRemoved();
+        return;
+    }
+    if (isBoardDead()) {
+        endRoundOnDeadBoard();
+        return;
+    }
+    if (gameBoard_->isNoPossibleMoves() && !gameMode_->gameIsWaitingToBeOver()) {
+        showShufflePopUp();
+        return;
+    }
+    const bool powerUpLeft = powerUp_ && powerUp_->quantity() != 0;
+    if (gameBoard_->noMoreMoves() && !powerUpLeft) {
+        noMoreMoves();
+        return;
+    }
+    // A fixed board counts no limiter: it ends only cleared or stuck.
+    if (puzzle_->puzzleType() == kFixed) return;
+    if (puzzle_->limiterAmount() > 0) return;
+    gameMode_->setGameIsWaitingToBeOver(true);
+}
+
+void KivoGameDirector::endRoundOnDeadBoard() {
+    if (gameMode_->gameIsOver()) return;
+    disableGameBoardTouches();
+    if (puzzle_->checkForPuzzleWin()) {
+        // A won level ends through its ordinary end: win sound, and the bonus for what is left.
+        gameMode_->gameOver();
+        return;
+    }
+    gameMode_->setGameIsOver(true);
+}
+
+void KivoGameDirector::allZezuRemoved() {
+    if (puzzle_->puzzleType() != kFixed || !isMoveMadeInRound_) return;
+    if (gameMode_->gameIsWaitingToBeOver()) return;
+    gameMode_->setGameIsWaitingToBeOver(true);
+}
+
+void KivoGameDirector::noMoreMoves() { allZezuRemoved(); }
+
+void KivoGameDirector::showShufflePopUp() {
+    disableGameBoardTouches();
+    disableTopHUD();
+    if (isShuffleMessageShowing_) return;
+    isShuffleMessageShowing_ = true;
+    if (messagePopup_) messagePopup_->removeFromParent();
+    messagePopup_ = PopUpLargeHeaderOnly::popUpWithTitle(plat::localized("SHUFFLE!"),
+                                                         plat::localized("No More Possible Moves"));
+    addChild(messagePopup_, kZPopUp);
+    if (isMenuShowing_) transitionOffMenu();
+    messagePopup_->transitionOnScreenWithDelay(0.0f);
+    std::weak_ptr<PopUpLargeHeaderOnly> shown = messagePopup_;
+    performAfterDelay(kShuffleMessageSeconds, [shown](KivoGameDirector& scene) {
+        // A tap may have shuffled already and taken this message away.
+        if (shown.expired() || shown.lock() != scene.messagePopup_) return;
+        scene.shuffleBoardAndHideShufflePopUp();
+    });
+}
+
+void KivoGameDirector::shuffleBoardAndHideShufflePopUp() {
+    if (isRoundLive()) {
+        enableGameBoardTouches();
+        enableTopHUD();
+    }
+    slideMessageOffAndRemove(messagePopup_);
+    messagePopup_.reset();
+    if (!isShuffleMessageShowing_) return;
+    isShuffleMessageShowing_ = false;
+    performAfterDelay(kShuffleDelay, [](KivoGameDirector& scene) { scene.gameBoard_->shuffleAllZezuOnBoard(); });
+}
+
+void KivoGameDirector::slideMessageOffAndRemove(const std::shared_ptr<PopUpLargeHeaderOnly>& message) {
+    if (!message) return;
+    message->transitionOffScreenWithDelay(0.0f);
+    std::weak_ptr<PopUpLargeHeaderOnly> weakMessage = message;
+    performAfterDelay(kMessageRemoveDelay, [weakMessage](KivoGameDirector&) {
+        if (auto gone = weakMessage.lock()) gone->removeFromParent();
+    });
+}
+
+// ---- touches and the side menu --------------------------------------------------------------------
+
+void KivoGameDirector::disableGameBoardTouches() {
+    if (gameBoard_) {
+        gameBoard_->setTouchesEnabled(false);
+        gameBoard_->setUserInteractionEnabled(false);
+    }
+    setUserInteractionEnabled(true);
+}
+
+void KivoGameDirector::enableGameBoardTouches() {
+    if (gameBoard_) {
+        gameBoard_->setTouchesEnabled(true);
+        gameBoard_->setUserInteractionEnabled(true);
+    }
+    setUserInteractionEnabled(false);
+}
+
+void KivoGameDirector::disableTopHUD() {
+    // Slot: topHUD_->menuButton()->bgButton() and topHUD_->gameLimiter()->bgButton() touches off.
+}
+
+void KivoGameDirector::enableTopHUD() {
+    // Slot: topHUD_->menuButton()->bgButton() and topHUD_->gameLimiter()->bgButton() touches on.
+}
+
+float KivoGameDirector::menuButtonWidth() const { return kTopBarHeight * (isIpad_ ? 2.0f : 1.0f); }
+
+void KivoGameDirector::onTopBarMenuClicked() {
+    if (isMenuShowing_) {
+        transitionOffMenu();
+        unpauseGame();
+    } else {
+        transitionOnMenu();
+        pauseGame();
+    }
+}
+
+void KivoGameDirector::transitionOnMenu() {
+    tagScreen("Settings");
+    isMenuShowing_ = true;
+    if (gameBoard_) gameBoard_->forceTouchEnd();
+    // Slot: KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, its active x).
+    const float x = std::trunc(menuButtonWidth() - contentSize().width);
+    if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, x, 0.0f, false);
+    KPTransitionHelper::transitionNodeToXPosition(*mainContentContainer_, x, 0.0f, false);
+}
+
+void KivoGameDirector::transitionOffMenu() {
+    tagScreen("In Game");
+    isMenuShowing_ = false;
+    // Slot: KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, its inactive x).
+    if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, 0.0f, 0.0f, false);
+    KPTransitionHelper::transitionNodeToXPosition(*mainContentContainer_, 0.0f, 0.0f, false);
+}
+
+void KivoGameDirector::pauseGame() {
+    disableGameBoardTouches();
+    gameMode_->pauseGame();
+}
+
+void KivoGameDirector::unpauseGame() {
+    if (gameMode_->gameIsOver()) return;
+    if (!gameMode_->gameIsPaused()) return;
+    gameMode_->unpauseGame();
+    // A round waiting to be over keeps its board still.
+    if (!gameMode_->gameIsWaitingToBeOver()) enableGameBoardTouches();
+}
+
+bool KivoGameDirector::touchBegan(const fw::Touch&) { return true; }
+
+void KivoGameDirector::touchEnded(const fw::Touch& touch) { handleTapOnScene(convertTouchToNodeSpace(touch)); }
+
+void KivoGameDirector::handleTapOnScene(fw::Vec2 point) {
+    if (isWaitingForTouchToStartRound_) {
+        startFirstRound();
+    } else if (isMenuShowing_) {
+        if (gameBoard_ && gameBoard_->boundingBox().containsPoint(point)) {
+            transitionOffMenu();
+            unpauseGame();
+        }
+    } else if (isShuffleMessageShowing_) {
+        shuffleBoardAndHideShufflePopUp();
+    }
+    // The out-of-lives pop-up, the leave warning and the quest pop-up take their taps here once
+    // they exist.
+}
+
+// ---- board reports --------------------------------------------------------------------------------
+
+void KivoGameDirector::madeAMoveInGameBoard() {
+    isFirstMoveMade_ = true;
+    isMoveMadeInRound_ = true;
+    if (puzzle_->puzzleType() == kMoves) gameMode_->updateLimiter();
+    if (powerUp_ && powerUp_->powerUpType() == kPowerUpFireFreeze) {
+        if (powerUp_->quantity() < 1) {
+            powerUp_.reset();
+            gameBoard_->getPowerUp(nullptr);
+        } else {
+            powerUp_->setQuantity(powerUp_->quantity() - 1);
+        }
+    }
+    if (puzzle_->limiterAmount() <= 0) disableTopHUD();
+    refreshLimiterDisplay();
+}
+
+void KivoGameDirector::usedPowerUpInGameBoard() {
+    // The in-level purchases and the power-up in force come with the out-of-moves offer.
+    plat::logDebug("game: a power-up was used on the board");
+}
+
+void KivoGameDirector::madeOneBonusMoveForEOGInGameBoard() {
+    gameMode_->updateLimiter();
+    refreshLimiterDisplay();
+}
+
+void KivoGameDirector::doneAnimatingSupplyCrateInGameBoard() {
+    enableGameBoardTouches();
+    enableTopHUD();
+}
+
+void KivoGameDirector::dotWasRemovedInGameBoard(const std::shared_ptr<Dot>& dot) {
+    if (!dot) return;
+    gameMode_->scoreDotThatWasRemoved(*dot);
+    refreshGoalAmounts();
+    refreshStarProgress();
+}
+
+void KivoGameDirector::tileWasRemovedInGameBoard(const std::shared_ptr<KivoBoardTile>& tile) {
+    if (!tile) return;
+    gameMode_->scoreTileThatWasRemoved(*tile);
+    refreshStarProgress();
+    refreshGoalAmounts();
+}
+
+void KivoGameDirector::squareWasCreatedInGameBoard(const std::shared_ptr<KivoSpecialMoveSquare>& square) {
+    if (!square) return;
+    gameMode_->scoreSquareThatWasCreated(*square);
+    refreshStarProgress();
+    GCManager::sharedManager().addPendingAchievementWithId("firstSquare");
+}
+
+void KivoGameDirector::bombWasCreatedInGameBoard(const std::shared_ptr<Dot>& bomb) {
+    GCManager::sharedManager().addPendingAchievementWithId("bombSuperMove");
+    if (bomb) gameMode_->scoreBombThatWasCreated(*bomb);
+}
+
+void KivoGameDirector::refreshLimiterDisplay() {
+    // Slot: topHUD_->updateLimiterAmount().
+}
+
+void KivoGameDirector::refreshGoalAmounts() {
+    // Slot: topHUD_->updateGoalAmounts().
+}
+
+void KivoGameDirector::refreshStarProgress() {
+    // Slot: bottomHUD_->updateStarProgress().
+}
+
+// ---- rules reports --------------------------------------------------------------------------------
+
+void KivoGameDirector::gameLimiterUpdated() {
+    refreshLimiterDisplay();
+    if (puzzle_->limiterAmount() <= 0) disableGameBoardTouches();
+}
+
+void KivoGameDirector::gameOverWithSuccess() {
+    disableGameBoardTouches();
+    fw::audioEngine().playEffect("congrats.caf");
+    if (puzzle_->puzzleType() == kFixed) return;
+    if (puzzle_->limiterAmount() > 0) performEOGActions();
+}
+
+void KivoGameDirector::gameOverWithFailure() {
+    disableGameBoardTouches();
+    playFailReportOnce();
+}
+
+void KivoGameDirector::playFailReportOnce() {
+    if (isFailureReportedInRound_) return;
+    isFailureReportedInRound_ = true;
+    fw::audioEngine().playEffect("cheesy.caf");
+}
+
+void KivoGameDirector::gameDidTimeUp() {
+    const bool chainOpen = !gameBoard_->connections().empty();
+    gameBoard_->forceTouchEnd();
+    disableGameBoardTouches();
+    // A chain ended now completes as a move and the board settles after it; a board at rest
+    // reports nothing more, so the settle checks run here, once the time-up reports are through.
+    if (chainOpen || !gameBoard_->isAtRest()) return;
+    performAfterDelay(0.0, [](KivoGameDirector& scene) {
+        if (scene.gameBoard_->isAtRest()) scene.gameBoardDoneAnimating();
+    });
+}
+
+// ---- end of the round -----------------------------------------------------------------------------
+
+void KivoGameDirector::performEOGActions() {
+    gameBoard_->setIsAnimatingForEOG(true);
+    isLevelFinished_ = true;
+    disableTopHUD();
+    static const char* const kPraise[] = {"BRILLIANT", "GENIUS", "ASTOUNDING", "REMARKABLE", "AWESOME"};
+    const int word = plat::rand() % 5;
+    if (messagePopup_) messagePopup_->removeFromParent();
+    messagePopup_ = PopUpLargeHeaderOnly::popUpWithTitle(plat::localized(kPraise[word]));
+    addChild(messagePopup_, kZPopUp);
+    if (isMenuShowing_) transitionOffMenu();
+    messagePopup_->transitionOnScreenWithDelay(0.0f);
+    std::weak_ptr<PopUpLargeHeaderOnly> praise = messagePopup_;
+    performAfterDelay(kPraiseSeconds, [praise](KivoGameDirector& scene) {
+        if (auto shown = praise.lock()) {
+            scene.slideMessageOffAndRemove(shown);
+            if (scene.messagePopup_ == shown) scene.messagePopup_.reset();
+        }
+        if (scene.puzzle_->limiterAmount() >= 6) {
+            scene.addEOGPoints();
+        } else {
+            scene.preformEOGBombs();
+        }
+    });
+}
+
+void KivoGameDirector::addEOGPoints() {
+    const int n = puzzle_->limiterAmount();
+    const double tick = n < 20 ? 0.1 : 0.05;
+    const int ticks = n - 5;
+    for (int k = 1; k <= ticks; ++k) {
+        const int spread = n - 4 - k;
+        performAfterDelay(tick * k, [spread](KivoGameDirector& scene) { scene.addPoints(5 + plat::rand() % spread); });
+    }
+    performAfterDelay(tick * ticks + kBombsAfterPointsDelay, [](KivoGameDirector& scene) { scene.preformEOGBombs(); });
+}
+
+void KivoGameDirector::addPoints(int points) {
+    fw::audioEngine().playEffect(KivoPuzzleMode::kTickSound);
+    gameMode_->addBonusPoints(points);
+    gameMode_->updateLimiter();
+    refreshLimiterDisplay();
+    refreshStarProgress();
+}
+
+void KivoGameDirector::preformEOGBombs() {
+    gameMode_->setScoreMultiplier(2);
+    const int bombs = puzzle_->limiterAmount();
+    if (bombs > 0) {
+        gameBoard_->performAnimationForEOGWithNumber(bombs);
+        return;
+    }
+    // Nothing left to drop: the board leaves its end state and the end follows its settle.
+    gameBoard_->setIsAnimatingForEOG(false);
+    gameBoardDoneAnimating();
+}
+
+void KivoGameDirector::showGameOverPopUps() {
+    ++endSequencesShown_;
+    disableTopHUD();
+    const bool won = puzzle_->checkForPuzzleWin();
+    if (won) {
+        isLevelFinished_ = true;
+        if (isMenuShowing_) transitionOffMenu();
+        performAfterDelay(kBarsOffDelay, [](KivoGameDirector& scene) { scene.transitionOffGameBoardAndHUD(); });
+        plat::logInfo("game: level {} won with {} points; the end card comes with the end of a level",
+                      puzzle_->puzzleIndex(), puzzle_->stars() ? puzzle_->stars()->currentScore() : 0);
+        return;
+    }
+    if (!isBoardDead()) {
+        if (isMenuShowing_) transitionOffMenu();
+        plat::logInfo("game: level {} lost; the out-of-moves offer comes with the in-level purchases",
+                      puzzle_->puzzleIndex());
+        return;
+    }
+    playFailReportOnce();
+    transitionOffGameBoardAndHUD();
+    isLevelFinished_ = true;
+    plat::logInfo("game: level {} lost on a dead board; the end card comes with the end of a level",
+                  puzzle_->puzzleIndex());
+}
+
+}  // namespace zel
