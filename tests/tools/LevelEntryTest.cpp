@@ -1,0 +1,71 @@
+// The options of the level entry: the finger steps in their order, and bad values refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "zelvane/LevelEntry.h"
+
+namespace {
+
+using zelvane::FingerStep;
+
+TEST(LevelEntryTest, FingerStepsKeepTheirOrder) {
+    std::string error;
+    const auto options = zelvane::parseLevelEntryOptions(
+        {"--level", "12", "--headless", "--wait", "0.5", "--tap", "160,240.5", "--drag", "0:0,1:0,1:1", "--frames",
+         "5", "--device", "ipad", "--screenshot", "x.png"},
+        error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_EQ(options->level, 12);
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->frames, 5u);
+    EXPECT_EQ(options->screenshot, "x.png");
+    EXPECT_EQ(options->view.deviceClass, plat::DeviceClass::Pad);
+    ASSERT_EQ(options->steps.size(), 3u);
+    EXPECT_EQ(options->steps[0].kind, FingerStep::Kind::Wait);
+    EXPECT_DOUBLE_EQ(options->steps[0].seconds, 0.5);
+    EXPECT_EQ(options->steps[1].kind, FingerStep::Kind::Tap);
+    EXPECT_FLOAT_EQ(options->steps[1].point.x, 160.0f);
+    EXPECT_FLOAT_EQ(options->steps[1].point.y, 240.5f);
+    EXPECT_EQ(options->steps[2].kind, FingerStep::Kind::Drag);
+    const std::vector<std::pair<int, int>> cells{{0, 0}, {1, 0}, {1, 1}};
+    EXPECT_EQ(options->steps[2].cells, cells);
+}
+
+TEST(LevelEntryTest, BadOptionsAreRefusedWithWhatIsWrong) {
+    struct Bad {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::vector<Bad> bad{
+        {{"--headless"}, "--level wants"},
+        {{"--level", "0"}, "--level wants"},
+        {{"--level", "x"}, "--level wants"},
+        {{"--level"}, "wants a value"},
+        {{"--level", "3", "--tap", "160"}, "--tap wants"},
+        {{"--level", "3", "--drag", "0:0,8:0"}, "--drag wants"},
+        {{"--level", "3", "--drag", "a:b"}, "--drag wants"},
+        {{"--level", "3", "--wait", "-1"}, "--wait wants"},
+        {{"--level", "3", "--frames", "0"}, "--frames wants"},
+        {{"--level", "3", "--device", "toaster"}, "unknown device"},
+        {{"--level", "3", "--tap", "1,2"}, "work with --headless"},
+        {{"--level", "3", "--screenshot", "x.png"}, "work with --headless"},
+        {{"--level", "3", "--page", "2"}, "unknown option"},
+    };
+    for (const Bad& b : bad) {
+        std::string joined;
+        for (const auto& a : b.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        EXPECT_FALSE(zelvane::parseLevelEntryOptions(b.args, error).has_value());
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
+}
+
+TEST(LevelEntryTest, OnlyArgumentsWithALevelAskForTheEntry) {
+    EXPECT_TRUE(zelvane::wantsLevelEntry({"--headless", "--level", "4"}));
+    EXPECT_FALSE(zelvane::wantsLevelEntry({"--headless", "--page", "4"}));
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// The developer entry of the game: any registered level in the gameplay scene, in a window (the
+// mouse is the finger) or headless on the virtual clock with a scripted finger and a screenshot.
+//
+//   zelvane --level N [--device NAME] [--frames N]
+//           [--headless [--wait S] [--tap X,Y] [--drag R:C,R:C,...] ... [--screenshot FILE]]
+//
+// Headless, the finger steps run in the order given, then --frames N more frames (60 by default),
+// then the screenshot is written. --wait S lets S seconds pass; --tap X,Y taps at a point of the
+// view in points (origin at the bottom left, y up); --drag R:C,... presses on the first board cell
+// (row 0 at the bottom, column 0 on the left), moves over the others one frame each and lifts.
+// The start card waits for a tap anywhere: `--wait 0.3 --tap 160,240 --wait 1` starts the round.
+// The run ends with one line on the level's state (limiter, score, goals, round).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fw/Geometry.h"
+#include "platform/AppInfo.h"
+#include "render/DeviceView.h"
+
+namespace zelvane {
+
+struct FingerStep {
+    enum class Kind { Wait, Tap, Drag };
+    Kind kind = Kind::Wait;
+    double seconds = 0.0;                     // Wait
+    fw::Vec2 point;                           // Tap
+    std::vector<std::pair<int, int>> cells;   // Drag: (row, column)
+};
+
+struct LevelEntryOptions {
+    int level = 0;  // global level number, from 1
+    bool headless = false;
+    std::optional<std::uint64_t> frames;
+    std::string screenshot;
+    render::DeviceView view = render::DeviceView::forClass(plat::deviceConfig().deviceClass);
+    std::vector<FingerStep> steps;
+    bool help = false;
+};
+
+// True when the arguments ask for the level entry (they hold --level).
+bool wantsLevelEntry(const std::vector<std::string>& args);
+// nullopt (with `error` set) for unknown options, bad values or a level that is not registered.
+std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error);
+std::string levelEntryUsage(const std::string& program);
+// Runs the entry; returns the process exit code.
+int runLevelEntry(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace zelvane

@@ -1,0 +1,275 @@
+#include "zelvane/LevelEntry.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "board/BoardSpriteSheets.h"
+#include "board/KivoGameBoardGrid.h"
+#include "fw/AudioEngine.h"
+#include "fw/Director.h"
+#include "game/KivoGameDirector.h"
+#include "headless/HeadlessHost.h"
+#include "levels/BuiltInPacks.h"
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/ModelArchive.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "sdl/SdlAudioEngine.h"
+#include "sdl/SdlHost.h"
+#include "services/PlayerServicesInstall.h"
+#include "ui/KPThemeManager.h"
+
+namespace zelvane {
+namespace {
+
+constexpr std::uint64_t kDefaultHeadlessFrames = 60;
+constexpr std::uint64_t kMaxFrames = 1'000'000'000;
+constexpr double kMaxWait = 3600.0;
+
+template <class Number>
+bool parseNumber(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool takesValue(const std::string& arg) {
+    return arg == "--level" || arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--wait" ||
+           arg == "--tap" || arg == "--drag";
+}
+
+// "A,B" as two numbers of the type.
+template <class Number>
+bool parsePair(const std::string& text, char separator, Number& a, Number& b) {
+    const auto split = text.find(separator);
+    return split != std::string::npos && parseNumber(text.substr(0, split), a) && parseNumber(text.substr(split + 1), b);
+}
+
+bool parseCells(const std::string& text, std::vector<std::pair<int, int>>& cells) {
+    std::istringstream in(text);
+    std::string cell;
+    while (std::getline(in, cell, ',')) {
+        int row = 0;
+        int col = 0;
+        if (!parsePair(cell, ':', row, col) || row < 0 || col < 0 || row >= zel::KivoGameBoardGrid::kMaxRows ||
+            col >= zel::KivoGameBoardGrid::kMaxColumns) {
+            return false;
+        }
+        cells.emplace_back(row, col);
+    }
+    return cells.size() >= 1;
+}
+
+void installGameServices() {
+    static const bool installed = [] {
+        zel::KPThemeManager::installColorSources();
+        zel::registerModelArchiveClasses();
+        zel::installBuiltInPacks();
+        zel::installPlayerServices();
+        return true;
+    }();
+    (void)installed;
+}
+
+std::string roundState(const zel::KivoPuzzleMode& mode) {
+    if (mode.gameIsOver()) return "over";
+    if (mode.gameIsWaitingToBeOver()) return "waiting to be over";
+    if (mode.gameIsPaused()) return "paused";
+    return "playing";
+}
+
+void printLevelState(const zel::KivoGameDirector& scene) {
+    const auto& puzzle = *scene.puzzle();
+    std::string goals;
+    for (const auto& goal : puzzle.goalsList()) {
+        goals += " " + std::to_string(goal->goalType()) + ":" + std::to_string(goal->currentAmount()) + "/" +
+                 std::to_string(goal->targetAmount());
+    }
+    std::printf("level %d: limiter %d, score %d, goals%s, %s, round %s\n", puzzle.puzzleIndex(), puzzle.limiterAmount(),
+                puzzle.stars() ? puzzle.stars()->currentScore() : 0, goals.c_str(),
+                puzzle.checkForPuzzleWin() ? "won" : "not won", roundState(*scene.gameMode()).c_str());
+}
+
+void runDrag(headless::HeadlessHost& host, const zel::KivoGameDirector& scene, const FingerStep& step) {
+    const auto& board = scene.gameBoard();
+    const auto pointOf = [&](std::pair<int, int> cell) {
+        return board->convertToWorldSpace(board->positionOfCell(cell.first, cell.second));
+    };
+    host.touchBegan(pointOf(step.cells.front()));
+    host.stepFrame();
+    for (std::size_t i = 1; i < step.cells.size(); ++i) {
+        host.touchMoved(pointOf(step.cells[i]));
+        host.stepFrame();
+    }
+    host.touchEnded(pointOf(step.cells.back()));
+    host.stepFrame();
+}
+
+int runHeadless(const std::string& program, const LevelEntryOptions& options,
+                const std::shared_ptr<zel::KivoPuzzle>& puzzle) {
+    headless::HeadlessHost host(options.view.deviceClass);
+    zel::loadBoardSpriteSheets();
+    const auto scene = zel::KivoGameDirector::initWithPuzzle(puzzle, false);
+    host.runScene(scene);
+    host.stepFrame();
+    for (const FingerStep& step : options.steps) {
+        switch (step.kind) {
+            case FingerStep::Kind::Wait: host.advance(step.seconds); break;
+            case FingerStep::Kind::Tap: host.tap(step.point); break;
+            case FingerStep::Kind::Drag: runDrag(host, *scene, step); break;
+        }
+    }
+    host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
+    printLevelState(*scene);
+    if (options.screenshot.empty()) return 0;
+    if (!host.writeScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "%s: no screenshot written to %s\n", program.c_str(), options.screenshot.c_str());
+        return 1;
+    }
+    std::printf("%s: wrote %s (%dx%d pixels, PNG)\n", program.c_str(), options.screenshot.c_str(),
+                options.view.pixelsWide(), options.view.pixelsHigh());
+    return 0;
+}
+
+int runWindowed(const LevelEntryOptions& options, const std::shared_ptr<zel::KivoPuzzle>& puzzle) {
+    plat::checkDataDirectory();
+    sdl::SdlHost host({options.view, "Zelvane - level " + std::to_string(options.level), options.frames.value_or(0)});
+    if (!host.open()) return 1;
+    fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
+    zel::loadBoardSpriteSheets();
+    fw::Director::shared().runWithScene(zel::KivoGameDirector::initWithPuzzle(puzzle, false));
+    host.run();
+    fw::Director::resetShared();
+    // The mixer closes before the window, so that SDL shuts down completely with the host.
+    fw::installAudioEngine(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+bool wantsLevelEntry(const std::vector<std::string>& args) {
+    for (const auto& arg : args) {
+        if (arg == "--level") return true;
+    }
+    return false;
+}
+
+std::string levelEntryUsage(const std::string& program) {
+    return "usage: " + program +
+           " --level N [--device NAME] [--frames N] [--headless [finger steps] [--screenshot FILE]]\n"
+           "  --level N          play level N (a registered global level number, from 1) in the game scene\n"
+           "  --device NAME      device class: " + std::string(render::DeviceView::namesHelp()) + "\n" +
+           "  --frames N         in a window: quit after N frames; headless: N frames after the finger\n"
+           "                     steps (" + std::to_string(kDefaultHeadlessFrames) + " by default)\n" +
+           "  --headless         run without a window, on a virtual clock\n"
+           "Finger steps (headless), run in the order given:\n"
+           "  --wait S           let S seconds pass\n"
+           "  --tap X,Y          tap at the view point X,Y (points, origin bottom left, y up)\n"
+           "  --drag R:C,R:C,... press on board cell R:C (row 0 at the bottom), move over the others, lift\n"
+           "  --screenshot FILE  with --headless: write the last frame to FILE as PNG\n"
+           "The start card waits for a tap anywhere: --wait 0.3 --tap 160,240 --wait 1 starts the round.\n"
+           "Headless runs end with one line on the level: limiter, score, goals, round.\n";
+}
+
+std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error) {
+    LevelEntryOptions options;
+    bool levelGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--level" && hasValue) {
+            if (!parseNumber(args[++i], options.level) || options.level < 1) {
+                error = "--level wants a level number from 1";
+                return std::nullopt;
+            }
+            levelGiven = true;
+        } else if (arg == "--frames" && hasValue) {
+            std::uint64_t frames = 0;
+            if (!parseNumber(args[++i], frames) || frames == 0 || frames > kMaxFrames) {
+                error = "--frames wants a whole number of frames from 1 to " + std::to_string(kMaxFrames);
+                return std::nullopt;
+            }
+            options.frames = frames;
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = args[++i];
+        } else if (arg == "--device" && hasValue) {
+            const auto view = render::DeviceView::forName(args[++i]);
+            if (!view) {
+                error = "unknown device \"" + args[i] + "\"; one of " + render::DeviceView::namesHelp();
+                return std::nullopt;
+            }
+            options.view = *view;
+        } else if (arg == "--wait" && hasValue) {
+            FingerStep step;
+            if (!parseNumber(args[++i], step.seconds) || !(step.seconds >= 0.0) || step.seconds > kMaxWait) {
+                error = "--wait wants seconds from 0 to " + std::to_string(static_cast<int>(kMaxWait));
+                return std::nullopt;
+            }
+            options.steps.push_back(step);
+        } else if (arg == "--tap" && hasValue) {
+            FingerStep step;
+            step.kind = FingerStep::Kind::Tap;
+            if (!parsePair(args[++i], ',', step.point.x, step.point.y)) {
+                error = "--tap wants a point X,Y in points";
+                return std::nullopt;
+            }
+            options.steps.push_back(step);
+        } else if (arg == "--drag" && hasValue) {
+            FingerStep step;
+            step.kind = FingerStep::Kind::Drag;
+            if (!parseCells(args[++i], step.cells)) {
+                error = "--drag wants board cells ROW:COLUMN separated by commas (rows and columns 0 to 7)";
+                return std::nullopt;
+            }
+            options.steps.push_back(step);
+        } else {
+            error = takesValue(arg) ? "option \"" + arg + "\" wants a value" : "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    if (options.help) return options;
+    if (!levelGiven) {
+        error = "--level wants a level number from 1";
+        return std::nullopt;
+    }
+    if (!options.headless && (!options.screenshot.empty() || !options.steps.empty())) {
+        error = "--screenshot and the finger steps work with --headless";
+        return std::nullopt;
+    }
+    return options;
+}
+
+int runLevelEntry(const std::string& program, const std::vector<std::string>& args) {
+    std::string error;
+    const auto options = parseLevelEntryOptions(args, error);
+    if (!options) {
+        const std::string usage = levelEntryUsage(program);
+        std::fprintf(stderr, "%s: %s\n%s(%s --level 1 --help explains the options)\n", program.c_str(), error.c_str(),
+                     usage.substr(0, usage.find('\n') + 1).c_str(), program.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(levelEntryUsage(program).c_str(), stdout);
+        return 0;
+    }
+    installGameServices();
+    auto& registry = zel::KivoPuzzlePackFactory::sharedFactory();
+    const int count = registry.getTotalPuzzlesNum();
+    const auto puzzle = options->level <= count ? registry.getPuzzleByGlobalPuzzleIndex(options->level) : nullptr;
+    if (!puzzle) {
+        std::fprintf(stderr, "%s: level %d is not registered (levels 1 to %d are)\n", program.c_str(), options->level,
+                     count);
+        return 2;
+    }
+    plat::logDebug("level entry: level {} {}", options->level, options->headless ? "headless" : "in a window");
+    return options->headless ? runHeadless(program, *options, puzzle) : runWindowed(*options, puzzle);
+}
+
+}  // namespace zelvane
