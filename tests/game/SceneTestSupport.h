@@ -4,9 +4,7 @@
 // built-in levels installed, and levels made by hand from layouts written top row first.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,26 +22,9 @@
 #include "platform/UserDefaults.h"
 #include "render/CairoRenderBackend.h"
 #include "ui/KPThemeManager.h"
+#include "../board/TextLayout.h"
 
 namespace zeltest {
-
-// Letters: P B R G Y the five colours (0 to 4), . empty (-1), ? random (8); numbers as written.
-inline zel::Layout sceneLayout(const std::vector<std::string>& rowsTopFirst) {
-    static const std::map<std::string, int> letters = {{"P", 0}, {"B", 1}, {"R", 2}, {"G", 3},
-                                                       {"Y", 4}, {".", -1}, {"?", 8}};
-    zel::Layout layout;
-    for (auto it = rowsTopFirst.rbegin(); it != rowsTopFirst.rend(); ++it) {
-        zel::LayoutRow row;
-        std::istringstream in(*it);
-        std::string token;
-        while (in >> token) {
-            const auto letter = letters.find(token);
-            row.emplace_back(letter != letters.end() ? letter->second : std::stoi(token));
-        }
-        layout.push_back(row);
-    }
-    return layout;
-}
 
 class SceneTest : public ::testing::Test {
 protected:
@@ -78,7 +59,7 @@ protected:
         puzzle->setPuzzleType(type);
         puzzle->setLimiterAmount(limiter);
         puzzle->setDotIndexList({0, 1, 2, 3, 4});
-        const auto layout = zel::makeLayout(sceneLayout(dots));
+        const auto layout = zel::makeLayout(layoutTopFirst(dots));
         puzzle->setInitialDotLayout(layout);
         puzzle->setDotLayout(layout);
         puzzle->setGoalsList({zel::KivoPuzzleGoal::goalWithType(zel::kGoalAnyZezu, goalTarget)});
