@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "game/KivoGameDirector.h"
 #include "fw/Application.h"
 #include "fw/AudioEngine.h"
 #include "fw/Director.h"
@@ -43,6 +44,9 @@ void installProcessServices() {
 std::shared_ptr<zel::AppDelegate> launch(double launchTime) {
     zel::LocalyticsEventsManager::setLaunchTime(launchTime);
     auto delegate = std::make_shared<zel::AppDelegate>();
+    delegate->setRestoreSceneBuilder([](std::shared_ptr<zel::KivoPuzzle> puzzle) -> std::shared_ptr<fw::Scene> {
+        return zel::KivoGameDirector::initWithPuzzle(std::move(puzzle), true);
+    });
     fw::Application::shared().setDelegate(delegate);
     delegate->applicationDidFinishLaunching();
     return delegate;
