@@ -12,6 +12,7 @@
 #include "fw/LayerGradient.h"
 #include "fw/Sprite.h"
 #include "fw/Touch.h"
+#include "game/HUDBottomBar.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePlayerManager.h"
@@ -108,9 +109,10 @@ void KivoGameDirector::initializeGameHUD() {
     // until its view exists, and every call into it is guarded.
     // Slot: topHUD_ = HUDTopBar::HUDwithTopGoalBarWithPuzzle(puzzle_), menu button -> onTopBarMenuClicked,
     //       in the content container at kZTopBar.
-    // Slot: bottomHUD_ = HUDBottomBar::HUDwithBottomStarBarWithPuzzle(puzzle_), container, kZBottomBar.
     // Slot: sideMenu_ (the in-level menu with Restart and Exit), scene, kZSideMenu.
     // Slot: startOfGameGoalPopUp_ = PopUpGameStartGoals::popUpWithPuzzle(puzzle_, this), scene, kZPopUp.
+    bottomHUD_ = HUDBottomBar::HUDwithBottomStarBarWithPuzzle(puzzle_);
+    mainContentContainer_->addChild(bottomHUD_, kZBottomBar);
 }
 
 void KivoGameDirector::initializeGameBoard() {
@@ -124,7 +126,7 @@ void KivoGameDirector::initializeGameBoard() {
 void KivoGameDirector::setBoardSizeAndPosition() {
     const float scale = isIpad_ ? 2.0f : 1.0f;
     const float topHeight = kTopBarHeight * scale;
-    const float bottomHeight = kBottomBarHeight * scale;
+    const float bottomHeight = bottomHUD_ ? bottomHUD_->contentSize().height : kBottomBarHeight * scale;
     const fw::Size screen = contentSize();
     gameBoard_->setContentSize({screen.width, screen.height - topHeight - bottomHeight});
     gameBoard_->setPosition(0.0f, bottomHeight);
@@ -210,12 +212,14 @@ void KivoGameDirector::switchColorBlindMode() {
 
 void KivoGameDirector::transitionOnGameBoardAndHUD() {
     if (gameBoard_) KPTransitionHelper::transitionOnScreenFromLeft(*gameBoard_, 0.0f);
-    // Slot: topHUD_->transitionOnScreenWithDelay(0); bottomHUD_->transitionOnScreenWithDelay(0).
+    // Slot: topHUD_->transitionOnScreenWithDelay(0).
+    if (bottomHUD_) bottomHUD_->transitionOnScreenWithDelay(0.0f);
 }
 
 void KivoGameDirector::transitionOffGameBoardAndHUD() {
     if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, -gameBoard_->contentSize().width);
-    // Slot: topHUD_->transitionOffScreenWithDelay(0); bottomHUD_->transitionOffScreenWithDelay(0).
+    // Slot: topHUD_->transitionOffScreenWithDelay(0).
+    if (bottomHUD_) bottomHUD_->transitionOffScreenWithDelay(0.0f);
 }
 
 void KivoGameDirector::tagScreen(const std::string& name) { tagCurrentScreen(name); }
@@ -571,7 +575,7 @@ void KivoGameDirector::refreshGoalAmounts() {
 }
 
 void KivoGameDirector::refreshStarProgress() {
-    // Slot: bottomHUD_->updateStarProgress().
+    if (bottomHUD_) bottomHUD_->updateStarProgress();
 }
 
 // ---- rules reports --------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "SceneTestSupport.h"
+#include "fw/Label.h"
+#include "game/HUDBottomBar.h"
 #include "fw/Sprite.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -158,6 +160,10 @@ TEST_F(SceneTest, MovesCountDownAndTheLastOneEndsTheRoundAtItsSettle) {
     ASSERT_TRUE(waitForPlayableBoard());
     ASSERT_FALSE(scene->gameMode()->gameIsWaitingToBeOver());
     EXPECT_GE(puzzle->stars()->currentScore(), 3);
+    ASSERT_TRUE(scene->bottomHUD());
+    EXPECT_EQ(scene->bottomHUD()->parent(), scene->mainContentContainer().get());
+    EXPECT_NE(scene->bottomHUD()->scoreLabel()->string().find(std::to_string(puzzle->stars()->currentScore())),
+              std::string::npos) << "the bottom bar shows the score";
     EXPECT_GE(puzzle->goalsList()[0]->currentAmount(), 3);
 
     // Any move on the refilled board: find two neighbours of one colour.

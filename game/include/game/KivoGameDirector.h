@@ -76,7 +76,7 @@ public:
     static constexpr int kZQuestPopUp = 2000;
 
     // Points: the heights of the top and bottom bars (doubled on an iPad); the board fills the
-    // screen between them.
+    // screen between them (the bottom bar's own height once it is built).
     static constexpr float kTopBarHeight = 50.0f;
     static constexpr float kBottomBarHeight = 28.0f;
 
