@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LevelsTestSupport.h"
+#include "levels/KPPackExtras.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelCodes.h"
 #include "levels/LevelDataParser.h"
@@ -205,6 +206,30 @@ TEST(Playability, EveryRegisteredLevelIsPlayable) {
     }
     EXPECT_TRUE(problems.empty()) << joined(problems);
     EXPECT_EQ(keptFlaws, kKeptFlawsOfReferenceBoards) << "a flaw listed as kept is gone: drop it from the list";
+}
+
+// The extras pack is never registered, but its designed boards are held to the same standard. Boards
+// given in full keep their flaws (group 3 positions 4, 19 and 23), and group 4's goal of purple zezu,
+// which neither magnet level holds or spawns, is kept as given. A level is named group x 100 + position.
+TEST(Playability, DesignedExtrasArePlayable) {
+    const std::set<int> givenInFull = {304, 319, 323};
+    std::vector<std::string> problems;
+    int group = 0;
+    for (const auto& levels : {KPPackExtras::getPack1(), KPPackExtras::getPack2(), KPPackExtras::getPack3(),
+                               KPPackExtras::getPack4()}) {
+        ++group;
+        int position = 0;
+        for (const auto& level : levels) {
+            const int name = group * 100 + ++position;
+            if (givenInFull.count(name)) continue;
+            level->setPuzzleIndex(name);
+            for (const auto& found : Playability(*level).problems()) {
+                if (group == 4 && found == "level " + std::to_string(name) + ": colour goal 2 but the colour never spawns") continue;
+                problems.push_back(found);
+            }
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
 std::shared_ptr<KivoPuzzle> fixture(const std::string& spawnAndGoals, const std::string& board) {
