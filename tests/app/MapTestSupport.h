@@ -72,9 +72,10 @@ protected:
         plat::Value::Array friends;
         for (std::size_t i = 0; i < progresses.size(); ++i) {
             const std::string id = std::to_string(1001 + i);
-            friends.push_back(progresses[i] == kNoProgress
-                                  ? plat::Value(plat::Value::Map{{"fb_id", id}})
-                                  : plat::Value(plat::Value::Map{{"fb_id", id}, {"progress", progresses[i]}}));
+            plat::Value entry;
+            entry["fb_id"] = id;
+            if (progresses[i] != kNoProgress) entry["progress"] = progresses[i];
+            friends.push_back(entry);
         }
         zel::KivoPuzzlePlayerManager::sharedManager().parseFriendsAndMe(plat::Value::Map{{"friends", friends}});
     }

@@ -62,20 +62,22 @@ TEST_F(ServerConfigManagerTest, TheVariantAnswerIsStoredAndAFailureStillCallsBac
 
 TEST_F(ServerConfigManagerTest, TheNewerVersionFlagIsOffUnlessTheServerSaysSo) {
     auto& client = ServerConfigManager::sharedClient();
-    const struct {
-        std::optional<plat::Value> reply;
-        bool newer;
-    } cases[] = {
-        {plat::Value(plat::Value::Map{{"version", "999.1"}}), true},
-        {plat::Value(plat::Value::Map{{"version", "0.0.1"}}), false},
-        {plat::Value(plat::Value::Map{{"version", 3}}), false},
-        {std::nullopt, false},
-    };
-    for (const auto& c : cases) {
-        answerWith(c.reply);
+    const auto newerAfter = [&client](const plat::Value& version, bool answered) {
+        if (answered) {
+            plat::Value reply;
+            reply["version"] = version;
+            answerWith(reply);
+        } else {
+            answerWith(std::nullopt);
+        }
         client.getVersionInfoWithSuccess(nullptr, nullptr);
-        EXPECT_EQ(client.appHasNewerVersion(), c.newer);
-    }
+        return client.appHasNewerVersion();
+    };
+    EXPECT_TRUE(newerAfter(plat::Value("999.1"), true));
+    EXPECT_FALSE(newerAfter(plat::Value("0.0.1"), true));
+    EXPECT_FALSE(newerAfter(plat::Value(3), true)) << "not a version text";
+    EXPECT_TRUE(newerAfter(plat::Value("999.1"), true));
+    EXPECT_FALSE(newerAfter(plat::Value(), false)) << "no answer";
 }
 
 TEST(LocalyticsLoadTime, BucketsTheSecondsSinceLaunch) {
