@@ -304,8 +304,16 @@ void paintToggleOn(cairo_t* cr, const Picture& p) { toggle(cr, p, true); }
 void paintToggleOff(cairo_t* cr, const Picture& p) { toggle(cr, p, false); }
 
 // The side buttons' shape (tinted by the game): a pill.
+// The end piece of the top bar: a square whose outer (left) corners are rounded; the right end
+// shows it mirrored.
 void paintSideButtonShape(cairo_t* cr, const Picture& p) {
-    roundedRectPath(cr, 0.5, 0.5, p.w - 1, p.h - 1, (p.h - 1) / 2);
+    const double r = p.w * 0.3, x0 = 0.5, y0 = 0.5, x1 = p.w, y1 = p.h - 0.5;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x1, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
     fillVertical(cr, 0, p.h, grey(1.0), grey(0.92));
 }
 
