@@ -7,14 +7,22 @@
 #include "fw/Label.h"
 #include "fw/Node.h"
 #include "fw/SpriteFrameCache.h"
+#include "fw/Button.h"
+#include "fw/LayerColor.h"
 #include "game/HUDBottomBar.h"
+#include "game/HUDTopBar.h"
+#include "game/PopUpGameStartGoals.h"
+#include "game/SideButtonForHUD.h"
 #include "game/KivoHUDGameGoal.h"
 #include "game/KivoHUDQuestGoal.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleGoal.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoStarScore.h"
 #include "sandbox/SandboxPages.h"
 #include "sandbox/SandboxShapes.h"
+#include "headless/HeadlessHost.h"
 #include "ui/KPColor.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPRect.h"
@@ -116,7 +124,109 @@ void addBottomBar(fw::Scene& page) {
     }, 0.25);
 }
 
+// The four side buttons; the moves limiter flashes and the seconds limiter turns over to the bomb
+// counter and back.
+void addSideButtons(fw::Scene& page, float y, float unit) {
+    auto movesLevel = std::make_shared<zel::KivoPuzzle>();
+    movesLevel->setLimiterAmount(4);
+    auto timedLevel = std::make_shared<zel::KivoPuzzle>();
+    timedLevel->setPuzzleType(zel::kTimed);
+    timedLevel->setLimiterAmount(45);
+    auto fixedLevel = std::make_shared<zel::KivoPuzzle>();
+    fixedLevel->setPuzzleType(zel::kFixed);
+    std::vector<std::shared_ptr<fw::Node>> buttons{
+        zel::SideButtonForHUD::sideButtonWithMenuButton(), zel::SideButtonForHUD::sideButtonWithLifeLimiter(),
+        zel::SideButtonForHUD::sideButtonWithGameLimiterWithPuzzle(movesLevel),
+        zel::SideButtonForHUD::sideButtonWithGameLimiterWithPuzzle(timedLevel),
+        zel::SideButtonForHUD::sideButtonWithGameLimiterWithPuzzle(fixedLevel), zel::SideButtonForHUD::sideButtonWithBomb()};
+    std::static_pointer_cast<zel::SideButtonForHUD>(buttons[2])->highlightNumber();
+    zel::KPPositionHelper::horizontallyAlignSpritesFromArray(buttons, static_cast<int>(4 * unit),
+                                                             *stripAt(page, y, 60 * unit));
+}
+
+// The level's screen: the goal bar along the top with five goals, the star bar along the bottom
+// and the start card dropping in over the dimmed page; 3 s later the card leaves and a round
+// plays on its own: the moves run down (flashing from 5), goals count and the score grows, and the
+// limiter turns over to the bomb counter and back.
+class LevelScreenDemo : public fw::Node {
+public:
+    static constexpr double kCardSeconds = 3.0;
+    static constexpr double kStepSeconds = 0.5;
+
+    void build(fw::Scene& page) {
+        puzzle_ = std::make_shared<zel::KivoPuzzle>();
+        puzzle_->setLimiterAmount(9);
+        zel::KivoPuzzle::GoalList goals;
+        const int types[] = {zel::kGoalRed, zel::kGoalAnchors, zel::kGoalIce, zel::kGoalBlue, zel::kGoalFire};
+        int target = 3;
+        for (const int type : types) goals.push_back(zel::KivoPuzzleGoal::goalWithType(type, target++));
+        puzzle_->setGoalsList(goals);
+        puzzle_->setStars(zel::KivoStarScore::starsWithValue1(100, 200, 300));
+        top_ = zel::HUDTopBar::HUDwithTopGoalBarWithPuzzle(puzzle_);
+        page.addChild(top_, 5);
+        bottom_ = zel::HUDBottomBar::HUDwithBottomStarBarWithPuzzle(puzzle_);
+        page.addChild(bottom_, 4);
+        // The card with its crate row: the player holds three crates while it is built, and no
+        // longer once it is (nothing of the player record changes).
+        auto& player = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
+        const int crates = player.supplyCrateQuantity();
+        player.setSupplyCrateQuantity(3);
+        card_ = zel::PopUpGameStartGoals::popUpWithPuzzle(puzzle_);
+        player.setSupplyCrateQuantity(crates);
+        page.addChild(card_, 1000);
+        card_->fadeInFadeOverlayWithColor(zel::themeColorOrWhite(theme().backgroundColor), 0.0f);
+    }
+
+    void onEnter() override {
+        fw::Node::onEnter();
+        top_->transitionOnScreenWithDelay(0.0f);
+        bottom_->transitionOnScreenWithDelay(0.0f);
+        card_->transitionOnScreenWithDelay(0.0f);
+        scheduleOnce([this] {
+            card_->fadeOutFadeOverlay();
+            card_->transitionOffScreenWithDelay(0.0f);
+            schedule("play", [this](double) { playStep(); }, kStepSeconds);
+        }, kCardSeconds);
+    }
+
+private:
+    void playStep() {
+        ++step_;
+        if (puzzle_->limiterAmount() > 0) {
+            puzzle_->setLimiterAmount(puzzle_->limiterAmount() - 1);
+            top_->updateLimiterAmount();
+        }
+        for (const auto& goal : puzzle_->goalsList()) {
+            if ((step_ + goal->goalType()) % 2 == 0) goal->setCurrentAmount(goal->currentAmount() + 1);
+        }
+        top_->updateGoalAmounts();
+        puzzle_->stars()->updateStarScore(step_ == 3 ? 160 : 19);
+        bottom_->updateStarProgress();
+        if (step_ == 4 || step_ == 10) top_->flipTransitionTopLeftButton();
+    }
+
+    std::shared_ptr<zel::KivoPuzzle> puzzle_;
+    std::shared_ptr<zel::HUDTopBar> top_;
+    std::shared_ptr<zel::HUDBottomBar> bottom_;
+    std::shared_ptr<zel::PopUpGameStartGoals> card_;
+    int step_ = 0;
+};
+
 }  // namespace
+
+void buildLevelScreenPage(fw::Scene& page) {
+    for (const char* sheet : kSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    auto demo = std::make_shared<LevelScreenDemo>();
+    page.addChild(demo);
+    demo->build(page);
+}
+
+void replayLevelScreenPage(headless::HeadlessHost& host, const std::string& screenshot) {
+    host.advance(1.6);
+    if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "card"));
+    host.advance(LevelScreenDemo::kCardSeconds + 3.0 - 1.6);
+    if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "playing"));
+}
 
 void buildGameViewsPage(fw::Scene& page) {
     for (const char* sheet : kSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
@@ -129,6 +239,9 @@ void buildGameViewsPage(fw::Scene& page) {
     addPageCaption(page, "Quest goal: row (ticking up), column", {10 * unit, y}, unit);
     addQuestGoals(page, y - 45 * unit, unit);
     y -= 120 * unit;
+    addPageCaption(page, "Side buttons: menu, lives, limiters, bomb", {10 * unit, y}, unit);
+    addSideButtons(page, y - 45 * unit, unit);
+    y -= 110 * unit;
     addPageCaption(page, "Bottom star bar", {10 * unit, y}, unit);
     addBottomBar(page);
 }

@@ -35,6 +35,7 @@ constexpr PageEntry kPages[] = {
     {"Scenes and music", buildScenesPage, replayScenesPage},
     {"Level bars and goals", buildGameViewsPage},
     {"World map", buildMapPage, replayMapPage},
+    {"Level screen and start card", buildLevelScreenPage, replayLevelScreenPage},
 };
 
 }  // namespace

@@ -43,6 +43,10 @@ std::shared_ptr<zel::PopUp> sampleLevelPopUp();
 void replayPopUpsPage(headless::HeadlessHost& host, const std::string& screenshot);
 // The views around a level: goal views, quest goal views and the bottom star bar, animated.
 void buildGameViewsPage(fw::Scene& page);
+// A level's screen: the top and bottom bars, the start card dropping in, then a round playing itself.
+void buildLevelScreenPage(fw::Scene& page);
+// Headless: screenshots of the card resting ("-card") and of the round playing ("-playing").
+void replayLevelScreenPage(headless::HeadlessHost& host, const std::string& screenshot);
 // A way into a toolkit base scene and back, and the music cross-fade between world tracks.
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.

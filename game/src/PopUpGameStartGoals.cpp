@@ -1,0 +1,139 @@
+#include "game/PopUpGameStartGoals.h"
+
+#include <string>
+
+#include "fw/Button.h"
+#include "fw/Label.h"
+#include "fw/Sprite.h"
+#include "game/KivoHUDGameGoal.h"
+#include "model/ColorFromHex.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleGoal.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "services/KPPurchaseButton.h"
+#include "ui/KPColor.h"
+#include "ui/KPPolyTexture.h"
+#include "ui/KPPositionHelper.h"
+#include "ui/KPSpriteFrames.h"
+#include "ui/KPThemeManager.h"
+#include "ui/KPTransitionHelper.h"
+
+namespace zel {
+namespace {
+
+// Phone values.
+constexpr float kHeightWithCrates = 260.0f;
+constexpr float kHeightGoalsOnly = 160.0f;
+constexpr float kGoalBlockHeight = 160.0f;
+constexpr float kMessageFontSize = 18.0f;
+constexpr float kMessageGap = 6.0f;
+constexpr float kGoalSpacing = -4.0f;
+constexpr float kCrowdedGoalSpacing = -8.0f;
+constexpr std::size_t kCrowdedGoals = 5;
+constexpr float kCrateStripHeight = 110.0f;
+constexpr float kCrateStripRadius = 15.0f;
+constexpr float kCrateButtonY = -65.0f;
+constexpr float kInfoInset = 20.0f;
+
+const KPTheme& theme() { return *KPThemeManager::sharedManager().currentTheme(); }
+
+}  // namespace
+
+std::shared_ptr<PopUpGameStartGoals> PopUpGameStartGoals::popUpWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
+    auto popUp = std::make_shared<PopUpGameStartGoals>();
+    popUp->initWithPuzzle(std::move(puzzle));
+    return popUp;
+}
+
+bool PopUpGameStartGoals::showsCrateRow() {
+    return KivoPuzzlePlayerManager::sharedManager().playerMe()->supplyCrateQuantity() > 0 ||
+           KPDefaultHelper::didUserGotFirstSupplyCrates();
+}
+
+void PopUpGameStartGoals::initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
+    PopUp::init();
+    puzzle_ = std::move(puzzle);
+    const bool crates = showsCrateRow();
+    setPopUpSizeToSmallWithHeight(sized(crates ? kHeightWithCrates : kHeightGoalsOnly));
+    addRoundedBackgroundOfSize(contentSize(), isIpad() ? 35.0f : 20.0f, kAllCorners,
+                               themeColorOrWhite(theme().hudLightGrey));
+    addPuzzleGoalsForSOG();
+    if (crates) {
+        addRandomPowerupButton();
+        addPowerupInfoButton();
+    }
+    setActivePosition(KPPositionHelper::getCenterPoint());
+    setInactivePosition({KPPositionHelper::getCenterPoint().x,
+                         KPPositionHelper::getScreenHeight() + contentSize().height});
+}
+
+void PopUpGameStartGoals::addPuzzleGoalsForSOG() {
+    const auto messages = puzzle_->getGoalMessaging();
+    addGoalsToGoalListFromArray(puzzle_->goalsList());
+    addGoalsWithTopMessage(messages.size() > 0 ? messages[0] : "", messages.size() > 1 ? messages[1] : "");
+}
+
+void PopUpGameStartGoals::addGoalsToGoalListFromArray(const GoalList& goals) {
+    goalsList_.clear();
+    for (const auto& goal : goals) goalsList_.push_back(KivoHUDGameGoal::goalWithGoal(goal));
+}
+
+void PopUpGameStartGoals::addGoalsWithTopMessage(const std::string& top, const std::string& bottom) {
+    auto block = fw::Node::create();
+    block->setContentSize({contentSize().width, sized(kGoalBlockHeight)});
+    block->setAnchorPoint({0, 0});
+
+    const auto message = [this](const std::string& text) {
+        auto label = fw::Label::create(text, kMessageFont, sized(kMessageFontSize));
+        tintNode(*label, theme().labelDarkGrey);
+        return label;
+    };
+    topMessageLabel_ = message(top);
+    auto row = fw::Node::create();
+    const float spacing = goalsList_.size() >= kCrowdedGoals ? kCrowdedGoalSpacing : kGoalSpacing;
+    for (const auto& view : goalsList_) {
+        view->amountLabel()->setString(" " + std::to_string(view->goal()->targetAmount()) + " ");
+    }
+    const std::vector<std::shared_ptr<fw::Node>> views(goalsList_.begin(), goalsList_.end());
+    KPPositionHelper::horizontallyAlignSpritesFromArray(views, static_cast<int>(sized(spacing)), *row);
+    bottomMessageLabel_ = message(bottom);
+
+    KPPositionHelper::verticallyAlignSpritesFromArray({topMessageLabel_, row, bottomMessageLabel_},
+                                                      static_cast<int>(sized(kMessageGap)), *block);
+    positionElementToTopOfHUD(*block);
+    addChild(block);
+}
+
+void PopUpGameStartGoals::addRandomPowerupButton() {
+    const float cardHeight = contentSize().height;
+    const fw::Size stripSize{contentSize().width, sized(kCrateStripHeight)};
+    auto strip = fw::Sprite::createWithTexture(KPPolyTexture::makeRoundedRectOfSize(
+        stripSize, sized(kCrateStripRadius), 0.0f, kCornerBottomLeft | kCornerBottomRight));
+    tintNode(*strip, colorFromHex(kCrateStripColor));
+    strip->setPosition(0, (stripSize.height - cardHeight) / 2);
+    addChild(strip);
+
+    randomPowerButton_ = KPPurchaseButton::buttonWithRandomCrates();
+    randomPowerButton_->setPosition(0, sized(kCrateButtonY));
+    tintNode(*randomPowerButton_->ctaLabel(), colorFromHex(0xFFFFFF));
+    addChild(randomPowerButton_);
+}
+
+void PopUpGameStartGoals::addPowerupInfoButton() {
+    infoButton_ = fw::Button::buttonWithTitle("", spriteFrameNamed(kInfoIcon));
+    infoButton_->setPosition(contentSize().width / 2 - sized(kInfoInset),
+                             -contentSize().height / 2 + sized(kInfoInset));
+    infoButton_->setHitAreaExpansion(kInfoTouchMargin);
+    addChild(infoButton_);
+}
+
+void PopUpGameStartGoals::transitionOnScreenWithDelay(float /*delay*/) { PopUp::transitionOnScreenWithDelay(0.0f); }
+
+void PopUpGameStartGoals::transitionOffScreenWithDelay(float /*delay*/) {
+    KPTransitionHelper::transitionOffScreenBottom(*this, 0.0f);
+    setIsShowing(false);
+}
+
+}  // namespace zel

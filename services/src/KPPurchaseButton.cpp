@@ -1,0 +1,140 @@
+#include "services/KPPurchaseButton.h"
+
+#include <cmath>
+#include <string>
+
+#include "fw/AudioEngine.h"
+#include "fw/Label.h"
+#include "fw/Sprite.h"
+#include "fw/SpriteFrame.h"
+#include "model/ColorFromHex.h"
+#include "model/KPPurchaseItem.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "platform/Localization.h"
+#include "ui/KPColor.h"
+#include "ui/KPDeviceHelper.h"
+#include "ui/KPPolyTexture.h"
+#include "ui/KPSpriteFrames.h"
+#include "ui/KPThemeManager.h"
+
+namespace zel {
+namespace {
+
+// Phone values; an iPad doubles them.
+constexpr float kSmallSide = 60.0f;
+constexpr float kSmallRing = 54.0f;
+constexpr float kSmallInner = 50.0f;
+constexpr float kFontSize = 10.0f;
+constexpr float kFontPadding = 16.0f;
+constexpr float kBadgeCorner = 52.0f;
+constexpr const char* kFont = "GothamMedium";
+
+constexpr std::uint32_t kCrateBackground = 0xE2E2E1;
+constexpr std::uint32_t kCrateHighlight = 0xAFB8C4;
+constexpr std::uint32_t kBadgeBackground = 0xEFEFEF;
+constexpr std::uint32_t kBadgeRing = 0xAFB8C4;
+constexpr std::uint32_t kBadgeText = 0x8A919B;
+
+float sized(float phoneValue) { return KPDeviceHelper::isiPad() ? phoneValue * 2.0f : phoneValue; }
+
+std::shared_ptr<fw::Sprite> disc(float diameter, fw::Color4F color) {
+    auto sprite = fw::Sprite::createWithTexture(KPPolyTexture::makeCircleOfSize({diameter, diameter}, 0.0f));
+    tintNode(*sprite, color);
+    return sprite;
+}
+
+int playerCrates() { return KivoPuzzlePlayerManager::sharedManager().playerMe()->supplyCrateQuantity(); }
+
+std::string badgeText(int number) { return number == 0 ? "+" : std::to_string(number); }
+
+}  // namespace
+
+std::shared_ptr<KPPurchaseButton> KPPurchaseButton::buttonWithRandomCrates() {
+    auto button = std::make_shared<KPPurchaseButton>();
+    button->initWithRandomCrates();
+    button->addCountIconWithNumber(playerCrates());
+    return button;
+}
+
+std::shared_ptr<KPPurchaseButton> KPPurchaseButton::buttonWithRandomCratesForTutorial() {
+    auto button = std::make_shared<KPPurchaseButton>();
+    button->initWithRandomCrates();
+    button->addCountIconWithNumber(kTutorialCrates);
+    return button;
+}
+
+void KPPurchaseButton::initWithRandomCrates() {
+    buttonSize_ = sized(kSmallSide);
+    const fw::Size size{buttonSize_, buttonSize_};
+    auto frame = fw::SpriteFrame::create(KPPolyTexture::makeCircleOfSize(size, 0.0f));
+    fw::Button::initWithTitle("", frame);
+    setContentSize(size);
+    setBackgroundColor(colorFromHex(kCrateBackground), State::Normal);
+    setBackgroundOpacity(1.0f, State::Normal);
+    setBackgroundColor(colorFromHex(kCrateHighlight), State::Highlighted);
+
+    innerCircle_ = getInnerCircleOfColor(colorFromHex(kCrateBackground), colorFromHex(kCrateHighlight));
+    innerCircle_->setPosition(buttonSize_ / 2, buttonSize_ / 2);
+    addChild(innerCircle_);
+    icon_ = fw::Sprite::createWithSpriteFrame(spriteFrameNamed(kCrateIcon));
+    icon_->setPosition(buttonSize_ / 2, buttonSize_ / 2);
+    addChild(icon_);
+
+    isTouchable_ = true;
+    fontSize_ = sized(kFontSize);
+    fontPadding_ = sized(kFontPadding);
+    addCtaLabelWithText(plat::localized("Supply Crates"));
+}
+
+std::shared_ptr<fw::Node> KPPurchaseButton::getInnerCircleOfColor(fw::Color4F color, fw::Color4F strokeColor) const {
+    auto circle = fw::Node::create();
+    circle->setCascadeOpacityEnabled(true);
+    circle->addChild(disc(sized(kSmallRing), strokeColor));
+    circle->addChild(disc(sized(kSmallInner), color));
+    return circle;
+}
+
+void KPPurchaseButton::addCtaLabelWithText(const std::string& text) {
+    ctaLabel_ = fw::Label::create(text, kFont, fontSize_);
+    tintNode(*ctaLabel_, KPThemeManager::sharedManager().defaultTheme()->labelDarkGrey);
+    ctaLabel_->setPosition(std::trunc(buttonSize_ * 0.5f), std::trunc(-fontPadding_));
+    addChild(ctaLabel_);
+}
+
+void KPPurchaseButton::addCountIconWithNumber(int number) {
+    auto badge = fw::Sprite::createWithSpriteFrame(spriteFrameNamed("powerupCounterBg.png"));
+    tintNode(*badge, colorFromHex(kBadgeBackground));
+    badge->setCascadeColorEnabled(false);
+    badge->setPosition(sized(kBadgeCorner), sized(kBadgeCorner));
+    auto ring = fw::Sprite::createWithSpriteFrame(spriteFrameNamed("powerupCounterRing.png"));
+    tintNode(*ring, colorFromHex(kBadgeRing));
+    ring->setCascadeColorEnabled(false);
+    ring->setPosition(badge->contentSize().width / 2, badge->contentSize().height / 2);
+    badge->addChild(ring);
+    powerupCountLabel_ = fw::Label::create(badgeText(number), kFont, fontSize_);
+    tintNode(*powerupCountLabel_, colorFromHex(kBadgeText));
+    powerupCountLabel_->setPosition(ring->contentSize().width / 2, ring->contentSize().height / 2);
+    ring->addChild(powerupCountLabel_);
+    addChild(badge);
+}
+
+void KPPurchaseButton::updateCratesCount() {
+    if (powerupCountLabel_) powerupCountLabel_->setString(badgeText(playerCrates()));
+}
+
+void KPPurchaseButton::touchEntered(const fw::Touch&) {
+    if (!isEnabled()) return;
+    // The framework would grow the area by 70 points while held; this button keeps its own.
+    if (isUserInteractionEnabled() && !isFatFingerEffectNeeded()) setHitAreaExpansion(restingHitAreaExpansion());
+    setHighlighted(true);
+    fw::audioEngine().playEffect(kClickSound, kClickVolume, 1.0f, 0.5f, false);
+    if (!purchaseItem_ && innerCircle_) innerCircle_->setOpacity(0.0f);
+}
+
+void KPPurchaseButton::touchExited(const fw::Touch&) {
+    setHighlighted(false);
+    if (innerCircle_) innerCircle_->setOpacity(1.0f);
+}
+
+}  // namespace zel

@@ -1,0 +1,224 @@
+// The start-of-level card: its texts and goal row, the crate row by the player's crates, the
+// buttons its owner targets, and its slides; and the supply-crate button it holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameViewTestSupport.h"
+#include "fw/Button.h"
+#include "fw/Label.h"
+#include "game/KivoHUDGameGoal.h"
+#include "game/PopUpGameStartGoals.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "services/KPPurchaseButton.h"
+
+namespace zel {
+namespace {
+
+using zeltest::makePuzzle;
+
+class CardFixture {
+protected:
+    static KivoPuzzlePlayerMe& player() { return *KivoPuzzlePlayerManager::sharedManager().playerMe(); }
+    static std::vector<zeltest::ViewGoal> goals(int count) {
+        std::vector<zeltest::ViewGoal> specs;
+        for (int k = 0; k < count; ++k) specs.push_back({kGoalPurple + k % 5, 0, 5 + k});
+        return specs;
+    }
+    // Distance between the centres of the first two goal views, less their width.
+    static float goalGap(const PopUpGameStartGoals& card) {
+        const auto& views = card.goalsList();
+        return views[1]->convertToWorldSpace({}).x - views[0]->convertToWorldSpace({}).x -
+               views[0]->boundingBox().size.width;
+    }
+};
+
+class PopUpGameStartGoalsTest : public zeltest::UiFixture, protected CardFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        KivoPuzzlePlayerManager::resetSharedManager();
+    }
+    void TearDown() override {
+        KivoPuzzlePlayerManager::resetSharedManager();
+        UiFixture::TearDown();
+    }
+    std::shared_ptr<PopUpGameStartGoals> addCard(const std::shared_ptr<KivoPuzzle>& puzzle) {
+        auto card = PopUpGameStartGoals::popUpWithPuzzle(puzzle);
+        scene->addChild(card, 1000);
+        return card;
+    }
+};
+
+TEST_F(PopUpGameStartGoalsTest, TellsTheTaskTheGoalTargetsAndTheLimit) {
+    auto card = addCard(makePuzzle(kMoves, 20, {{kGoalAnchors, 0, 6}}));
+    EXPECT_EQ(card->topMessageLabel()->string(), "Sink The Anchors");
+    EXPECT_EQ(card->bottomMessageLabel()->string(), " in 20 Moves ");
+    EXPECT_EQ(card->topMessageLabel()->fontName(), "GothamBook");
+    EXPECT_EQ(card->topMessageLabel()->fontSize(), 18.0f);
+    ASSERT_EQ(card->goalsList().size(), 1u);
+    EXPECT_EQ(card->goalsList()[0]->amountLabel()->string(), " 6 ");
+    // Top text, goal row, bottom text from the top down.
+    const float top = card->topMessageLabel()->convertToWorldSpace({}).y;
+    const float row = card->goalsList()[0]->convertToWorldSpace({}).y;
+    const float bottom = card->bottomMessageLabel()->convertToWorldSpace({}).y;
+    EXPECT_GT(top, row);
+    EXPECT_GT(row, bottom);
+
+    auto timed = addCard(makePuzzle(kTimed, 45, {{kGoalRed, 0, 10}, {kGoalBlue, 0, 8}}));
+    EXPECT_EQ(timed->topMessageLabel()->string(), "Complete Objectives");
+    EXPECT_EQ(timed->bottomMessageLabel()->string(), " in 45 Seconds ");
+}
+
+TEST_F(PopUpGameStartGoalsTest, TheCrateRowShowsOnceThePlayerHasHadCrates) {
+    struct Case {
+        const char* name;
+        int crates;
+        bool everGiven;
+        bool row;
+        const char* badge;
+    };
+    const Case cases[] = {
+        {"never had a crate", 0, false, false, ""},
+        {"spent every crate", 0, true, true, "+"},
+        {"holds crates", 4, false, true, "4"},
+        {"holds crates, flag set", 2, true, true, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player().setSupplyCrateQuantity(c.crates);
+        if (c.everGiven) KPDefaultHelper::setUserGotFirstSupplyCrates();
+        auto card = addCard(makePuzzle(kMoves, 20, {{kGoalRed, 0, 10}}));
+        EXPECT_EQ(card->contentSize(), fw::Size(232, c.row ? 260 : 160));
+        EXPECT_EQ(card->randomPowerButton() != nullptr, c.row);
+        EXPECT_EQ(card->infoButton() != nullptr, c.row);
+        if (c.row) {
+            EXPECT_EQ(card->randomPowerButton()->powerupCountLabel()->string(), c.badge);
+            EXPECT_EQ(card->randomPowerButton()->position(), fw::Vec2(0, -65));
+            EXPECT_EQ(card->randomPowerButton()->ctaLabel()->string(), "Supply Crates");
+            EXPECT_EQ(card->randomPowerButton()->ctaLabel()->color(), fw::Color3B(255, 255, 255));
+            EXPECT_EQ(card->infoButton()->position(), fw::Vec2(96, -110));
+            EXPECT_EQ(card->infoButton()->hitAreaExpansion(), 30.0f);
+        }
+        card->removeFromParent();
+    }
+}
+
+TEST_F(PopUpGameStartGoalsTest, FiveGoalsTightenTheRow) {
+    const std::pair<int, float> cases[] = {{2, -4}, {4, -4}, {5, -8}, {6, -8}};
+    for (const auto& [count, gap] : cases) {
+        SCOPED_TRACE(count);
+        auto card = addCard(makePuzzle(kMoves, 20, goals(count)));
+        EXPECT_NEAR(goalGap(*card), gap, 1.0f);
+        card->removeFromParent();
+    }
+}
+
+TEST_F(PopUpGameStartGoalsTest, DropsInFromAboveAtOnceAndLeavesThroughTheBottom) {
+    auto card = addCard(makePuzzle(kMoves, 20, {{kGoalRed, 0, 10}}));
+    EXPECT_EQ(card->activePosition(), fw::Vec2(160, 240));
+    EXPECT_EQ(card->position(), fw::Vec2(160, 480 + 160));
+    card->transitionOnScreenWithDelay(2.0f);  // the delay is not used
+    harness->advance(1.55);
+    EXPECT_EQ(card->position(), card->activePosition());
+    card->transitionOffScreenWithDelay(2.0f);
+    harness->advance(0.65);
+    EXPECT_EQ(card->position(), fw::Vec2(160, -20 - 160));
+    EXPECT_FALSE(card->isShowing());
+}
+
+TEST_F(PopUpGameStartGoalsTest, TheOwnerTargetsTheCrateAndInfoButtons) {
+    player().setSupplyCrateQuantity(1);
+    auto card = addCard(makePuzzle(kMoves, 20, {{kGoalRed, 0, 10}}));
+    card->placeToActivePosition();
+    int crateTaps = 0, infoTaps = 0;
+    card->randomPowerButton()->setTarget([&crateTaps](fw::Button&) { ++crateTaps; });
+    card->infoButton()->setTarget([&infoTaps](fw::Button&) { ++infoTaps; });
+    harness->tap(card->randomPowerButton()->convertToWorldSpaceAR({}));
+    harness->advance(0.4);
+    const fw::Vec2 info = card->infoButton()->convertToWorldSpaceAR({});
+    harness->tap({info.x + 25, info.y});  // within the enlarged touch area
+    EXPECT_EQ(crateTaps, 1);
+    EXPECT_EQ(infoTaps, 1);
+}
+
+class IPadPopUpGameStartGoalsTest : public zeltest::IPadUiFixture, protected CardFixture {
+protected:
+    void SetUp() override {
+        IPadUiFixture::SetUp();
+        KivoPuzzlePlayerManager::resetSharedManager();
+    }
+    void TearDown() override {
+        KivoPuzzlePlayerManager::resetSharedManager();
+        IPadUiFixture::TearDown();
+    }
+};
+
+TEST_F(IPadPopUpGameStartGoalsTest, DoublesItsSizesOnAnIPad) {
+    player().setSupplyCrateQuantity(3);
+    auto card = PopUpGameStartGoals::popUpWithPuzzle(makePuzzle(kMoves, 20, goals(5)));
+    scene->addChild(card);
+    EXPECT_EQ(card->contentSize(), fw::Size(464, 520));
+    EXPECT_EQ(card->topMessageLabel()->fontSize(), 36.0f);
+    EXPECT_EQ(card->randomPowerButton()->position(), fw::Vec2(0, -130));
+    EXPECT_EQ(card->infoButton()->position(), fw::Vec2(192, -220));
+    EXPECT_NEAR(goalGap(*card), -16.0f, 1.0f);
+    EXPECT_EQ(card->randomPowerButton()->contentSize(), fw::Size(120, 120));
+}
+
+class KPPurchaseButtonTest : public zeltest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        KivoPuzzlePlayerManager::resetSharedManager();
+    }
+    void TearDown() override {
+        KivoPuzzlePlayerManager::resetSharedManager();
+        UiFixture::TearDown();
+    }
+};
+
+TEST_F(KPPurchaseButtonTest, TheCrateBadgeFollowsThePlayersCrates) {
+    auto& player = *KivoPuzzlePlayerManager::sharedManager().playerMe();
+    player.setSupplyCrateQuantity(0);
+    auto button = KPPurchaseButton::buttonWithRandomCrates();
+    EXPECT_EQ(button->powerupCountLabel()->string(), "+");
+    EXPECT_EQ(button->contentSize(), fw::Size(60, 60));
+    player.setSupplyCrateQuantity(7);
+    EXPECT_EQ(button->powerupCountLabel()->string(), "+");
+    button->updateCratesCount();
+    EXPECT_EQ(button->powerupCountLabel()->string(), "7");
+    EXPECT_EQ(KPPurchaseButton::buttonWithRandomCratesForTutorial()->powerupCountLabel()->string(), "2");
+}
+
+TEST_F(KPPurchaseButtonTest, ATouchHidesTheInnerCircleUntilItLeaves) {
+    auto button = KPPurchaseButton::buttonWithRandomCrates();
+    button->setPosition(160, 240);
+    scene->addChild(button);
+    harness->touchBegan({160, 240});
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_EQ(button->innerCircle()->opacity(), 0.0f);
+    EXPECT_EQ(effectsPlayed(KPPurchaseButton::kClickSound), 1);
+    EXPECT_EQ(effectsPlayed(KPBaseButton::kDefaultClickSound), 0);
+    harness->touchMoved({160, 480});  // off the button
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(button->innerCircle()->opacity(), 1.0f);
+    harness->touchEnded({160, 480});
+}
+
+TEST_F(KPPurchaseButtonTest, ADisabledButtonTakesATouchSilently) {
+    auto button = KPPurchaseButton::buttonWithRandomCrates();
+    button->setPosition(160, 240);
+    button->setEnabled(false);
+    scene->addChild(button);
+    harness->touchBegan({160, 240});
+    EXPECT_EQ(button->innerCircle()->opacity(), 1.0f);
+    harness->touchEnded({160, 240});
+    EXPECT_EQ(audio->effectNamesPlayed().size(), 0u);
+}
+
+}  // namespace
+}  // namespace zel
