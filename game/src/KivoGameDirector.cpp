@@ -13,6 +13,10 @@
 #include "fw/Sprite.h"
 #include "fw/Touch.h"
 #include "game/HUDBottomBar.h"
+#include "game/HUDTopBar.h"
+#include "game/PopUpGameStartGoals.h"
+#include "game/SideButtonForHUD.h"
+#include "services/KPPurchaseButton.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePlayerManager.h"
@@ -105,14 +109,34 @@ void KivoGameDirector::initWithPuzzle(bool isRestoring) {
 }
 
 void KivoGameDirector::initializeGameHUD() {
-    // The top bar, bottom bar, side menu and start pop-up are separate views; each slot stays empty
-    // until its view exists, and every call into it is guarded.
-    // Slot: topHUD_ = HUDTopBar::HUDwithTopGoalBarWithPuzzle(puzzle_), menu button -> onTopBarMenuClicked,
-    //       in the content container at kZTopBar.
+    // The side menu is a separate view that does not exist yet; every call into it is guarded.
     // Slot: sideMenu_ (the in-level menu with Restart and Exit), scene, kZSideMenu.
-    // Slot: startOfGameGoalPopUp_ = PopUpGameStartGoals::popUpWithPuzzle(puzzle_, this), scene, kZPopUp.
+    std::weak_ptr<KivoGameDirector> weak = self();
+    topHUD_ = HUDTopBar::HUDwithTopGoalBarWithPuzzle(puzzle_);
+    topHUD_->menuButton()->bgButton()->setTarget([weak](fw::Button&) {
+        if (auto scene = weak.lock()) scene->onTopBarMenuClicked();
+    });
+    mainContentContainer_->addChild(topHUD_, kZTopBar);
     bottomHUD_ = HUDBottomBar::HUDwithBottomStarBarWithPuzzle(puzzle_);
     mainContentContainer_->addChild(bottomHUD_, kZBottomBar);
+
+    startOfGameGoalPopUp_ = PopUpGameStartGoals::popUpWithPuzzle(puzzle_);
+    if (const auto& crates = startOfGameGoalPopUp_->randomPowerButton()) {
+        crates->setTarget([weak](fw::Button& button) {
+            auto scene = weak.lock();
+            if (!scene) return;
+            // Without a crate the purchase pop-up would open; it is not built yet.
+            if (!scene->playerHoldsASupplyCrate()) {
+                plat::logInfo("game: no supply crate held; the crate purchase pop-up is not built");
+                return;
+            }
+            scene->startRoundWithPowerUp(button.shared_from_this());
+        });
+    }
+    if (const auto& info = startOfGameGoalPopUp_->infoButton()) {
+        info->setTarget([](fw::Button&) { plat::logInfo("game: the supply-crate info pop-up is not built"); });
+    }
+    addChild(startOfGameGoalPopUp_, kZPopUp);
 }
 
 void KivoGameDirector::initializeGameBoard() {
@@ -207,18 +231,18 @@ void KivoGameDirector::setBackground() {
 void KivoGameDirector::switchColorBlindMode() {
     setBackground();
     if (gameBoard_) gameBoard_->switchColorBlindMode();
-    // Slot: topHUD_->updateGoals().
+    if (topHUD_) topHUD_->updateGoals();
 }
 
 void KivoGameDirector::transitionOnGameBoardAndHUD() {
     if (gameBoard_) KPTransitionHelper::transitionOnScreenFromLeft(*gameBoard_, 0.0f);
-    // Slot: topHUD_->transitionOnScreenWithDelay(0).
+    if (topHUD_) topHUD_->transitionOnScreenWithDelay(0.0f);
     if (bottomHUD_) bottomHUD_->transitionOnScreenWithDelay(0.0f);
 }
 
 void KivoGameDirector::transitionOffGameBoardAndHUD() {
     if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, -gameBoard_->contentSize().width);
-    // Slot: topHUD_->transitionOffScreenWithDelay(0).
+    if (topHUD_) topHUD_->transitionOffScreenWithDelay(0.0f);
     if (bottomHUD_) bottomHUD_->transitionOffScreenWithDelay(0.0f);
 }
 
@@ -260,13 +284,18 @@ void KivoGameDirector::showPopUpForSOG() {
 
 void KivoGameDirector::transitionOnStartOfGameGoalPopUp() {
     isWaitingForTouchToStartRound_ = true;
-    // Slot: startOfGameGoalPopUp_->transitionOnScreenWithDelay(0) and its overlay
-    //       fadeInFadeOverlayWithColor(theme background, 0).
+    if (!startOfGameGoalPopUp_) return;
+    startOfGameGoalPopUp_->transitionOnScreenWithDelay(0.0f);
+    startOfGameGoalPopUp_->fadeInFadeOverlayWithColor(themeBackgroundColor(), 0.0f);
 }
 
 void KivoGameDirector::transitionOffStartOfGameGoalPopUp() {
-    // Slot: stop the start pop-up's actions, move it in kStartPopUpExitSeconds with a back-in ease to
-    //       y = -20 - height x scale, and fadeOutFadeOverlay().
+    if (!startOfGameGoalPopUp_) return;
+    PopUpGameStartGoals& card = *startOfGameGoalPopUp_;
+    card.stopAllActions();
+    const float below = -20.0f - card.contentSize().height * card.scale();
+    card.runAction(fw::EaseBackIn::create(fw::MoveTo::create(kStartPopUpExitSeconds, {card.position().x, below})));
+    card.fadeOutFadeOverlay();
 }
 
 void KivoGameDirector::startFirstRound() {
@@ -438,11 +467,23 @@ void KivoGameDirector::enableGameBoardTouches() {
 }
 
 void KivoGameDirector::disableTopHUD() {
-    // Slot: topHUD_->menuButton()->bgButton() and topHUD_->gameLimiter()->bgButton() touches off.
+    setTopHUDTouchesEnabled(false);
 }
 
 void KivoGameDirector::enableTopHUD() {
-    // Slot: topHUD_->menuButton()->bgButton() and topHUD_->gameLimiter()->bgButton() touches on.
+    setTopHUDTouchesEnabled(true);
+}
+
+void KivoGameDirector::setTopHUDTouchesEnabled(bool enabled) {
+    if (!topHUD_) return;
+    for (const auto* side : {&topHUD_->menuButton(), &topHUD_->gameLimiter()}) {
+        if (*side && (*side)->bgButton()) (*side)->bgButton()->setEnabled(enabled);
+    }
+}
+
+bool KivoGameDirector::playerHoldsASupplyCrate() const {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    return me && me->supplyCrateQuantity() >= 1;
 }
 
 float KivoGameDirector::menuButtonWidth() const { return kTopBarHeight * (isIpad_ ? 2.0f : 1.0f); }
@@ -567,11 +608,11 @@ void KivoGameDirector::bombWasCreatedInGameBoard(const std::shared_ptr<Dot>& bom
 }
 
 void KivoGameDirector::refreshLimiterDisplay() {
-    // Slot: topHUD_->updateLimiterAmount().
+    if (topHUD_) topHUD_->updateLimiterAmount();
 }
 
 void KivoGameDirector::refreshGoalAmounts() {
-    // Slot: topHUD_->updateGoalAmounts().
+    if (topHUD_) topHUD_->updateGoalAmounts();
 }
 
 void KivoGameDirector::refreshStarProgress() {

@@ -4,8 +4,12 @@
 #include <memory>
 
 #include "SceneTestSupport.h"
+#include "fw/Button.h"
 #include "fw/Label.h"
 #include "game/HUDBottomBar.h"
+#include "game/HUDTopBar.h"
+#include "game/PopUpGameStartGoals.h"
+#include "game/SideButtonForHUD.h"
 #include "fw/Sprite.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -46,6 +50,32 @@ TEST_F(SceneTest, TapStartsTheRoundWithTheBoardAtHalfASecondAndTheClockAtPointEi
     tapScene();  // a second tap starts nothing more
     harness.advance(1.0);
     EXPECT_EQ(scene->gameBoard()->zezu().size(), 9u);
+}
+
+// The card shows while the scene waits for the tap and drops off the screen after it; the top bar's
+// limiter follows the moves, and its menu button is dead until the round is under way.
+TEST_F(SceneTest, CardLeavesOnTheTapAndTheTopBarFollowsTheLimiter) {
+    auto puzzle = level(kMoves, 5, kPlayable);
+    open(puzzle);
+    harness.advance(0.3);
+    const auto card = scene->startOfGameGoalPopUp();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->parent(), scene.get());
+    EXPECT_TRUE(card->isShowing());
+    const auto& top = scene->topHUD();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->parent(), scene->mainContentContainer().get());
+    EXPECT_FALSE(top->menuButton()->bgButton()->isEnabled()) << "no menu while the card waits";
+
+    tapScene();
+    harness.advance(1.0);
+    EXPECT_LT(card->position().y + card->contentSize().height * card->scale(), 0.0f) << "the card left the screen";
+    EXPECT_TRUE(top->menuButton()->bgButton()->isEnabled());
+
+    dragCells({{2, 0}, {2, 1}, {2, 2}});
+    EXPECT_EQ(puzzle->limiterAmount(), 4);
+    EXPECT_NE(top->gameLimiter()->limiterNumberLabel()->string().find('4'), std::string::npos);
+    EXPECT_GE(top->goalsList().size(), 1u);
 }
 
 TEST_F(SceneTest, RestoredLevelSkipsTheCardAndCountsAsStarted) {

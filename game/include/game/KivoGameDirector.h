@@ -121,6 +121,8 @@ public:
     void disableGameBoardTouches();
     void enableGameBoardTouches();
     void disableTopHUD();
+    void setTopHUDTouchesEnabled(bool enabled);
+    bool playerHoldsASupplyCrate() const;
     void enableTopHUD();
     void onTopBarMenuClicked();
     void transitionOnMenu();
