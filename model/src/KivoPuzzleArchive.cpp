@@ -8,7 +8,8 @@ namespace zel {
 void KivoPuzzle::encodeWithCoder(plat::Coder& coder) const {
     encodeInt32(coder, "puzzleIndex", puzzleIndex_);
     encodeIntegerList(coder, "indexPrerequisitesForUnlock", indexPrerequisitesForUnlock_);
-    encodeIntegerList(coder, "supplyCratesToExclude", supplyCratesToExclude_);
+    // A level without exclusions has none: no key, rather than an empty list.
+    if (!supplyCratesToExclude_.empty()) encodeIntegerList(coder, "supplyCratesToExclude", supplyCratesToExclude_);
     encodeInt32(coder, "bonusPowerUpType", bonusPowerUpType_);
     encodeInt32(coder, "puzzleType", puzzleType_);
     encodeInt32(coder, "limiterAmount", limiterAmount_);

@@ -371,6 +371,17 @@ TEST_F(KivoPuzzleTest, ArchiveKeepsTheLevelAndItsCellForms) {
     EXPECT_FALSE(back->hasDamagedLayoutCells());
 }
 
+TEST_F(KivoPuzzleTest, ALevelWithoutExclusionsArchivesNoExclusionKey) {
+    auto puzzle = makeLevel11();
+    puzzle->setSupplyCratesToExclude({});
+    const std::string text = plat::KeyedArchiver::archivedText(*puzzle);
+    EXPECT_EQ(text.find("supplyCratesToExclude"), std::string::npos);
+    EXPECT_NE(text.find("bonusPowerUpType"), std::string::npos);
+    const auto back = roundTrip<KivoPuzzle>(*puzzle);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->supplyCratesToExclude().empty());
+}
+
 TEST_F(KivoPuzzleTest, ArchiveWritesItsKeysInOrderWithTheirTypes) {
     auto puzzle = makeLevel11();
     puzzle->setTutorialPackName("Basics");
