@@ -1,10 +1,10 @@
 #include "zelvane/LevelEntry.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 
+#include "CommandLine.h"
 #include "board/BoardSpriteSheets.h"
 #include "board/KivoGameBoardGrid.h"
 #include "fw/AudioEngine.h"
@@ -26,15 +26,9 @@ namespace zelvane {
 namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 60;
-constexpr std::uint64_t kMaxFrames = 1'000'000'000;
 constexpr double kMaxWait = 3600.0;
 
-template <class Number>
-bool parseNumber(const std::string& text, Number& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
+using cli::parseNumber;
 
 bool takesValue(const std::string& arg) {
     return arg == "--level" || arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--wait" ||
@@ -192,20 +186,12 @@ std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::s
             levelGiven = true;
         } else if (arg == "--frames" && hasValue) {
             std::uint64_t frames = 0;
-            if (!parseNumber(args[++i], frames) || frames == 0 || frames > kMaxFrames) {
-                error = "--frames wants a whole number of frames from 1 to " + std::to_string(kMaxFrames);
-                return std::nullopt;
-            }
+            if (!cli::parseFrames(args[++i], frames, error)) return std::nullopt;
             options.frames = frames;
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = args[++i];
         } else if (arg == "--device" && hasValue) {
-            const auto view = render::DeviceView::forName(args[++i]);
-            if (!view) {
-                error = "unknown device \"" + args[i] + "\"; one of " + render::DeviceView::namesHelp();
-                return std::nullopt;
-            }
-            options.view = *view;
+            if (!cli::parseDevice(args[++i], options.view, error)) return std::nullopt;
         } else if (arg == "--wait" && hasValue) {
             FingerStep step;
             if (!parseNumber(args[++i], step.seconds) || !(step.seconds >= 0.0) || step.seconds > kMaxWait) {
@@ -250,10 +236,7 @@ int runLevelEntry(const std::string& program, const std::vector<std::string>& ar
     std::string error;
     const auto options = parseLevelEntryOptions(args, error);
     if (!options) {
-        const std::string usage = levelEntryUsage(program);
-        std::fprintf(stderr, "%s: %s\n%s(%s --level 1 --help explains the options)\n", program.c_str(), error.c_str(),
-                     usage.substr(0, usage.find('\n') + 1).c_str(), program.c_str());
-        return 2;
+        return cli::reportUsageError(program, error, levelEntryUsage(program), program + " --level 1 --help");
     }
     if (options->help) {
         std::fputs(levelEntryUsage(program).c_str(), stdout);

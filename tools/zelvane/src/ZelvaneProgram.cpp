@@ -1,9 +1,9 @@
 #include "zelvane/ZelvaneProgram.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 
+#include "CommandLine.h"
 #include "app/AppDelegate.h"
 #include "game/KivoGameDirector.h"
 #include "fw/Application.h"
@@ -24,7 +24,6 @@ namespace zelvane {
 namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 90;
-constexpr std::uint64_t kMaxFrames = 1'000'000'000;
 
 bool takesValue(const std::string& arg) {
     return arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--taps";
@@ -138,13 +137,8 @@ std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames" && hasValue) {
-            const std::string& text = args[++i];
             std::uint64_t frames = 0;
-            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
-            if (ec != std::errc() || ptr != text.data() + text.size() || frames == 0 || frames > kMaxFrames) {
-                error = "--frames wants a whole number of frames from 1 to " + std::to_string(kMaxFrames);
-                return std::nullopt;
-            }
+            if (!cli::parseFrames(args[++i], frames, error)) return std::nullopt;
             options.frames = frames;
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = args[++i];
@@ -153,12 +147,7 @@ std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>
             if (!taps) return std::nullopt;
             options.taps = std::move(*taps);
         } else if (arg == "--device" && hasValue) {
-            const auto view = render::DeviceView::forName(args[++i]);
-            if (!view) {
-                error = "unknown device \"" + args[i] + "\"; one of " + render::DeviceView::namesHelp();
-                return std::nullopt;
-            }
-            options.view = *view;
+            if (!cli::parseDevice(args[++i], options.view, error)) return std::nullopt;
         } else {
             error = takesValue(arg) ? "option \"" + arg + "\" wants a value" : "unknown option \"" + arg + "\"";
             return std::nullopt;
@@ -186,10 +175,7 @@ int runZelvane(const std::string& program, const std::vector<std::string>& args,
     std::string error;
     const auto options = parseZelvaneOptions(args, error);
     if (!options) {
-        const std::string usage = zelvaneUsage(program);
-        std::fprintf(stderr, "%s: %s\n%s(%s --help explains the options)\n", program.c_str(), error.c_str(),
-                     usage.substr(0, usage.find('\n') + 1).c_str(), program.c_str());
-        return 2;
+        return cli::reportUsageError(program, error, zelvaneUsage(program), program + " --help");
     }
     if (options->help) {
         std::fputs(zelvaneUsage(program).c_str(), stdout);
