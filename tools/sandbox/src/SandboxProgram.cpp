@@ -1,8 +1,8 @@
 #include "sandbox/SandboxProgram.h"
 
-#include <charconv>
 #include <cstdio>
 
+#include "cli/CommandLine.h"
 #include "fw/AudioEngine.h"
 #include "fw/Director.h"
 #include "headless/HeadlessHost.h"
@@ -18,14 +18,6 @@ namespace sandbox {
 namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 90;
-constexpr std::uint64_t kMaxFrames = 1'000'000'000;
-
-template <class Number>
-bool parseNumber(const std::string& text, Number& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 // Options that take a value, for telling "wants a value" from "unknown".
 bool takesValue(const std::string& arg) {
@@ -100,20 +92,12 @@ std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>
             options.headless = true;
         } else if (arg == "--frames" && hasValue) {
             std::uint64_t frames = 0;
-            if (!parseNumber(args[++i], frames) || frames == 0 || frames > kMaxFrames) {
-                error = "--frames wants a whole number of frames from 1 to " + std::to_string(kMaxFrames);
-                return std::nullopt;
-            }
+            if (!cli::parseFrames(args[++i], frames, error)) return std::nullopt;
             options.frames = frames;
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = args[++i];
         } else if (arg == "--device" && hasValue) {
-            const auto view = render::DeviceView::forName(args[++i]);
-            if (!view) {
-                error = "unknown device \"" + args[i] + "\"; one of " + render::DeviceView::namesHelp();
-                return std::nullopt;
-            }
-            options.view = *view;
+            if (!cli::parseDevice(args[++i], options.view, error)) return std::nullopt;
         } else if (arg == "--effect" && hasValue) {
             options.effect = args[++i];
             if (!isBoardEffect(options.effect)) {
@@ -122,7 +106,7 @@ std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>
             }
         } else if (arg == "--page" && hasValue) {
             int page = 0;
-            if (!parseNumber(args[++i], page) || page < 1 || page > SandboxPage::pageCount()) {
+            if (!cli::parseNumber(args[++i], page) || page < 1 || page > SandboxPage::pageCount()) {
                 error = "--page wants a page from 1 to " + std::to_string(SandboxPage::pageCount());
                 return std::nullopt;
             }
@@ -144,12 +128,7 @@ std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>
 int runSandbox(const std::string& program, const std::vector<std::string>& args) {
     std::string error;
     const auto options = parseSandboxOptions(args, error);
-    if (!options) {
-        const std::string usage = sandboxUsage(program);
-        std::fprintf(stderr, "%s: %s\n%s(%s --help explains the options)\n", program.c_str(), error.c_str(),
-                     usage.substr(0, usage.find('\n') + 1).c_str(), program.c_str());
-        return 2;
-    }
+    if (!options) return cli::reportUsageError(program, error, sandboxUsage(program), program + " --help");
     if (options->help) {
         std::fputs(sandboxUsage(program).c_str(), stdout);
         return 0;

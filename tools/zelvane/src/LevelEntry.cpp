@@ -4,7 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 #include "board/BoardSpriteSheets.h"
 #include "board/KivoGameBoardGrid.h"
 #include "fw/AudioEngine.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 #include "app/AppDelegate.h"
 #include "game/KivoGameDirector.h"
 #include "fw/Application.h"

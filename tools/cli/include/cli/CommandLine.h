@@ -1,5 +1,5 @@
 #pragma once
-// Option parsing shared by the game program and its developer level entry.
+// Option parsing shared by the programs: the game, its developer level entry and the sandbox.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "render/DeviceView.h"
 
-namespace zelvane::cli {
+namespace cli {
 
 constexpr std::uint64_t kMaxFrames = 1'000'000'000;
 
@@ -46,4 +46,4 @@ inline int reportUsageError(const std::string& program, const std::string& error
     return 2;
 }
 
-}  // namespace zelvane::cli
+}  // namespace cli
