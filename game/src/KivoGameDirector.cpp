@@ -92,7 +92,7 @@ void KivoGameDirector::initWithPuzzle(bool isRestoring) {
     initializeGameHUD();
     initializeGameBoard();
 
-    LocalyticsEventsManager::sharedManager().createLevelEndedEventForPuzzle(*puzzle_);
+    LocalyticsEventsManager::sharedManager().createLevelEndedEventForPuzzle(puzzle_);
     CrashReporter::sharedReporter().setObjectValue(std::to_string(puzzle_->puzzleIndex()), "Level Number");
 
     std::weak_ptr<KivoGameDirector> weak = self();

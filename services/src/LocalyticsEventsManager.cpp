@@ -4,6 +4,9 @@
 
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "services/LevelEndedEvent.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
@@ -104,10 +107,90 @@ void LocalyticsEventsManager::tagEventQuestCompleted(const KPQuest& quest) {
                                  {"Crates", quest.rewardQuantity()}});
 }
 
-void LocalyticsEventsManager::createLevelEndedEventForPuzzle(const KivoPuzzle& puzzle) {
-    char level[16];
-    std::snprintf(level, sizeof level, "%03d", puzzle.puzzleIndex());
-    levelEndedRecord_ = {{"Level #", std::string(level)}};
+void LocalyticsEventsManager::createLevelEndedEventForPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
+    if (!puzzle) {
+        plat::logError("analytics: no level to open a \"Level Ended\" record for");
+        return;
+    }
+    levelEndedEvent_ = LevelEndedEvent::createEventForPuzzle(std::move(puzzle));
+}
+
+void LocalyticsEventsManager::setPreviousScreenForLevelEnded(const std::string& screen) {
+    if (levelEndedEvent_) levelEndedEvent_->setPreviousScreen(screen);
+}
+
+void LocalyticsEventsManager::setPostLevelActionLevelEnded(const std::string& action) {
+    if (levelEndedEvent_) levelEndedEvent_->setPostLevelAction(action);
+}
+
+void LocalyticsEventsManager::setPostLevelButtonLevelEnded(const std::string& button) {
+    if (levelEndedEvent_) levelEndedEvent_->setPostLevelButton(button);
+}
+
+void LocalyticsEventsManager::setGameOverAttributesForLevelEnded() {
+    if (levelEndedEvent_) levelEndedEvent_->setGameOverAttributes();
+}
+
+void LocalyticsEventsManager::setBackToMapAttributesForLevelEnded() {
+    if (levelEndedEvent_) levelEndedEvent_->setBackToMapAttributes();
+}
+
+void LocalyticsEventsManager::setReplayAttributesForLevelEnded() {
+    if (levelEndedEvent_) levelEndedEvent_->setReplayAttributes();
+}
+
+void LocalyticsEventsManager::setUsedSupplyCrate() {
+    if (levelEndedEvent_) levelEndedEvent_->setUsedSupplyCrate(true);
+}
+
+void LocalyticsEventsManager::tagLevelEndedEvent() {
+    if (!levelEndedEvent_) {
+        plat::logError("analytics: \"Level Ended\" asked for with no open record");
+        return;
+    }
+    const auto event = std::move(levelEndedEvent_);
+    levelEndedEvent_.reset();
+    ++levelsPlayedInSession_;
+    if (event->puzzle()->checkForPuzzleWin()) ++levelsCompletedInSession_;
+    lastLevelPlayed_ = event->puzzle()->puzzleIndex();
+    tagEvent(LevelEndedEvent::kEventName, event->tagEvent());
+}
+
+std::string LocalyticsEventsManager::shareMethodForActivityType(const std::string& activityType) {
+    static const struct {
+        const char* activity;
+        const char* method;
+    } kMethods[] = {{"com.apple.UIKit.activity.PostToTwitter", "Twitter"},
+                    {"com.apple.UIKit.activity.PostToFacebook", "Facebook"},
+                    {"com.apple.UIKit.activity.Message", "Message"},
+                    {"com.apple.UIKit.activity.Mail", "Email"}};
+    for (const auto& entry : kMethods) {
+        if (activityType == entry.activity) return entry.method;
+    }
+    return "Unknown";
+}
+
+void LocalyticsEventsManager::tagEventScoreSharedWithShareMethod(const std::string& activityType) {
+    tagEventType("Score", activityType);
+}
+
+void LocalyticsEventsManager::tagEventPostcardSharedWithShareMethod(const std::string& activityType) {
+    tagEventType("Postcard", activityType);
+}
+
+void LocalyticsEventsManager::tagEventMedalCountSharedWithShareMethod(const std::string& activityType) {
+    tagEventType("MedalCountLeaderboard", activityType);
+}
+
+void LocalyticsEventsManager::tagEventType(const std::string& contentType, const std::string& activityType) {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    const auto& packs = KivoPuzzlePackFactory::sharedFactory();
+    const int packIndex = packs.getIndexOfPackWithPuzzleWithIndex(me ? me->getProgress() : 1);
+    const auto pack = packs.getPackByIndex(packIndex);
+    tagEvent("Content Shared", {{"Pack #", std::to_string(packIndex)},
+                                {"Pack Name", pack ? pack->packName() : std::string()},
+                                {"Method", shareMethodForActivityType(activityType)},
+                                {"Type", contentType}});
 }
 
 }  // namespace zel

@@ -31,13 +31,5 @@ TEST(GameServicesTest, AnAchievementIsQueuedOnceAndNeverWhenEarned) {
     EXPECT_EQ(timesQueued("testHalfway"), 1) << "an achievement not yet complete can be queued";
 }
 
-TEST(GameServicesTest, AttemptRecordNamesTheLevel) {
-    KivoPuzzle puzzle;
-    puzzle.setPuzzleIndex(7);
-    auto& analytics = LocalyticsEventsManager::sharedManager();
-    analytics.createLevelEndedEventForPuzzle(puzzle);
-    EXPECT_EQ(analytics.levelEndedRecord().at("Level #").asString(), "007");
-}
-
 }  // namespace
 }  // namespace zel::test

@@ -3,6 +3,7 @@
 // screen and custom dimensions are kept in memory and logged, for the service to be connected
 // behind the same calls. Its application key is never logged.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace zel {
 
 class KPQuest;
 class KivoPuzzle;
+class LevelEndedEvent;
 
 class LocalyticsEventsManager {
 public:
@@ -60,15 +62,38 @@ public:
     // "Quest Completed" with the quest's goal type and target and the crates it gives.
     void tagEventQuestCompleted(const KPQuest& quest);
 
-    // Starts the record of a new attempt at the level ("Level #" its global index as "%03d").
-    void createLevelEndedEventForPuzzle(const KivoPuzzle& puzzle);
-    const plat::Value::Map& levelEndedRecord() const { return levelEndedRecord_; }
+    // The open record of the attempt at the level being played (LevelEndedEvent). Creating one
+    // replaces any other; the setters fill the open one and do nothing while none is open.
+    void createLevelEndedEventForPuzzle(std::shared_ptr<KivoPuzzle> puzzle);
+    const std::shared_ptr<LevelEndedEvent>& levelEndedEvent() const { return levelEndedEvent_; }
+    void setPreviousScreenForLevelEnded(const std::string& screen);
+    void setPostLevelActionLevelEnded(const std::string& action);
+    void setPostLevelButtonLevelEnded(const std::string& button);
+    void setGameOverAttributesForLevelEnded();
+    void setBackToMapAttributesForLevelEnded();
+    void setReplayAttributesForLevelEnded();
+    void setUsedSupplyCrate();
+    // Counts the level as played (and completed when won) in this session, remembers it as the
+    // last one played, sends "Level Ended" with the open record and closes it.
+    void tagLevelEndedEvent();
+    int levelsPlayedInSession() const { return levelsPlayedInSession_; }
+    int levelsCompletedInSession() const { return levelsCompletedInSession_; }
+    int lastLevelPlayed() const { return lastLevelPlayed_; }
+
+    // "Content Shared" of a score, a postcard or the medal count, with the method named by the
+    // share sheet's activity type and the pack of the player's progress.
+    void tagEventScoreSharedWithShareMethod(const std::string& activityType);
+    void tagEventPostcardSharedWithShareMethod(const std::string& activityType);
+    void tagEventMedalCountSharedWithShareMethod(const std::string& activityType);
+    // "Twitter", "Facebook", "Message", "Email" or "Unknown".
+    static std::string shareMethodForActivityType(const std::string& activityType);
 
     const std::vector<Event>& events() const { return events_; }
     const std::map<int, std::string>& customDimensions() const { return dimensions_; }
 
 private:
     void tagEvent(std::string name, plat::Value::Map attributes);
+    void tagEventType(const std::string& contentType, const std::string& activityType);
 
     std::vector<Event> events_;
     std::optional<Event> preparedAppOpened_;
@@ -76,7 +101,10 @@ private:
     bool hasAppKey_ = false;
     std::string currentScreen_;
     std::map<int, std::string> dimensions_;
-    plat::Value::Map levelEndedRecord_;
+    std::shared_ptr<LevelEndedEvent> levelEndedEvent_;
+    int levelsPlayedInSession_ = 0;
+    int levelsCompletedInSession_ = 0;
+    int lastLevelPlayed_ = 0;
 };
 
 }  // namespace zel

@@ -1,0 +1,46 @@
+#pragma once
+// Sharing: hands a text and a picture (a screenshot of the running scene, or a named image with
+// the game's hashtag line and short link) to the platform's share sheet, and reports the service
+// the player chose once a share is completed. The desktop has no share sheet: a program or a test
+// installs one; without it a share is one log line and is never reported as completed.
+#include <functional>
+#include <string>
+
+#include "fw/Geometry.h"
+
+namespace zel {
+
+class KPShareManager {
+public:
+    static constexpr const char* kHashtagLine = ": #Zelvane\n";
+    static constexpr const char* kShortLink = "https://zelvane.com/get";
+
+    // What one share offers, in the sheet's order: the text, then the picture (the running
+    // scene's screenshot when `screenshot`, else the bundle image `imageName`), then the link.
+    struct ShareItems {
+        std::string text;
+        bool screenshot = false;
+        std::string imageName;
+        std::string link;
+    };
+    // The report block: the chosen service's activity type, only for a completed share.
+    using Completion = std::function<void(const std::string& activityType)>;
+    using ShareSheet = std::function<void(const ShareItems& items, fw::Vec2 popoverPoint, Completion completed)>;
+
+    static KPShareManager& sharedManager();
+    // nullptr: no sheet (shares are logged only).
+    static void setShareSheet(ShareSheet sheet);
+
+    void shareCurrentScreenWithText(const std::string& text, fw::Vec2 point, Completion success);
+    void shareAchievementWithImage(const std::string& imageName, const std::string& text, fw::Vec2 point,
+                                   Completion success);
+    void shareItems(const ShareItems& items, Completion success);
+
+    // Where the sheet is anchored on an iPad (screen points, origin at the lower left).
+    fw::Vec2 popoverPoint() const { return popoverPoint_; }
+
+private:
+    fw::Vec2 popoverPoint_{};
+};
+
+}  // namespace zel
