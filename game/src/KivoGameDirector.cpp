@@ -1,6 +1,7 @@
 #include "game/KivoGameDirector.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "board/Dot.h"
@@ -14,10 +15,12 @@
 #include "fw/Touch.h"
 #include "game/HUDBottomBar.h"
 #include "game/HUDTopBar.h"
+#include "game/PopUpGameOverWinAndFail.h"
 #include "game/PopUpGameStartGoals.h"
 #include "game/SideButtonForHUD.h"
 #include "services/KPPurchaseButton.h"
 #include "model/KPQuest.h"
+#include "model/KPQuestManager.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
@@ -31,6 +34,7 @@
 #include "platform/RunLoop.h"
 #include "services/CrashReporter.h"
 #include "services/GCManager.h"
+#include "services/InstallAttributionTracker.h"
 #include "services/KPScreenTagging.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/ColorFromHex.h"
@@ -38,6 +42,7 @@
 #include "ui/KPColor.h"
 #include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
+#include "ui/KPSquareButtonWithIcon.h"
 #include "ui/KPThemeManager.h"
 #include "ui/KPTransitionHelper.h"
 #include "ui/PopUpLargeHeaderOnly.h"
@@ -56,6 +61,11 @@ fw::Color4F themeBackgroundColor() {
     return themeColorOrWhite(KPThemeManager::sharedManager().currentTheme()->backgroundColor);
 }
 
+KivoGameDirector::ExitSceneBuilder& exitSceneBuilder() {
+    static KivoGameDirector::ExitSceneBuilder builder;
+    return builder;
+}
+
 }  // namespace
 
 // ---- construction ---------------------------------------------------------------------------------
@@ -67,6 +77,8 @@ std::shared_ptr<KivoGameDirector> KivoGameDirector::initWithPuzzle(std::shared_p
     scene->initWithPuzzle(isRestoring);
     return scene;
 }
+
+void KivoGameDirector::setExitSceneBuilder(ExitSceneBuilder builder) { exitSceneBuilder() = std::move(builder); }
 
 KivoGameDirector::~KivoGameDirector() {
     if (gameMode_) gameMode_->cleanUpBeforeDeallocation();
@@ -137,6 +149,18 @@ void KivoGameDirector::initializeGameHUD() {
         info->setTarget([](fw::Button&) { plat::logInfo("game: the supply-crate info pop-up is not built"); });
     }
     addChild(startOfGameGoalPopUp_, kZPopUp);
+}
+
+void KivoGameDirector::removeGameHUD() {
+    for (const std::shared_ptr<fw::Node>& node :
+         std::initializer_list<std::shared_ptr<fw::Node>>{topHUD_, bottomHUD_, sideMenu_}) {
+        if (node) node->removeFromParent();
+    }
+    if (startOfGameGoalPopUp_) startOfGameGoalPopUp_->removeFromParentAndCleanup(true);
+    topHUD_.reset();
+    bottomHUD_.reset();
+    sideMenu_.reset();
+    startOfGameGoalPopUp_.reset();
 }
 
 void KivoGameDirector::initializeGameBoard() {
@@ -271,6 +295,7 @@ void KivoGameDirector::showPopUpForSOG() {
         const auto& goal = me->currentQuest()->questGoal();
         goal->setPreviousAmount(goal->currentAmount());
     }
+    isBoardBuiltInRound_ = false;
     isMoveMadeInRound_ = false;
     isEndShownInRound_ = false;
     isFailureReportedInRound_ = false;
@@ -320,6 +345,7 @@ void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& /*
 }
 
 void KivoGameDirector::startRestoredRound() {
+    isBoardBuiltInRound_ = false;
     isMoveMadeInRound_ = false;
     isEndShownInRound_ = false;
     isFailureReportedInRound_ = false;
@@ -340,6 +366,7 @@ void KivoGameDirector::makePuzzleBoard() {
         gameBoard_->initializeBoardTilesWithLayout(*puzzle_->tileLayout());
     }
     gameBoard_->initializeGridWithLayout(dots);
+    isBoardBuiltInRound_ = true;
     // A fresh board without a possible move is shuffled at once.
     performAfterDelay(kFreshBoardCheckDelay, [](KivoGameDirector& scene) { scene.gameBoardDoneAnimating(); });
 }
@@ -347,6 +374,8 @@ void KivoGameDirector::makePuzzleBoard() {
 // ---- after every settle ---------------------------------------------------------------------------
 
 void KivoGameDirector::gameBoardDoneAnimating() {
+    // The empty board of a reset settles before this round's board is laid.
+    if (!isBoardBuiltInRound_) return;
     checkForNoMoreMovesAndAllZezuRemoved();
     if (gameMode_->gameIsWaitingToBeOver() && !gameMode_->gameIsOver()) {
         gameMode_->gameOver();
@@ -544,8 +573,8 @@ void KivoGameDirector::handleTapOnScene(fw::Vec2 point) {
     } else if (isShuffleMessageShowing_) {
         shuffleBoardAndHideShufflePopUp();
     }
-    // The out-of-lives pop-up, the leave warning and the quest pop-up take their taps here once
-    // they exist.
+    // The out-of-lives pop-up and the leave warning take their taps here once they exist.
+    if (isQuestPopUpShowing_) hideQuestPopUp();
 }
 
 // ---- board reports --------------------------------------------------------------------------------
@@ -628,19 +657,22 @@ void KivoGameDirector::gameLimiterUpdated() {
 
 void KivoGameDirector::gameOverWithSuccess() {
     disableGameBoardTouches();
+    if (puzzle_->puzzleIndex() == 6) InstallAttributionTracker::sharedTracker().trackAction("Level 6 successfully completed");
     fw::audioEngine().playEffect("congrats.caf");
+    LocalyticsEventsManager::sharedManager().setGameOverAttributesForLevelEnded();
     if (puzzle_->puzzleType() == kFixed) return;
     if (puzzle_->limiterAmount() > 0) performEOGActions();
 }
 
 void KivoGameDirector::gameOverWithFailure() {
     disableGameBoardTouches();
-    playFailReportOnce();
+    reportFailureOnce();
 }
 
-void KivoGameDirector::playFailReportOnce() {
+void KivoGameDirector::reportFailureOnce() {
     if (isFailureReportedInRound_) return;
     isFailureReportedInRound_ = true;
+    LocalyticsEventsManager::sharedManager().setGameOverAttributesForLevelEnded();
     fw::audioEngine().playEffect("cheesy.caf");
 }
 
@@ -717,26 +749,189 @@ void KivoGameDirector::preformEOGBombs() {
 void KivoGameDirector::showGameOverPopUps() {
     ++endSequencesShown_;
     disableTopHUD();
-    const bool won = puzzle_->checkForPuzzleWin();
-    if (won) {
+    if (puzzle_->checkForPuzzleWin()) {
+        const int score = puzzle_->stars() ? puzzle_->stars()->currentScore() : 0;
+        const int medal = KivoPuzzlePlayerManager::sharedManager().updateMeWithCurrentScore(score, puzzle_->puzzleIndex());
         isLevelFinished_ = true;
         if (isMenuShowing_) transitionOffMenu();
         performAfterDelay(kBarsOffDelay, [](KivoGameDirector& scene) { scene.transitionOffGameBoardAndHUD(); });
-        plat::logInfo("game: level {} won with {} points; the end card comes with the end of a level",
-                      puzzle_->puzzleIndex(), puzzle_->stars() ? puzzle_->stars()->currentScore() : 0);
+        performAfterDelay(kEndCardBuildDelay,
+                          [medal](KivoGameDirector& scene) { scene.addWinEndOfGamePopUpWithMedal(medal); });
+        performAfterDelay(kEndCardSlideDelay, [](KivoGameDirector& scene) { scene.transitionOnGameOverPopUp(); });
         return;
     }
     if (!isBoardDead()) {
         if (isMenuShowing_) transitionOffMenu();
-        plat::logInfo("game: level {} lost; the out-of-moves offer comes with the in-level purchases",
-                      puzzle_->puzzleIndex());
+        showOutOfMovesOfferOrFailCard();
         return;
     }
-    playFailReportOnce();
+    reportFailureOnce();
+    showFailCard();
+}
+
+void KivoGameDirector::showOutOfMovesOfferOrFailCard() {
+    // Stand-in: the out-of-moves offer comes with the in-level purchases; its place is here.
+    plat::logInfo("game: level {} lost with a live board; no out-of-moves offer yet", puzzle_->puzzleIndex());
+    performAfterDelay(kEndCardBuildDelay, [](KivoGameDirector& scene) { scene.showFailCard(); });
+}
+
+void KivoGameDirector::showFailCard() {
     transitionOffGameBoardAndHUD();
+    addFailEndOfGamePopUp();
+    transitionOnGameOverPopUp();
+}
+
+void KivoGameDirector::addWinEndOfGamePopUpWithMedal(int medal) {
+    tagScreen("EOG: Completed");
+    removeEndOfGamePopUp();
+    gameOverPopUp_ = PopUpGameOverWinAndFail::popUpWithPuzzle(puzzle_, medal);
+    addChild(gameOverPopUp_, kZPopUp);
+    std::weak_ptr<KivoGameDirector> weak = self();
+    if (const auto& replay = gameOverPopUp_->replayButton()) {
+        replay->setTarget([weak](fw::Button&) {
+            if (auto scene = weak.lock()) scene->onEOGPopUpReplayTapped();
+        });
+    }
+    if (const auto& next = gameOverPopUp_->nextButton()) {
+        next->setTarget([weak](fw::Button&) {
+            if (auto scene = weak.lock()) scene->onEOGPopUpBackTapped();
+        });
+    }
+}
+
+void KivoGameDirector::addFailEndOfGamePopUp() {
+    tagScreen("EOG: Fail");
+    checkForLifeRemoval();
     isLevelFinished_ = true;
-    plat::logInfo("game: level {} lost on a dead board; the end card comes with the end of a level",
-                  puzzle_->puzzleIndex());
+    removeEndOfGamePopUp();
+    // Built after the life was taken, so that it shows the lives left.
+    gameOverPopUp_ = PopUpGameOverWinAndFail::popUpWithPuzzle(puzzle_);
+    addChild(gameOverPopUp_, kZPopUp);
+    std::weak_ptr<KivoGameDirector> weak = self();
+    if (const auto& replay = gameOverPopUp_->replayButton()) {
+        replay->setTarget([weak](fw::Button&) {
+            if (auto scene = weak.lock()) scene->onEOGPopUpReplayTapped();
+        });
+    }
+    if (const auto& back = gameOverPopUp_->backButton()) {
+        back->setTarget([weak](fw::Button&) {
+            if (auto scene = weak.lock()) scene->onEOGPopUpBackTapped();
+        });
+    }
+}
+
+void KivoGameDirector::removeEndOfGamePopUp() {
+    if (!gameOverPopUp_) return;
+    gameOverPopUp_->removeFromParentAndCleanup(true);
+    gameOverPopUp_.reset();
+}
+
+void KivoGameDirector::checkForLifeRemoval() {
+    if (puzzle_->checkForPuzzleWin() || !isFirstMoveMade_) return;
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (!me) return;
+    me->decreaseLife();
+    me->archiveMe();
+}
+
+void KivoGameDirector::transitionOnGameOverPopUp() {
+    if (!gameOverPopUp_) return;
+    auto& quests = KPQuestManager::sharedManager();
+    quests.issueADailyQuestToPlayerMeWithForceAdd(false);
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (me && me->currentQuest()) {
+        const bool completed = quests.checkForCurrentQuestCompletion();
+        if (completed || me->currentQuest()->showingQuestForFirstTime()) {
+            gameOverPopUp_->setButtonsEnabled(false);
+            performAfterDelay(kQuestPopUpDelay,
+                              [completed](KivoGameDirector& scene) { scene.showQuestPopUpWithQuestReward(completed); });
+        }
+    }
+    gameOverPopUp_->transitionOnScreenWithDelay(0.0f);
+    gameOverPopUp_->fadeInFadeOverlayWithColor(themeBackgroundColor(), 0.0f);
+}
+
+void KivoGameDirector::transitionOffGameOverPopUp() {
+    if (!gameOverPopUp_) return;
+    gameOverPopUp_->transitionOffScreenWithDelay(0.0f);
+    gameOverPopUp_->fadeOutFadeOverlay();
+}
+
+void KivoGameDirector::showQuestPopUpWithQuestReward(bool completed) {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (!me || !me->currentQuest()) return;
+    setUserInteractionEnabled(true);
+    addQuestPopUp();
+    isQuestPopUpShowing_ = true;
+    if (completed) {
+        KPQuestManager::sharedManager().rewardPlayerMeAndMarkQuestCompletion();
+    } else {
+        me->currentQuest()->setShowingQuestForFirstTime(false);
+    }
+    tagScreen("Quest Pop Up");
+}
+
+void KivoGameDirector::addQuestPopUp() {
+    // Stand-in: the daily-quest pop-up slides on here (z 2000) with its overlay once it exists.
+    plat::logInfo("game: the daily-quest pop-up shows here");
+}
+
+void KivoGameDirector::hideQuestPopUp() {
+    isQuestPopUpShowing_ = false;
+    setUserInteractionEnabled(false);
+    // The analytics screen only; the crash reporter keeps its value.
+    LocalyticsEventsManager::sharedManager().tagScreen("Map");
+    if (gameOverPopUp_) gameOverPopUp_->setButtonsEnabled(true);
+}
+
+void KivoGameDirector::onEOGPopUpReplayTapped() {
+    if (!gameOverPopUp_ || !gameOverPopUp_->isShowing()) return;
+    LocalyticsEventsManager::sharedManager().setPostLevelButtonLevelEnded("Replay EOG Popup");
+    transitionOffGameOverPopUp();
+    performAfterDelay(kReplayDelay, [](KivoGameDirector& scene) { scene.restartRound(); });
+}
+
+void KivoGameDirector::onEOGPopUpBackTapped() {
+    if (!gameOverPopUp_ || !gameOverPopUp_->isShowing()) return;
+    LocalyticsEventsManager::sharedManager().setPostLevelButtonLevelEnded("Back Arrow");
+    exitGame();
+    transitionOffGameOverPopUp();
+}
+
+void KivoGameDirector::restartRound() {
+    isFirstMoveMade_ = true;
+    // The finished attempt is sent while the level still holds the state it ended in.
+    auto& analytics = LocalyticsEventsManager::sharedManager();
+    analytics.setPostLevelActionLevelEnded("Replay");
+    analytics.tagLevelEndedEvent();
+
+    gameMode_->resetRound();
+    removeGameHUD();
+    initializeGameHUD();
+    isBoardBuiltInRound_ = false;
+    gameBoard_->reset();
+    showPopUpForSOG();
+    isLevelFinished_ = false;
+
+    analytics.createLevelEndedEventForPuzzle(puzzle_);
+    analytics.setPreviousScreenForLevelEnded("Same Game");
+    tagScreen("In Game");
+}
+
+void KivoGameDirector::exitGame() {
+    if (isLeaving()) return;
+    const auto& build = exitSceneBuilder();
+    if (!build) {
+        plat::logError("game: no scene to leave level {} for; staying", puzzle_->puzzleIndex());
+        return;
+    }
+    // The attempt is sent while the level still holds the state it ended in, then reset.
+    auto& analytics = LocalyticsEventsManager::sharedManager();
+    analytics.setPostLevelActionLevelEnded("Back To Map");
+    analytics.tagLevelEndedEvent();
+    puzzle_->resetPuzzle();
+    SimpleAudioWrapper::sharedInstance().crossfadeBgTo(kMenuMusic);
+    transitionOffScreenWithNewScene(build());
 }
 
 }  // namespace zel

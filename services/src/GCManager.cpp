@@ -27,4 +27,8 @@ void GCManager::addPendingAchievementWithId(const std::string& achievementId) {
     pending_.push_back(achievementId);
 }
 
+void GCManager::showAchievementsViewController() {
+    plat::logInfo("Game Center: no achievements screen on this platform");
+}
+
 }  // namespace zel

@@ -28,4 +28,9 @@ void InstallAttributionTracker::measureSession() {
     if (started_) ++sessions_;
 }
 
+void InstallAttributionTracker::trackAction(const std::string& action) {
+    plat::logDebug("attribution: action \"{}\"", action);
+    actions_.push_back(action);
+}
+
 }  // namespace zel

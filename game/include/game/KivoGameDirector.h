@@ -19,6 +19,11 @@
 // then routes taps (start the round, close the side menu, shuffle at once). The round set over
 // turns board touches off for good (until a new round).
 //
+// The end of a level: a won round plays its praise word and bonus, is recorded for the player
+// and shows the win card; a lost one shows the fail card (one life fewer). From the card, Replay
+// plays the level again in this scene and Back leaves through the loading scene to the map. The
+// attempt's "Level Ended" record is sent on either, while the level still holds its end state.
+//
 // Z-orders: board 1, side menu 9, content container 98 (top bar 50, bottom bar 40 inside it),
 // pop-ups and messages 1000, the quest pop-up 2000.
 #include <functional>
@@ -45,6 +50,7 @@ class HUDTopBar;
 class KivoGameBoardGrid;
 class KivoPuzzle;
 class KivoPuzzlePowerUp;
+class PopUpGameOverWinAndFail;
 class PopUpGameStartGoals;
 class PopUpLargeHeaderOnly;
 
@@ -66,6 +72,11 @@ public:
     static constexpr double kBarsOffDelay = 0.5;
     static constexpr double kPraiseSeconds = 1.5;
     static constexpr double kBombsAfterPointsDelay = 0.5;
+    static constexpr double kEndCardBuildDelay = 0.5;
+    static constexpr double kEndCardSlideDelay = 0.55;
+    static constexpr double kQuestPopUpDelay = 1.85;
+    static constexpr double kReplayDelay = 0.15;
+    static constexpr const char* kMenuMusic = "Music_Theme.mp3";
 
     static constexpr int kZBoard = 1;
     static constexpr int kZSideMenu = 9;
@@ -84,6 +95,12 @@ public:
     // started from the outset.
     static std::shared_ptr<KivoGameDirector> initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle, bool isRestoring);
     ~KivoGameDirector() override;
+
+    // The scene a level is left for (the loading scene on its way to the map), installed by the
+    // program: the map lives in a layer above this one. None installed: leaving is logged and the
+    // level stays.
+    using ExitSceneBuilder = std::function<std::shared_ptr<fw::Scene>()>;
+    static void setExitSceneBuilder(ExitSceneBuilder builder);
 
     // ---- screen -------------------------------------------------------------------------------
     // The base entry (background fade-in), the world's music, the screen tagged "In Game".
@@ -139,7 +156,28 @@ public:
     void addEOGPoints();
     void addPoints(int points);
     void preformEOGBombs();
+    // Decides the end once the board rests: the win recorded and its card, or a loss.
     void showGameOverPopUps();
+    // A loss with a live board: the out-of-moves offer's place; until it exists, the fail card.
+    void showOutOfMovesOfferOrFailCard();
+    // The fail card at once: board and bars off, one life fewer, the card in.
+    void showFailCard();
+    void addWinEndOfGamePopUpWithMedal(int medal);
+    void addFailEndOfGamePopUp();
+    void removeEndOfGamePopUp();
+    // A lost level that counts as started costs a life (saved).
+    void checkForLifeRemoval();
+    void transitionOnGameOverPopUp();
+    void transitionOffGameOverPopUp();
+    void showQuestPopUpWithQuestReward(bool completed);
+    void addQuestPopUp();
+    void hideQuestPopUp();
+    void onEOGPopUpReplayTapped();
+    void onEOGPopUpBackTapped();
+    // The level again from its start card, in this scene.
+    void restartRound();
+    // Sends the attempt's record, resets the level and leaves for the map.
+    void exitGame();
 
     // ---- KivoGameBoardDelegate ----------------------------------------------------------------
     void madeAMoveInGameBoard() override;
@@ -178,6 +216,8 @@ public:
     const std::shared_ptr<HUD>& sideMenu() const { return sideMenu_; }
     const std::shared_ptr<PopUpLargeHeaderOnly>& messagePopup() const { return messagePopup_; }
     const std::shared_ptr<PopUpGameStartGoals>& startOfGameGoalPopUp() const { return startOfGameGoalPopUp_; }
+    const std::shared_ptr<PopUpGameOverWinAndFail>& gameOverPopUp() const { return gameOverPopUp_; }
+    bool isQuestPopUpShowing() const { return isQuestPopUpShowing_; }
     // How many times the end of a round was shown in this scene (once per round).
     int endSequencesShown() const { return endSequencesShown_; }
 
@@ -186,6 +226,7 @@ public:
 private:
     void initWithPuzzle(bool isRestoring);
     void initializeGameHUD();
+    void removeGameHUD();
     void initializeGameBoard();
     void setBoardSizeAndPosition();
     void transitionOnStartOfGameGoalPopUp();
@@ -203,7 +244,8 @@ private:
     void refreshLimiterDisplay();
     void refreshGoalAmounts();
     void refreshStarProgress();
-    void playFailReportOnce();
+    // The fail report of a round (its record and the fail sound), once per round.
+    void reportFailureOnce();
     float menuButtonWidth() const;
 
     std::shared_ptr<KivoPuzzlePowerUp> powerUp_;
@@ -222,12 +264,16 @@ private:
     std::shared_ptr<HUD> sideMenu_;
     std::shared_ptr<PopUpLargeHeaderOnly> messagePopup_;
     std::shared_ptr<PopUpGameStartGoals> startOfGameGoalPopUp_;
+    std::shared_ptr<PopUpGameOverWinAndFail> gameOverPopUp_;
     bool isCratePurchaseShowing_ = false;
     bool isWaitingForTouchToStartRound_ = false;
     std::shared_ptr<KivoPuzzle> puzzle_;
     std::shared_ptr<KivoPuzzleMode> gameMode_;
     std::shared_ptr<KivoGameBoardGrid> gameBoard_;
 
+    // The board of this round was laid: settles reported before (by the reset of a replay) are
+    // not this round's.
+    bool isBoardBuiltInRound_ = false;
     // A move was made since the round began: only then does an empty fixed board count as cleared.
     bool isMoveMadeInRound_ = false;
     // The end of this round was shown, or its failure was reported (each once per round).

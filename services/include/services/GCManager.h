@@ -13,6 +13,9 @@ public:
 
     // Signs the local player in; without Game Center nobody is signed in (logged).
     void authenticateLocalUser();
+    bool isLocalPlayerAuthenticated() const { return false; }
+    // The platform's achievements screen; none on the desktop (logged).
+    void showAchievementsViewController();
 
     void submitAchievement(const std::string& achievementId, double percentComplete);
     // Queues an achievement to be submitted later, unless it is already queued or earned (reported

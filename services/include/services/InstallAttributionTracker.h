@@ -4,6 +4,7 @@
 // identifier only when tracking is allowed, and counts the sessions it measures.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -21,11 +22,15 @@ public:
     bool hasAdvertisingIdentifier() const { return identifier_.has_value(); }
     void measureSession();
     int sessionsMeasured() const { return sessions_; }
+    // An in-app action the tracker attributes ("Level 6 successfully completed").
+    void trackAction(const std::string& action);
+    const std::vector<std::string>& actionsTracked() const { return actions_; }
 
 private:
     bool started_ = false;
     std::optional<std::string> identifier_;
     int sessions_ = 0;
+    std::vector<std::string> actions_;
 };
 
 }  // namespace zel

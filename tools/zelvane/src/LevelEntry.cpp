@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "LevelExit.h"
 #include "cli/CommandLine.h"
 #include "board/BoardSpriteSheets.h"
 #include "board/KivoGameBoardGrid.h"
@@ -63,6 +64,7 @@ void installGameServices() {
         zel::registerModelArchiveClasses();
         zel::installBuiltInPacks();
         zel::installPlayerServices();
+        installLevelExit();
         return true;
     }();
     (void)installed;

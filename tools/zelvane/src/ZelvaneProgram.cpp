@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "LevelExit.h"
 #include "cli/CommandLine.h"
 #include "app/AppDelegate.h"
 #include "game/KivoGameDirector.h"
@@ -36,6 +37,7 @@ void installProcessServices() {
     zel::installBuiltInPacks();
     zel::KPThemeManager::installColorSources();
     zel::installPlayerServices();
+    installLevelExit();
 }
 
 // The platform's order: the launch, then the first scene (when the view is first laid out), then
