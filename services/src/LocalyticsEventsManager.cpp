@@ -6,6 +6,7 @@
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoTutorialPack.h"
 #include "services/LevelEndedEvent.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -105,6 +106,28 @@ void LocalyticsEventsManager::tagEventQuestCompleted(const KPQuest& quest) {
     tagEvent("Quest Completed", {{"Goal Type", goal ? goal->goalType() : -1},
                                  {"Goal Quantity", goal ? goal->targetAmount() : 0},
                                  {"Crates", quest.rewardQuantity()}});
+}
+
+void LocalyticsEventsManager::tagEventTutorialsDone(const KivoTutorialPack& pack, const KivoPuzzle& puzzle) {
+    char level[16];
+    std::snprintf(level, sizeof level, "%03d", puzzle.puzzleIndex());
+    tagTutorialDone(pack, level, "In Level");
+}
+
+void LocalyticsEventsManager::tagEventTutorialsDoneFromSettings(const KivoTutorialPack& pack) {
+    tagTutorialDone(pack, "Not Applicable", "Settings");
+}
+
+void LocalyticsEventsManager::tagTutorialDone(const KivoTutorialPack& pack, const std::string& level,
+                                              const std::string& previousScreen) {
+    // A pack is only reported once played to its end: every page counts as completed.
+    const std::string steps = std::to_string(pack.tutorials().size());
+    tagEvent("Tutorial Done", {{"Level #", level},
+                               {"Previous Screen", previousScreen},
+                               {"Tutorial Name", pack.packName()},
+                               {"Left Before End", "No"},
+                               {"Tutorial Steps - Total", steps},
+                               {"Tutorial Steps - Completed", steps}});
 }
 
 void LocalyticsEventsManager::createLevelEndedEventForPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {

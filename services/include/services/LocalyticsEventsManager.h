@@ -14,6 +14,7 @@ namespace zel {
 
 class KPQuest;
 class KivoPuzzle;
+class KivoTutorialPack;
 class LevelEndedEvent;
 
 class LocalyticsEventsManager {
@@ -61,6 +62,12 @@ public:
     void setCustomDimensionNumberOfLevelsComplete(int progress);
     // "Quest Completed" with the quest's goal type and target and the crates it gives.
     void tagEventQuestCompleted(const KPQuest& quest);
+    // "Tutorial Done" for a pack played to its end before the level: "Level #" its global index as
+    // "%03d", "Previous Screen" "In Level", the pack's name and its page count as the steps.
+    void tagEventTutorialsDone(const KivoTutorialPack& pack, const KivoPuzzle& puzzle);
+    // The same for a pack chosen in the settings menu: "Level #" "Not Applicable", "Previous
+    // Screen" "Settings".
+    void tagEventTutorialsDoneFromSettings(const KivoTutorialPack& pack);
 
     // The open record of the attempt at the level being played (LevelEndedEvent). Creating one
     // replaces any other; the setters fill the open one and do nothing while none is open.
@@ -93,6 +100,7 @@ public:
 
 private:
     void tagEvent(std::string name, plat::Value::Map attributes);
+    void tagTutorialDone(const KivoTutorialPack& pack, const std::string& level, const std::string& previousScreen);
     void tagEventType(const std::string& contentType, const std::string& activityType);
 
     std::vector<Event> events_;
