@@ -12,6 +12,8 @@
 #include "model/KivoPuzzleGoal.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
+#include "model/KivoTutorial.h"
+#include "platform/Localization.h"
 #include "services/KPPurchaseButton.h"
 #include "ui/KPColor.h"
 #include "ui/KPPolyTexture.h"
@@ -61,9 +63,31 @@ void PopUpGameStartGoals::initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
                                themeColorOrWhite(theme().hudLightGrey));
     addPuzzleGoalsForSOG();
     if (crates) {
-        addRandomPowerupButton();
+        addRandomPowerupButtonForTutorial(false);
         addPowerupInfoButton();
     }
+    placeCard();
+}
+
+std::shared_ptr<PopUpGameStartGoals> PopUpGameStartGoals::popupWithTutorial(const KivoTutorial& tutorial) {
+    auto popUp = std::make_shared<PopUpGameStartGoals>();
+    popUp->initWithTutorial(tutorial);
+    return popUp;
+}
+
+void PopUpGameStartGoals::initWithTutorial(const KivoTutorial& tutorial) {
+    PopUp::init();
+    setPopUpSizeToSmallWithHeight(sized(kHeightWithCrates));
+    addRoundedBackgroundOfSize(contentSize(), isIpad() ? 35.0f : 20.0f, kAllCorners,
+                               themeColorOrWhite(theme().hudLightGrey));
+    addGoalsToGoalListFromArray(tutorial.goalsList().value_or(GoalList{}));
+    addGoalsWithTopMessage(plat::localized("Connect the Zezu"), "");
+    addRandomPowerupButtonForTutorial(true);
+    placeCard();
+}
+
+// Rests at the screen centre, waits just above the screen.
+void PopUpGameStartGoals::placeCard() {
     setActivePosition(KPPositionHelper::getCenterPoint());
     setInactivePosition({KPPositionHelper::getCenterPoint().x,
                          KPPositionHelper::getScreenHeight() + contentSize().height});
@@ -106,7 +130,7 @@ void PopUpGameStartGoals::addGoalsWithTopMessage(const std::string& top, const s
     addChild(block);
 }
 
-void PopUpGameStartGoals::addRandomPowerupButton() {
+void PopUpGameStartGoals::addRandomPowerupButtonForTutorial(bool isTutorial) {
     const float cardHeight = contentSize().height;
     const fw::Size stripSize{contentSize().width, sized(kCrateStripHeight)};
     auto strip = fw::Sprite::createWithTexture(KPPolyTexture::makeRoundedRectOfSize(
@@ -115,7 +139,8 @@ void PopUpGameStartGoals::addRandomPowerupButton() {
     strip->setPosition(0, (stripSize.height - cardHeight) / 2);
     addChild(strip);
 
-    randomPowerButton_ = KPPurchaseButton::buttonWithRandomCrates();
+    randomPowerButton_ = isTutorial ? KPPurchaseButton::buttonWithRandomCratesForTutorial()
+                                    : KPPurchaseButton::buttonWithRandomCrates();
     randomPowerButton_->setPosition(0, sized(kCrateButtonY));
     tintNode(*randomPowerButton_->ctaLabel(), colorFromHex(0xFFFFFF));
     addChild(randomPowerButton_);

@@ -13,6 +13,7 @@
 #include "model/KPDefaultHelper.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
+#include "model/KivoTutorial.h"
 #include "services/KPPurchaseButton.h"
 
 namespace zel {
@@ -105,6 +106,23 @@ TEST_F(PopUpGameStartGoalsTest, TheCrateRowShowsOnceThePlayerHasHadCrates) {
         }
         card->removeFromParent();
     }
+}
+
+// A tutorial page's card always has the crate row, for a player who never had a crate too.
+TEST_F(PopUpGameStartGoalsTest, TheTutorialFormOffersTheTutorialCrateWithoutInfoOrLimit) {
+    KivoTutorial page;
+    page.setGoalsList(KivoTutorial::GoalList{KivoPuzzleGoal::goalWithType(kGoalBlue, 16)});
+    auto card = PopUpGameStartGoals::popupWithTutorial(page);
+    scene->addChild(card, 100);
+    EXPECT_EQ(card->contentSize(), fw::Size(232, 260));
+    EXPECT_FALSE(card->puzzle());
+    EXPECT_EQ(card->topMessageLabel()->string(), "Connect the Zezu");
+    EXPECT_EQ(card->bottomMessageLabel()->string(), "");
+    ASSERT_EQ(card->goalsList().size(), 1u);
+    EXPECT_EQ(card->goalsList()[0]->amountLabel()->string(), " 16 ");
+    ASSERT_TRUE(card->randomPowerButton());
+    EXPECT_EQ(card->randomPowerButton()->powerupCountLabel()->string(), "2");
+    EXPECT_FALSE(card->infoButton());
 }
 
 TEST_F(PopUpGameStartGoalsTest, FiveGoalsTightenTheRow) {

@@ -8,6 +8,9 @@
 // the crate button and the info button. It rests at the screen centre and waits just above the
 // screen, so its first slide in drops it from above.
 //
+// A tutorial page with goals gets the tutorial form: always the crate row with the tutorial crate
+// button (its badge fixed at 2), the task "Connect the Zezu", no limit line and no info button.
+//
 // Sizes are phone values; an iPad doubles them (the radius of the card's corners is 35 there).
 #include <cstdint>
 #include <memory>
@@ -26,6 +29,7 @@ namespace zel {
 class KivoHUDGameGoal;
 class KivoPuzzle;
 class KivoPuzzleGoal;
+class KivoTutorial;
 class KPPurchaseButton;
 
 class PopUpGameStartGoals : public PopUp {
@@ -37,6 +41,8 @@ public:
 
     static std::shared_ptr<PopUpGameStartGoals> popUpWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle);
     void initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle);
+    static std::shared_ptr<PopUpGameStartGoals> popupWithTutorial(const KivoTutorial& tutorial);
+    void initWithTutorial(const KivoTutorial& tutorial);
 
     // Drops in at once, whatever the delay.
     void transitionOnScreenWithDelay(float delay) override;
@@ -46,6 +52,7 @@ public:
     // The crate row shows for a player holding a supply crate or ever given some.
     static bool showsCrateRow();
 
+    // The level shown; none in the tutorial form.
     const std::shared_ptr<KivoPuzzle>& puzzle() const { return puzzle_; }
     const std::vector<std::shared_ptr<KivoHUDGameGoal>>& goalsList() const { return goalsList_; }
     // The crate button and the info button; none without the crate row. Their owner sets the targets.
@@ -60,7 +67,8 @@ private:
     void addPuzzleGoalsForSOG();
     void addGoalsToGoalListFromArray(const GoalList& goals);
     void addGoalsWithTopMessage(const std::string& top, const std::string& bottom);
-    void addRandomPowerupButton();
+    void addRandomPowerupButtonForTutorial(bool isTutorial);
+    void placeCard();
     void addPowerupInfoButton();
 
     std::shared_ptr<KivoPuzzle> puzzle_;
