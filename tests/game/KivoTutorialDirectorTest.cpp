@@ -1,0 +1,306 @@
+// The tutorial scene on the virtual clock: page timers and scripted events, the board rules of the
+// packs, taps on text pages, the supply-crate page, stale page ends, and the hand-over at the end
+// of a pack (analytics form, completion flag, next scene).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SceneTestSupport.h"
+#include "fw/Button.h"
+#include "fw/Label.h"
+#include "game/KivoTutorialDirector.h"
+#include "game/PopUpGameStartGoals.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KivoTutorial.h"
+#include "model/KivoTutorialPack.h"
+#include "model/KivoTutorialPackFactory.h"
+#include "services/KPPurchaseButton.h"
+#include "services/LocalyticsEventsManager.h"
+
+namespace zeltest {
+namespace {
+
+using zel::KivoTutorialDirector;
+using zel::KivoTutorialPack;
+using zel::KivoTutorialPackFactory;
+
+class TutorialTest : public SceneTest {
+protected:
+    ~TutorialTest() override {
+        zel::KivoTutorialDirector::setFallbackSceneBuilder({});
+        harness.runScene(fw::Scene::create());
+        tutorial.reset();
+        harness.step();
+    }
+
+    static std::shared_ptr<KivoTutorialPack> registered(const std::string& name) {
+        return KivoTutorialPackFactory::sharedFactory().getPackByPackName(name);
+    }
+    // A pack under the registered pack's key holding copies of some of its pages, numbered anew
+    // from 0 (the pack's rules follow the key).
+    static std::shared_ptr<KivoTutorialPack> pagesOf(const std::string& name, const std::vector<int>& pages) {
+        auto pack = std::make_shared<KivoTutorialPack>();
+        pack->setPackName(name);
+        for (int index : pages) {
+            auto page = std::make_shared<zel::KivoTutorial>(*registered(name)->tutorials().at(static_cast<std::size_t>(index)));
+            page->setTutorialIndex(static_cast<int>(pack->tutorials().size()));
+            pack->addTutorial(page);
+        }
+        return pack;
+    }
+
+    void play(std::shared_ptr<KivoTutorialPack> pack, std::shared_ptr<fw::Scene> next = nullptr) {
+        tutorial = KivoTutorialDirector::tutorialDirectorSceneWithTutorialPack(std::move(pack), std::move(next));
+        harness.runScene(tutorial);
+        harness.step();
+    }
+
+    std::string text() const { return tutorial->textCopyLabel()->string(); }
+    int pageShown() const { return tutorial->tutorial()->tutorialIndex(); }
+    std::size_t zezu() const { return tutorial->gameBoard() ? tutorial->gameBoard()->zezu().size() : 0; }
+
+    fw::Vec2 cell(int row, int col) const {
+        const auto& board = tutorial->gameBoard();
+        return board->convertToWorldSpace(board->positionOfCell(row, col));
+    }
+    void drag(const std::vector<std::pair<int, int>>& cells) {
+        harness.touchBegan(cell(cells.front().first, cells.front().second));
+        harness.step();
+        for (std::size_t i = 1; i < cells.size(); ++i) {
+            harness.touchMoved(cell(cells[i].first, cells[i].second));
+            harness.step();
+        }
+        harness.touchEnded(cell(cells.back().first, cells.back().second));
+        harness.step();
+    }
+    // Lets frames pass until the board is at rest (at most two seconds).
+    void settle() {
+        for (int frame = 0; frame < 120 && tutorial->gameBoard() && !tutorial->gameBoard()->isAtRest(); ++frame) {
+            harness.step();
+        }
+    }
+
+    const zel::LocalyticsEventsManager::Event* lastTutorialDone() const {
+        const auto& events = zel::LocalyticsEventsManager::sharedManager().events();
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if (it->name == "Tutorial Done") return &*it;
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<KivoTutorialDirector> tutorial;
+};
+
+// Seconds after the scene entered, and what shows then. Text changes fade out for 0.3 s first.
+TEST_F(TutorialTest, BasicsWelcomePageRunsTwoTimedTextsThenWaitsForTheLink) {
+    play(registered("Basics"));
+    struct Step {
+        double at;
+        const char* text;
+    };
+    const std::vector<Step> steps = {{0.5, "Welcome to Zelvane."},
+                                     {5.9, "Welcome to Zelvane."},
+                                     {6.4, "\"Eventually everything connects.\""},
+                                     {11.9, "\"Eventually everything connects.\""},
+                                     {12.4, "Connect the two zezu to continue."},
+                                     {40.0, "Connect the two zezu to continue."}};
+    double now = 0.0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        harness.advance(step.at - now);
+        now = step.at;
+        EXPECT_EQ(text(), step.text);
+        EXPECT_EQ(pageShown(), 0);
+    }
+    EXPECT_FALSE(tutorial->hasTimer()) << "the last text waits for the player";
+    settle();
+    drag({{0, 0}, {0, 1}});
+    harness.advance(0.4);
+    EXPECT_EQ(pageShown(), 0);
+    harness.advance(0.2);
+    EXPECT_EQ(pageShown(), 1) << "the page ends 0.5 s after the link";
+    harness.advance(0.4);
+    EXPECT_EQ(text(), "You got it!");
+}
+
+TEST_F(TutorialTest, TheHelpingDotFallsIntoTheEmptyColumnOnlyOnce) {
+    struct Case {
+        const char* name;
+        bool diagonalFirst;
+    };
+    for (const Case& c : {Case{"after the 5 s timer", false}, Case{"at once on a diagonal attempt", true}}) {
+        SCOPED_TRACE(c.name);
+        play(pagesOf("Basics", {3}));
+        harness.advance(1.0);
+        ASSERT_EQ(zezu(), 5u);
+        EXPECT_TRUE(tutorial->gameBoard()->noMoreMoves()) << "nothing can be linked at first";
+        if (c.diagonalFirst) {
+            drag({{0, 0}, {1, 1}});
+        } else {
+            harness.advance(3.9);
+            EXPECT_EQ(zezu(), 5u);
+            harness.advance(0.2);
+        }
+        EXPECT_EQ(zezu(), 6u);
+        EXPECT_FALSE(tutorial->hasTimer());
+        harness.advance(0.5);
+        EXPECT_EQ(text(), "Here, this should help.");
+        settle();
+        ASSERT_TRUE(tutorial->gameBoard()->getDotViaRow(0, 2));
+        EXPECT_EQ(tutorial->gameBoard()->getDotViaRow(0, 2)->colorIndex(), 2);
+
+        // Neither a later diagonal attempt nor waiting adds another.
+        drag({{0, 0}, {1, 1}});
+        harness.advance(6.0);
+        EXPECT_EQ(zezu(), 6u);
+        EXPECT_FALSE(tutorial->gameBoard()->getDotViaRow(1, 2));
+        EXPECT_EQ(pageShown(), 0);
+    }
+}
+
+TEST_F(TutorialTest, ATextPageEndsOnATapOrAfterItsTime) {
+    struct Case {
+        const char* name;
+        double tapAt;  // < 0: no tap
+        double endsBefore;
+    };
+    for (const Case& c : {Case{"tapped", 1.0, 1.05}, Case{"left alone", -1.0, 4.05}}) {
+        SCOPED_TRACE(c.name);
+        play(pagesOf("Basics", {1, 4}));  // 4 s, then the last page
+        if (c.tapAt >= 0) {
+            harness.advance(c.tapAt);
+            EXPECT_EQ(pageShown(), 0);
+            harness.tap({160.0f, 240.0f});
+        } else {
+            harness.advance(3.9);
+            EXPECT_EQ(pageShown(), 0);
+        }
+        harness.advance(c.endsBefore - (c.tapAt >= 0 ? c.tapAt : 3.9));
+        EXPECT_EQ(pageShown(), 1);
+    }
+}
+
+TEST_F(TutorialTest, AStraightLinkOnTheSquaresPageTopsUpTheColumnsWithRed) {
+    play(pagesOf("Squares", {1}));
+    settle();
+    const std::size_t before = zezu();
+    drag({{1, 2}, {1, 3}});
+    settle();
+    harness.advance(0.5);
+    EXPECT_EQ(text(), "Be sure to make a full square.");
+    EXPECT_GE(zezu(), before) << "the two linked zezu were replaced";
+    EXPECT_EQ(tutorial->nextSpecialEvent(), 0) << "the fill runs again after the next move";
+    for (int col = 0; col < static_cast<int>(tutorial->gameBoard()->columns().size()); ++col) {
+        EXPECT_TRUE(tutorial->gameBoard()->isColumnFull(col)) << "column " << col;
+    }
+}
+
+TEST_F(TutorialTest, APageEndScheduledForAnEarlierPageNeverEndsALaterOne) {
+    play(pagesOf("Basics", {0, 1, 4}));
+    settle();
+    drag({{0, 0}, {0, 1}});  // the page ends 0.5 s from now
+    harness.advance(0.1);
+    tutorial->tutorialIsOver();  // ...but it has already ended
+    ASSERT_EQ(pageShown(), 1);
+    harness.advance(0.6);
+    EXPECT_EQ(pageShown(), 1) << "the old page end left the new page alone";
+    EXPECT_EQ(text(), "You got it!");
+}
+
+TEST_F(TutorialTest, TheScreenNameNamesThePackAndThePage) {
+    play(registered("Quests"));
+    EXPECT_EQ(zel::LocalyticsEventsManager::sharedManager().currentScreen(), "In Tutorial");
+    EXPECT_EQ(tutorial->getCurrentScreen(), "In Tutorial - Quests, page 0");
+    for (int i = 0; i < 5; ++i) tutorial->tutorialIsOver();
+    EXPECT_EQ(tutorial->getCurrentScreen(), "In Tutorial - Quests, page 5");
+}
+
+TEST_F(TutorialTest, TheCratePagePaintsTheBoardBlueAfterTheSpin) {
+    play(registered("Quests"));
+    for (int i = 0; i < 5; ++i) tutorial->tutorialIsOver();
+    harness.advance(2.0);
+    auto card = std::dynamic_pointer_cast<zel::PopUpGameStartGoals>(tutorial->popup());
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->randomPowerButton());
+    EXPECT_EQ(zezu(), 0u) << "the board waits for the crate";
+    harness.tap(card->randomPowerButton()->convertToWorldSpace({0.0f, 0.0f}) +
+                fw::Vec2{card->randomPowerButton()->contentSize().width / 2,
+                         card->randomPowerButton()->contentSize().height / 2});
+    harness.step();
+    ASSERT_TRUE(tutorial->powerUpSpinner()) << "the spinner runs";
+    harness.advance(0.3);
+    EXPECT_EQ(zezu(), 16u) << "the board is filled 0.2 s after the tap";
+    harness.advance(KivoTutorialDirector::kSpinSeconds);
+    EXPECT_FALSE(tutorial->powerUpSpinner());
+    for (int frame = 0; frame < 600 && text().rfind("Incredible!", 0) != 0; ++frame) harness.step();
+    EXPECT_EQ(text(), "Incredible!\nThe supply crate painted\nall the zezu the same color!");
+    settle();
+    for (const auto& dot : tutorial->gameBoard()->zezu()) EXPECT_EQ(dot->colorIndex(), 1);
+    EXPECT_EQ(pageShown(), 5) << "the page waits for the player";
+}
+
+TEST_F(TutorialTest, TheLastPageHandsOverWithTheAnalyticsFormOfItsNextScene) {
+    struct Case {
+        const char* name;
+        bool beforeLevel;
+        const char* level;
+        const char* previousScreen;
+    };
+    for (const Case& c : {Case{"before level 12", true, "012", "In Level"},
+                          Case{"from the settings", false, "Not Applicable", "Settings"}}) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<fw::Scene> next;
+        if (c.beforeLevel) {
+            next = zel::KivoGameDirector::initWithPuzzle(level(zel::kMoves, 5, {"R R R", "B G P"}, 100, 1, 12), false);
+        } else {
+            next = fw::Scene::create();
+        }
+        play(pagesOf("Squares", {3}), next);
+        harness.advance(7.9);
+        EXPECT_EQ(harness.runningScene(), tutorial);
+        EXPECT_EQ(zel::KPDefaultHelper::isCompletedTutorialPackWithName("Squares"), !c.beforeLevel)
+            << "only the first case has played the pack before";
+        harness.advance(0.2);
+        const auto* done = lastTutorialDone();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->attributes.at("Level #").asString(), c.level);
+        EXPECT_EQ(done->attributes.at("Previous Screen").asString(), c.previousScreen);
+        EXPECT_EQ(done->attributes.at("Tutorial Name").asString(), "Squares");
+        EXPECT_TRUE(zel::KPDefaultHelper::isCompletedTutorialPackWithName("Squares"));
+        harness.advance(0.6);
+        EXPECT_EQ(harness.runningScene(), next) << "the cream fade, then the replacement 0.3 s later";
+    }
+}
+
+TEST_F(TutorialTest, WithoutANextSceneThePackEndsOnTheFallbackOrStays) {
+    play(pagesOf("Long Connections", {0}));
+    const std::size_t eventsBefore = zel::LocalyticsEventsManager::sharedManager().events().size();
+    harness.advance(5.5);
+    EXPECT_EQ(harness.runningScene(), tutorial) << "no scene to hand over to";
+    EXPECT_EQ(zel::LocalyticsEventsManager::sharedManager().events().size(), eventsBefore);
+    EXPECT_FALSE(zel::KPDefaultHelper::isCompletedTutorialPackWithName("Long Connections"));
+
+    auto map = fw::Scene::create();
+    KivoTutorialDirector::setFallbackSceneBuilder([map] { return map; });
+    play(pagesOf("Long Connections", {0}));
+    harness.advance(5.1);
+    EXPECT_TRUE(zel::KPDefaultHelper::isCompletedTutorialPackWithName("Long Connections"));
+    harness.advance(0.6);
+    EXPECT_EQ(harness.runningScene(), map);
+}
+
+TEST_F(TutorialTest, ALevelStartsWithItsPackUntilThePackIsCompleted) {
+    auto puzzle = level(zel::kMoves, 5, {"R R R", "B G P"});
+    puzzle->setTutorialPackName(std::string("Bomb"));
+    auto game = zel::KivoGameDirector::initWithPuzzle(puzzle, false);
+    auto first = std::dynamic_pointer_cast<KivoTutorialDirector>(KivoTutorialDirector::sceneBeforeLevel(game));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pack(), registered("Bomb"));
+    EXPECT_EQ(first->nextScene(), game);
+
+    zel::KPDefaultHelper::completeTutorialPackWithName("Bomb");
+    EXPECT_EQ(KivoTutorialDirector::sceneBeforeLevel(game), game);
+}
+
+}  // namespace
+}  // namespace zeltest
