@@ -52,6 +52,9 @@ TEST(LevelEntryTest, BadOptionsAreRefusedWithWhatIsWrong) {
         {{"--level", "3", "--tap", "1,2"}, "work with --headless"},
         {{"--level", "3", "--screenshot", "x.png"}, "work with --headless"},
         {{"--level", "3", "--page", "2"}, "unknown option"},
+        {{"--tutorial"}, "wants a value"},
+        {{"--tutorial", ""}, "--tutorial wants"},
+        {{"--tutorial", "Basics", "--level", "0"}, "--level wants"},
     };
     for (const Bad& b : bad) {
         std::string joined;
@@ -63,9 +66,26 @@ TEST(LevelEntryTest, BadOptionsAreRefusedWithWhatIsWrong) {
     }
 }
 
-TEST(LevelEntryTest, OnlyArgumentsWithALevelAskForTheEntry) {
+TEST(LevelEntryTest, OnlyArgumentsWithALevelOrATutorialAskForTheEntry) {
     EXPECT_TRUE(zelvane::wantsLevelEntry({"--headless", "--level", "4"}));
+    EXPECT_TRUE(zelvane::wantsLevelEntry({"--tutorial", "Quests"}));
     EXPECT_FALSE(zelvane::wantsLevelEntry({"--headless", "--page", "4"}));
+}
+
+TEST(LevelEntryTest, ATutorialPlaysAloneOrBeforeALevel) {
+    struct Case {
+        std::vector<std::string> args;
+        int level;
+    };
+    for (const Case& c : {Case{{"--tutorial", "Long Connections", "--headless"}, 0},
+                          Case{{"--tutorial", "Quests", "--level", "15"}, 15}}) {
+        SCOPED_TRACE(c.args[1]);
+        std::string error;
+        const auto options = zelvane::parseLevelEntryOptions(c.args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->tutorial, c.args[1]);
+        EXPECT_EQ(options->level, c.level);
+    }
 }
 
 }  // namespace

@@ -10,16 +10,23 @@
 #include "board/KivoGameBoardGrid.h"
 #include "fw/AudioEngine.h"
 #include "fw/Director.h"
+#include "fw/Label.h"
+#include "app/KPLoadingScene.h"
 #include "game/KivoGameDirector.h"
+#include "game/KivoTutorialDirector.h"
 #include "headless/HeadlessHost.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoTutorial.h"
+#include "model/KivoTutorialPack.h"
+#include "model/KivoTutorialPackFactory.h"
 #include "model/ModelArchive.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
+#include "services/LocalyticsEventsManager.h"
 #include "services/PlayerServicesInstall.h"
 #include "ui/KPThemeManager.h"
 
@@ -32,7 +39,7 @@ constexpr double kMaxWait = 3600.0;
 using cli::parseNumber;
 
 bool takesValue(const std::string& arg) {
-    return arg == "--level" || arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--wait" ||
+    return arg == "--level" || arg == "--tutorial" || arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--wait" ||
            arg == "--tap" || arg == "--drag";
 }
 
@@ -65,9 +72,31 @@ void installGameServices() {
         zel::installBuiltInPacks();
         zel::installPlayerServices();
         installLevelExit();
+        zel::KivoTutorialDirector::setFallbackSceneBuilder(
+            [] { return zel::KPLoadingScene::sceneWithTargetScene(zel::KPLoadingScene::kTargetMap); });
         return true;
     }();
     (void)installed;
+}
+
+// What the entry plays: the pack (or none) and the level (or none).
+struct EntryContent {
+    std::shared_ptr<zel::KivoTutorialPack> pack;
+    std::shared_ptr<zel::KivoPuzzle> puzzle;
+};
+
+// The tutorial of the pack, handing over to the level's scene (or the map), or the level's scene.
+std::shared_ptr<fw::Scene> firstScene(const EntryContent& content) {
+    std::shared_ptr<zel::KivoGameDirector> game;
+    if (content.puzzle) game = zel::KivoGameDirector::initWithPuzzle(content.puzzle, false);
+    if (!content.pack) return game;
+    return zel::KivoTutorialDirector::tutorialDirectorSceneWithTutorialPack(content.pack, game);
+}
+
+std::shared_ptr<zel::KivoGameBoardGrid> boardOf(const std::shared_ptr<fw::Scene>& scene) {
+    if (auto game = std::dynamic_pointer_cast<zel::KivoGameDirector>(scene)) return game->gameBoard();
+    if (auto tutorial = std::dynamic_pointer_cast<zel::KivoTutorialDirector>(scene)) return tutorial->gameBoard();
+    return nullptr;
 }
 
 std::string roundState(const zel::KivoPuzzleMode& mode) {
@@ -89,8 +118,26 @@ void printLevelState(const zel::KivoGameDirector& scene) {
                 puzzle.checkForPuzzleWin() ? "won" : "not won", roundState(*scene.gameMode()).c_str());
 }
 
-void runDrag(headless::HeadlessHost& host, const zel::KivoGameDirector& scene, const FingerStep& step) {
-    const auto& board = scene.gameBoard();
+void printTutorialState(const zel::KivoTutorialDirector& scene) {
+    std::printf("%s: \"%s\"\n", scene.getCurrentScreen().c_str(), scene.textCopyLabel()->string().c_str());
+}
+
+void printState(const std::shared_ptr<fw::Scene>& scene) {
+    if (auto game = std::dynamic_pointer_cast<zel::KivoGameDirector>(scene)) {
+        printLevelState(*game);
+    } else if (auto tutorial = std::dynamic_pointer_cast<zel::KivoTutorialDirector>(scene)) {
+        printTutorialState(*tutorial);
+    } else {
+        std::printf("screen \"%s\"\n", zel::LocalyticsEventsManager::sharedManager().currentScreen().c_str());
+    }
+}
+
+void runDrag(headless::HeadlessHost& host, const FingerStep& step) {
+    const auto board = boardOf(host.director().runningScene());
+    if (!board) {
+        std::fprintf(stderr, "--drag: no board on the screen\n");
+        return;
+    }
     const auto pointOf = [&](std::pair<int, int> cell) {
         return board->convertToWorldSpace(board->positionOfCell(cell.first, cell.second));
     };
@@ -104,22 +151,20 @@ void runDrag(headless::HeadlessHost& host, const zel::KivoGameDirector& scene, c
     host.stepFrame();
 }
 
-int runHeadless(const std::string& program, const LevelEntryOptions& options,
-                const std::shared_ptr<zel::KivoPuzzle>& puzzle) {
+int runHeadless(const std::string& program, const LevelEntryOptions& options, const EntryContent& content) {
     headless::HeadlessHost host(options.view.deviceClass);
     zel::loadBoardSpriteSheets();
-    const auto scene = zel::KivoGameDirector::initWithPuzzle(puzzle, false);
-    host.runScene(scene);
+    host.runScene(firstScene(content));
     host.stepFrame();
     for (const FingerStep& step : options.steps) {
         switch (step.kind) {
             case FingerStep::Kind::Wait: host.advance(step.seconds); break;
             case FingerStep::Kind::Tap: host.tap(step.point); break;
-            case FingerStep::Kind::Drag: runDrag(host, *scene, step); break;
+            case FingerStep::Kind::Drag: runDrag(host, step); break;
         }
     }
     host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
-    printLevelState(*scene);
+    printState(host.director().runningScene());
     if (options.screenshot.empty()) return 0;
     if (!host.writeScreenshot(options.screenshot)) {
         std::fprintf(stderr, "%s: no screenshot written to %s\n", program.c_str(), options.screenshot.c_str());
@@ -130,13 +175,15 @@ int runHeadless(const std::string& program, const LevelEntryOptions& options,
     return 0;
 }
 
-int runWindowed(const LevelEntryOptions& options, const std::shared_ptr<zel::KivoPuzzle>& puzzle) {
+int runWindowed(const LevelEntryOptions& options, const EntryContent& content) {
     plat::checkDataDirectory();
-    sdl::SdlHost host({options.view, "Zelvane - level " + std::to_string(options.level), options.frames.value_or(0)});
+    const std::string title = content.pack ? "Zelvane - tutorial " + content.pack->packName()
+                                           : "Zelvane - level " + std::to_string(options.level);
+    sdl::SdlHost host({options.view, title, options.frames.value_or(0)});
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     zel::loadBoardSpriteSheets();
-    fw::Director::shared().runWithScene(zel::KivoGameDirector::initWithPuzzle(puzzle, false));
+    fw::Director::shared().runWithScene(firstScene(content));
     host.run();
     fw::Director::resetShared();
     // The mixer closes before the window, so that SDL shuts down completely with the host.
@@ -148,7 +195,7 @@ int runWindowed(const LevelEntryOptions& options, const std::shared_ptr<zel::Kiv
 
 bool wantsLevelEntry(const std::vector<std::string>& args) {
     for (const auto& arg : args) {
-        if (arg == "--level") return true;
+        if (arg == "--level" || arg == "--tutorial") return true;
     }
     return false;
 }
@@ -156,7 +203,10 @@ bool wantsLevelEntry(const std::vector<std::string>& args) {
 std::string levelEntryUsage(const std::string& program) {
     return "usage: " + program +
            " --level N [--device NAME] [--frames N] [--headless [finger steps] [--screenshot FILE]]\n"
+           "       " + program + " --tutorial NAME [--level N] [the same options]\n"
            "  --level N          play level N (a registered global level number, from 1) in the game scene\n"
+           "  --tutorial NAME    play the tutorial pack NAME (Basics, Squares, Bomb, Long Connections, Quests)\n"
+           "                     first; it hands over to level N, or without --level to the map\n"
            "  --device NAME      device class: " + std::string(render::DeviceView::namesHelp()) + "\n" +
            "  --frames N         in a window: quit after N frames; headless: N frames after the finger\n"
            "                     steps (" + std::to_string(kDefaultHeadlessFrames) + " by default)\n" +
@@ -186,6 +236,12 @@ std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::s
                 return std::nullopt;
             }
             levelGiven = true;
+        } else if (arg == "--tutorial" && hasValue) {
+            options.tutorial = args[++i];
+            if (options.tutorial.empty()) {
+                error = "--tutorial wants the name of a tutorial pack";
+                return std::nullopt;
+            }
         } else if (arg == "--frames" && hasValue) {
             std::uint64_t frames = 0;
             if (!cli::parseFrames(args[++i], frames, error)) return std::nullopt;
@@ -223,7 +279,7 @@ std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::s
         }
     }
     if (options.help) return options;
-    if (!levelGiven) {
+    if (!levelGiven && options.tutorial.empty()) {
         error = "--level wants a level number from 1";
         return std::nullopt;
     }
@@ -245,16 +301,28 @@ int runLevelEntry(const std::string& program, const std::vector<std::string>& ar
         return 0;
     }
     installGameServices();
-    auto& registry = zel::KivoPuzzlePackFactory::sharedFactory();
-    const int count = registry.getTotalPuzzlesNum();
-    const auto puzzle = options->level <= count ? registry.getPuzzleByGlobalPuzzleIndex(options->level) : nullptr;
-    if (!puzzle) {
-        std::fprintf(stderr, "%s: level %d is not registered (levels 1 to %d are)\n", program.c_str(), options->level,
-                     count);
-        return 2;
+    EntryContent content;
+    if (options->level > 0) {
+        auto& registry = zel::KivoPuzzlePackFactory::sharedFactory();
+        const int count = registry.getTotalPuzzlesNum();
+        content.puzzle = options->level <= count ? registry.getPuzzleByGlobalPuzzleIndex(options->level) : nullptr;
+        if (!content.puzzle) {
+            std::fprintf(stderr, "%s: level %d is not registered (levels 1 to %d are)\n", program.c_str(),
+                         options->level, count);
+            return 2;
+        }
     }
-    plat::logDebug("level entry: level {} {}", options->level, options->headless ? "headless" : "in a window");
-    return options->headless ? runHeadless(program, *options, puzzle) : runWindowed(*options, puzzle);
+    if (!options->tutorial.empty()) {
+        content.pack = zel::KivoTutorialPackFactory::sharedFactory().getPackByPackName(options->tutorial);
+        if (!content.pack) {
+            std::fprintf(stderr, "%s: no tutorial pack \"%s\" (Basics, Squares, Bomb, Long Connections, Quests)\n",
+                         program.c_str(), options->tutorial.c_str());
+            return 2;
+        }
+    }
+    plat::logDebug("level entry: level {}, tutorial \"{}\", {}", options->level, options->tutorial,
+                   options->headless ? "headless" : "in a window");
+    return options->headless ? runHeadless(program, *options, content) : runWindowed(*options, content);
 }
 
 }  // namespace zelvane

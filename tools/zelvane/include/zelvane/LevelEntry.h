@@ -1,9 +1,15 @@
 #pragma once
-// The developer entry of the game: any registered level in the gameplay scene, in a window (the
-// mouse is the finger) or headless on the virtual clock with a scripted finger and a screenshot.
+// The developer entry of the game: any registered level in the gameplay scene, or a tutorial pack
+// in the tutorial scene, in a window (the mouse is the finger) or headless on the virtual clock with
+// a scripted finger and a screenshot.
 //
 //   zelvane --level N [--device NAME] [--frames N]
 //           [--headless [--wait S] [--tap X,Y] [--drag R:C,R:C,...] ... [--screenshot FILE]]
+//   zelvane --tutorial NAME [--level N] [the same options]
+//
+// A tutorial pack plays first and hands over to level N's gameplay scene, as before a level on the
+// map; without --level it leads through the loading scene to the map, as from the side menu.
+// --drag then presses on the cells of the tutorial's board while a board page shows.
 //
 // Headless, the finger steps run in the order given, then --frames N more frames (60 by default),
 // then the screenshot is written. --wait S lets S seconds pass; --tap X,Y taps at a point of the
@@ -32,7 +38,8 @@ struct FingerStep {
 };
 
 struct LevelEntryOptions {
-    int level = 0;  // global level number, from 1
+    int level = 0;  // global level number, from 1; 0: none
+    std::string tutorial;  // a tutorial pack's name; empty: none
     bool headless = false;
     std::optional<std::uint64_t> frames;
     std::string screenshot;
@@ -41,9 +48,9 @@ struct LevelEntryOptions {
     bool help = false;
 };
 
-// True when the arguments ask for the level entry (they hold --level).
+// True when the arguments ask for the level entry (they hold --level or --tutorial).
 bool wantsLevelEntry(const std::vector<std::string>& args);
-// nullopt (with `error` set) for unknown options, bad values or a level that is not registered.
+// nullopt (with `error` set) for unknown options or bad values.
 std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error);
 std::string levelEntryUsage(const std::string& program);
 // Runs the entry; returns the process exit code.
