@@ -59,20 +59,7 @@ protected:
     int pageShown() const { return tutorial->tutorial()->tutorialIndex(); }
     std::size_t zezu() const { return tutorial->gameBoard() ? tutorial->gameBoard()->zezu().size() : 0; }
 
-    fw::Vec2 cell(int row, int col) const {
-        const auto& board = tutorial->gameBoard();
-        return board->convertToWorldSpace(board->positionOfCell(row, col));
-    }
-    void drag(const std::vector<std::pair<int, int>>& cells) {
-        harness.touchBegan(cell(cells.front().first, cells.front().second));
-        harness.step();
-        for (std::size_t i = 1; i < cells.size(); ++i) {
-            harness.touchMoved(cell(cells[i].first, cells[i].second));
-            harness.step();
-        }
-        harness.touchEnded(cell(cells.back().first, cells.back().second));
-        harness.step();
-    }
+    void drag(const std::vector<std::pair<int, int>>& cells) { dragOnBoard(harness, *tutorial->gameBoard(), cells); }
     // Lets frames pass until the board is at rest (at most two seconds).
     void settle() {
         for (int frame = 0; frame < 120 && tutorial->gameBoard() && !tutorial->gameBoard()->isAtRest(); ++frame) {

@@ -26,6 +26,24 @@
 
 namespace zeltest {
 
+inline fw::Vec2 pointOfBoardCell(const zel::KivoGameBoardGrid& board, int row, int col) {
+    return board.convertToWorldSpace(board.positionOfCell(row, col));
+}
+
+// A finger over the board's cells (row, column), one frame per cell, then lifted.
+inline void dragOnBoard(fw::TestHarness& harness, const zel::KivoGameBoardGrid& board,
+                        const std::vector<std::pair<int, int>>& cells) {
+    const auto point = [&](std::pair<int, int> cell) { return pointOfBoardCell(board, cell.first, cell.second); };
+    harness.touchBegan(point(cells.front()));
+    harness.step();
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        harness.touchMoved(point(cells[i]));
+        harness.step();
+    }
+    harness.touchEnded(point(cells.back()));
+    harness.step();
+}
+
 class SceneTest : public ::testing::Test {
 protected:
     static constexpr double kSlideSettle = 2.0;  // seconds for the elastic slides to come to rest
@@ -90,22 +108,10 @@ protected:
         return n;
     }
 
-    fw::Vec2 pointOfCell(int row, int col) const {
-        const auto& board = scene->gameBoard();
-        return board->convertToWorldSpace(board->positionOfCell(row, col));
-    }
+    fw::Vec2 pointOfCell(int row, int col) const { return pointOfBoardCell(*scene->gameBoard(), row, col); }
 
     // A finger over the cells (row, column), one frame per cell, then lifted.
-    void dragCells(const std::vector<std::pair<int, int>>& cells) {
-        harness.touchBegan(pointOfCell(cells.front().first, cells.front().second));
-        harness.step();
-        for (std::size_t i = 1; i < cells.size(); ++i) {
-            harness.touchMoved(pointOfCell(cells[i].first, cells[i].second));
-            harness.step();
-        }
-        harness.touchEnded(pointOfCell(cells.back().first, cells.back().second));
-        harness.step();
-    }
+    void dragCells(const std::vector<std::pair<int, int>>& cells) { dragOnBoard(harness, *scene->gameBoard(), cells); }
 
     // Lets frames pass until the round takes moves again (a shuffle may come first); false after
     // five seconds.
