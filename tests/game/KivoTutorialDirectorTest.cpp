@@ -182,6 +182,29 @@ TEST_F(TutorialTest, AStraightLinkOnTheSquaresPageTopsUpTheColumnsWithRed) {
     }
 }
 
+// The Bomb page: a move that leaves more than one dot rebuilds the board from the layouts; the
+// closed green ring leaves the yellow dot alone as a bomb, the green fill runs, and the page ends
+// 1.8 s after that move.
+TEST_F(TutorialTest, TheBombPageRebuildsAfterAStrayMoveAndEndsAfterTheRing) {
+    play(pagesOf("Bomb", {1, 2}));
+    harness.advance(1.0);
+    ASSERT_EQ(zezu(), 13u);
+    const auto firstBoard = tutorial->gameBoard();
+    drag({{1, 1}, {1, 2}});
+    EXPECT_NE(tutorial->gameBoard(), firstBoard) << "rebuilt";
+    harness.advance(1.0);
+    EXPECT_EQ(zezu(), 13u);
+    EXPECT_EQ(text(), "Be sure to make a full square.");
+    EXPECT_EQ(tutorial->nextSpecialEvent(), 0);
+
+    drag({{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}, {3, 2}, {3, 1}, {2, 1}, {1, 1}});
+    EXPECT_EQ(tutorial->nextSpecialEvent(), 1) << "the fill after the ring";
+    harness.advance(1.7);
+    EXPECT_EQ(pageShown(), 0);
+    harness.advance(0.2);
+    EXPECT_EQ(pageShown(), 1);
+}
+
 TEST_F(TutorialTest, APageEndScheduledForAnEarlierPageNeverEndsALaterOne) {
     play(pagesOf("Basics", {0, 1, 4}));
     settle();
