@@ -11,7 +11,6 @@
 #include "fw/AudioEngine.h"
 #include "fw/Director.h"
 #include "fw/Label.h"
-#include "app/KPLoadingScene.h"
 #include "game/KivoGameDirector.h"
 #include "game/KivoTutorialDirector.h"
 #include "headless/HeadlessHost.h"
@@ -72,8 +71,6 @@ void installGameServices() {
         zel::installBuiltInPacks();
         zel::installPlayerServices();
         installLevelExit();
-        zel::KivoTutorialDirector::setFallbackSceneBuilder(
-            [] { return zel::KPLoadingScene::sceneWithTargetScene(zel::KPLoadingScene::kTargetMap); });
         return true;
     }();
     (void)installed;

@@ -6,9 +6,7 @@
 #include "LevelExit.h"
 #include "cli/CommandLine.h"
 #include "app/AppDelegate.h"
-#include "app/KPLoadingScene.h"
 #include "game/KivoGameDirector.h"
-#include "game/KivoTutorialDirector.h"
 #include "fw/Application.h"
 #include "fw/AudioEngine.h"
 #include "fw/Director.h"
@@ -50,9 +48,6 @@ std::shared_ptr<zel::AppDelegate> launch(double launchTime) {
     delegate->setRestoreSceneBuilder([](std::shared_ptr<zel::KivoPuzzle> puzzle) -> std::shared_ptr<fw::Scene> {
         return zel::KivoGameDirector::initWithPuzzle(std::move(puzzle), true);
     });
-    // A tutorial pack with no scene to hand over to goes back to the map.
-    zel::KivoTutorialDirector::setFallbackSceneBuilder(
-        [] { return zel::KPLoadingScene::sceneWithTargetScene(zel::KPLoadingScene::kTargetMap); });
     fw::Application::shared().setDelegate(delegate);
     delegate->applicationDidFinishLaunching();
     return delegate;
