@@ -36,6 +36,7 @@ constexpr PageEntry kPages[] = {
     {"Level bars and goals", buildGameViewsPage},
     {"World map", buildMapPage, replayMapPage},
     {"Level screen and start card", buildLevelScreenPage, replayLevelScreenPage},
+    {"Map pop-ups", buildMapPopUpsPage, replayMapPopUpsPage},
 };
 
 }  // namespace

@@ -55,6 +55,11 @@ void replayScenesPage(headless::HeadlessHost& host, const std::string& screensho
 void buildMapPage(fw::Scene& page);
 // Headless: the opened map, then after a drag down the screen (up the map), writing "-opened" and "-scrolled" screenshots.
 void replayMapPage(headless::HeadlessHost& host, const std::string& screenshot);
+// The map's pop-ups one at a time through the modal queue: the daily quest (open, one and three
+// crates revealed) and the refill-lives card on the map and in a level.
+void buildMapPopUpsPage(fw::Scene& page);
+// Headless: each card in turn ("-quest-open", ...), then the paid refill cards ("-...-after-free").
+void replayMapPopUpsPage(headless::HeadlessHost& host, const std::string& screenshot);
 // The level content and the archive classes, installed once: before the first level or player
 // record is read.
 void installGameContent();
