@@ -127,6 +127,14 @@ bool KivoPuzzlePlayerManager::hasArchivedFriends() const {
     return plat::UserDefaults::standard().objectForKey(kFriendsAndMeKey).has_value();
 }
 
+void KivoPuzzlePlayerManager::clearFriendsData() {
+    playerFriends_.clear();
+    auto& store = plat::UserDefaults::standard();
+    store.removeObjectForKey(kFriendsAndMeKey);
+    store.synchronize();
+    playerServices()->storeFriendsAndMe(plat::Value());
+}
+
 void KivoPuzzlePlayerManager::unArchiveFriendsAndMe() {
     if (const auto cached = plat::UserDefaults::standard().objectForKey(kFriendsAndMeKey)) parseFriendsAndMe(*cached);
 }

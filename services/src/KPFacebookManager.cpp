@@ -18,6 +18,10 @@ void afterMerge(KivoPuzzlePlayerManager& players) {
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessed);
 }
 
+plat::Value messageInfo(const std::string& message) {
+    return plat::Value(plat::Value::Map{{plat::kNotificationKeyMessage, plat::Value(message)}});
+}
+
 }  // namespace
 
 KPFacebookManager& KPFacebookManager::sharedManager() {
@@ -27,6 +31,50 @@ KPFacebookManager& KPFacebookManager::sharedManager() {
 
 void KPFacebookManager::connectFacebookWithShowingUI(bool showingUI) {
     plat::logInfo("social network: no client here, no session opened{}", showingUI ? "" : " (silent)");
+}
+
+void KPFacebookManager::disconnectFacebook() { sessionStateChanged(SessionState::Closed); }
+
+void KPFacebookManager::cancelAllRequests() { requestingMyInfo_ = false; }
+
+void KPFacebookManager::sessionStateChanged(SessionState state, const std::string& message) {
+    auto& center = plat::NotificationCenter::defaultCenter();
+    switch (state) {
+        case SessionState::Open:
+            sessionOpen_ = true;
+            center.post(plat::kNotificationFBSessionOpened);
+            requestingMyInfo_ = true;
+            plat::logInfo("social network: asking for the player's own profile");
+            contactDB();
+            return;
+        case SessionState::Closed: {
+            sessionOpen_ = false;
+            requestingMyInfo_ = false;
+            auto& players = KivoPuzzlePlayerManager::sharedManager();
+            players.playerMe()->setFacebookAccessToken(std::nullopt);
+            players.clearFriendsData();
+            center.post(plat::kNotificationFBSessionClosed);
+            return;
+        }
+        case SessionState::Failed:
+            sessionOpen_ = false;
+            requestingMyInfo_ = false;
+            center.post(plat::kNotificationFBSessionFailed, this, messageInfo(message));
+            return;
+    }
+}
+
+void KPFacebookManager::myInfoReceived(const std::optional<std::string>& name) {
+    if (!requestingMyInfo_) return;
+    requestingMyInfo_ = false;
+    if (name) KivoPuzzlePlayerManager::sharedManager().playerMe()->setFacebookName(name);
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationFBMyInfoProcessed);
+}
+
+void KPFacebookManager::myInfoFailed(const std::string& message) {
+    if (!requestingMyInfo_) return;
+    requestingMyInfo_ = false;
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationFBMyInfoFailed, this, messageInfo(message));
 }
 
 void KPFacebookManager::contactDB() {

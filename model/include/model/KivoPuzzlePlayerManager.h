@@ -47,6 +47,9 @@ public:
     // The part of a reply that is read: "progress", "scores" and, per friend, "fb_id", "fb_name",
     // "progress" (a null kept as null) and "scores".
     static plat::Value usedPartOfReply(const plat::Value& reply);
+    // Forgets the friends and the cached reply, in this store and the widget's (the player left the
+    // social network).
+    void clearFriendsData();
 
     // Gold, silver and bronze to the first three of a level's leaderboard, none to the rest.
     int issueMedalsToContestantsAndReturnMedalForMeOfPuzzle(int globalIndex);

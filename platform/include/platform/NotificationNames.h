@@ -22,5 +22,8 @@ inline constexpr char kNotificationQuestNextQuestTimerUpdated[] =
 
 // User-info key of the quest countdown notification: the countdown text.
 inline constexpr char kNotificationKeyTimeStamp[] = "timeStamp";
+// User-info key of the failure notifications of the social network and the score upload: the text
+// to show the player.
+inline constexpr char kNotificationKeyMessage[] = "message";
 
 } // namespace plat

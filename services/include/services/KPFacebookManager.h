@@ -1,8 +1,15 @@
 #pragma once
-// The social network and the score upload. No social-network session and no score server client
-// exist yet: the player is never connected, and an upload fails at once, which merges the cached
-// friends-and-scores reply when there is one. The success path merges a reply as the server's client
-// will hand it over.
+// The social network and the score upload. No social-network client exists yet: nothing opens a
+// session by itself, and an upload fails at once, which merges the cached friends-and-scores reply
+// when there is one. What the client will report comes in through sessionStateChanged and the
+// profile answers, which post the same notifications the client's answers will lead to, so whatever
+// listens (the connect module) is driven as it will be. The success path of the upload merges a
+// reply as the server's client will hand it over.
+//
+// Failure notifications carry the text to show under plat::kNotificationKeyMessage.
+#include <optional>
+#include <string>
+
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/Value.h"
 
@@ -10,19 +17,37 @@ namespace zel {
 
 class KPFacebookManager {
 public:
+    enum class SessionState { Open, Closed, Failed };
+
     static KPFacebookManager& sharedManager();
 
-    // True while a session is open; never yet.
-    bool isConnected() const { return false; }
+    // True while a session is open.
+    bool isConnected() const { return sessionOpen_; }
     // Whether the client holds a session created from a cached token; never yet.
     bool hasCachedTokenSession() const { return false; }
     // Opens a session (showing the login screen when `showingUI`); without a social-network
-    // client it reports nothing.
+    // client nothing answers, and the player can cancel.
     void connectFacebookWithShowingUI(bool showingUI);
+    // Closes the session, forgets its token and the friends (here and in the widget's feed); the
+    // closed notification follows.
+    void disconnectFacebook();
+    // Drops the running request for the player's own profile: its answer, if it comes, is ignored.
+    void cancelAllRequests();
     // The client's part of the application becoming active.
     void handleDidBecomeActive() {}
     // Starts the score upload of the levels changed since the last one.
     void contactDB();
+
+    // The client's report of the session: Open posts the opened notification, asks for the player's
+    // own profile and starts the upload; Closed and Failed end the session and post theirs (Failed
+    // with `message`).
+    void sessionStateChanged(SessionState state, const std::string& message = {});
+    // Answers to the request for the player's own profile: the name is stored; a failure posts
+    // its text. Answers to a cancelled request are ignored.
+    void myInfoReceived(const std::optional<std::string>& name);
+    void myInfoFailed(const std::string& message);
+    // Whether a request for the player's own profile is waiting for its answer.
+    bool isRequestingMyInfo() const { return requestingMyInfo_; }
 
     // A reply to the upload that sent `uploaded`: clears what was sent (levels improved since stay),
     // merges and caches the reply, grants the postcards of the progress, issues the daily quest,
@@ -31,6 +56,10 @@ public:
     // No reply: the cached one is merged instead when there is one; otherwise the failure is posted
     // and reported to analytics as "FB Data Process Failed".
     void uploadFailed();
+
+private:
+    bool sessionOpen_ = false;
+    bool requestingMyInfo_ = false;
 };
 
 }  // namespace zel
