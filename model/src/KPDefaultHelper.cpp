@@ -135,6 +135,9 @@ bool KPDefaultHelper::userHasReviewedApp() {
 
 void KPDefaultHelper::setUserHasReviewedApp(bool reviewed) {
     defaults().setBool(reviewed, kReviewedAppKeyPrefix + plat::appShortVersion());
+    // Saved at once like every other flag: a review pressed just before the program ends must not
+    // bring the prompt back.
+    defaults().synchronize();
 }
 
 bool KPDefaultHelper::userWasShownPromptWithKey(const std::string& key, long level) {

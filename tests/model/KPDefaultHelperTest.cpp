@@ -101,7 +101,7 @@ TEST_F(KPDefaultHelperTest, ValuesAreStoredWithTheirTypesAndSavedAtOnce) {
     }
 }
 
-TEST_F(KPDefaultHelperTest, ReviewFlagIsPerVersionAndNotSavedAtOnce) {
+TEST_F(KPDefaultHelperTest, ReviewFlagIsPerVersionAndSavedAtOnce) {
     const std::string key = "kUserHasReviewedInAppStore" + plat::appShortVersion();
     EXPECT_FALSE(H::userHasReviewedApp());
 
@@ -111,12 +111,7 @@ TEST_F(KPDefaultHelperTest, ReviewFlagIsPerVersionAndNotSavedAtOnce) {
     H::setUserHasReviewedApp(true);
     EXPECT_TRUE(H::userHasReviewedApp());
     EXPECT_TRUE(store().objectForKey(key));
-    reload();  // not saved yet: the flag was only in memory
-    EXPECT_FALSE(H::userHasReviewedApp());
-
-    H::setUserHasReviewedApp(true);
-    H::setShowUserReviewButton(false);  // the next saving write takes it along
-    reload();
+    reload();  // what a program that ended right after the press reads
     EXPECT_TRUE(H::userHasReviewedApp());
 }
 

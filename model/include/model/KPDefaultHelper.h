@@ -1,7 +1,7 @@
 #pragma once
 // The one place that knows the keys, stored forms and defaults of the game's small persistent
 // flags, counters and cached values in the standard user-defaults store. Every write saves the
-// store at once, except setUserHasReviewedApp.
+// store at once.
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,7 +46,7 @@ public:
 
     // Whether the player went to review the running version (keyed by its short version text).
     static bool userHasReviewedApp();
-    static void setUserHasReviewedApp(bool reviewed);  // does not save the store at once
+    static void setUserHasReviewedApp(bool reviewed);
 
     static bool userWasShownPromptWithKey(const std::string& key, long level);
     static void setUserWasShownPromptWithKey(const std::string& key, long level);
