@@ -8,7 +8,9 @@
 #include "fw/Sprite.h"
 #include "fw/SpriteFrame.h"
 #include "model/ColorFromHex.h"
+#include "model/KPDefaultHelper.h"
 #include "model/KPPurchaseItem.h"
+#include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/Localization.h"
@@ -25,6 +27,10 @@ namespace {
 constexpr float kSmallSide = 60.0f;
 constexpr float kSmallRing = 54.0f;
 constexpr float kSmallInner = 50.0f;
+constexpr float kLargeSide = 90.0f;
+constexpr float kLargeRing = 80.0f;
+constexpr float kLargeInner = 74.0f;
+constexpr float kProductNormalOpacity = 0.5f;
 constexpr float kFontSize = 10.0f;
 constexpr float kFontPadding = 16.0f;
 constexpr float kBadgeCorner = 52.0f;
@@ -35,6 +41,7 @@ constexpr std::uint32_t kCrateHighlight = 0xAFB8C4;
 constexpr std::uint32_t kBadgeBackground = 0xEFEFEF;
 constexpr std::uint32_t kBadgeRing = 0xAFB8C4;
 constexpr std::uint32_t kBadgeText = 0x8A919B;
+constexpr std::uint32_t kPackHighlight = 0x8A919B;
 
 float sized(float phoneValue) { return KPDeviceHelper::isiPad() ? phoneValue * 2.0f : phoneValue; }
 
@@ -87,12 +94,93 @@ void KPPurchaseButton::initWithRandomCrates() {
     addCtaLabelWithText(plat::localized("Supply Crates"));
 }
 
-std::shared_ptr<fw::Node> KPPurchaseButton::getInnerCircleOfColor(fw::Color4F color, fw::Color4F strokeColor) const {
+std::shared_ptr<fw::Node> KPPurchaseButton::getInnerCircleOfColor(fw::Color4F color, fw::Color4F strokeColor,
+                                                                  bool isLarge) const {
     auto circle = fw::Node::create();
     circle->setCascadeOpacityEnabled(true);
-    circle->addChild(disc(sized(kSmallRing), strokeColor));
-    circle->addChild(disc(sized(kSmallInner), color));
+    circle->addChild(disc(sized(isLarge ? kLargeRing : kSmallRing), strokeColor));
+    circle->addChild(disc(sized(isLarge ? kLargeInner : kSmallInner), color));
     return circle;
+}
+
+std::shared_ptr<KPPurchaseButton> KPPurchaseButton::buttonWithPurchaseItem(std::shared_ptr<KPPurchaseItem> item,
+                                                                           bool isLarge) {
+    auto button = std::make_shared<KPPurchaseButton>();
+    button->initWithPurchaseItem(std::move(item), isLarge);
+    return button;
+}
+
+std::shared_ptr<KPPurchaseButton> KPPurchaseButton::buttonWithPowerUp(std::shared_ptr<KivoPuzzlePowerUp> powerUp,
+                                                                      bool isLarge) {
+    auto item = powerUp && powerUp->purchaseItem() ? powerUp->purchaseItem()
+                                                   : KPPurchaseItem::purchaseItemWithProductID("");
+    auto button = buttonWithPurchaseItem(item, isLarge);
+    button->powerUp_ = powerUp;
+    if (!powerUp) return button;
+    if (powerUp->isTutorialWatched()) {
+        button->updatePriceLabelForProductId(item->productID());
+    } else {
+        // The first one is free: its two first-time texts in place of price and title.
+        button->infoLabel_->setString(powerUp->failPopupTutorialTopMessage().value_or(""));
+        button->ctaLabel_->setString(powerUp->failPopupTutorialBottomMessage().value_or(""));
+    }
+    return button;
+}
+
+bool KPPurchaseButton::isCratePackProduct(const std::string& productID) {
+    return productID == "SmallSupplyCratesPack" || productID == "ExtraLargeSupplyCratesPack" ||
+           productID == "SuperLargeSupplyCratesPack";
+}
+
+void KPPurchaseButton::initWithPurchaseItem(std::shared_ptr<KPPurchaseItem> item, bool isLarge) {
+    purchaseItem_ = std::move(item);
+    buttonSize_ = sized(isLarge ? kLargeSide : kSmallSide);
+    const fw::Size size{buttonSize_, buttonSize_};
+    auto frame = fw::SpriteFrame::create(KPPolyTexture::makeCircleOfSize(size, 0.0f));
+    fw::Button::initWithTitle("", frame);
+    setContentSize(size);
+
+    const fw::Color4F color = purchaseItem_->buttonColor().value_or(colorFromHex(kCrateBackground));
+    fw::Color4F ring = themeColorOrWhite(KPThemeManager::sharedManager().defaultTheme()->hudLightGrey);
+    setBackgroundColor(color, State::Normal);
+    setBackgroundOpacity(kProductNormalOpacity, State::Normal);
+    setBackgroundColor(color, State::Highlighted);
+    if (isCratePackProduct(purchaseItem_->productID())) {
+        setBackgroundOpacity(1.0f, State::Normal);
+        setBackgroundColor(colorFromHex(kPackHighlight), State::Highlighted);
+        ring = colorFromHex(kPackHighlight);
+    }
+
+    innerCircle_ = getInnerCircleOfColor(color, ring, isLarge);
+    innerCircle_->setPosition(buttonSize_ / 2, buttonSize_ / 2);
+    addChild(innerCircle_);
+    if (purchaseItem_->buttonIconURL()) {
+        icon_ = fw::Sprite::createWithSpriteFrame(spriteFrameNamed(*purchaseItem_->buttonIconURL()));
+        icon_->setPosition(buttonSize_ / 2, buttonSize_ / 2);
+        addChild(icon_);
+    }
+
+    isTouchable_ = true;
+    fontSize_ = sized(kFontSize);
+    fontPadding_ = sized(kFontPadding);
+    addInfoLabelWithText(KPDefaultHelper::getPriceStringForProductID(purchaseItem_->productID()));
+    addCtaLabelWithText(purchaseItem_->buttonTitle().value_or(""));
+    if (isCratePackProduct(purchaseItem_->productID())) addCountIconWithNumber(purchaseItem_->quantity());
+}
+
+void KPPurchaseButton::addInfoLabelWithText(const std::string& text) {
+    infoLabel_ = fw::Label::create(text, kFont, fontSize_);
+    tintNode(*infoLabel_, KPThemeManager::sharedManager().defaultTheme()->labelDarkGrey);
+    infoLabel_->setPosition(std::trunc(buttonSize_ * 0.5f), std::trunc(buttonSize_ + fontPadding_));
+    addChild(infoLabel_);
+}
+
+void KPPurchaseButton::updatePriceLabelForProductId(const std::string& productID) {
+    if (infoLabel_) infoLabel_->setString(KPDefaultHelper::getPriceStringForProductID(productID));
+}
+
+bool KPPurchaseButton::hidesInnerCircleWhileTouched() const {
+    return !purchaseItem_ || isCratePackProduct(purchaseItem_->productID());
 }
 
 void KPPurchaseButton::addCtaLabelWithText(const std::string& text) {
@@ -129,7 +217,7 @@ void KPPurchaseButton::touchEntered(const fw::Touch&) {
     if (isUserInteractionEnabled() && !isFatFingerEffectNeeded()) setHitAreaExpansion(restingHitAreaExpansion());
     setHighlighted(true);
     fw::audioEngine().playEffect(kClickSound, kClickVolume, 1.0f, 0.5f, false);
-    if (!purchaseItem_ && innerCircle_) innerCircle_->setOpacity(0.0f);
+    if (hidesInnerCircleWhileTouched() && innerCircle_) innerCircle_->setOpacity(0.0f);
 }
 
 void KPPurchaseButton::touchExited(const fw::Touch&) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/KPPurchaseItem.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePackFactory.h"
@@ -94,6 +95,23 @@ void LocalyticsEventsManager::tagEvent(std::string name, plat::Value::Map attrib
 }
 
 void LocalyticsEventsManager::tagEventErrorOfType(const std::string& type) { tagEvent("App Error", {{"Type", type}}); }
+
+void LocalyticsEventsManager::tagEventPurchaseItem(const KPPurchaseItem& item, const KivoPuzzle* puzzle) {
+    ++purchasesMade_;
+    char level[16] = "Not Applicable";
+    if (puzzle) std::snprintf(level, sizeof level, "%03d", puzzle->puzzleIndex());
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", purchasesMade_);
+    char quantity[16];
+    std::snprintf(quantity, sizeof quantity, "%03d", item.quantity());
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%f", static_cast<double>(item.price()));
+    tagEvent("Purchase Made", {{"Type", item.productID()},
+                               {"Level #", std::string(level)},
+                               {"Purchase #", std::string(number)},
+                               {"Quantity Purchased", std::string(quantity)},
+                               {"Amount (USD)", std::string(amount)}});
+}
 
 void LocalyticsEventsManager::setCustomDimensionNumberOfLevelsComplete(int progress) {
     char text[16];

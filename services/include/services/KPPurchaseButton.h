@@ -3,13 +3,20 @@
 // call-to-action text below and, for supply crates, a small count badge. The button buys nothing
 // itself: the pop-up holding it sets its target.
 //
-// Only the supply-crate form is built here: the button with the crate icon, "Supply Crates" and
-// the player's crate count ("+" when none), and its tutorial form whose badge always shows 2.
+// Forms: the supply-crate button (crate icon, "Supply Crates", the player's crate count, "+" when
+// none) and its tutorial form whose badge always shows 2; the button of a store product (icon,
+// colour and title of its catalogue entry, the cached price above the disc; the three crate packs
+// also show their crate count); and the button of a power-up's product, which shows the power-up's
+// two first-time texts in place of price and title while its free first use is not spent.
 //
-// The button is S by S (60 points, 120 on an iPad), anchored at its centre like every framework
-// button. While a touch is on it (enabled only) it plays "2_Click.caf" and hides its inner circle
-// so the highlighted background shows alone; when the touch leaves, the circle comes back.
+// Prices come from the price cache only: no store on this system answers a product request.
+//
+// The button is S by S (60 points, large 90; doubled on an iPad), anchored at its centre like
+// every framework button; the labels hang above and below it. While a touch is on it (enabled
+// only) it plays "2_Click.caf"; the supply-crate button and the crate packs hide their inner
+// circle so the highlighted background shows alone; when the touch leaves, the circle comes back.
 #include <memory>
+#include <string>
 
 #include "ui/KPBaseButton.h"
 
@@ -22,6 +29,7 @@ class Sprite;
 namespace zel {
 
 class KPPurchaseItem;
+class KivoPuzzlePowerUp;
 
 class KPPurchaseButton : public KPBaseButton {
 public:
@@ -33,6 +41,15 @@ public:
     // The badge shows the local player's supply crates.
     static std::shared_ptr<KPPurchaseButton> buttonWithRandomCrates();
     static std::shared_ptr<KPPurchaseButton> buttonWithRandomCratesForTutorial();
+    static std::shared_ptr<KPPurchaseButton> buttonWithPurchaseItem(std::shared_ptr<KPPurchaseItem> item,
+                                                                    bool isLarge);
+    static std::shared_ptr<KPPurchaseButton> buttonWithPowerUp(std::shared_ptr<KivoPuzzlePowerUp> powerUp,
+                                                               bool isLarge);
+
+    // The price label shows the cached price text of the product ("" when none is cached).
+    void updatePriceLabelForProductId(const std::string& productID);
+    // The small, extra-large and super-large crate packs (the packs the crate purchase sells).
+    static bool isCratePackProduct(const std::string& productID);
 
     // The badge shows the local player's supply crates again ("+" when none).
     void updateCratesCount();
@@ -46,13 +63,22 @@ public:
     const std::shared_ptr<fw::Label>& powerupCountLabel() const { return powerupCountLabel_; }
     // None on the supply-crate button.
     const std::shared_ptr<KPPurchaseItem>& purchaseItem() const { return purchaseItem_; }
+    // The price (or first-time) text above the disc; none on the supply-crate button.
+    const std::shared_ptr<fw::Label>& infoLabel() const { return infoLabel_; }
+    // Set by the power-up form only.
+    const std::shared_ptr<KivoPuzzlePowerUp>& powerUp() const { return powerUp_; }
     bool isTouchable() const { return isTouchable_; }
 
 private:
     void initWithRandomCrates();
+    void initWithPurchaseItem(std::shared_ptr<KPPurchaseItem> item, bool isLarge);
+    void addInfoLabelWithText(const std::string& text);
     void addCtaLabelWithText(const std::string& text);
     void addCountIconWithNumber(int number);
-    std::shared_ptr<fw::Node> getInnerCircleOfColor(fw::Color4F color, fw::Color4F strokeColor) const;
+    std::shared_ptr<fw::Node> getInnerCircleOfColor(fw::Color4F color, fw::Color4F strokeColor,
+                                                    bool isLarge = false) const;
+    // The supply-crate button and the crate packs hide their inner circle while touched.
+    bool hidesInnerCircleWhileTouched() const;
 
     float buttonSize_ = 0.0f;
     float fontSize_ = 0.0f;
@@ -61,6 +87,8 @@ private:
     std::shared_ptr<fw::Sprite> icon_;
     std::shared_ptr<fw::Node> innerCircle_;
     std::shared_ptr<KPPurchaseItem> purchaseItem_;
+    std::shared_ptr<KivoPuzzlePowerUp> powerUp_;
+    std::shared_ptr<fw::Label> infoLabel_;
     std::shared_ptr<fw::Label> ctaLabel_;
     std::shared_ptr<fw::Label> powerupCountLabel_;
 };

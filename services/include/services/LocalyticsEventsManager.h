@@ -12,6 +12,7 @@
 
 namespace zel {
 
+class KPPurchaseItem;
 class KPQuest;
 class KivoPuzzle;
 class KivoTutorialPack;
@@ -58,6 +59,9 @@ public:
 
     // "App Error" with the type.
     void tagEventErrorOfType(const std::string& type);
+    // "Purchase Made": the item's product, the level ("Not Applicable" without one), the purchase's
+    // number in this run, the quantity and the catalogue price.
+    void tagEventPurchaseItem(const KPPurchaseItem& item, const KivoPuzzle* puzzle);
     // Custom dimension 0: "%03d" of the progress minus one.
     void setCustomDimensionNumberOfLevelsComplete(int progress);
     // "Quest Completed" with the quest's goal type and target and the crates it gives.
@@ -108,6 +112,7 @@ private:
     bool sessionOpen_ = false;
     bool hasAppKey_ = false;
     std::string currentScreen_;
+    int purchasesMade_ = 0;
     std::map<int, std::string> dimensions_;
     std::shared_ptr<LevelEndedEvent> levelEndedEvent_;
     int levelsPlayedInSession_ = 0;
