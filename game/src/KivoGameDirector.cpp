@@ -132,22 +132,8 @@ void KivoGameDirector::initializeGameHUD() {
     bottomHUD_ = HUDBottomBar::HUDwithBottomStarBarWithPuzzle(puzzle_);
     mainContentContainer_->addChild(bottomHUD_, kZBottomBar);
 
-    startOfGameGoalPopUp_ = PopUpGameStartGoals::popUpWithPuzzle(puzzle_);
-    if (const auto& crates = startOfGameGoalPopUp_->randomPowerButton()) {
-        crates->setTarget([weak](fw::Button& button) {
-            auto scene = weak.lock();
-            if (!scene) return;
-            // Without a crate the purchase pop-up would open; it is not built yet.
-            if (!scene->playerHoldsASupplyCrate()) {
-                plat::logInfo("game: no supply crate held; the crate purchase pop-up is not built");
-                return;
-            }
-            scene->startRoundWithPowerUp(button.shared_from_this());
-        });
-    }
-    if (const auto& info = startOfGameGoalPopUp_->infoButton()) {
-        info->setTarget([](fw::Button&) { plat::logInfo("game: the supply-crate info pop-up is not built"); });
-    }
+    // The card wires its crate and info buttons to this scene itself.
+    startOfGameGoalPopUp_ = PopUpGameStartGoals::popUpWithPuzzle(puzzle_, self());
     addChild(startOfGameGoalPopUp_, kZPopUp);
 }
 
@@ -331,17 +317,6 @@ void KivoGameDirector::startFirstRound() {
     transitionOffStartOfGameGoalPopUp();
     performAfterDelay(kBuildBoardDelay, [](KivoGameDirector& scene) { scene.makePuzzleBoard(); });
     performAfterDelay(kStartRoundDelay, [](KivoGameDirector& scene) { scene.gameMode_->startRound(); });
-}
-
-void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& /*button*/) {
-    if (!isWaitingForTouchToStartRound_) return;
-    disableGameBoardTouches();
-    disableTopHUD();
-    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
-    if (!me || me->supplyCrateQuantity() < 1) return;
-    // The supply-crate wheel is not built yet: the round starts as a plain one and no crate is used.
-    plat::logInfo("game: supply-crate start asked; the crate wheel is not built, starting a plain round");
-    startFirstRound();
 }
 
 void KivoGameDirector::startRestoredRound() {

@@ -5,7 +5,10 @@
 #include "fw/Button.h"
 #include "fw/Label.h"
 #include "fw/Sprite.h"
+#include "game/KivoGameDirector.h"
 #include "game/KivoHUDGameGoal.h"
+#include "game/PopUpSupplyCrateInfo.h"
+#include "game/PopUpSupplyCratePurchase.h"
 #include "model/ColorFromHex.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KivoPuzzle.h"
@@ -46,6 +49,15 @@ const KPTheme& theme() { return *KPThemeManager::sharedManager().currentTheme();
 std::shared_ptr<PopUpGameStartGoals> PopUpGameStartGoals::popUpWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
     auto popUp = std::make_shared<PopUpGameStartGoals>();
     popUp->initWithPuzzle(std::move(puzzle));
+    return popUp;
+}
+
+std::shared_ptr<PopUpGameStartGoals> PopUpGameStartGoals::popUpWithPuzzle(
+    std::shared_ptr<KivoPuzzle> puzzle, const std::shared_ptr<KivoGameDirector>& director) {
+    auto popUp = std::make_shared<PopUpGameStartGoals>();
+    popUp->director_ = director;
+    popUp->initWithPuzzle(std::move(puzzle));
+    popUp->wireCrateButtons();
     return popUp;
 }
 
@@ -152,6 +164,97 @@ void PopUpGameStartGoals::addPowerupInfoButton() {
                              -contentSize().height / 2 + sized(kInfoInset));
     infoButton_->setHitAreaExpansion(kInfoTouchMargin);
     addChild(infoButton_);
+}
+
+// ---- the crate row's buttons ----------------------------------------------------------------------
+
+void PopUpGameStartGoals::wireCrateButtons() {
+    std::weak_ptr<PopUpGameStartGoals> weak = std::static_pointer_cast<PopUpGameStartGoals>(shared_from_this());
+    if (infoButton_) {
+        infoButton_->setTarget([weak](fw::Button&) {
+            if (auto card = weak.lock()) card->displayBonusInfo();
+        });
+    }
+    if (randomPowerButton_) {
+        targetCrateButton(KivoPuzzlePlayerManager::sharedManager().playerMe()->supplyCrateQuantity() >= 1);
+    }
+}
+
+void PopUpGameStartGoals::targetCrateButton(bool playerHoldsCrates) {
+    std::weak_ptr<PopUpGameStartGoals> weak = std::static_pointer_cast<PopUpGameStartGoals>(shared_from_this());
+    if (!playerHoldsCrates) {
+        randomPowerButton_->setTarget([weak](fw::Button&) {
+            if (auto card = weak.lock()) card->displayCratePurchase();
+        });
+        return;
+    }
+    std::weak_ptr<KivoGameDirector> director = director_;
+    randomPowerButton_->setTarget([director](fw::Button& button) {
+        if (auto owner = director.lock()) owner->startRoundWithPowerUp(button.shared_from_this());
+    });
+}
+
+std::function<void()> PopUpGameStartGoals::crateExitBlock() {
+    std::weak_ptr<PopUpGameStartGoals> weak = std::static_pointer_cast<PopUpGameStartGoals>(shared_from_this());
+    return [weak] {
+        auto card = weak.lock();
+        if (!card) return;
+        if (auto owner = card->director_.lock()) owner->setIsWaitingForTouchToStartRound(true);
+        card->transitionOnScreenWithDelay(0.0f);
+    };
+}
+
+void PopUpGameStartGoals::moveAsideFor(fw::Node& crateView) {
+    if (auto owner = director_.lock()) owner->setIsWaitingForTouchToStartRound(false);
+    KPTransitionHelper::transitionOffScreenLeft(*this);
+    setIsShowing(false);
+    KPTransitionHelper::transitionOnScreenFromRight(crateView);
+}
+
+void PopUpGameStartGoals::displayBonusInfo() {
+    auto owner = director_.lock();
+    if (!owner) return;
+    if (!crateInfo_) {
+        crateInfo_ = PopUpSupplyCrateInfo::initWithExitBlock(crateExitBlock());
+        owner->addChild(crateInfo_, KivoGameDirector::kZPopUp);
+    }
+    moveAsideFor(*crateInfo_);
+}
+
+void PopUpGameStartGoals::displayCratePurchase() {
+    auto owner = director_.lock();
+    if (!owner) return;
+    if (randomPowerButton_ && randomPowerButton_->innerCircle()) randomPowerButton_->innerCircle()->setOpacity(1.0f);
+    if (!supplyPurchase_) {
+        supplyPurchase_ = PopUpSupplyCratePurchase::initWithExitBlock(crateExitBlock());
+        std::weak_ptr<PopUpGameStartGoals> weak =
+            std::static_pointer_cast<PopUpGameStartGoals>(shared_from_this());
+        for (const auto* pack : {&supplyPurchase_->smallPack(), &supplyPurchase_->largePack(),
+                                 &supplyPurchase_->superLargePack()}) {
+            (*pack)->setTarget([weak](fw::Button& button) {
+                auto card = weak.lock();
+                if (card) card->purchaseSupplyButtonPressed(static_cast<KPPurchaseButton&>(button));
+            });
+        }
+        owner->addChild(supplyPurchase_, KivoGameDirector::kZPopUp);
+    }
+    moveAsideFor(*supplyPurchase_);
+}
+
+void PopUpGameStartGoals::purchaseSupplyButtonPressed(KPPurchaseButton& pack) {
+    if (pack.innerCircle()) pack.innerCircle()->setOpacity(1.0f);
+    auto owner = director_.lock();
+    if (!owner || !pack.purchaseItem()) return;
+    std::weak_ptr<PopUpGameStartGoals> weak = std::static_pointer_cast<PopUpGameStartGoals>(shared_from_this());
+    owner->purchaseSupplyCrates(pack.purchaseItem(), [weak] {
+        auto card = weak.lock();
+        if (!card) return;
+        if (card->supplyPurchase_) card->supplyPurchase_->hide();
+        if (card->randomPowerButton_) {
+            card->randomPowerButton_->updateCratesCount();
+            card->targetCrateButton(true);
+        }
+    });
 }
 
 void PopUpGameStartGoals::transitionOnScreenWithDelay(float /*delay*/) { PopUp::transitionOnScreenWithDelay(0.0f); }

@@ -34,6 +34,7 @@
 #include "game/KivoPuzzleMode.h"
 #include "game/KivoPuzzleModeDelegate.h"
 #include "platform/ObserverToken.h"
+#include "services/KPPurchaseLoadingOverlayDelegate.h"
 #include "ui/KPBaseScene.h"
 
 namespace fw {
@@ -50,11 +51,17 @@ class HUDTopBar;
 class KivoGameBoardGrid;
 class KivoPuzzle;
 class KivoPuzzlePowerUp;
+class KPPowerUpSpinner;
+class KPPurchaseItem;
+class KPPurchaseLoadingOverlay;
 class PopUpGameOverWinAndFail;
 class PopUpGameStartGoals;
 class PopUpLargeHeaderOnly;
 
-class KivoGameDirector : public KPBaseScene, public KivoGameBoardDelegate, public KivoPuzzleModeDelegate {
+class KivoGameDirector : public KPBaseScene,
+                         public KivoGameBoardDelegate,
+                         public KivoPuzzleModeDelegate,
+                         public KPPurchaseLoadingOverlayDelegate {
 public:
     // Seconds.
     static constexpr double kSlideInDelay = 0.25;
@@ -196,6 +203,21 @@ public:
     void gameOverWithFailure() override;
     void gameDidTimeUp() override;
 
+    // ---- supply crates and purchases (KivoGameDirectorPurchases.cpp) ---------------------------
+    // Points below the screen centre where the crate wheel appears (doubled on an iPad).
+    static constexpr float kSpinnerDrop = 55.0f;
+    // The crate wheel stopped on `powerUp`: it goes to the board, the round starts 0.8 s later.
+    void getSupplyCrate(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
+    // Buys a crate pack through the purchase overlay; on success the player gets its crates, then
+    // `success` runs (when given). A failed or cancelled purchase changes nothing.
+    void purchaseSupplyCrates(const std::shared_ptr<KPPurchaseItem>& item, std::function<void()> success);
+    // KPPurchaseLoadingOverlayDelegate: the overlay goes into the scene at z 1000 (blocking what is
+    // under it), and out again, kept for the next purchase.
+    void purchaseOverlayShown() override;
+    void purchaseOverlayHidden() override;
+    const std::shared_ptr<KPPowerUpSpinner>& powerUpSpinner() const { return powerUpSpinner_; }
+    const std::shared_ptr<KPPurchaseLoadingOverlay>& purchaseOverlay() const { return purchaseOverlay_; }
+
     // ---- fields -------------------------------------------------------------------------------
     const std::shared_ptr<KivoPuzzle>& puzzle() const { return puzzle_; }
     const std::shared_ptr<KivoPuzzleMode>& gameMode() const { return gameMode_; }
@@ -282,6 +304,11 @@ private:
     int endSequencesShown_ = 0;
     std::shared_ptr<fw::Sprite> backgroundDecoration_;
     plat::ObserverToken colorBlindObserver_;
+
+    // Supply crates and purchases.
+    KPPurchaseLoadingOverlay& purchaseOverlayMadeOnce();
+    std::shared_ptr<KPPowerUpSpinner> powerUpSpinner_;
+    std::shared_ptr<KPPurchaseLoadingOverlay> purchaseOverlay_;
 };
 
 }  // namespace zel

@@ -4,15 +4,20 @@
 // for a player who holds or has ever been given supply crates, a dark strip with the round
 // supply-crate button and a small info button.
 //
-// The card never starts the round itself: its owner waits for a touch, and sets the targets of
-// the crate button and the info button. It rests at the screen centre and waits just above the
-// screen, so its first slide in drops it from above.
+// The card never starts the round itself: its owner (the gameplay scene, held weakly) waits for a
+// touch. Made with its owner, the card wires its own buttons: the info button opens the crate
+// list, the crate button opens the crate purchase while the player holds no crate and otherwise
+// asks the owner to start the round with a crate. The two crate pop-ups are made on first use, put
+// into the owner's scene and kept; while one is in front the card waits off the left edge and the
+// owner does not start the round on a touch. It rests at the screen centre and waits just above
+// the screen, so its first slide in drops it from above.
 //
 // A tutorial page with goals gets the tutorial form: always the crate row with the tutorial crate
 // button (its badge fixed at 2), the task "Connect the Zezu", no limit line and no info button.
 //
 // Sizes are phone values; an iPad doubles them (the radius of the card's corners is 35 there).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +36,9 @@ class KivoPuzzle;
 class KivoPuzzleGoal;
 class KivoTutorial;
 class KPPurchaseButton;
+class KivoGameDirector;
+class PopUpSupplyCrateInfo;
+class PopUpSupplyCratePurchase;
 
 class PopUpGameStartGoals : public PopUp {
 public:
@@ -40,9 +48,21 @@ public:
     static constexpr float kInfoTouchMargin = 30.0f;
 
     static std::shared_ptr<PopUpGameStartGoals> popUpWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle);
+    // The card of a level played by `director`, with its buttons wired.
+    static std::shared_ptr<PopUpGameStartGoals> popUpWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle,
+                                                                const std::shared_ptr<KivoGameDirector>& director);
     void initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle);
     static std::shared_ptr<PopUpGameStartGoals> popupWithTutorial(const KivoTutorial& tutorial);
     void initWithTutorial(const KivoTutorial& tutorial);
+
+    // ---- the crate row's buttons --------------------------------------------------------------
+    // The info button: the crate list in front, the card aside.
+    void displayBonusInfo();
+    // The crate button without a crate: the crate purchase in front, the card aside.
+    void displayCratePurchase();
+    // A pack button of the crate purchase: the owner buys it; on success the purchase pop-up
+    // goes, the badge shows the new count and the crate button starts the round.
+    void purchaseSupplyButtonPressed(KPPurchaseButton& pack);
 
     // Drops in at once, whatever the delay.
     void transitionOnScreenWithDelay(float delay) override;
@@ -60,6 +80,8 @@ public:
     const std::shared_ptr<fw::Button>& infoButton() const { return infoButton_; }
     const std::shared_ptr<fw::Label>& topMessageLabel() const { return topMessageLabel_; }
     const std::shared_ptr<fw::Label>& bottomMessageLabel() const { return bottomMessageLabel_; }
+    const std::shared_ptr<PopUpSupplyCrateInfo>& crateInfo() const { return crateInfo_; }
+    const std::shared_ptr<PopUpSupplyCratePurchase>& supplyPurchase() const { return supplyPurchase_; }
 
 private:
     using GoalList = std::vector<std::shared_ptr<KivoPuzzleGoal>>;
@@ -70,8 +92,17 @@ private:
     void addRandomPowerupButtonForTutorial(bool isTutorial);
     void placeCard();
     void addPowerupInfoButton();
+    void wireCrateButtons();
+    // The crate button starts the round with a crate (with one held) or opens the purchase.
+    void targetCrateButton(bool playerHoldsCrates);
+    // Brings the card back and lets the owner start the round on a touch again.
+    std::function<void()> crateExitBlock();
+    void moveAsideFor(fw::Node& crateView);
 
+    std::weak_ptr<KivoGameDirector> director_;
     std::shared_ptr<KivoPuzzle> puzzle_;
+    std::shared_ptr<PopUpSupplyCrateInfo> crateInfo_;
+    std::shared_ptr<PopUpSupplyCratePurchase> supplyPurchase_;
     std::vector<std::shared_ptr<KivoHUDGameGoal>> goalsList_;
     std::shared_ptr<KPPurchaseButton> randomPowerButton_;
     std::shared_ptr<fw::Button> infoButton_;
