@@ -738,9 +738,10 @@ void paintSpinnerRing(cairo_t* cr, const Picture& p) {
     }
 }
 
+// The wheel's window: one cell of the strip (105 points) with softened corners.
 void paintSpinnerMask(cairo_t* cr, const Picture& p) {
-    circlePath(cr, p.cx(), p.cy(), p.side() / 2 - 0.5);
-    fillRadial(cr, p.cx(), p.cy(), p.side() / 2, grey(1.0), 1.0, grey(0.85), 1.0);
+    roundedRectPath(cr, 0.5, 0.5, p.w - 1.0, p.h - 1.0, p.side() * 0.12);
+    fillWith(cr, kWhite);
 }
 
 void paintCounterBg(cairo_t* cr, const Picture& p) {

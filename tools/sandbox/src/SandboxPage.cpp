@@ -37,6 +37,7 @@ constexpr PageEntry kPages[] = {
     {"World map", buildMapPage, replayMapPage},
     {"Level screen and start card", buildLevelScreenPage, replayLevelScreenPage},
     {"Map pop-ups", buildMapPopUpsPage, replayMapPopUpsPage},
+    {"Supply crates", buildCratesPage, replayCratesPage},
 };
 
 }  // namespace

@@ -51,6 +51,10 @@ void replayLevelScreenPage(headless::HeadlessHost& host, const std::string& scre
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.
 void replayScenesPage(headless::HeadlessHost& host, const std::string& screenshot);
+// Supply crates: the crate wheel, the crate list, the crate purchase and the power-up explanation.
+void buildCratesPage(fw::Scene& page);
+// Headless: "-spinning", "-prize", "-info", "-purchase" and "-explain" screenshots.
+void replayCratesPage(headless::HeadlessHost& host, const std::string& screenshot);
 // The world map of the local player, dragged by the finger (the mouse in a window).
 void buildMapPage(fw::Scene& page);
 // Headless: the opened map, then after a drag down the screen (up the map), writing "-opened" and "-scrolled" screenshots.
