@@ -56,13 +56,22 @@ KivoPuzzlePowerUpsManager& KivoPuzzlePowerUpsManager::sharedManager() {
 
 PowerUpList KivoPuzzlePowerUpsManager::getAvailablePowerUpsForDirector(const PowerUpOfferDirector& director) const {
     const KivoPuzzle* puzzle = director.puzzle();
+    const int levelType = puzzle ? puzzle->puzzleType() : kMoves;
+    // What a level gets in place of a bonus it cannot use: more of what it counts. Extra moves on a
+    // timed level would leave its clock at 0 and end it again at once.
+    const int fallback = levelType == kTimed ? kPowerUpAddTime : kPowerUpAddMoves;
     int type = puzzle ? puzzle->bonusPowerUpType() : kPowerUpLivesRefill;
-    if (type == kPowerUpMovesAndIceCracker && !director.boardHoldsIceTile()) type = kPowerUpAddMoves;
-    if (type == kPowerUpMovesAndFireExtinguisher && !director.boardHoldsFireDot()) type = kPowerUpAddMoves;
+    if (type == kPowerUpMovesAndIceCracker && !director.boardHoldsIceTile()) type = fallback;
+    if (type == kPowerUpMovesAndFireExtinguisher && !director.boardHoldsFireDot()) type = fallback;
     // 0 in a level's bonus means none set.
-    if (type == kPowerUpLivesRefill) type = kPowerUpAddMoves;
+    if (type == kPowerUpLivesRefill) type = fallback;
     auto offer = KivoPuzzlePowerUp::powerUpWithType(type);
-    if (!offer) offer = KivoPuzzlePowerUp::powerUpWithType(kPowerUpAddMoves);
+    if (!offer) offer = KivoPuzzlePowerUp::powerUpWithType(fallback);
+    // A fixed board counts neither moves nor seconds: more of them would change nothing.
+    if (levelType == kFixed &&
+        (offer->powerUpType() == kPowerUpAddMoves || offer->powerUpType() == kPowerUpAddTime)) {
+        return {};
+    }
     return {offer};
 }
 

@@ -54,7 +54,12 @@ TEST_F(KivoPuzzlePowerUpsManagerTest, OutOfMovesOffer) {
         {"extinguisher bundle without fire", 6, kMoves, true, false, 1},
         {"extinguisher bundle with fire", 6, kMoves, false, true, 6},
         {"no bonus set", 0, kMoves, false, false, 1},
-        {"no bonus set on a timed level", 0, kTimed, false, false, 1},
+        {"no bonus set on a timed level", 0, kTimed, false, false, 2},
+        {"ice pick bundle without ice, timed", 7, kTimed, false, false, 2},
+        {"extinguisher bundle without fire, timed", 6, kTimed, false, false, 2},
+        {"an unknown code, timed", 25, kTimed, false, false, 2},
+        {"bomb placer on a fixed board", 3, kFixed, false, false, 3},
+        {"expander on a fixed board", 4, kFixed, false, false, 4},
         {"bomb placer without anchors", 3, kMoves, false, false, 3},
         {"extra time on a moves level", 2, kMoves, false, false, 2},
         {"moves and bomb", 5, kMoves, false, false, 5},
@@ -75,6 +80,18 @@ TEST_F(KivoPuzzlePowerUpsManagerTest, OutOfMovesOffer) {
         const PowerUpList offer = manager.getAvailablePowerUpsForDirector(director);
         ASSERT_EQ(offer.size(), 1u);
         EXPECT_EQ(offer[0]->powerUpType(), c.offered);
+    }
+}
+
+TEST_F(KivoPuzzlePowerUpsManagerTest, AFixedBoardIsNeverOfferedMoreMovesOrTime) {
+    for (const int bonus : {0, 1, 2, 6, 7, 25}) {
+        SCOPED_TRACE(bonus);
+        KivoPuzzle level;
+        level.setBonusPowerUpType(bonus);
+        level.setPuzzleType(kFixed);
+        OfferDirector director;
+        director.level = &level;
+        EXPECT_TRUE(manager.getAvailablePowerUpsForDirector(director).empty());
     }
 }
 

@@ -19,8 +19,10 @@ public:
     // The one manager, made on first use.
     static KivoPuzzlePowerUpsManager& sharedManager();
 
-    // Exactly one definition: the level's bonus power-up, unless the board makes it useless (a
-    // bundle whose ice or fire is gone) or the level names none or an unknown code: then add moves.
+    // One definition: the level's bonus power-up, unless the board makes it useless (a bundle whose
+    // ice or fire is gone) or the level names none or an unknown code: then extra moves, or extra
+    // time on a timed level. A fixed board is offered neither (it counts no limiter): the list is
+    // then empty and the level ends without an offer.
     PowerUpList getAvailablePowerUpsForDirector(const PowerUpOfferDirector& director) const;
     // The crates that suit the level, in the order they were added; empty when its exclusions
     // remove every one (the spinner then has nothing to spin).
