@@ -545,10 +545,12 @@ void KivoGameDirector::handleTapOnScene(fw::Vec2 point) {
             transitionOffMenu();
             unpauseGame();
         }
+    } else if (isLivesPopUpShowing_) {
+        if (isOutsideLivesPopUp(point)) hideLivesPopUp();
     } else if (isShuffleMessageShowing_) {
         shuffleBoardAndHideShufflePopUp();
     }
-    // The out-of-lives pop-up and the leave warning take their taps here once they exist.
+    // The leave warning takes its taps here once it exists.
     if (isQuestPopUpShowing_) hideQuestPopUp();
 }
 
@@ -568,11 +570,6 @@ void KivoGameDirector::madeAMoveInGameBoard() {
     }
     if (puzzle_->limiterAmount() <= 0) disableTopHUD();
     refreshLimiterDisplay();
-}
-
-void KivoGameDirector::usedPowerUpInGameBoard() {
-    // The in-level purchases and the power-up in force come with the out-of-moves offer.
-    plat::logDebug("game: a power-up was used on the board");
 }
 
 void KivoGameDirector::madeOneBonusMoveForEOGInGameBoard() {
@@ -724,6 +721,7 @@ void KivoGameDirector::preformEOGBombs() {
 void KivoGameDirector::showGameOverPopUps() {
     ++endSequencesShown_;
     disableTopHUD();
+    hidePowerUpTutorialOverlay();
     if (puzzle_->checkForPuzzleWin()) {
         const int score = puzzle_->stars() ? puzzle_->stars()->currentScore() : 0;
         const int medal = KivoPuzzlePlayerManager::sharedManager().updateMeWithCurrentScore(score, puzzle_->puzzleIndex());
@@ -744,11 +742,7 @@ void KivoGameDirector::showGameOverPopUps() {
     showFailCard();
 }
 
-void KivoGameDirector::showOutOfMovesOfferOrFailCard() {
-    // Stand-in: the out-of-moves offer comes with the in-level purchases; its place is here.
-    plat::logInfo("game: level {} lost with a live board; no out-of-moves offer yet", puzzle_->puzzleIndex());
-    performAfterDelay(kEndCardBuildDelay, [](KivoGameDirector& scene) { scene.showFailCard(); });
-}
+void KivoGameDirector::showOutOfMovesOfferOrFailCard() { offerPowerUpOnLostRound(); }
 
 void KivoGameDirector::showFailCard() {
     transitionOffGameBoardAndHUD();
@@ -874,6 +868,7 @@ void KivoGameDirector::onEOGPopUpBackTapped() {
 }
 
 void KivoGameDirector::restartRound() {
+    hidePowerUpTutorialOverlay();
     isFirstMoveMade_ = true;
     // The finished attempt is sent while the level still holds the state it ended in.
     auto& analytics = LocalyticsEventsManager::sharedManager();

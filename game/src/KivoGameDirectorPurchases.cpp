@@ -6,12 +6,17 @@
 #include "game/KPPowerUpSpinner.h"
 #include "game/KivoGameDirector.h"
 #include "game/PopUpGameStartGoals.h"
+#include "game/PopUpRefillLives.h"
+#include "fw/Button.h"
+#include "services/KPPurchaseButton.h"
+#include "ui/KPCallToActionButton.h"
 #include "model/KPPurchaseItem.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoPuzzlePowerUpsManager.h"
+#include "model/PowerUpType.h"
 #include "platform/Log.h"
 #include "services/KPPurchaseLoadingOverlay.h"
 #include "services/LocalyticsEventsManager.h"
@@ -92,11 +97,106 @@ void KivoGameDirector::purchaseSupplyCrates(const std::shared_ptr<KPPurchaseItem
 
 void KivoGameDirector::purchaseOverlayShown() {
     if (!purchaseOverlay_) return;
-    if (purchaseOverlay_->parent() != this) addChild(purchaseOverlay_, kZPopUp);
+    if (purchaseOverlay_->parent() != this) {
+        addChild(purchaseOverlay_, kZPopUp);
+        purchaseOverlayTouchesOfOffer(false);
+    }
 }
 
 void KivoGameDirector::purchaseOverlayHidden() {
+    purchaseOverlayTouchesOfOffer(true);
     if (purchaseOverlay_ && purchaseOverlay_->parent() == this) purchaseOverlay_->removeFromParent(false);
+}
+
+// ---- out of lives ---------------------------------------------------------------------------------
+
+void KivoGameDirector::showLivesPopUp() {
+    isLivesPopUpShowing_ = true;
+    setUserInteractionEnabled(true);
+    addOutOfLivesPopUp();
+    livesPopUp_->fadeInFadeOverlayWithColor({0.0f, 0.0f, 0.0f, 1.0f}, 0.0f);
+    livesPopUp_->transitionOnScreenWithDelay(0.0f);
+    disableGameBoardTouches();
+    disableTopHUD();
+}
+
+void KivoGameDirector::addOutOfLivesPopUp() {
+    tagScreen("Out Of Life");
+    if (livesPopUp_) livesPopUp_->removeFromParentAndCleanup(true);
+    livesPopUp_ = PopUpRefillLives::refillForInGame(true);
+    std::weak_ptr<KivoGameDirector> weak = self();
+    if (const auto& lives = livesPopUp_->livesButton()) {
+        lives->setTarget([weak](fw::Button&) {
+            if (auto scene = weak.lock()) scene->purchaseLives();
+        });
+    }
+    if (const auto& playOn = livesPopUp_->actionButton()) {
+        playOn->setTarget([weak](fw::Button&) {
+            if (auto scene = weak.lock()) scene->hideLivesPopUp();
+        });
+    }
+    addChild(livesPopUp_, kZPopUp);
+}
+
+bool KivoGameDirector::isOutsideLivesPopUp(fw::Vec2 point) const {
+    if (!livesPopUp_) return true;
+    const fw::Size size = livesPopUp_->contentSize();
+    const fw::Vec2 at = livesPopUp_->position();
+    const fw::Rect card({at.x - size.width / 2, at.y - size.height / 2}, size);
+    return !card.containsPoint(point);
+}
+
+void KivoGameDirector::closeLivesPopUp() {
+    if (!isLivesPopUpShowing_) return;
+    isLivesPopUpShowing_ = false;
+    setUserInteractionEnabled(false);
+    // The analytics screen only; the crash reporter keeps its value.
+    LocalyticsEventsManager::sharedManager().tagScreen("Map");
+    if (livesPopUp_) {
+        livesPopUp_->fadeOutFadeOverlay();
+        livesPopUp_->transitionOffScreenWithDelay(0.0f);
+    }
+    enableTopHUD();
+}
+
+void KivoGameDirector::hideLivesPopUp() {
+    if (!isLivesPopUpShowing_) return;
+    closeLivesPopUp();
+    // Left paused by the side menu, the round would stay still with the menu gone: it goes on
+    // (and a round that is over or waiting keeps its board still).
+    unpauseGame();
+}
+
+void KivoGameDirector::purchaseLives() {
+    auto me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (!me) return;
+    if (!me->haveUsedFreeLives()) {
+        closeLivesPopUp();
+        restartRound();
+        if (auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) refill->setTutorialWatched();
+        me->refillLivesToMaximum();
+        me->useFreeLives();
+        me->archiveMe();
+        return;
+    }
+    tagScreen("Buy Lives");
+    std::weak_ptr<KivoGameDirector> weak = self();
+    purchaseOverlayMadeOnce().purchaseItemWithIdentifier(
+        "lives",
+        [weak] {
+            auto scene = weak.lock();
+            if (!scene || scene->isLeaving()) return;
+            if (auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) refill->setTutorialWatched();
+            scene->closeLivesPopUp();
+            scene->restartRound();
+            LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(
+                *KPPurchaseItem::purchaseItemWithProductID("lives"), nullptr);
+            if (const auto& player = KivoPuzzlePlayerManager::sharedManager().playerMe()) {
+                player->refillLivesToMaximum();
+                player->archiveMe();
+            }
+        },
+        nullptr);
 }
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 
 #include "../ui/UiTestSupport.h"
 #include "SceneTestSupport.h"
+#include "StoreTestSupport.h"
 #include "fw/Button.h"
 #include "fw/Label.h"
 #include "fw/ScrollView.h"
@@ -34,41 +35,6 @@
 #include "ui/PopUpMessagesWithButtonForOverlay.h"
 
 namespace zeltest {
-
-// A store that knows every product and answers on the next run-loop pass: it pays, or refuses.
-class FakeStore : public zel::InAppPurchaseManager::Store {
-public:
-    bool pays = true;
-    int purchases = 0;
-    void requestProduct(const std::string& productID,
-                        std::function<void(const zel::InAppPurchaseManager::Product&)> found,
-                        std::function<void()>) override {
-        plat::RunLoop::main().post([productID, found] { found({productID, 0.99, "USD", "Product " + productID}); });
-    }
-    void purchaseProduct(const zel::InAppPurchaseManager::Product&, std::function<void()> paid,
-                         std::function<void()> failed) override {
-        ++purchases;
-        plat::RunLoop::main().post([this, paid, failed] { pays ? paid() : failed(); });
-    }
-};
-
-// Installs a store and the network for one test; the desktop's none afterwards.
-class StoreScope {
-public:
-    StoreScope() : store(std::make_shared<FakeStore>()) {
-        zel::InAppPurchaseManager::sharedManager().setStore(store);
-        zel::KPNetworkReachability::setInternetReachable(true);
-    }
-    ~StoreScope() {
-        zel::InAppPurchaseManager::sharedManager().reset();
-        zel::KPNetworkReachability::setInternetReachable(false);
-    }
-    std::shared_ptr<FakeStore> store;
-};
-
-inline fw::Vec2 centreOf(const fw::Node& node) {
-    return node.convertToWorldSpace({node.contentSize().width / 2, node.contentSize().height / 2});
-}
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "board/KivoGameBoardDelegate.h"
 #include "game/KivoPuzzleMode.h"
 #include "game/KivoPuzzleModeDelegate.h"
+#include "model/KivoPuzzlePowerUpsManager.h"
 #include "platform/ObserverToken.h"
 #include "services/KPPurchaseLoadingOverlayDelegate.h"
 #include "ui/KPBaseScene.h"
@@ -51,11 +52,15 @@ class HUDTopBar;
 class KivoGameBoardGrid;
 class KivoPuzzle;
 class KivoPuzzlePowerUp;
+class KivoPuzzlePowerUpTutorialOverlay;
 class KPPowerUpSpinner;
+class KPPurchaseButton;
 class KPPurchaseItem;
 class KPPurchaseLoadingOverlay;
+class PopUpCallItQuitsAndPowerUps;
 class PopUpGameOverWinAndFail;
 class PopUpGameStartGoals;
+class PopUpRefillLives;
 class PopUpLargeHeaderOnly;
 
 class KivoGameDirector : public KPBaseScene,
@@ -165,7 +170,7 @@ public:
     void preformEOGBombs();
     // Decides the end once the board rests: the win recorded and its card, or a loss.
     void showGameOverPopUps();
-    // A loss with a live board: the out-of-moves offer's place; until it exists, the fail card.
+    // A loss with a live board: the out-of-moves offer (or the fail card when nothing is offered).
     void showOutOfMovesOfferOrFailCard();
     // The fail card at once: board and bars off, one life fewer, the card in.
     void showFailCard();
@@ -215,8 +220,46 @@ public:
     // under it), and out again, kept for the next purchase.
     void purchaseOverlayShown() override;
     void purchaseOverlayHidden() override;
+    // The out-of-lives pop-up (the side menu's Restart with one life or none): the free refill
+    // while it is not spent, else the lives bought through the purchase overlay; either restarts
+    // the level. Closing it without buying gives the board back and unpauses the round.
+    void showLivesPopUp();
+    void hideLivesPopUp();
+    void purchaseLives();
+    bool isLivesPopUpShowing() const { return isLivesPopUpShowing_; }
+    const std::shared_ptr<PopUpRefillLives>& livesPopUp() const { return livesPopUp_; }
     const std::shared_ptr<KPPowerUpSpinner>& powerUpSpinner() const { return powerUpSpinner_; }
     const std::shared_ptr<KPPurchaseLoadingOverlay>& purchaseOverlay() const { return purchaseOverlay_; }
+
+    // ---- the out-of-moves offer (KivoGameDirectorOffer.cpp) -----------------------------------
+    // Seconds after the end of a lost round was decided: the card is built, then slides on.
+    static constexpr double kOfferDelay = 0.5;
+    static constexpr double kOfferSlideDelay = 0.55;
+    // A lost round on a live board: the offer card 0.5 s later, sliding on at 0.55 s; with nothing
+    // to offer, the level ends as lost at once.
+    void offerPowerUpOnLostRound();
+    // The power-up the offer shows for this level and board (empty: no offer, on a fixed board).
+    PowerUpList getAvailablePowerUps() const;
+    // A fresh offer card at z 1000 with its buttons wired ("EOG: PowerUps: Moves" / "Time").
+    void addPowerUpsPopUp();
+    void transitionOnPowerUpsPopUp();
+    void transitionOffPowerUpsPopUp();
+    // Free the first time, otherwise bought through the purchase overlay.
+    void onPowerUpButtonTapped(KPPurchaseButton& button);
+    void purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
+    // The round leaves its end and goes on with the power-up's grant.
+    void getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
+    // "Call It Quits": the offer goes and the level ends as lost.
+    void onPowerUpGameEndButtonTapped();
+    // The bomb explanation over the board (bomb placer, moves and bomb); hiding fades it out.
+    void showPowerUpTutorialOverlay();
+    void hidePowerUpTutorialOverlay();
+    const std::shared_ptr<PopUpCallItQuitsAndPowerUps>& callItQuitsAndPowerUpsPopUp() const {
+        return callItQuitsAndPowerUpsPopUp_;
+    }
+    const std::shared_ptr<KivoPuzzlePowerUpTutorialOverlay>& powerUpTutorialOverlay() const {
+        return powerUpTutorialOverlay_;
+    }
 
     // ---- fields -------------------------------------------------------------------------------
     const std::shared_ptr<KivoPuzzle>& puzzle() const { return puzzle_; }
@@ -309,6 +352,22 @@ private:
     KPPurchaseLoadingOverlay& purchaseOverlayMadeOnce();
     std::shared_ptr<KPPowerUpSpinner> powerUpSpinner_;
     std::shared_ptr<KPPurchaseLoadingOverlay> purchaseOverlay_;
+    void addOutOfLivesPopUp();
+    // The pop-up goes, the board and top bar take touches again.
+    void closeLivesPopUp();
+    bool isOutsideLivesPopUp(fw::Vec2 point) const;
+    std::shared_ptr<PopUpRefillLives> livesPopUp_;
+
+    // The out-of-moves offer.
+    void setLimiter(int amount);
+    void purchaseOverlayTouchesOfOffer(bool enabled);
+    // The dot the bomb explanation names: row 3, column 3, else the touchable plain dot nearest the
+    // board's middle; none when the board has no such dot.
+    std::shared_ptr<Dot> dotForTheBombExplanation() const;
+    // The offer declined: the level ends as lost (the fail card).
+    void declinePowerUpOffer();
+    std::shared_ptr<PopUpCallItQuitsAndPowerUps> callItQuitsAndPowerUpsPopUp_;
+    std::shared_ptr<KivoPuzzlePowerUpTutorialOverlay> powerUpTutorialOverlay_;
 };
 
 }  // namespace zel

@@ -1,0 +1,253 @@
+// The out-of-moves offer: the card (header by level type, one large button, first-time texts or
+// the price, touches off and on), taking the power-up free the first time and through the
+// purchase overlay afterwards, what each grant does to the round, the power-up used up on the
+// board, and the bomb explanation's dot.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SceneTestSupport.h"
+#include "StoreTestSupport.h"
+#include "board/Dot.h"
+#include "board/PieceKinds.h"
+#include "fw/Button.h"
+#include "fw/Label.h"
+#include "game/HUDTopBar.h"
+#include "game/KivoPuzzlePowerUpTutorialOverlay.h"
+#include "game/PopUpCallItQuitsAndPowerUps.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KivoPuzzlePowerUp.h"
+#include "model/PowerUpType.h"
+#include "services/KPPurchaseButton.h"
+#include "services/KPPurchaseLoadingOverlay.h"
+#include "ui/KPCallToActionButton.h"
+#include "ui/KPPositionHelper.h"
+#include "ui/PopUpMessagesWithButtonForOverlay.h"
+
+namespace zeltest {
+namespace {
+
+using zel::KivoPuzzlePowerUp;
+using zel::kFixed;
+using zel::kMoves;
+using zel::kTimed;
+
+const std::vector<std::string> kPlayable = {"R R R", "P B G", "B G P"};
+// 5 x 5 of plain dots with one pair on top; row 3, column 3 (from the bottom left) is the yellow one.
+const std::vector<std::string> kFive = {"P P R G B", "B R G Y B", "R G P B R", "G P B R G", "P B R G P"};
+
+class PowerUpOfferTest : public SceneTest {
+protected:
+    void TearDown() override {
+        for (const int type : {1, 2, 3, 4, 5, 6, 7}) KivoPuzzlePowerUp::powerUpWithType(type)->setTutorialNotWatched();
+    }
+    // A started round whose moves ran out: the rules over, the offer 0.5 s away.
+    void loseAndOffer(const std::shared_ptr<zel::KivoPuzzle>& puzzle) {
+        openAndStart(puzzle);
+        puzzle->setLimiterAmount(0);
+        scene->gameBoardDoneAnimating();
+        ASSERT_TRUE(scene->gameMode()->gameIsOver());
+        harness.advance(0.3);
+        scene->offerPowerUpOnLostRound();
+        harness.advance(0.6 + kSlideSettle);
+    }
+    zel::PopUpCallItQuitsAndPowerUps& card() { return *scene->callItQuitsAndPowerUpsPopUp(); }
+    void tapNode(const fw::Node& node) {
+        harness.tap(centreOf(node));
+        harness.step();
+    }
+};
+
+TEST_F(PowerUpOfferTest, HeaderSaysWhyTheLevelStopped) {
+    const std::pair<int, const char*> cases[] = {{kMoves, "Out of Moves"}, {kTimed, "Out of Time"}};
+    for (const auto& [type, header] : cases) {
+        SCOPED_TRACE(header);
+        openAndStart(level(type, 10, kPlayable));
+        scene->addPowerUpsPopUp();
+        EXPECT_EQ(card().headerLabel()->string(), header);
+    }
+}
+
+TEST_F(PowerUpOfferTest, TheFirstTakeIsFreeAndTheNextGoesThroughTheStore) {
+    StoreScope store;
+    auto puzzle = level(kMoves, 10, kPlayable);
+    loseAndOffer(puzzle);
+    ASSERT_TRUE(scene->callItQuitsAndPowerUpsPopUp());
+    EXPECT_EQ(card().position(), zel::KPPositionHelper::getCenterPoint());
+    ASSERT_EQ(card().powerUpButtons().size(), 1u);
+    auto button = card().powerUpButtons()[0];
+    EXPECT_EQ(button->contentSize().width, 90.0f) << "one offer: the large button";
+    EXPECT_EQ(button->powerUp()->powerUpType(), zel::kPowerUpAddMoves);
+    EXPECT_EQ(button->infoLabel()->string(), "Dang! You were so close!");
+    EXPECT_EQ(button->ctaLabel()->string(), "Tap for some free bonus moves.");
+
+    tapNode(*button);
+    EXPECT_EQ(effectsNamed("powerupPurchase.caf"), 1);
+    EXPECT_EQ(store.store->purchases, 0) << "free the first time";
+    EXPECT_EQ(puzzle->limiterAmount(), 5);
+    EXPECT_FALSE(scene->gameMode()->gameIsOver());
+    EXPECT_FALSE(scene->gameMode()->gameIsWaitingToBeOver());
+    EXPECT_TRUE(scene->gameBoard()->touchesEnabled());
+    EXPECT_TRUE(KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpAddMoves)->isTutorialWatched());
+    EXPECT_TRUE(KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpAddTime)->isTutorialWatched());
+    harness.advance(kSlideSettle);
+    EXPECT_GT(card().position().x, 320.0f) << "the card slid off";
+
+    // The moves run out again: the offer now sells, with the cached price.
+    zel::KPDefaultHelper::setPriceString("USD 0.99", "powerUpMoves");
+    puzzle->setLimiterAmount(0);
+    scene->gameBoardDoneAnimating();
+    ASSERT_TRUE(scene->gameMode()->gameIsOver());
+    scene->offerPowerUpOnLostRound();
+    harness.advance(0.6 + kSlideSettle);
+    button = card().powerUpButtons()[0];
+    EXPECT_EQ(button->infoLabel()->string(), "USD 0.99");
+
+    // Cancelled in the store: the card's buttons come back.
+    tapNode(*button);
+    const auto overlay = scene->purchaseOverlay();
+    ASSERT_TRUE(overlay && overlay->loadingBox());
+    EXPECT_EQ(overlay->parent(), scene.get());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(card().gameEndButton()->isEnabled());
+    scene->purchaseOverlay()->cancelLoad();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(card().gameEndButton()->isEnabled());
+    EXPECT_EQ(puzzle->limiterAmount(), 0);
+
+    // Bought: granted after Let's Play.
+    harness.advance(1.0);  // the cancelled purchase's late outcome shows its box again
+    if (overlay->successBox()) overlay->closeSuccess();
+    const int before = store.store->purchases;
+    tapNode(*card().powerUpButtons()[0]);
+    harness.advance(1.0);
+    EXPECT_EQ(store.store->purchases, before + 1);
+    ASSERT_TRUE(overlay->successBox());
+    tapNode(*overlay->successBox()->activeButton());
+    EXPECT_EQ(puzzle->limiterAmount(), 5);
+    EXPECT_FALSE(scene->gameMode()->gameIsOver());
+}
+
+TEST_F(PowerUpOfferTest, ExtraTimeRestartsTheClockAndFlashesTheLimiter) {
+    auto puzzle = level(kTimed, 10, kPlayable);
+    loseAndOffer(puzzle);
+    ASSERT_EQ(card().powerUpButtons().size(), 1u);
+    EXPECT_EQ(card().powerUpButtons()[0]->powerUp()->powerUpType(), zel::kPowerUpAddTime);
+    tapNode(*card().powerUpButtons()[0]);
+    EXPECT_EQ(puzzle->limiterAmount(), 10);
+    EXPECT_TRUE(scene->topHUD()->isFlashingLimiter());
+    harness.advance(2.05);
+    EXPECT_EQ(puzzle->limiterAmount(), 8) << "a new one-second clock";
+}
+
+TEST_F(PowerUpOfferTest, BundlesSetExactlyFiveMovesWhateverTheirQuantity) {
+    struct Case {
+        const char* name;
+        int type;
+        int limiter;
+    };
+    const Case cases[] = {
+        {"moves and bomb", zel::kPowerUpMovesAndBomb, 5},
+        {"moves and fire extinguisher", zel::kPowerUpMovesAndFireExtinguisher, 5},
+        {"moves and ice pick", zel::kPowerUpMovesAndIceCracker, 5},
+        {"bomb leaves the limiter", zel::kPowerUpBombPlacer, 0},
+        {"expander leaves the limiter", zel::kPowerUpExpander, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto puzzle = level(kMoves, 10, kFive);
+        loseAndOffer(puzzle);
+        auto powerUp = KivoPuzzlePowerUp::powerUpWithType(c.type);
+        powerUp->setQuantity(9);
+        scene->getEOGPowerUp(powerUp);
+        EXPECT_EQ(puzzle->limiterAmount(), c.limiter);
+        EXPECT_EQ(scene->powerUp(), powerUp);
+        EXPECT_FALSE(scene->gameMode()->gameIsOver());
+    }
+}
+
+TEST_F(PowerUpOfferTest, TheBombFlipsTheTopBarAndEndsTheRoundOnceUsedUp) {
+    auto puzzle = level(kMoves, 10, kFive);
+    loseAndOffer(puzzle);
+    auto bomb = KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpBombPlacer);
+    bomb->setQuantity(1);
+    scene->getEOGPowerUp(bomb);
+    ASSERT_TRUE(scene->powerUpTutorialOverlay());
+    EXPECT_EQ(scene->powerUpTutorialOverlay()->parent(), scene->gameBoard().get());
+    harness.advance(0.5);
+    scene->usedPowerUpInGameBoard();
+    EXPECT_EQ(bomb->quantity(), 0);
+    EXPECT_TRUE(scene->gameMode()->gameIsWaitingToBeOver());
+    EXPECT_FALSE(scene->gameBoard()->touchesEnabled());
+}
+
+struct BombDotCase {
+    const char* name;
+    std::vector<std::string> board;
+    int row;  // -1: no dot is named
+    int col;
+};
+
+TEST_F(PowerUpOfferTest, TheBombExplanationNamesATouchablePlainDotNearTheMiddle) {
+    const BombDotCase cases[] = {
+        {"row 3, column 3 holds a plain dot", kFive, 3, 3},
+        {"an anchor there: the plain dot in the middle",
+         {"P P R G B", "B R G A B", "R G P B R", "G P B R G", "P B R G P"}, 2, 2},
+        {"a small board: the middle dot", {"R R B", "B P G", "G B R"}, 1, 1},
+        {"no plain dot at all", {"W W W", "W A W", "W W W"}, -1, -1},
+    };
+    for (const BombDotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        openAndStart(level(kMoves, 10, c.board));
+        scene->setPowerUp(KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpBombPlacer));
+        scene->showPowerUpTutorialOverlay();
+        const auto& overlay = *scene->powerUpTutorialOverlay();
+        const auto& board = *scene->gameBoard();
+        if (c.row < 0) {
+            EXPECT_EQ(overlay.topLabel()->string(), scene->powerUp()->tutorialTopMessage().value_or(""));
+            for (const auto& dot : board.zezu()) {
+                if (zel::isExactly<zel::Dot>(dot) && dot->colorIndex() != 6) {
+                    EXPECT_TRUE(dot->isTouchable());
+                }
+            }
+            continue;
+        }
+        const auto named = board.getDotViaRow(c.row, c.col);
+        ASSERT_TRUE(named);
+        EXPECT_TRUE(named->isTouchable());
+        int touchable = 0;
+        for (const auto& dot : board.zezu()) touchable += dot->isTouchable() ? 1 : 0;
+        EXPECT_EQ(touchable, 1) << "only the named dot takes the bomb";
+        const char* colours[] = {"purple", "blue", "red", "green", "yellow"};
+        EXPECT_EQ(overlay.topLabel()->string(),
+                  std::string("Select this ") + colours[named->colorIndex()] + " dot to place a bomb");
+    }
+}
+
+TEST_F(PowerUpOfferTest, LabelsSitInTheMiddleOfTheMarginsAroundTheGrid) {
+    openAndStart(level(kMoves, 10, kFive));
+    scene->setPowerUp(KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpMovesAndBomb));
+    scene->showPowerUpTutorialOverlay();
+    const auto shown = scene->powerUpTutorialOverlay();
+    const auto& overlay = *shown;
+    const float height = scene->gameBoard()->contentSize().height;
+    const float margins = height - 5 * scene->gameBoard()->gridSpacing();
+    EXPECT_FLOAT_EQ(overlay.topLabel()->position().y, height - margins / 4);
+    EXPECT_FLOAT_EQ(overlay.bottomLabel()->position().y, margins / 4);
+    scene->hidePowerUpTutorialOverlay();
+    harness.advance(0.4);
+    EXPECT_EQ(overlay.parent(), nullptr);
+}
+
+TEST_F(PowerUpOfferTest, AFixedBoardGetsNoOfferAndEndsAsLost) {
+    auto puzzle = level(kFixed, 0, kPlayable);
+    puzzle->setBonusPowerUpType(zel::kPowerUpAddMoves);
+    openAndStart(puzzle);
+    scene->offerPowerUpOnLostRound();
+    harness.advance(1.0);
+    EXPECT_FALSE(scene->callItQuitsAndPowerUpsPopUp());
+    EXPECT_TRUE(scene->isLevelFinished());
+}
+
+}  // namespace
+}  // namespace zeltest
