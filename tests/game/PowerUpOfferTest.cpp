@@ -16,6 +16,9 @@
 #include "game/KivoPuzzlePowerUpTutorialOverlay.h"
 #include "game/PopUpCallItQuitsAndPowerUps.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KivoPuzzleLives.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/PowerUpType.h"
 #include "services/KPPurchaseButton.h"
@@ -247,6 +250,71 @@ TEST_F(PowerUpOfferTest, AFixedBoardGetsNoOfferAndEndsAsLost) {
     harness.advance(1.0);
     EXPECT_FALSE(scene->callItQuitsAndPowerUpsPopUp());
     EXPECT_TRUE(scene->isLevelFinished());
+}
+
+}  // namespace
+}  // namespace zeltest
+
+namespace zeltest {
+namespace {
+
+class OutOfLivesTest : public SceneTest {
+protected:
+    static zel::KivoPuzzlePlayerMe& me() { return *zel::KivoPuzzlePlayerManager::sharedManager().playerMe(); }
+    // A timed round playing, paused by the side menu as its Restart finds one life left.
+    void openPausedWithOneLife() {
+        for (int k = 0; k < 4; ++k) me().decreaseLife();
+        ASSERT_EQ(me().lives()->currentNumberOfLives(), 1);
+        openAndStart(level(kTimed, 30, kPlayable));
+        scene->onTopBarMenuClicked();
+        ASSERT_TRUE(scene->gameMode()->gameIsPaused());
+        scene->transitionOffMenu();
+        scene->showLivesPopUp();
+        harness.advance(kSlideSettle);
+    }
+};
+
+TEST_F(OutOfLivesTest, TheFreeRefillRestartsTheLevelWithFullLives) {
+    openPausedWithOneLife();
+    ASSERT_TRUE(scene->livesPopUp());
+    EXPECT_TRUE(scene->isLivesPopUpShowing());
+    EXPECT_FALSE(scene->gameBoard()->touchesEnabled());
+    ASSERT_FALSE(me().haveUsedFreeLives());
+    scene->purchaseLives();
+    EXPECT_FALSE(scene->isLivesPopUpShowing());
+    EXPECT_EQ(me().lives()->currentNumberOfLives(), 5);
+    EXPECT_TRUE(me().haveUsedFreeLives());
+    harness.advance(0.3);
+    EXPECT_TRUE(scene->isWaitingForTouchToStartRound()) << "the level starts again from its start card";
+}
+
+TEST_F(OutOfLivesTest, AfterTheFreeRefillLivesAreBoughtThroughTheStore) {
+    StoreScope store;
+    me().useFreeLives();
+    openPausedWithOneLife();
+    scene->purchaseLives();
+    harness.advance(1.0);
+    const auto overlay = scene->purchaseOverlay();
+    ASSERT_TRUE(overlay && overlay->successBox());
+    EXPECT_EQ(me().lives()->currentNumberOfLives(), 1) << "nothing before Let's Play";
+    overlay->closeSuccess();
+    EXPECT_EQ(me().lives()->currentNumberOfLives(), 5);
+    EXPECT_FALSE(scene->isLivesPopUpShowing());
+    harness.advance(0.3);
+    EXPECT_TRUE(scene->isWaitingForTouchToStartRound());
+}
+
+TEST_F(OutOfLivesTest, ClosingWithoutBuyingGivesTheBoardBackAndUnpauses) {
+    openPausedWithOneLife();
+    // A tap beside the card closes it.
+    scene->handleTapOnScene({5.0f, 5.0f});
+    EXPECT_FALSE(scene->isLivesPopUpShowing());
+    EXPECT_FALSE(scene->gameMode()->gameIsPaused());
+    EXPECT_TRUE(scene->gameBoard()->touchesEnabled());
+    EXPECT_EQ(me().lives()->currentNumberOfLives(), 1);
+    const int limiter = scene->puzzle()->limiterAmount();
+    harness.advance(1.05);
+    EXPECT_EQ(scene->puzzle()->limiterAmount(), limiter - 1) << "the clock runs again";
 }
 
 }  // namespace
