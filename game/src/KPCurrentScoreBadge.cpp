@@ -98,8 +98,9 @@ void KPCurrentScoreBadge::layOutPlain() {
 void KPCurrentScoreBadge::layOutWithMedal(int medal) {
     auto made = KPMedal::bigMedalWithType(medal);
     if (!made) return;
+    // The plain layout keeps bar and label in a column node of its own.
     for (const auto& node : std::initializer_list<std::shared_ptr<fw::Node>>{progressBar_, puzzleScoreLabel_, medal_}) {
-        if (node && node->parent() == this) removeChild(node.get(), false);
+        if (node && node->parent()) node->removeFromParent(false);
     }
     medal_ = std::move(made);
     medalType_ = medal;
