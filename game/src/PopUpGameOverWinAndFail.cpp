@@ -69,6 +69,11 @@ constexpr const char* kPraiseLines[] = {"Brilliant Victory", "Exceptional Triump
 const KPTheme& theme() { return *KPThemeManager::sharedManager().currentTheme(); }
 const KPTheme& defaultTheme() { return *KPThemeManager::sharedManager().defaultTheme(); }
 
+// A plain rectangle of the colour, centred on its parent's origin.
+std::shared_ptr<KPRect> plainRectangle(fw::Size size, fw::Color4F color) {
+    return HUD::getBackgroundOfWidth(size.width, size.height, color.r * 255.0f, color.g * 255.0f, color.b * 255.0f);
+}
+
 std::string levelText(const KivoPuzzle& puzzle) {
     return plat::localized("Level") + " " + std::to_string(puzzle.puzzleIndex());
 }
@@ -143,9 +148,7 @@ bool PopUpGameOverWinAndFail::decideReviewOverSocial() {
 
 void PopUpGameOverWinAndFail::addReviewOrFacebookButton() {
     auto strip = addBlock(kStripHeight);
-    auto rectangle = HUD::getBackgroundOfWidth(strip->contentSize().width, strip->contentSize().height, 0, 0, 0);
-    tintNode(*rectangle, colorFromHex(kReviewStripColor));
-    strip->addChild(rectangle);
+    strip->addChild(plainRectangle(strip->contentSize(), colorFromHex(kReviewStripColor)));
     fbOrReviewButtonHolder_ = strip;
     if (decideReviewOverSocial()) {
         addReviewButton();
@@ -244,9 +247,7 @@ void PopUpGameOverWinAndFail::addFailMessage() {
 
 void PopUpGameOverWinAndFail::addLivesProgressBar() {
     auto strip = addBlock(kStripHeight);
-    auto rectangle = HUD::getBackgroundOfWidth(strip->contentSize().width, strip->contentSize().height, 0, 0, 0);
-    tintNode(*rectangle, theme().hudDarkGrey);
-    strip->addChild(rectangle);
+    strip->addChild(plainRectangle(strip->contentSize(), themeColorOrWhite(theme().hudDarkGrey)));
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
     progressBar_ = ProgressBar::progressBarWithPlayerLives(me ? me->lives() : nullptr, true);
     strip->addChild(progressBar_);

@@ -38,6 +38,7 @@ constexpr PageEntry kPages[] = {
     {"Level screen and start card", buildLevelScreenPage, replayLevelScreenPage},
     {"Map pop-ups", buildMapPopUpsPage, replayMapPopUpsPage},
     {"Supply crates", buildCratesPage, replayCratesPage},
+    {"End of a level: cards", buildEndCardsPage, replayEndCardsPage},
 };
 
 }  // namespace

@@ -47,6 +47,10 @@ void buildGameViewsPage(fw::Scene& page);
 void buildLevelScreenPage(fw::Scene& page);
 // Headless: screenshots of the card resting ("-card") and of the round playing ("-playing").
 void replayLevelScreenPage(headless::HeadlessHost& host, const std::string& screenshot);
+// The cards that close a level in turn: the win card, the fail card and a new postcard.
+void buildEndCardsPage(fw::Scene& page);
+// Headless: a screenshot of each card at rest ("-win", "-fail", "-postcard").
+void replayEndCardsPage(headless::HeadlessHost& host, const std::string& screenshot);
 // A way into a toolkit base scene and back, and the music cross-fade between world tracks.
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.
