@@ -397,7 +397,9 @@ void KivoGameDirector::endRoundOnDeadBoard() {
     if (gameMode_->gameIsOver()) return;
     disableGameBoardTouches();
     if (puzzle_->checkForPuzzleWin()) {
-        // A won level ends through its ordinary end: win sound, and the bonus for what is left.
+        // A won level ends through its ordinary end: win sound, and the bonus for what is left,
+        // whose limiter steps the rules then take as a round waiting to be over (no reports).
+        gameMode_->setGameIsWaitingToBeOver(true);
         gameMode_->gameOver();
         return;
     }

@@ -80,20 +80,22 @@ protected:
 TEST_F(EndOfLevelTest, MovesLeftBecomeTicksThenBombsOnTheVirtualClock) {
     const struct {
         const char* name;
+        int type;
         int movesLeft;
         int ticks;
         double tickSeconds;
         int bombs;
     } kCases[] = {
-        {"12 moves: 7 ticks 0.1 s apart, 5 bombs", 12, 7, 0.1, 5},
-        {"25 moves: 20 ticks 0.05 s apart, 5 bombs", 25, 20, 0.05, 5},
-        {"3 moves: no ticks, 3 bombs", 3, 0, 0.0, 3},
-        {"6 moves: 1 tick of exactly 5, 5 bombs", 6, 1, 0.1, 5},
+        {"12 moves: 7 ticks 0.1 s apart, 5 bombs", kMoves, 12, 7, 0.1, 5},
+        {"25 moves: 20 ticks 0.05 s apart, 5 bombs", kMoves, 25, 20, 0.05, 5},
+        {"3 moves: no ticks, 3 bombs", kMoves, 3, 0, 0.0, 3},
+        {"6 moves: 1 tick of exactly 5, 5 bombs", kMoves, 6, 1, 0.1, 5},
+        {"12 seconds left: the same bonus in seconds", kTimed, 12, 7, 0.1, 5},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         audio->clearCalls();
-        playUntilOver(wonLevel(kMoves, c.movesLeft));
+        playUntilOver(wonLevel(c.type, c.movesLeft));
         ASSERT_TRUE(scene->messagePopup()) << "the praise word comes at once";
         EXPECT_EQ(effectsNamed("congrats.caf"), 1);
 
