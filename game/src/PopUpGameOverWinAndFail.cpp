@@ -43,8 +43,7 @@ namespace {
 using detail::deviceSized;
 
 // Phone values.
-constexpr float kCardWidth = 300.0f;
-constexpr float kCardHeight = 400.0f;
+// The card is the pop-up's large size, 300 x 400; its corners keep a radius of 15 on an iPad too.
 constexpr float kCardRadius = 15.0f;
 constexpr float kTopBlockHeight = 240.0f;
 constexpr float kStripHeight = 80.0f;

@@ -15,6 +15,7 @@
 #include "game/PopUpGameStartGoals.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzleLives.h"
+#include "services/InstallAttributionTracker.h"
 #include "services/LevelEndedEvent.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPSquareButtonWithIcon.h"
@@ -180,12 +181,16 @@ TEST_F(EndOfLevelTest, NoMovesLeftOrAFixedBoardWinWithoutPraiseOrBonus) {
 }
 
 TEST_F(EndOfLevelTest, AWinIsRecordedForThePlayerAndShowsTheWinCard) {
-    auto puzzle = wonLevel(kMoves, 0, 4);
+    auto puzzle = wonLevel(kMoves, 0, 6);
     auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
-    me.setProgress(4);
+    me.setProgress(6);
+    const auto& attributed = zel::InstallAttributionTracker::sharedTracker().actionsTracked();
+    const auto attributedBefore = attributed.size();
     playUntilOver(puzzle);
+    ASSERT_EQ(attributed.size(), attributedBefore + 1);
+    EXPECT_EQ(attributed.back(), "Level 6 successfully completed");
     harness.advance(1.6);
-    EXPECT_EQ(me.getProgress(), 5) << "the next level unlocks";
+    EXPECT_EQ(me.getProgress(), 7) << "the next level unlocks";
     EXPECT_TRUE(scene->isLevelFinished());
     EXPECT_EQ(zel::LocalyticsEventsManager::sharedManager().currentScreen(), "EOG: Completed");
     const auto& card = scene->gameOverPopUp();
