@@ -14,6 +14,7 @@
 #include "model/KivoTutorial.h"
 #include "model/KivoTutorialPack.h"
 #include "model/KivoTutorialPackFactory.h"
+#include "model/PieceCodes.h"
 #include "services/KPPurchaseButton.h"
 #include "services/LocalyticsEventsManager.h"
 
@@ -65,6 +66,40 @@ protected:
         for (int frame = 0; frame < 120 && tutorial->gameBoard() && !tutorial->gameBoard()->isAtRest(); ++frame) {
             harness.step();
         }
+    }
+
+    // Links one pair of plain zezu of a colour that lie side by side or one above the other; false
+    // when there is none.
+    bool linkAnyPair() {
+        const auto& board = tutorial->gameBoard();
+        if (!board) return false;
+        const auto plain = [&](int row, int col) {
+            const auto dot = board->getDotViaRow(row, col);
+            return dot && zel::piececodes::isColourDot(dot->classIndex()) ? dot : nullptr;
+        };
+        for (int row = 0; row < zel::KivoGameBoardGrid::kMaxRows; ++row) {
+            for (int col = 0; col < zel::KivoGameBoardGrid::kMaxColumns; ++col) {
+                const auto dot = plain(row, col);
+                if (!dot) continue;
+                for (const auto& [r, c] : {std::pair{row, col + 1}, std::pair{row + 1, col}}) {
+                    const auto other = plain(r, c);
+                    if (other && other->colorIndex() == dot->colorIndex()) {
+                        drag({{row, col}, {r, c}});
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+    // Links pairs, letting the board settle after each, until none is left; the page it was on.
+    int playPairsOut() {
+        const int page = pageShown();
+        for (int move = 0; move < 20 && pageShown() == page; ++move) {
+            settle();
+            if (!linkAnyPair()) break;
+        }
+        return page;
     }
 
     const zel::LocalyticsEventsManager::Event* lastTutorialDone() const {
@@ -182,21 +217,39 @@ TEST_F(TutorialTest, AStraightLinkOnTheSquaresPageTopsUpTheColumnsWithRed) {
     }
 }
 
-// The Bomb page: a move that leaves more than one dot rebuilds the board from the layouts; the
-// closed green ring leaves the yellow dot alone as a bomb, the green fill runs, and the page ends
-// 1.8 s after that move.
-TEST_F(TutorialTest, TheBombPageRebuildsAfterAStrayMoveAndEndsAfterTheRing) {
+// On the Bomb and Long Connections pages a move that leaves zezu behind rebuilds the board from the
+// layouts, and the text asks again.
+TEST_F(TutorialTest, AStrayMoveRebuildsTheBoard) {
+    struct Case {
+        const char* pack;
+        std::size_t zezu;
+        std::vector<std::pair<int, int>> stray;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"Bomb", 13, {{1, 1}, {1, 2}}, "Be sure to make a full square."},
+        {"Long Connections", 23, {{0, 0}, {1, 0}}, "Be sure to connect all of them."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        play(pagesOf(c.pack, {1}));
+        harness.advance(1.0);
+        ASSERT_EQ(zezu(), c.zezu);
+        const auto firstBoard = tutorial->gameBoard();
+        drag(c.stray);
+        EXPECT_NE(tutorial->gameBoard(), firstBoard) << "rebuilt";
+        harness.advance(1.0);
+        EXPECT_EQ(zezu(), c.zezu);
+        EXPECT_EQ(text(), c.text);
+        EXPECT_EQ(tutorial->nextSpecialEvent(), 0) << "the rebuild answers every stray move";
+    }
+}
+
+// The closed green ring leaves the yellow dot alone as a bomb, the green fill runs, and the page
+// ends 1.8 s after that move.
+TEST_F(TutorialTest, TheGreenRingLeavesTheBombAndEndsThePage) {
     play(pagesOf("Bomb", {1, 2}));
     harness.advance(1.0);
-    ASSERT_EQ(zezu(), 13u);
-    const auto firstBoard = tutorial->gameBoard();
-    drag({{1, 1}, {1, 2}});
-    EXPECT_NE(tutorial->gameBoard(), firstBoard) << "rebuilt";
-    harness.advance(1.0);
-    EXPECT_EQ(zezu(), 13u);
-    EXPECT_EQ(text(), "Be sure to make a full square.");
-    EXPECT_EQ(tutorial->nextSpecialEvent(), 0);
-
     drag({{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}, {3, 2}, {3, 1}, {2, 1}, {1, 1}});
     EXPECT_EQ(tutorial->nextSpecialEvent(), 1) << "the fill after the ring";
     harness.advance(1.7);
@@ -247,6 +300,24 @@ TEST_F(TutorialTest, TheCratePagePaintsTheBoardBlueAfterTheSpin) {
     settle();
     for (const auto& dot : tutorial->gameBoard()->zezu()) EXPECT_EQ(dot->colorIndex(), 1);
     EXPECT_EQ(pageShown(), 5) << "the page waits for the player";
+
+    // Pairs until the board is empty or no move is left; the page then ends.
+    playPairsOut();
+    harness.advance(0.6);
+    EXPECT_EQ(pageShown(), 6);
+}
+
+// The anchors of Quests page 2 leave the board only while it settles: the page ends 0.5 s after
+// the settle that empties it.
+TEST_F(TutorialTest, TheAnchorPageEndsOnceTheLastAnchorHasSunk) {
+    play(registered("Quests"));
+    tutorial->tutorialIsOver();
+    tutorial->tutorialIsOver();
+    ASSERT_EQ(pageShown(), 2);
+    harness.advance(1.0);
+    playPairsOut();
+    for (int frame = 0; frame < 300 && pageShown() == 2; ++frame) harness.step();
+    EXPECT_EQ(pageShown(), 3);
 }
 
 TEST_F(TutorialTest, TheLastPageHandsOverWithTheAnalyticsFormOfItsNextScene) {
