@@ -15,6 +15,7 @@
 #include "fw/Sequence.h"
 #include "game/KivoGameDirector.h"
 #include "game/PopUpGameStartGoals.h"
+#include "game/PopUpQuest.h"
 #include "model/ColorFromHex.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KivoPuzzlePowerUp.h"
@@ -216,22 +217,26 @@ void KivoTutorialDirector::makeTutorialBoard() {
 
 void KivoTutorialDirector::showPopup() {
     if (tutorial_->type() == KivoTutorial::kQuest) {
-        plat::logInfo("tutorial: the quest pop-up \"{}\" would show here", tutorial_->quest() ? "quest" : "none");
+        if (!tutorial_->quest()) {
+            plat::logError("tutorial: {} has no quest to show", getCurrentScreen());
+            return;
+        }
+        popup_ = PopUpQuest::popUpWithQuest(tutorial_->quest());
         setUserInteractionEnabled(false);
         const int serial = pageSerial_;
         performAfterDelay(kQuestTouchDelay, [serial](KivoTutorialDirector& scene) {
             if (scene.pageSerial_ == serial) scene.setUserInteractionEnabled(true);
         });
-        return;
+    } else {
+        auto goals = PopUpGameStartGoals::popupWithTutorial(*tutorial_);
+        std::weak_ptr<KivoTutorialDirector> weak = self();
+        if (const auto& button = goals->randomPowerButton()) {
+            button->setTarget([weak](fw::Button& tapped) {
+                if (auto scene = weak.lock()) scene->supplyCrateButtonTapped(tapped.shared_from_this());
+            });
+        }
+        popup_ = goals;
     }
-    auto goals = PopUpGameStartGoals::popupWithTutorial(*tutorial_);
-    std::weak_ptr<KivoTutorialDirector> weak = self();
-    if (const auto& button = goals->randomPowerButton()) {
-        button->setTarget([weak](fw::Button& tapped) {
-            if (auto scene = weak.lock()) scene->supplyCrateButtonTapped(tapped.shared_from_this());
-        });
-    }
-    popup_ = goals;
     addChild(popup_, kZPopUp);
     popup_->transitionOnScreenWithDelay(kPopUpDelay);
 }

@@ -10,6 +10,7 @@
 #include "fw/Label.h"
 #include "game/KivoTutorialDirector.h"
 #include "game/PopUpGameStartGoals.h"
+#include "game/PopUpQuest.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KivoTutorial.h"
 #include "model/KivoTutorialPack.h"
@@ -276,6 +277,38 @@ TEST_F(TutorialTest, TheScreenNameNamesThePackAndThePage) {
     EXPECT_EQ(tutorial->getCurrentScreen(), "In Tutorial - Quests, page 0");
     for (int i = 0; i < 5; ++i) tutorial->tutorialIsOver();
     EXPECT_EQ(tutorial->getCurrentScreen(), "In Tutorial - Quests, page 5");
+}
+
+// Quest pages show the quest card (new on page 1, completed on page 3) and take no tap for 2 s;
+// afterwards a tap ends the page, or its timer does.
+TEST_F(TutorialTest, QuestPagesShowTheQuestCardAndTakeATapOnlyAfterTwoSeconds) {
+    struct Case {
+        int page;
+        bool complete;
+        float time;
+    };
+    for (const Case& c : {Case{1, false, 7}, Case{3, true, 5}}) {
+        SCOPED_TRACE(c.page);
+        play(registered("Quests"));
+        for (int i = 0; i < c.page; ++i) tutorial->tutorialIsOver();
+        ASSERT_EQ(pageShown(), c.page);
+        auto card = std::dynamic_pointer_cast<zel::PopUpQuest>(tutorial->popup());
+        ASSERT_TRUE(card);
+        EXPECT_EQ(zel::PopUpQuest::isQuestComplete(*card->quest()), c.complete);
+        EXPECT_EQ(text(), "");
+        harness.advance(1.9);
+        harness.tap({160.0f, 20.0f});
+        EXPECT_EQ(pageShown(), c.page) << "no tap before 2 s";
+        harness.advance(0.2);
+        harness.tap({160.0f, 20.0f});
+        EXPECT_EQ(pageShown(), c.page + 1) << "a tap after 2 s";
+    }
+    play(registered("Quests"));
+    tutorial->tutorialIsOver();
+    harness.advance(6.9);
+    EXPECT_EQ(pageShown(), 1);
+    harness.advance(0.2);
+    EXPECT_EQ(pageShown(), 2) << "the quest page's 7 s timer";
 }
 
 TEST_F(TutorialTest, TheCratePagePaintsTheBoardBlueAfterTheSpin) {
