@@ -13,6 +13,7 @@
 #include "fw/Label.h"
 #include "fw/LayerColor.h"
 #include "fw/Sequence.h"
+#include "game/KPPowerUpSpinner.h"
 #include "game/KivoGameDirector.h"
 #include "game/PopUpGameStartGoals.h"
 #include "game/PopUpQuest.h"
@@ -262,14 +263,16 @@ void KivoTutorialDirector::supplyCrateButtonTapped(const std::shared_ptr<fw::Nod
 void KivoTutorialDirector::animateOnPowerUpSpinner() {
     auto powerUp = KivoPuzzlePowerUp::powerUpWithType(kPowerUpWaterfall);
     if (auto waterfall = std::dynamic_pointer_cast<KivoPuzzleWaterfall>(powerUp)) waterfall->setColor(kWaterfallColour);
-    powerUpSpinner_ = fw::Node::create();
+    if (powerUpSpinner_) powerUpSpinner_->removeFromParent();
+    powerUpSpinner_ = KPPowerUpSpinner::powerUpSpinnerWithPowerups({powerUp});
     powerUpSpinner_->setPosition(KPPositionHelper::getCenterPoint() - fw::Vec2{0.0f, deviceSized(kSpinnerDrop)});
     addChild(powerUpSpinner_, kZSpinner);
-    // Stand-in until the spinner lands: the one candidate wins after the spinner's show.
-    plat::logInfo("tutorial: the supply-crate spinner would spin here");
+    std::weak_ptr<KivoTutorialDirector> weak = self();
     const int serial = pageSerial_;
-    performAfterDelay(kSpinSeconds, [serial, powerUp](KivoTutorialDirector& scene) {
-        if (scene.pageSerial_ == serial) scene.endSpin(powerUp);
+    powerUpSpinner_->showPowerUpSpinnerWithEndBlock([weak, serial](const std::shared_ptr<KivoPuzzlePowerUp>& prize) {
+        auto scene = weak.lock();
+        if (!scene || scene->isLeaving() || scene->pageSerial_ != serial) return;
+        scene->endSpin(prize);
     });
 }
 

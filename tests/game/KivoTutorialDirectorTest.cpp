@@ -8,13 +8,16 @@
 #include "SceneTestSupport.h"
 #include "fw/Button.h"
 #include "fw/Label.h"
+#include "game/KPPowerUpSpinner.h"
 #include "game/KivoTutorialDirector.h"
 #include "game/PopUpGameStartGoals.h"
 #include "game/PopUpQuest.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KivoTutorial.h"
 #include "model/KivoTutorialPack.h"
+#include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoTutorialPackFactory.h"
+#include "model/PowerUpType.h"
 #include "model/PieceCodes.h"
 #include "services/KPPurchaseButton.h"
 #include "services/LocalyticsEventsManager.h"
@@ -326,7 +329,11 @@ TEST_F(TutorialTest, TheCratePagePaintsTheBoardBlueAfterTheSpin) {
     ASSERT_TRUE(tutorial->powerUpSpinner()) << "the spinner runs";
     harness.advance(0.3);
     EXPECT_EQ(zezu(), 16u) << "the board is filled 0.2 s after the tap";
-    harness.advance(KivoTutorialDirector::kSpinSeconds);
+    ASSERT_EQ(tutorial->powerUpSpinner()->selectedPowerup()->powerUpType(), zel::kPowerUpWaterfall)
+        << "the one candidate wins";
+    harness.advance(4.3);
+    EXPECT_TRUE(tutorial->powerUpSpinner()) << "the spinner's show lasts 4.75 s";
+    harness.advance(0.2);
     EXPECT_FALSE(tutorial->powerUpSpinner());
     for (int frame = 0; frame < 600 && text().rfind("Incredible!", 0) != 0; ++frame) harness.step();
     EXPECT_EQ(text(), "Incredible!\nThe supply crate painted\nall the zezu the same color!");

@@ -35,6 +35,7 @@ class Timer;
 
 namespace zel {
 
+class KPPowerUpSpinner;
 class KivoGameBoardGrid;
 class KivoGameDirector;
 class KivoPuzzlePowerUp;
@@ -45,8 +46,6 @@ class PopUp;
 class KivoTutorialDirector : public KPBaseScene, public KivoGameBoardDelegate {
 public:
     using SceneBuilder = std::function<std::shared_ptr<fw::Scene>()>;
-    // The spinner's end block: the power-up it landed on.
-    using SpinEnd = std::function<void(const std::shared_ptr<KivoPuzzlePowerUp>&)>;
 
     static constexpr const char* kScreenName = "In Tutorial";
     static constexpr const char* kTextFont = "GothamBook";
@@ -62,8 +61,6 @@ public:
     static constexpr double kQuestTouchDelay = 2.0;
     static constexpr double kCrateBoardDelay = 0.2;
     static constexpr float kPopUpDelay = 0.2f;
-    // How long a supply crate spins before its power-up acts.
-    static constexpr double kSpinSeconds = 4.75;
 
     // Points (doubled on an iPad, but for the text's raise: 250).
     static constexpr float kTextFontSize = 16.0f;
@@ -130,7 +127,7 @@ public:
     const std::shared_ptr<KivoGameBoardGrid>& gameBoard() const { return gameBoard_; }
     int nextSpecialEvent() const { return nextSpecialEvent_; }
     const std::shared_ptr<PopUp>& popup() const { return popup_; }
-    const std::shared_ptr<fw::Node>& powerUpSpinner() const { return powerUpSpinner_; }
+    const std::shared_ptr<KPPowerUpSpinner>& powerUpSpinner() const { return powerUpSpinner_; }
     bool hasTimer() const;
 
     KivoTutorialDirector() = default;
@@ -161,7 +158,7 @@ private:
     std::shared_ptr<KivoGameBoardGrid> gameBoard_;
     int nextSpecialEvent_ = 0;
     std::shared_ptr<PopUp> popup_;
-    std::shared_ptr<fw::Node> powerUpSpinner_;
+    std::shared_ptr<KPPowerUpSpinner> powerUpSpinner_;
     // Counts the pages started, so that a step scheduled for one page knows when it is stale.
     int pageSerial_ = 0;
 };
