@@ -1,0 +1,122 @@
+#include "app/PopUpMapStartLevel.h"
+
+#include <string>
+
+#include "fw/Actions.h"
+#include "fw/Label.h"
+#include "fw/Sprite.h"
+#include "game/KivoHUDGameGoal.h"
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleGoal.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "services/KPFacebookConnectModule.h"
+#include "services/KPFacebookManager.h"
+#include "ui/KPCallToActionButton.h"
+#include "ui/KPColor.h"
+#include "ui/KPPolyTexture.h"
+#include "ui/KPPositionHelper.h"
+#include "ui/KPThemeManager.h"
+
+namespace zel {
+namespace {
+
+// Phone values.
+constexpr float kLevelBandHeight = 118.0f;
+constexpr float kFriendsBandHeight = 80.0f;
+constexpr float kRowGap = 4.0f;
+constexpr float kLevelFontSize = 18.0f;
+constexpr float kGoalPadding = -4.0f;
+constexpr float kCrowdedGoalPadding = -8.0f;
+constexpr std::size_t kCrowdedGoals = 5;
+constexpr float kExitBelow = 20.0f;
+constexpr double kExitEaseRate = 3.0;
+constexpr const char* kLevelFont = "GothamBook";
+
+const KPTheme& theme() { return *KPThemeManager::sharedManager().currentTheme(); }
+const KPTheme& defaultTheme() { return *KPThemeManager::sharedManager().defaultTheme(); }
+
+}  // namespace
+
+std::shared_ptr<PopUpMapStartLevel> PopUpMapStartLevel::popUpWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
+    auto popUp = std::make_shared<PopUpMapStartLevel>();
+    popUp->initWithPuzzleInfo(std::move(puzzle));
+    return popUp;
+}
+
+float PopUpMapStartLevel::goalPadding() const {
+    const std::size_t goals = puzzle_ ? puzzle_->goalsList().size() : 0;
+    return sized(goals >= kCrowdedGoals ? kCrowdedGoalPadding : kGoalPadding);
+}
+
+void PopUpMapStartLevel::initWithPuzzleInfo(std::shared_ptr<KivoPuzzle> puzzle) {
+    PopUp::init();
+    puzzle_ = std::move(puzzle);
+    if (!puzzle_) {
+        // The map always passes a level; an empty card is better than none.
+        plat::logError("Level card built without a level; it shows no goals");
+        puzzle_ = std::make_shared<KivoPuzzle>();
+    }
+    const bool connected = KPFacebookManager::sharedManager().isConnected();
+    setPopUpSizeToSmallWithHeight(sized(connected ? kConnectedHeight : kNotConnectedHeight));
+    addRoundedBackgroundOfSize(contentSize(), kBandRadius, kAllCorners, themeColorOrWhite(theme().hudLightGrey));
+    addLevelLabelAndGoals();
+    if (connected) addFacebookModule();
+    addActionButtonWithString(plat::localized("Start Game"), themeColorOrWhite(theme().labelWhiteColor),
+                              themeColorOrWhite(defaultTheme().dotGreenColor),
+                              themeColorOrWhite(connected ? theme().hudLightGrey : theme().hudDarkGrey));
+    const fw::Vec2 centre = KPPositionHelper::getCenterPoint();
+    setActivePosition(centre);
+    setInactivePosition({centre.x, KPPositionHelper::getScreenHeight() + contentSize().height});
+}
+
+void PopUpMapStartLevel::addLevelLabelAndGoals() {
+    auto band = addBand(sized(kLevelBandHeight));
+    levelLabel_ = fw::Label::create(plat::localized("Level") + " " + std::to_string(puzzle_->puzzleIndex()), kLevelFont,
+                                    sized(kLevelFontSize));
+    tintNode(*levelLabel_, theme().labelDarkGrey);
+
+    goalsHUDList_.clear();
+    std::vector<std::shared_ptr<fw::Node>> views;
+    for (const auto& goal : puzzle_->goalsList()) {
+        auto view = KivoHUDGameGoal::goalWithGoal(goal);
+        goalsHUDList_.push_back(view);
+        views.push_back(view);
+    }
+    auto row = fw::Node::create();
+    KPPositionHelper::horizontallyAlignSpritesFromArray(views, static_cast<int>(goalPadding()), *row);
+    for (const auto& view : goalsHUDList_) view->amountLabel()->setString(std::to_string(view->goal()->targetAmount()));
+
+    KPPositionHelper::verticallyAlignSpritesFromArray({levelLabel_, row}, static_cast<int>(sized(kRowGap)), *band);
+}
+
+void PopUpMapStartLevel::addFacebookModule() {
+    auto band = fw::Sprite::create();
+    band->setContentSize({contentSize().width, sized(kFriendsBandHeight)});
+    band->setAnchorPoint({0.0f, 0.0f});
+    addChild(band, kFriendsBandZ);
+    positionElementToTopOfHUD(*band);
+    auto plate = fw::Sprite::createWithTexture(KPPolyTexture::makeRectOfSize(band->contentSize(), 0.0f));
+    tintNode(*plate, theme().hudDarkGrey);
+    band->addChild(plate);
+    facebookModule_ = KPFacebookConnectModule::initFacebookConnectModuleAsShowLeaderboard(
+        puzzle_->puzzleIndex(), band->contentSize(), kFriendsOnScreen, 0);
+    band->addChild(facebookModule_);
+}
+
+void PopUpMapStartLevel::transitionOnScreenWithDelay(float /*delay*/) { PopUp::transitionOnScreenWithDelay(0.0f); }
+
+void PopUpMapStartLevel::transitionOffScreenWithDelay(float delay) {
+    stopAllActions();
+    setIsShowing(false);
+    std::weak_ptr<PopUpMapStartLevel> weak = std::static_pointer_cast<PopUpMapStartLevel>(shared_from_this());
+    const float below = -kExitBelow - contentSize().height * scaleY();
+    runAction(fw::Sequence::create(
+        fw::DelayTime::create(delay),
+        fw::EaseOut::create(fw::MoveTo::create(kExitSeconds, {position().x, below}), kExitEaseRate),
+        fw::CallFunc::create([weak] {
+            if (const auto popUp = weak.lock()) popUp->removeFromParentAndCleanup(true);
+        })));
+}
+
+}  // namespace zel
