@@ -17,14 +17,6 @@
 namespace zel {
 namespace {
 
-bool showsText(const fw::Node& node, const std::string& text) {
-    if (const auto* label = dynamic_cast<const fw::Label*>(&node); label && label->string() == text) return true;
-    for (const auto& child : node.children()) {
-        if (showsText(*child, text)) return true;
-    }
-    return false;
-}
-
 class PopUpPromptsTest : public zeltest::SocialFixture {
 protected:
     // The progress as saved in the archive (what the prompts read).
@@ -102,8 +94,8 @@ TEST_F(PopUpPromptsTest, TheReviewCardRunsItsBlockAndTheSocialCardHoldsABlueConn
     auto review = PopUpReviewApp::initWithButtonOnPress([&presses] { ++presses; });
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->contentSize(), (fw::Size{232.0f, 260.0f}));
-    EXPECT_TRUE(showsText(*review, "Having Fun?"));
-    EXPECT_TRUE(showsText(*review, "Leave us a review in the App Store."));
+    EXPECT_TRUE(zeltest::showsText(*review, "Having Fun?"));
+    EXPECT_TRUE(zeltest::showsText(*review, "Leave us a review in the App Store."));
     EXPECT_EQ(review->actionButton()->title(), " Review ");
     review->buttonOnPress();
     EXPECT_EQ(presses, 1);
@@ -115,8 +107,8 @@ TEST_F(PopUpPromptsTest, TheReviewCardRunsItsBlockAndTheSocialCardHoldsABlueConn
     auto social = PopUpFacebookConnect::create();
     ASSERT_NE(social, nullptr);
     scene->addChild(social);
-    EXPECT_TRUE(showsText(*social, "Fantastic Progress!"));
-    EXPECT_TRUE(showsText(*social, "See how your friends are doing."));
+    EXPECT_TRUE(zeltest::showsText(*social, "Fantastic Progress!"));
+    EXPECT_TRUE(zeltest::showsText(*social, "See how your friends are doing."));
     ASSERT_NE(social->connectButton(), nullptr);
     EXPECT_EQ(social->connectButton()->displayType(), KPFacebookConnectModule::kPanelMode);
     EXPECT_EQ(social->connectButton()->contentSize(), (fw::Size{180.0f, 36.0f}));

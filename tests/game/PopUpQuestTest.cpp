@@ -25,21 +25,6 @@ std::shared_ptr<KPQuest> questWith(int current, int target, int reward) {
     return quest;
 }
 
-// Every label text under the node, in drawing order of the tree walk.
-void collectTexts(const fw::Node& node, std::vector<std::string>& texts) {
-    if (const auto* label = dynamic_cast<const fw::Label*>(&node)) texts.push_back(label->string());
-    for (const auto& child : node.children()) collectTexts(*child, texts);
-}
-
-bool showsText(const fw::Node& node, const std::string& text) {
-    std::vector<std::string> texts;
-    collectTexts(node, texts);
-    for (const auto& shown : texts) {
-        if (shown == text) return true;
-    }
-    return false;
-}
-
 class PopUpQuestTest : public zeltest::UiFixture {
 protected:
     void SetUp() override {
@@ -91,17 +76,17 @@ TEST_F(PopUpQuestTest, AnOpenQuestShowsItsGoalAndAReachedOneItsReward) {
         EXPECT_EQ(card->subtitleLabel()->string(), c.subtitle);
         EXPECT_EQ(card->subtitleLabel()->fontSize(), 8.0f);
         EXPECT_EQ(card->contentSize(), (fw::Size{232.0f, 280.0f}));
-        EXPECT_TRUE(showsText(*card, "Quest Apprentice"));
+        EXPECT_TRUE(zeltest::showsText(*card, "Quest Apprentice"));
         if (c.complete) {
             EXPECT_EQ(card->hudGoal(), nullptr);
             EXPECT_EQ(card->supplyCrateIcons().size(), static_cast<std::size_t>(c.reward));
-            EXPECT_TRUE(showsText(*card, card->quest()->getQuestCompletedMessaging()));
+            EXPECT_TRUE(zeltest::showsText(*card, card->quest()->getQuestCompletedMessaging()));
             for (const auto& icon : card->supplyCrateIcons()) EXPECT_EQ(icon->scale(), 0.0f);
         } else {
             ASSERT_NE(card->hudGoal(), nullptr);
             EXPECT_EQ(card->hudGoal()->hudType(), 1);
             EXPECT_TRUE(card->supplyCrateIcons().empty());
-            EXPECT_TRUE(showsText(*card, card->quest()->getQuestMessaging()));
+            EXPECT_TRUE(zeltest::showsText(*card, card->quest()->getQuestMessaging()));
         }
         card->removeFromParentAndCleanup(true);
     }

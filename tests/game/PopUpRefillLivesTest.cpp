@@ -22,20 +22,6 @@
 namespace zel {
 namespace {
 
-void collectTexts(const fw::Node& node, std::vector<std::string>& texts) {
-    if (const auto* label = dynamic_cast<const fw::Label*>(&node)) texts.push_back(label->string());
-    for (const auto& child : node.children()) collectTexts(*child, texts);
-}
-
-bool showsText(const fw::Node& node, const std::string& text) {
-    std::vector<std::string> texts;
-    collectTexts(node, texts);
-    for (const auto& shown : texts) {
-        if (shown == text) return true;
-    }
-    return false;
-}
-
 class PopUpRefillLivesTest : public zeltest::UiFixture {
 protected:
     void SetUp() override {
@@ -87,8 +73,8 @@ TEST_F(PopUpRefillLivesTest, TheFreeRefillComesFirstThenTheProductWithPlayOnOrTh
         auto card = show(c.inGame);
         EXPECT_EQ(card->isFreeRefill(), !c.usedFree);
         EXPECT_EQ(card->contentSize(), (fw::Size{232.0f, c.height}));
-        EXPECT_TRUE(showsText(*card, c.title));
-        EXPECT_EQ(showsText(*card, "HAVE A REFILL ON THE HOUSE"), c.subtitle);
+        EXPECT_TRUE(zeltest::showsText(*card, c.title));
+        EXPECT_EQ(zeltest::showsText(*card, "HAVE A REFILL ON THE HOUSE"), c.subtitle);
         ASSERT_NE(card->livesButton(), nullptr);
         EXPECT_EQ(card->actionButton() != nullptr, c.playOn);
         if (c.playOn) {
@@ -98,8 +84,8 @@ TEST_F(PopUpRefillLivesTest, TheFreeRefillComesFirstThenTheProductWithPlayOnOrTh
         EXPECT_EQ(card->inactiveButton() != nullptr, c.timer);
         EXPECT_EQ(card->notifyButton() != nullptr, c.notifyButton);
         if (c.timer) {
-            EXPECT_EQ(showsText(*card, "UNTIL YOUR NEXT LIFE REGENERATES"), c.notifications);
-            EXPECT_EQ(showsText(*card, "TAP TO NOTIFY ME WHEN FULL"), !c.notifications);
+            EXPECT_EQ(zeltest::showsText(*card, "UNTIL YOUR NEXT LIFE REGENERATES"), c.notifications);
+            EXPECT_EQ(zeltest::showsText(*card, "TAP TO NOTIFY ME WHEN FULL"), !c.notifications);
             EXPECT_EQ(card->countDownMessageLabel()->fontName(), "Gotham-XLight");
         }
         card->removeFromParentAndCleanup(true);

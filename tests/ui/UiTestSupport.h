@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fw/AudioEngine.h"
+#include "fw/Label.h"
 #include "fw/RenderBackend.h"
 #include "fw/Scene.h"
 #include "fw/TestHarness.h"
@@ -19,6 +21,22 @@
 #include "ui/KPThemeManager.h"
 
 namespace zeltest {
+
+// Every label text under the node, depth first in drawing order.
+inline void collectLabelTexts(const fw::Node& node, std::vector<std::string>& texts) {
+    if (const auto* label = dynamic_cast<const fw::Label*>(&node)) texts.push_back(label->string());
+    for (const auto& child : node.children()) collectLabelTexts(*child, texts);
+}
+
+// Whether a label under the node reads exactly `text`.
+inline bool showsText(const fw::Node& node, const std::string& text) {
+    std::vector<std::string> texts;
+    collectLabelTexts(node, texts);
+    for (const auto& shown : texts) {
+        if (shown == text) return true;
+    }
+    return false;
+}
 
 class UiFixture : public ::testing::Test {
 protected:
