@@ -10,7 +10,6 @@
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/PowerUpType.h"
 #include "platform/Localization.h"
-#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "services/KPPurchaseButton.h"
 #include "ui/KPColor.h"
@@ -32,10 +31,10 @@ const KPTheme& theme() { return *KPThemeManager::sharedManager().currentTheme();
 const KPTheme& defaultTheme() { return *KPThemeManager::sharedManager().defaultTheme(); }
 KivoPuzzlePlayerMe& playerMe() { return *KivoPuzzlePlayerManager::sharedManager().playerMe(); }
 
-// The large buy button of the lives product.
+// The large buy button of the lives product: the free offer's texts until the free refill was
+// taken, the store price after.
 std::shared_ptr<KPPurchaseButton> livesProductButton() {
-    plat::logInfo("Refill card: the lives product button is not built yet; the crate button stands in");
-    return KPPurchaseButton::buttonWithRandomCrates();
+    return KPPurchaseButton::buttonWithPowerUp(KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill), true);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
+#include "model/KivoPuzzlePowerUp.h"
+#include "model/PowerUpType.h"
 #include "platform/NotificationCenter.h"
 #include "services/KPPurchaseButton.h"
 #include "ui/KPCallToActionButton.h"
@@ -76,6 +78,9 @@ TEST_F(PopUpRefillLivesTest, TheFreeRefillComesFirstThenTheProductWithPlayOnOrTh
         EXPECT_TRUE(zeltest::showsText(*card, c.title));
         EXPECT_EQ(zeltest::showsText(*card, "HAVE A REFILL ON THE HOUSE"), c.subtitle);
         ASSERT_NE(card->livesButton(), nullptr);
+        ASSERT_NE(card->livesButton()->powerUp(), nullptr);
+        EXPECT_EQ(card->livesButton()->powerUp()->powerUpType(), kPowerUpLivesRefill);
+        EXPECT_EQ(card->livesButton()->infoLabel()->string() == "FREE!", !c.usedFree);
         EXPECT_EQ(card->actionButton() != nullptr, c.playOn);
         if (c.playOn) {
             EXPECT_EQ(card->actionButton()->title(), KPCallToActionButton::paddedTitle("Play On"));
