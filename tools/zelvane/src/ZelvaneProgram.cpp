@@ -15,6 +15,8 @@
 #include "model/ModelArchive.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/UrlOpener.h"
+#include "sdl/DesktopUrlOpener.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
 #include "services/LocalyticsEventsManager.h"
@@ -95,6 +97,7 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0)});
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
+    plat::setUrlOpener(sdl::openUrlOnDesktop);
     installProcessServices();
     const auto delegate = launch(launchTime);
     fw::Director::shared().runWithScene(delegate->startScene());
@@ -103,6 +106,7 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     fw::Application::shared().terminate();
     fw::Director::resetShared();
     fw::Application::shared().setDelegate(nullptr);
+    plat::setUrlOpener(nullptr);
     fw::installAudioEngine(nullptr);
     return 0;
 }
