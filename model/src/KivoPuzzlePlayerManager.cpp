@@ -1,6 +1,7 @@
 #include "model/KivoPuzzlePlayerManager.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "ReplyNumber.h"
 #include "model/KivoPuzzle.h"
@@ -13,8 +14,8 @@ namespace zel {
 
 namespace {
 
-constexpr std::uint32_t kGoldWeight = 10000000;
-constexpr std::uint32_t kSilverWeight = 1000;
+constexpr std::uint64_t kGoldWeight = 10000000;
+constexpr std::uint64_t kSilverWeight = 1000;
 
 KivoPuzzlePackFactory& registry() { return KivoPuzzlePackFactory::sharedFactory(); }
 int levelCount() { return registry().getTotalPuzzlesNum(); }
@@ -168,9 +169,9 @@ KivoPuzzlePlayerManager::PlayerList KivoPuzzlePlayerManager::obtainSortedListOfF
 
 KivoPuzzlePlayerManager::PlayerList KivoPuzzlePlayerManager::obtainSortedListOfFriendsByMedalCountIncludeMe(bool includeMe) {
     auto weigh = [](KivoPuzzlePlayer& player) {
-        player.medalCountWeightedScore = static_cast<std::uint32_t>(player.medalCountGold) * kGoldWeight +
-                                         static_cast<std::uint32_t>(player.medalCountSilver) * kSilverWeight +
-                                         static_cast<std::uint32_t>(player.medalCountBronze);
+        player.medalCountWeightedScore = static_cast<std::uint64_t>(std::max(player.medalCountGold, 0)) * kGoldWeight +
+                                         static_cast<std::uint64_t>(std::max(player.medalCountSilver, 0)) * kSilverWeight +
+                                         static_cast<std::uint64_t>(std::max(player.medalCountBronze, 0));
     };
     PlayerList ranked;
     for (const auto& friendPlayer : playerFriends_) {
@@ -182,8 +183,13 @@ KivoPuzzlePlayerManager::PlayerList KivoPuzzlePlayerManager::obtainSortedListOfF
         weigh(*playerMe_);
         ranked.push_back(playerMe_);
     }
+    // Ordered as a medal table, gold first, then silver, then bronze: the weighted score says the
+    // same only while silver and bronze counts stay below their weights' ratio.
+    auto medals = [](const KivoPuzzlePlayer& player) {
+        return std::tuple(player.medalCountGold, player.medalCountSilver, player.medalCountBronze);
+    };
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a->medalCountWeightedScore > b->medalCountWeightedScore; });
+                     [&medals](const auto& a, const auto& b) { return medals(*a) > medals(*b); });
     return ranked;
 }
 

@@ -174,6 +174,40 @@ TEST_F(KivoPuzzlePlayerManagerTest, LeaderboardsSortBestFirstWithTheLocalPlayerL
     EXPECT_EQ(me.medalCountWeightedScore, 1001u);
 }
 
+TEST_F(KivoPuzzlePlayerManagerTest, TheMedalTableRanksGoldThenSilverThenBronzeWhateverTheCounts) {
+    struct Medals {
+        int gold, silver, bronze;
+    };
+    struct Case {
+        const char* name;
+        Medals first, second, me;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        {"one gold beats 999 silver", {0, 999, 0}, {1, 0, 0}, {0, 0, 0}, {"2", "1", "me"}},
+        {"one silver beats 5000 bronze", {0, 0, 5000}, {0, 1, 0}, {0, 0, 0}, {"2", "1", "me"}},
+        {"10000 silver stay below one gold more", {3, 10000, 0}, {4, 0, 0}, {0, 0, 0}, {"2", "1", "me"}},
+        {"430 gold do not wrap below 429", {429, 0, 0}, {430, 0, 0}, {0, 0, 0}, {"2", "1", "me"}},
+        {"equal medals keep the friends' order", {1, 2, 3}, {1, 2, 3}, {0, 0, 0}, {"1", "2", "me"}},
+        {"a friend stays above the player with the same medals", {0, 0, 0}, {2, 0, 1}, {2, 0, 1}, {"2", "me"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivoPuzzlePlayerManager manager;
+        manager.parseFriendsAndMe(plat::Value(Map{{"friends", Array{friendEntry("1", 3, Map{}), friendEntry("2", 3, Map{})}}}));
+        auto give = [](KivoPuzzlePlayer& player, Medals medals) {
+            player.medalCountGold = medals.gold;
+            player.medalCountSilver = medals.silver;
+            player.medalCountBronze = medals.bronze;
+            player.medalCountTotal = medals.gold + medals.silver + medals.bronze;
+        };
+        give(*manager.playerFriends()[0], c.first);
+        give(*manager.playerFriends()[1], c.second);
+        give(*manager.playerMe(), c.me);
+        EXPECT_EQ(ids(manager.obtainSortedListOfFriendsByMedalCountIncludeMe(true)), c.order);
+    }
+}
+
 TEST_F(KivoPuzzlePlayerManagerTest, StarsAreDerivedFromScoresOnceAndJoinTheChangedLevels) {
     {
         KivoPuzzlePlayerMe me;

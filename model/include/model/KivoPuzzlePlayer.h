@@ -62,7 +62,7 @@ public:
     int medalCountSilver = 0;
     int medalCountBronze = 0;
     int medalCountTotal = 0;
-    std::uint32_t medalCountWeightedScore = 0;
+    std::uint64_t medalCountWeightedScore = 0;
 
     // True for a social-network user id: decimal digits only.
     static bool isSocialNetworkId(const std::string& id);

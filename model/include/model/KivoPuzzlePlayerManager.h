@@ -57,7 +57,8 @@ public:
     // that order. Writes each one's scoreOfCurrentPuzzle.
     PlayerList obtainSortedListOfFriendsWhoHasTopScoreInPuzzle(int globalIndex, bool includeMe);
     // Friends with medals (and the local player last, even without), by gold, then silver, then
-    // bronze. Writes each one's medalCountWeightedScore.
+    // bronze, compared as a medal table (no count outweighs a better medal). Writes each one's
+    // medalCountWeightedScore.
     PlayerList obtainSortedListOfFriendsByMedalCountIncludeMe(bool includeMe);
 
     void attemptToBuildPlayerMeStarsDictForTheFirstTime();
