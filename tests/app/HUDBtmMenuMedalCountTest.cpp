@@ -1,0 +1,135 @@
+// The medals panel: the list of places, the own row below the first ten, the two forms by the
+// connection, and the rebuilds on the social network's notifications.
+#include "app/HUDBtmMenuMedalCount.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "MapTestSupport.h"
+#include "app/KPMedalCountItemNode.h"
+#include "fw/ScrollView.h"
+#include "model/KivoPuzzlePlayer.h"
+#include "platform/NotificationCenter.h"
+#include "services/KPMedalCountForSharingNode.h"
+#include "ui/ColorFromHex.h"
+#include "ui/KPColor.h"
+
+namespace {
+
+using zel::HUDBtmMenuMedalCount;
+using zel::KPMedalCountItemNode;
+
+class MedalPanelTest : public zeltest::MapFixture {
+protected:
+    // Connected, with one friend per entry holding that many gold medals.
+    void connectWithGoldCounts(const std::vector<int>& golds) {
+        connectWithFriendsAt(std::vector<int>(golds.size(), 5));
+        auto& friends = zel::KivoPuzzlePlayerManager::sharedManager().playerFriends();
+        for (std::size_t i = 0; i < golds.size(); ++i) {
+            friends[i]->medalCountGold = golds[i];
+            friends[i]->medalCountTotal = golds[i];
+        }
+    }
+    std::shared_ptr<HUDBtmMenuMedalCount> makePanel() {
+        auto panel = HUDBtmMenuMedalCount::initHUDBtmMenuMedalCount({320.0f, 320.0f});
+        scene->addChild(panel);
+        return panel;
+    }
+    // The rows from the top of the list down, and whether a separator is there.
+    static std::vector<const KPMedalCountItemNode*> rowsTopDown(const HUDBtmMenuMedalCount& panel) {
+        std::vector<const KPMedalCountItemNode*> rows;
+        for (const auto& child : panel.leaderboardNode()->children()) {
+            if (const auto* row = dynamic_cast<const KPMedalCountItemNode*>(child.get())) rows.push_back(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->positionY() > b->positionY(); });
+        return rows;
+    }
+    static std::vector<long> places(const std::vector<const KPMedalCountItemNode*>& rows) {
+        std::vector<long> out;
+        for (const auto* row : rows) out.push_back(row->nid());
+        return out;
+    }
+};
+
+TEST_F(MedalPanelTest, TheFirstTenPlacesAndTheOwnRowBelowThemWhenThePlayerIsNotAmongThem) {
+    struct Case {
+        const char* name;
+        std::vector<int> golds;  // the player holds none
+        std::vector<long> places;
+        bool separator;
+    };
+    const std::vector<long> topTen{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    std::vector<long> withOwn = topTen;
+    withOwn.push_back(11);
+    const std::vector<int> fifteen(15, 0);
+    std::vector<int> tenWithMedals(15, 0);
+    std::fill(tenWithMedals.begin(), tenWithMedals.begin() + 10, 1);
+    std::vector<int> nineWithMedals(15, 0);
+    std::fill(nineWithMedals.begin(), nineWithMedals.begin() + 9, 1);
+    const std::vector<Case> cases = {
+        {"no friend holds a medal: the player alone", fifteen, {1}, false},
+        {"the player 11th: separator and own row", tenWithMedals, withOwn, true},
+        {"the player 10th: no extra row", nineWithMedals, topTen, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectWithGoldCounts(c.golds);
+        auto panel = makePanel();
+        ASSERT_TRUE(panel->shouldAddScrollView());
+        ASSERT_TRUE(panel->scrollView());
+        const auto rows = rowsTopDown(*panel);
+        EXPECT_EQ(places(rows), c.places);
+        EXPECT_EQ(rows.back()->player(), zel::KivoPuzzlePlayerManager::sharedManager().playerMe())
+            << "the player's row is the last one";
+        EXPECT_EQ(rows.back()->positionY(), c.separator ? 0.0f : rows.back()->positionY());
+        EXPECT_EQ(static_cast<bool>(panel->leaderboardNode()->getChildByName("separator")), c.separator);
+        EXPECT_EQ(panel->personalInfoForSharingNode()->rank(), c.places.back());
+        panel->removeFromParent();
+    }
+}
+
+TEST_F(MedalPanelTest, RowsAlternateByPlaceAndTheListOpensAtItsTop) {
+    connectWithGoldCounts({3, 2, 1, 1});
+    auto panel = makePanel();
+    harness->step();
+    const auto rows = rowsTopDown(*panel);
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto* row : rows) {
+        SCOPED_TRACE(row->nid());
+        const unsigned expected = row->nid() % 2 ? KPMedalCountItemNode::kOddRowColour : KPMedalCountItemNode::kEvenRowColour;
+        EXPECT_EQ(row->children().front()->color(), zel::toColor3B(zel::colorFromHex(expected)));
+    }
+    const float panelTop = panel->convertToWorldSpace({0.0f, 320.0f}).y;
+    const float firstRowTop = rows.front()->convertToWorldSpace({0.0f, KPMedalCountItemNode::rowHeight()}).y;
+    EXPECT_NEAR(firstRowTop, panelTop, 0.5f) << "place 1 at the top of the panel";
+    EXPECT_EQ(panel->personalInfoForSharingNode()->rank(), 5);
+}
+
+TEST_F(MedalPanelTest, TheFormFollowsTheConnectionOnEachNotification) {
+    auto panel = makePanel();
+    EXPECT_FALSE(panel->shouldAddScrollView());
+    EXPECT_FALSE(panel->scrollView());
+    EXPECT_FALSE(panel->shareButton());
+    EXPECT_FALSE(panel->personalInfoForSharingNode());
+    EXPECT_TRUE(panel->contentHolderNode()->getChildByName("invitation"));
+    EXPECT_TRUE(panel->contentHolderNode()->getChildByName("facebookConnectModule"));
+
+    connectWithGoldCounts({1});
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessed);
+    EXPECT_TRUE(panel->scrollView());
+    EXPECT_TRUE(panel->shareButton());
+    EXPECT_EQ(places(rowsTopDown(*panel)), (std::vector<long>{1, 2}));
+
+    services->connected = false;
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationFBSessionClosed);
+    EXPECT_FALSE(panel->scrollView());
+    EXPECT_TRUE(panel->contentHolderNode()->getChildByName("invitation"));
+    EXPECT_EQ(std::count_if(panel->children().begin(), panel->children().end(),
+                            [](const auto& child) { return child->getChildByName("invitation") != nullptr; }),
+              1)
+        << "one content, the old one removed";
+}
+
+}  // namespace
