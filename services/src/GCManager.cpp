@@ -31,4 +31,10 @@ void GCManager::showAchievementsViewController() {
     plat::logInfo("Game Center: no achievements screen on this platform");
 }
 
+void GCManager::submitPendingAchievements() {
+    const std::vector<std::string> queued = std::move(pending_);
+    pending_.clear();
+    for (const auto& achievementId : queued) submitAchievement(achievementId, 100.0);
+}
+
 }  // namespace zel

@@ -67,6 +67,7 @@ void KPModalWindowContainerNode::showPopup(const std::shared_ptr<PopUp>& popUp, 
     }
     popUp->fadeInFadeOverlayWithColor(kDimming, delay);
     popUp->transitionOnScreenWithDelay(delay);
+    if (const auto owner = delegate()) owner->modalWindowContainerWillShowModal(*this, *popUp, delay);
 }
 
 void KPModalWindowContainerNode::firstModalWindowWillAppear() {

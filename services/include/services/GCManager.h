@@ -22,6 +22,9 @@ public:
     // at 100 %).
     void addPendingAchievementWithId(const std::string& achievementId);
     const std::vector<std::string>& pendingAchievements() const { return pending_; }
+    // Reports every queued achievement as completed and empties the queue.
+    void submitPendingAchievements();
+
     // The highest percentage reported per achievement id.
     const std::map<std::string, double>& reportedAchievements() const { return reported_; }
 

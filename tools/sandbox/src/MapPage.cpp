@@ -1,7 +1,10 @@
 // The world map: the nine stacked worlds with every level's button in the local player's state, the
-// player's pin, the window of three loaded worlds with its loading bars, dragged by the mouse.
+// player's pin, the window of three loaded worlds with its loading bars, dragged by the mouse; the
+// bottom drawer under it (its tabs from progress 11; headless replays open it on its postcards and
+// medals panels).
 #include <memory>
 
+#include "app/HUDWithMapBottomMenu.h"
 #include "app/KPMapScrollView.h"
 #include "headless/HeadlessHost.h"
 #include "sandbox/SandboxPages.h"
@@ -15,6 +18,9 @@ void buildMapPage(fw::Scene& page) {
     map->setName("map");
     map->autoScrollToLastPlayed();
     page.addChild(map, -5);
+    auto drawer = zel::HUDWithMapBottomMenu::HUDwithMapBottomMenu();
+    drawer->setName("drawer");
+    page.addChild(drawer, 40);
 }
 
 void replayMapPage(headless::HeadlessHost& host, const std::string& screenshot) {
@@ -26,6 +32,15 @@ void replayMapPage(headless::HeadlessHost& host, const std::string& screenshot) 
     host.harness().drag({view.width / 2, view.height * 0.8f}, {view.width / 2, view.height * 0.2f}, 8);
     host.advance(1.0);
     if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "scrolled"));
+
+    const auto drawer = std::dynamic_pointer_cast<zel::HUDWithMapBottomMenu>(page->getChildByName("drawer"));
+    if (!drawer) return;
+    drawer->showBottomMenuWithState(zel::HUDWithMapBottomMenu::kPostcardsState);
+    host.advance(1.6);
+    if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "postcards"));
+    drawer->showBottomMenuWithState(zel::HUDWithMapBottomMenu::kMedalsState);
+    host.advance(1.6);
+    if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "medals"));
 }
 
 }  // namespace sandbox

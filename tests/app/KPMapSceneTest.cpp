@@ -1,0 +1,256 @@
+// The map scene: what it queues on entry and in which order, the level tap and Start, the states
+// of its menus and overlay, the lives refill and the update banner. Time runs on the virtual clock.
+#include "app/KPMapScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "app/HUDWithMapBottomMenu.h"
+#include "app/HUDWithUpdateAvailableInfo.h"
+#include "fw/Button.h"
+#include "game/HUDTopBar.h"
+#include "game/SideButtonForHUD.h"
+#include "game/KivoGameDirector.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KPQuest.h"
+#include "model/KivoPuzzleGoal.h"
+#include "model/KivoPuzzleLives.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePostcard.h"
+#include "platform/NotificationCenter.h"
+#include "services/LocalyticsEventsManager.h"
+#include "ui/KPDarkEmptyOverlay.h"
+#include "ui/KPModalWindowContainerNode.h"
+#include "ui/KPThemeManager.h"
+#include "ui/PopUp.h"
+
+namespace {
+
+using zel::KPMapScene;
+
+class MapSceneTest : public zeltest::AppFixture {
+protected:
+    std::shared_ptr<KPMapScene> enterMap() {
+        auto map = KPMapScene::create();
+        harness->runScene(map);
+        harness->step();
+        return map;
+    }
+    static std::vector<std::string> queued(const KPMapScene& map) {
+        std::vector<std::string> names;
+        for (const auto& popUp : map.modalWindowContainer()->queue()) names.push_back(popUp->name());
+        return names;
+    }
+    void noLivesLeft() {
+        for (int i = 0; i < zel::KivoPuzzleLives::kMaximumLives; ++i) player().lives()->decreaseLife();
+    }
+    void completedQuest() {
+        zel::KPDefaultHelper::completeTutorialPackWithName(KPMapScene::kQuestsTutorialPack);
+        auto quest = zel::KPQuest::questWithTitle("Test Quest", 0, 5, 2, 1);
+        quest->setShowingQuestForFirstTime(false);
+        quest->questGoal()->setCurrentAmount(5);
+        player().setCurrentQuest(quest);
+    }
+    static std::string screen() { return zel::LocalyticsEventsManager::sharedManager().currentScreen(); }
+
+    // The sender of a button target (the map's targets do not read it).
+    std::shared_ptr<fw::Button> button = fw::Button::create();
+};
+
+TEST_F(MapSceneTest, EntryQueuesQuestThenPostcardsThenOutOfLives) {
+    completedQuest();
+    player().setProgress(40);
+    player().addPostcardForPackWithIndex(0, false);
+    player().addPostcardForPackWithIndex(1, false);
+    noLivesLeft();
+    const int crates = player().supplyCrateQuantity();
+    auto map = enterMap();
+    EXPECT_EQ(queued(*map), (std::vector<std::string>{"Quest Pop Up", "Postcard Pop Up", "Postcard Pop Up", "Out Of Life"}));
+    EXPECT_EQ(player().supplyCrateQuantity(), crates + 2) << "the quest's reward";
+    EXPECT_FALSE(player().currentQuest());
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kPopUpsShowing);
+
+    // The postcard behind the quest shows at once when the quest goes.
+    map->modalWindowContainer()->dequeue();
+    harness->step();
+    EXPECT_TRUE(player().postcards()[0]->isSeen());
+    EXPECT_FALSE(player().postcards()[1]->isSeen()) << "still waiting";
+}
+
+TEST_F(MapSceneTest, OnlyAPostcardFirstInTheQueueWaitsThreeSeconds) {
+    player().setProgress(40);
+    player().addPostcardForPackWithIndex(0, false);
+    auto map = enterMap();
+    ASSERT_EQ(queued(*map), (std::vector<std::string>{"Postcard Pop Up"}));
+    const auto card = map->modalWindowContainer()->queue().front();
+    const fw::Vec2 waiting = card->position();
+    harness->advance(2.9);
+    EXPECT_EQ(card->position(), waiting);
+    EXPECT_FALSE(player().postcards()[0]->isSeen()) << "not on screen yet";
+    harness->advance(0.2);
+    EXPECT_NE(card->position(), waiting);
+    EXPECT_TRUE(player().postcards()[0]->isSeen());
+}
+
+TEST_F(MapSceneTest, PostcardsDroppedByAConnectAreQueuedAgainUnseen) {
+    player().setProgress(40);
+    player().addPostcardForPackWithIndex(0, false);
+    player().addPostcardForPackWithIndex(1, false);
+    auto map = enterMap();
+    harness->advance(1.0);
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessed);
+    EXPECT_EQ(queued(*map), (std::vector<std::string>{"Postcard Pop Up", "Postcard Pop Up"}));
+    harness->step();
+    EXPECT_TRUE(player().postcards()[0]->isSeen());
+    EXPECT_FALSE(player().postcards()[1]->isSeen());
+}
+
+TEST_F(MapSceneTest, ALevelTapWithoutLivesOpensTheRefillAndKeepsTheTheme) {
+    struct Case {
+        const char* name;
+        bool noLives;
+        std::string screen;
+        int theme;
+        int selected;
+    };
+    const std::vector<Case> cases = {
+        {"no life", true, "Out Of Life", 0, 0},
+        {"a life", false, "Puzzle Info Popup", 1, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        zel::KPThemeManager::sharedManager().switchToTheme(0);
+        player().setProgress(20);
+        if (c.noLives) noLivesLeft();
+        auto map = enterMap();
+        map->modalWindowContainer()->dequeueAll();
+        map->mapItemTapped(12);
+        EXPECT_EQ(queued(*map).back(), c.screen);
+        EXPECT_EQ(screen(), c.screen);
+        EXPECT_EQ(zel::KPThemeManager::sharedManager().currentThemeType(), c.theme);
+        EXPECT_EQ(map->selectedPuzzleIndex(), c.selected);
+    }
+}
+
+TEST_F(MapSceneTest, TheQuestsTutorialComesFromLevelFifteenWithOneCrateOnceAndLeavesTheLevelAlone) {
+    auto& registry = zel::KivoPuzzlePackFactory::sharedFactory();
+    const auto level21 = registry.getPuzzleByGlobalPuzzleIndex(21);
+    const auto own21 = level21->tutorialPackName();
+    struct Case {
+        int level;
+        bool questsDone;
+        std::optional<std::string> tutorial;
+    };
+    const std::vector<Case> cases = {
+        {14, false, std::nullopt},
+        {15, false, std::string("Quests")},
+        {21, false, std::string("Quests")},
+        {21, true, own21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        if (c.questsDone) zel::KPDefaultHelper::completeTutorialPackWithName("Quests");
+        EXPECT_EQ(KPMapScene::tutorialPackBeforePuzzle(*registry.getPuzzleByGlobalPuzzleIndex(c.level)), c.tutorial);
+    }
+    EXPECT_EQ(level21->tutorialPackName(), own21) << "the registry's level keeps its own tutorial";
+}
+
+TEST_F(MapSceneTest, StartLeavesForTheLevelAndGrantsTheQuestsCrateOnce) {
+    struct Case {
+        int level;
+        int crates;  // after the start
+    };
+    player().setProgress(20);
+    const int before = player().supplyCrateQuantity();
+    for (const Case& c : std::vector<Case>{{14, before}, {15, before + 1}, {15, before + 1}}) {
+        SCOPED_TRACE(c.level);
+        auto map = enterMap();
+        map->modalWindowContainer()->dequeueAll();
+        map->mapItemTapped(c.level);
+        harness->advance(1.6);
+        map->onStartPuzzle(*button);
+        EXPECT_EQ(player().supplyCrateQuantity(), c.crates);
+        EXPECT_EQ(player().getLastPlayed(), c.level);
+        harness->advance(0.2 + 0.3 + 0.2);
+        const auto game = std::dynamic_pointer_cast<zel::KivoGameDirector>(harness->runningScene());
+        ASSERT_TRUE(game) << "the level plays";
+        EXPECT_EQ(game->puzzle()->puzzleIndex(), c.level);
+    }
+}
+
+TEST_F(MapSceneTest, TheStatesFollowTheMenuButtonTheOverlayThePurchaseAndTheSocialNetwork) {
+    player().setProgress(20);
+    auto map = enterMap();
+    fw::Button& menu = *map->topBar()->menuButton()->bgButton();
+    map->onTopBarMenuTapped(menu);
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kSideMenuOpen);
+    EXPECT_TRUE(map->darkOverlay()->isShowing());
+    EXPECT_TRUE(map->sideMenu()->isShowing());
+    harness->advance(1.6);
+    EXPECT_LT(map->mainContentContainer()->positionX(), 0.0f) << "the map slid aside";
+    map->onTopBarMenuTapped(menu);
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle);
+    EXPECT_FALSE(map->darkOverlay()->isShowing());
+
+    map->willOpenBottomMenu();
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kBottomMenuOpen);
+    map->darkOverlayTouched();
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle);
+    EXPECT_FALSE(map->bottomMenu()->isShowing());
+
+    map->changeStateTo(KPMapScene::kPurchaseRunning);
+    map->purchaseOverlayHidden();
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle);
+
+    map->mapItemTapped(3);
+    map->mapItemTapped(4);
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kPopUpsShowing);
+    map->onTopBarMenuTapped(menu);
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessed);
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle);
+    EXPECT_FALSE(map->sideMenu()->isShowing());
+    EXPECT_TRUE(map->modalWindowContainer()->queue().empty()) << "level cards are not queued again";
+}
+
+TEST_F(MapSceneTest, TheFreeRefillComesOnceThenTheLivesPurchase) {
+    player().setProgress(20);
+    noLivesLeft();
+    auto map = enterMap();
+    ASSERT_EQ(queued(*map), (std::vector<std::string>{"Out Of Life"}));
+    map->onLivesPopUpButtonTapped(*button);
+    EXPECT_EQ(player().lives()->currentNumberOfLives(), zel::KivoPuzzleLives::kMaximumLives);
+    EXPECT_TRUE(player().haveUsedFreeLives());
+    EXPECT_TRUE(map->modalWindowContainer()->queue().empty());
+
+    noLivesLeft();
+    map->mapItemTapped(5);
+    ASSERT_EQ(queued(*map), (std::vector<std::string>{"Out Of Life"}));
+    map->onLivesPopUpButtonTapped(*button);
+    EXPECT_EQ(screen(), "Buy Lives");
+    EXPECT_EQ(player().lives()->currentNumberOfLives(), 0) << "no store: nothing bought";
+    EXPECT_TRUE(map->modalWindowContainer()->queue().empty());
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle) << "the overlay closed";
+}
+
+TEST_F(MapSceneTest, TheUpdateBannerShowsOnTheFirstMapOfARunOnly) {
+    auto& config = zel::ServerConfigManager::sharedClient();
+    config.setTransport([](const zel::KPServerRequest&, zel::KPServerReply reply) {
+        plat::Value answer;
+        answer["version"] = "999.0";
+        reply(answer);
+    });
+    config.getVersionInfoWithSuccess(nullptr, nullptr);
+    harness->step();
+    ASSERT_TRUE(config.appHasNewerVersion());
+    auto first = enterMap();
+    ASSERT_TRUE(first->updateAvailableBar());
+    EXPECT_EQ(first->updateAvailableBar()->parent(), first->mainContentContainer().get());
+    auto second = enterMap();
+    EXPECT_FALSE(second->updateAvailableBar());
+}
+
+}  // namespace
