@@ -28,6 +28,7 @@ void GCManager::addPendingAchievementWithId(const std::string& achievementId) {
 }
 
 void GCManager::showAchievementsViewController() {
+    ++achievementsScreensShown_;
     plat::logInfo("Game Center: no achievements screen on this platform");
 }
 

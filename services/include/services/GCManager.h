@@ -14,8 +14,9 @@ public:
     // Signs the local player in; without Game Center nobody is signed in (logged).
     void authenticateLocalUser();
     bool isLocalPlayerAuthenticated() const { return false; }
-    // The platform's achievements screen; none on the desktop (logged).
+    // The platform's achievements screen; none on the desktop (counted and logged).
     void showAchievementsViewController();
+    int achievementsScreensShown() const { return achievementsScreensShown_; }
 
     void submitAchievement(const std::string& achievementId, double percentComplete);
     // Queues an achievement to be submitted later, unless it is already queued or earned (reported
@@ -31,6 +32,7 @@ public:
 private:
     std::map<std::string, double> reported_;
     std::vector<std::string> pending_;
+    int achievementsScreensShown_ = 0;
 };
 
 }  // namespace zel

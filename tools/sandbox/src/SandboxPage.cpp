@@ -39,6 +39,7 @@ constexpr PageEntry kPages[] = {
     {"Map pop-ups", buildMapPopUpsPage, replayMapPopUpsPage},
     {"Supply crates", buildCratesPage, replayCratesPage},
     {"End of a level: cards", buildEndCardsPage, replayEndCardsPage},
+    {"Side menu", buildSideMenuPage, replaySideMenuPage},
 };
 
 }  // namespace

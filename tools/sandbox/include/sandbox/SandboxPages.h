@@ -51,6 +51,12 @@ void replayLevelScreenPage(headless::HeadlessHost& host, const std::string& scre
 void buildEndCardsPage(fw::Scene& page);
 // Headless: a screenshot of each card at rest ("-win", "-fail", "-postcard").
 void replayEndCardsPage(headless::HeadlessHost& host, const std::string& screenshot);
+// The side menu: the in-level form slid in, a button in the strip switching to the map form and
+// back, the map form's tutorials list.
+void buildSideMenuPage(fw::Scene& page);
+// Headless: screenshots of the in-level form ("-level"), the map form ("-map") and its opened
+// tutorials list ("-tutorials").
+void replaySideMenuPage(headless::HeadlessHost& host, const std::string& screenshot);
 // A way into a toolkit base scene and back, and the music cross-fade between world tracks.
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.

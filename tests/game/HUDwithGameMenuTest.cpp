@@ -1,0 +1,275 @@
+// The side menu in its two forms: what each holds, where it rests, the switches (stored as
+// "YES"/"NO" and applied at once, tapped with the finger), the refresh on opening, the version
+// text, and the map form's tutorials list.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fw/Label.h"
+#include "game/GameMenuTutorialsDelegate.h"
+#include "game/HUDwithGameMenu.h"
+#include "model/KPSettingsToggle.h"
+#include "platform/AppInfo.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
+#include "services/GCManager.h"
+#include "ui/KPCallToActionButton.h"
+#include "ui/KPPositionHelper.h"
+#include "ui/KPToggleButton.h"
+#include "../ui/UiTestSupport.h"
+
+namespace zel {
+namespace {
+
+// The system version the device reports, for the life of a test.
+class SystemVersionScope {
+public:
+    explicit SystemVersionScope(const std::string& version) : previous_(plat::deviceConfig()) {
+        plat::DeviceConfig config = previous_;
+        config.systemVersion = version;
+        plat::setDeviceConfig(config);
+    }
+    ~SystemVersionScope() { plat::setDeviceConfig(previous_); }
+
+private:
+    plat::DeviceConfig previous_;
+};
+
+class RecordingTutorialsDelegate : public GameMenuTutorialsDelegate {
+public:
+    void openTutorialPack(const std::string& packName) override { opened.push_back(packName); }
+    std::vector<std::string> opened;
+};
+
+class HUDwithGameMenuTest : public zeltest::UiFixture {
+protected:
+    ~HUDwithGameMenuTest() override { HUDwithGameMenu::setTutorialPackSource(nullptr); }
+
+    // The menu on stage, slid in.
+    std::shared_ptr<HUDwithGameMenu> showMenu(std::shared_ptr<HUDwithGameMenu> menu) {
+        scene->addChild(menu, 9);
+        harness->step();
+        menu->placeToActivePosition();
+        harness->step();
+        return menu;
+    }
+
+    // The world point at the middle of a node laid out around its position.
+    static fw::Vec2 middleOf(const fw::Node& node) {
+        const fw::Rect box = node.boundingBox();
+        return node.parent()->convertToWorldSpace({box.midX(), box.midY()});
+    }
+
+    void tapOn(const fw::Node& node) {
+        harness->tap(middleOf(node));
+        harness->advance(0.4);  // past the button's lock after a touch
+    }
+
+    static std::optional<std::string> stored(const std::string& key) {
+        return plat::UserDefaults::standard().stringForKey(key);
+    }
+};
+
+TEST_F(HUDwithGameMenuTest, EachFormHoldsItsOwnButtons) {
+    const auto level = HUDwithGameMenu::inLevelMenu();
+    ASSERT_TRUE(level->restartGameButton());
+    ASSERT_TRUE(level->exitGameButton());
+    EXPECT_EQ(level->restartGameButton()->titleLabel()->string(), " Restart ");
+    EXPECT_EQ(level->exitGameButton()->titleLabel()->string(), " Exit to Map ");
+    EXPECT_FALSE(level->achievementsButton());
+    EXPECT_FALSE(level->tutorialsButton());
+
+    const auto map = HUDwithGameMenu::HUDwithMapMenu();
+    EXPECT_FALSE(map->restartGameButton());
+    ASSERT_TRUE(map->achievementsButton());
+    EXPECT_EQ(map->achievementsButton()->titleLabel()->string(), " Achievements ");
+    EXPECT_EQ(map->exitGameButton()->titleLabel()->string(), " Return Home ");
+    ASSERT_TRUE(map->tutorialsButton());
+    EXPECT_EQ(map->tutorialsButtonLabel()->string(), "Tutorials");
+
+    // Social panel over the two buttons, top to bottom, 16 points apart.
+    for (const auto& menu : {level, map}) {
+        const auto& second = menu->type() == HUDwithGameMenu::kTypeMap ? menu->achievementsButton()
+                                                                        : menu->restartGameButton();
+        const auto& third = menu->exitGameButton();
+        const float panelBottom = middleOf(*menu->fbConnectModule()).y - 18.0f;
+        EXPECT_NEAR(panelBottom - (middleOf(*second).y + 18.0f), 16.0f, 0.5f);
+        EXPECT_NEAR(middleOf(*second).y - 18.0f - (middleOf(*third).y + 18.0f), 16.0f, 0.5f);
+    }
+}
+
+TEST_F(HUDwithGameMenuTest, RestsRightOfTheStripAndWaitsBeyondTheRightEdge) {
+    const auto menu = HUDwithGameMenu::inLevelMenu();
+    const float width = KPPositionHelper::getScreenWidth();
+    const float height = KPPositionHelper::getScreenHeight();
+    EXPECT_FLOAT_EQ(menu->menuWidth(), width - 50.0f);
+    scene->addChild(menu, 9);
+    harness->step();
+    EXPECT_FLOAT_EQ(menu->position().x, width + (width - 50.0f) / 2.0f) << "enters beyond the right edge";
+    EXPECT_FLOAT_EQ(menu->activePosition().x, width / 2.0f + 25.0f);
+    EXPECT_FLOAT_EQ(menu->activePosition().y, height / 2.0f);
+    menu->placeToActivePosition();
+    const fw::Rect background = menu->background()->boundingBox();
+    EXPECT_NEAR(menu->convertToWorldSpace({background.minX(), 0}).x, 50.0f, 0.5f) << "a 50-point strip stays";
+    EXPECT_NEAR(menu->convertToWorldSpace({background.maxX(), 0}).x, width, 0.5f);
+}
+
+TEST_F(HUDwithGameMenuTest, SwitchLinesDependOnTheSystemVersion) {
+    {
+        SystemVersionScope old("7.1");
+        const auto menu = HUDwithGameMenu::inLevelMenu();
+        ASSERT_EQ(menu->switchLines().size(), 3u);
+        ASSERT_EQ(menu->switchLines()[2].size(), 1u);
+        EXPECT_EQ(menu->switchLines()[2][0], menu->pushButton());
+        ASSERT_TRUE(menu->pushButton());
+        EXPECT_EQ(menu->pushButton()->toggle()->keyForDefaults(), "pushEnabled");
+    }
+    SystemVersionScope current("8.0");
+    const auto menu = HUDwithGameMenu::inLevelMenu();
+    ASSERT_EQ(menu->switchLines().size(), 2u);
+    EXPECT_FALSE(menu->pushButton());
+    const std::vector<std::vector<std::string>> keys = {{"sfxEnabled", "musicEnabled"},
+                                                        {"colorBlindEnabled", "vibrateEnabled"}};
+    for (std::size_t line = 0; line < keys.size(); ++line) {
+        for (std::size_t i = 0; i < keys[line].size(); ++i) {
+            EXPECT_EQ(menu->switchLines()[line][i]->toggle()->keyForDefaults(), keys[line][i]);
+        }
+        // Left of right, on one line.
+        const auto& pair = menu->switchLines()[line];
+        EXPECT_LT(middleOf(*pair[0]).x, middleOf(*pair[1]).x);
+        EXPECT_FLOAT_EQ(middleOf(*pair[0]).y, middleOf(*pair[1]).y);
+    }
+    EXPECT_GT(middleOf(*menu->sfxButton()).y, middleOf(*menu->colorBlindButton()).y);
+}
+
+TEST_F(HUDwithGameMenuTest, TappedSwitchesStoreTheirValueAndApplyItAtOnce) {
+    const auto menu = showMenu(HUDwithGameMenu::inLevelMenu());
+    audio->setEffectsVolume(0.7f);
+    int colourBlindPosts = 0;
+    auto token = plat::NotificationCenter::defaultCenter().addObserver(
+        plat::kNotificationColorBlindToggleSwitched, [&](const plat::Notification&) { ++colourBlindPosts; });
+
+    tapOn(*menu->sfxButton());
+    EXPECT_EQ(stored("sfxEnabled"), "NO");
+    EXPECT_FLOAT_EQ(audio->effectsVolume(), 0.0f);
+    tapOn(*menu->sfxButton());
+    EXPECT_EQ(stored("sfxEnabled"), "YES");
+    EXPECT_FLOAT_EQ(audio->effectsVolume(), 0.7f);
+
+    tapOn(*menu->musicButton());
+    EXPECT_EQ(stored("musicEnabled"), "NO");
+    EXPECT_TRUE(audio->isBackgroundMusicMuted());
+
+    tapOn(*menu->vibrationButton());
+    EXPECT_EQ(stored("vibrateEnabled"), "NO");
+
+    tapOn(*menu->colorBlindButton());
+    EXPECT_EQ(stored("colorBlindEnabled"), "YES");
+    tapOn(*menu->colorBlindButton());
+    EXPECT_EQ(stored("colorBlindEnabled"), "NO");
+    EXPECT_EQ(colourBlindPosts, 2);
+}
+
+TEST_F(HUDwithGameMenuTest, UpdateReappliesSoundAndMusicButLeavesTheColourBlindLook) {
+    const auto menu = showMenu(HUDwithGameMenu::HUDwithMapMenu());
+    auto& defaults = plat::UserDefaults::standard();
+    defaults.setString("NO", "musicEnabled");
+    defaults.setString("NO", "sfxEnabled");
+    defaults.setString("YES", "colorBlindEnabled");
+    audio->setEffectsVolume(0.7f);
+    int colourBlindPosts = 0;
+    auto token = plat::NotificationCenter::defaultCenter().addObserver(
+        plat::kNotificationColorBlindToggleSwitched, [&](const plat::Notification&) { ++colourBlindPosts; });
+
+    menu->update();
+    EXPECT_TRUE(audio->isBackgroundMusicMuted());
+    EXPECT_FLOAT_EQ(audio->effectsVolume(), 0.0f);
+    EXPECT_EQ(menu->musicButton()->backgroundSpriteFrame(fw::Button::State::Normal), menu->musicButton()->offFrame());
+    EXPECT_EQ(menu->colorBlindButton()->backgroundSpriteFrame(fw::Button::State::Normal),
+              menu->colorBlindButton()->offFrame())
+        << "the colour-blind switch keeps the look it was built with";
+    EXPECT_EQ(colourBlindPosts, 0);
+
+    defaults.setString("YES", "musicEnabled");
+    defaults.setString("YES", "sfxEnabled");
+    menu->update();
+    EXPECT_FALSE(audio->isBackgroundMusicMuted());
+    EXPECT_FLOAT_EQ(audio->effectsVolume(), 0.7f);
+}
+
+TEST_F(HUDwithGameMenuTest, VersionTextShowsInALevelAndHidesUnderTheMapTab) {
+    const auto level = showMenu(HUDwithGameMenu::inLevelMenu());
+    ASSERT_TRUE(level->versionLabel());
+    EXPECT_EQ(level->versionLabel()->string(), "Version " + plat::appShortVersion());
+    EXPECT_NEAR(middleOf(*level->versionLabel()).y, 20.0f, 1.0f) << "20 points above the bottom edge";
+
+    const auto map = showMenu(HUDwithGameMenu::HUDwithMapMenu());
+    const fw::Vec2 version = middleOf(*map->versionLabel());
+    const fw::Rect tab = map->tutorialsButton()->boundingBox();
+    const fw::Vec2 tabTop = map->tutorialsButton()->parent()->convertToWorldSpace({tab.midX(), tab.maxY()});
+    EXPECT_NEAR(tabTop.y, 30.0f, 0.5f) << "only the tab's top 30 points show";
+    EXPECT_LT(version.y, tabTop.y) << "the tab covers the version text";
+    EXPECT_NEAR(middleOf(*map->tutorialsButtonLabel()).y, 14.0f, 1.5f) << "the word 14 points above the bottom";
+}
+
+TEST_F(HUDwithGameMenuTest, TutorialsListIsBuiltOnceAndClosesFromTheTabOrTheBackButton) {
+    HUDwithGameMenu::setTutorialPackSource([] {
+        return std::vector<HUDwithGameMenu::TutorialPackEntry>{{"Basics", "Connecting"}, {"Anchors", "Anchors"}};
+    });
+    const auto menu = showMenu(HUDwithGameMenu::HUDwithMapMenu());
+    auto delegate = std::make_shared<RecordingTutorialsDelegate>();
+    menu->setDelegate(delegate);
+    const float height = KPPositionHelper::getScreenHeight();
+
+    tapOn(*menu->tutorialsButton());
+    ASSERT_TRUE(menu->isTutorialsShown());
+    const auto holder = menu->tutorialsHolder();
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(menu->tutorialPackButtons().size(), 2u);
+    EXPECT_EQ(menu->tutorialPackButtons()[0]->titleLabel()->string(), " Connecting ");
+    EXPECT_EQ(menu->tutorialPackButtons()[1]->name(), "Anchors");
+    EXPECT_EQ(menu->tutorialsBackButton()->titleLabel()->string(), " Back to Settings ");
+    harness->advance(2.0);
+    EXPECT_NEAR(holder->position().y, 0.0f, 0.5f);
+    EXPECT_NEAR(menu->menuHolder()->position().y, height, 0.5f) << "buttons and switches left through the top";
+
+    tapOn(*menu->tutorialPackButtons()[1]);
+    EXPECT_EQ(delegate->opened, std::vector<std::string>{"Anchors"});
+    EXPECT_TRUE(menu->isTutorialsShown()) << "choosing a pack leaves the list up";
+
+    tapOn(*menu->tutorialsBackButton());
+    EXPECT_FALSE(menu->isTutorialsShown());
+    harness->advance(2.0);
+    EXPECT_NEAR(menu->menuHolder()->position().y, 0.0f, 0.5f);
+    EXPECT_GT(holder->position().y, height / 2.0f) << "the list left through the top";
+
+    menu->tutorialsButtonPressed();  // the tab opens it again: the same list
+    EXPECT_EQ(menu->tutorialsHolder(), holder);
+    EXPECT_EQ(menu->tutorialPackButtons().size(), 2u);
+    harness->advance(2.0);
+    tapOn(*menu->tutorialsButton());  // and closes it
+    EXPECT_FALSE(menu->isTutorialsShown());
+    harness->advance(2.0);
+    EXPECT_NEAR(menu->menuHolder()->position().y, 0.0f, 0.5f);
+}
+
+TEST_F(HUDwithGameMenuTest, WithoutPacksTheListHoldsOnlyTheBackButton) {
+    const auto menu = showMenu(HUDwithGameMenu::HUDwithMapMenu());
+    menu->tutorialsButtonPressed();
+    EXPECT_TRUE(menu->tutorialPackButtons().empty());
+    ASSERT_TRUE(menu->tutorialsBackButton());
+    EXPECT_EQ(menu->tutorialsBackButton()->parent() ? 1 : 0, 1);
+}
+
+TEST_F(HUDwithGameMenuTest, AchievementsButtonOpensTheAchievementsScreen) {
+    const auto menu = showMenu(HUDwithGameMenu::HUDwithMapMenu());
+    const int before = GCManager::sharedManager().achievementsScreensShown();
+    tapOn(*menu->achievementsButton());
+    EXPECT_EQ(GCManager::sharedManager().achievementsScreensShown(), before + 1);
+}
+
+}  // namespace
+}  // namespace zel
