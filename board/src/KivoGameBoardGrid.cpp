@@ -81,9 +81,14 @@ std::optional<std::string> KivoGameBoardGrid::problemWithLayouts(const Layout& d
     return std::nullopt;
 }
 
+LayoutRef KivoGameBoardGrid::tileLayoutOf(const KivoPuzzle& puzzle) {
+    const LayoutRef& tiles = puzzle.tileLayout();
+    return tiles && !tiles->empty() ? tiles : nullptr;
+}
+
 std::optional<std::string> KivoGameBoardGrid::problemWithPuzzle(const KivoPuzzle& puzzle) {
     const LayoutRef dots = puzzle.dotLayout();
-    const LayoutRef tiles = puzzle.tileLayout();
+    const LayoutRef tiles = tileLayoutOf(puzzle);
     if (!dots) return "it has no dot layout";
     if (auto problem = problemWithLayouts(*dots, tiles.get())) return problem;
     for (std::size_t r = 0; r < dots->size(); ++r) {
@@ -116,7 +121,7 @@ std::optional<std::string> KivoGameBoardGrid::problemWithPuzzle(const KivoPuzzle
 
 bool KivoGameBoardGrid::initializeWithPuzzle(const KivoPuzzle& puzzle) {
     const LayoutRef dots = puzzle.dotLayout();
-    const LayoutRef tiles = puzzle.tileLayout();
+    const LayoutRef tiles = tileLayoutOf(puzzle);
     if (const auto problem = problemWithPuzzle(puzzle)) {
         plat::logError("board: level {} refused: {}; nothing laid", puzzle.puzzleIndex(), *problem);
         return false;

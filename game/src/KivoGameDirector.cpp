@@ -15,6 +15,7 @@
 #include "fw/Touch.h"
 #include "game/HUDBottomBar.h"
 #include "game/HUDTopBar.h"
+#include "game/HUDwithGameMenu.h"
 #include "game/PopUpGameOverWinAndFail.h"
 #include "game/PopUpGameStartGoals.h"
 #include "game/SideButtonForHUD.h"
@@ -121,8 +122,6 @@ void KivoGameDirector::initWithPuzzle(bool isRestoring) {
 }
 
 void KivoGameDirector::initializeGameHUD() {
-    // The side menu is a separate view that does not exist yet; every call into it is guarded.
-    // Slot: sideMenu_ (the in-level menu with Restart and Exit), scene, kZSideMenu.
     std::weak_ptr<KivoGameDirector> weak = self();
     topHUD_ = HUDTopBar::HUDwithTopGoalBarWithPuzzle(puzzle_);
     topHUD_->menuButton()->bgButton()->setTarget([weak](fw::Button&) {
@@ -135,6 +134,7 @@ void KivoGameDirector::initializeGameHUD() {
     // The card wires its crate and info buttons to this scene itself.
     startOfGameGoalPopUp_ = PopUpGameStartGoals::popUpWithPuzzle(puzzle_, self());
     addChild(startOfGameGoalPopUp_, kZPopUp);
+    addSideMenu();
 }
 
 void KivoGameDirector::removeGameHUD() {
@@ -508,7 +508,7 @@ void KivoGameDirector::transitionOnMenu() {
     tagScreen("Settings");
     isMenuShowing_ = true;
     if (gameBoard_) gameBoard_->forceTouchEnd();
-    // Slot: KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, its active x).
+    if (sideMenu_) KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, sideMenu_->activePosition().x);
     const float x = std::trunc(menuButtonWidth() - contentSize().width);
     if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, x, 0.0f, false);
     KPTransitionHelper::transitionNodeToXPosition(*mainContentContainer_, x, 0.0f, false);
@@ -517,7 +517,7 @@ void KivoGameDirector::transitionOnMenu() {
 void KivoGameDirector::transitionOffMenu() {
     tagScreen("In Game");
     isMenuShowing_ = false;
-    // Slot: KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, its inactive x).
+    if (sideMenu_) KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, sideMenu_->inactivePosition().x);
     if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, 0.0f, 0.0f, false);
     KPTransitionHelper::transitionNodeToXPosition(*mainContentContainer_, 0.0f, 0.0f, false);
 }
@@ -551,8 +551,9 @@ void KivoGameDirector::handleTapOnScene(fw::Vec2 point) {
         if (isOutsideLivesPopUp(point)) hideLivesPopUp();
     } else if (isShuffleMessageShowing_) {
         shuffleBoardAndHideShufflePopUp();
+    } else if (isAttemptingExit_ || isAttemptingRestart_) {
+        handleTapWhileWarningShows(point);
     }
-    // The leave warning takes its taps here once it exists.
     if (isQuestPopUpShowing_) hideQuestPopUp();
 }
 

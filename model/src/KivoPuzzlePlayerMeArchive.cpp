@@ -168,7 +168,8 @@ bool KivoPuzzlePlayerMe::isRestorableLevel(const KivoPuzzle& puzzle) {
     const auto& dots = puzzle.dotLayout();
     if (!dots || !layoutIsRectangular(*dots)) return false;
     const auto& tiles = puzzle.tileLayout();
-    if (tiles && !sameShape(*dots, *tiles)) return false;
+    // An empty tile layout is a level without tiles.
+    if (tiles && !tiles->empty() && !sameShape(*dots, *tiles)) return false;
     return !puzzle.hasDamagedLayoutCells();
 }
 

@@ -80,6 +80,9 @@ public:
     // level), cannot be laid: its layouts as above, a dot code that makes no dot, a damaged cell, or a
     // spawn list holding a code that makes no dot or no colour at all; none when it can.
     static std::optional<std::string> problemWithPuzzle(const KivoPuzzle& puzzle);
+    // The level's tile layout, or none when it has none or an empty one (a saved level without
+    // tiles holds an empty one).
+    static LayoutRef tileLayoutOf(const KivoPuzzle& puzzle);
 
     // ---- construction -------------------------------------------------------------------------
     // The level's spawn list (when not empty), puzzle type, tiles and zezu; false (logged, nothing

@@ -46,9 +46,9 @@ class Touch;
 
 namespace zel {
 
-class HUD;
 class HUDBottomBar;
 class HUDTopBar;
+class HUDwithGameMenu;
 class KivoGameBoardGrid;
 class KivoPuzzle;
 class KivoPuzzlePowerUp;
@@ -62,6 +62,7 @@ class PopUpGameOverWinAndFail;
 class PopUpGameStartGoals;
 class PopUpRefillLives;
 class PopUpLargeHeaderOnly;
+class PopUpMessagesWithButton;
 
 class KivoGameDirector : public KPBaseScene,
                          public KivoGameBoardDelegate,
@@ -162,6 +163,32 @@ public:
     void touchEnded(const fw::Touch& touch) override;
     // A tap on the scene at a point in scene space (the scene takes taps only while the board does not).
     void handleTapOnScene(fw::Vec2 point);
+
+    // ---- leaving, restarting, saving (KivoGameDirectorLeaving.cpp) -----------------------------
+    // Seconds: Exit before the level counts as started leaves this much later; a confirmed
+    // warning restarts or leaves this much later.
+    static constexpr double kExitUnstartedDelay = 0.55;
+    static constexpr double kConfirmedLeaveDelay = 0.15;
+    // Writes the board's zezu and tiles into the level's current layouts (decimal texts where a
+    // piece stands) and makes the level the player's interrupted level; the caller saves the
+    // player. Nothing during the end of a level, nor before the board is built.
+    void attemptToSaveLayout();
+    // The side menu's Restart and Exit: at once before the level counts as started, otherwise
+    // after the leave warning, which costs a life when confirmed.
+    void onRestartGameTapped();
+    void onExitGameTapped();
+    // Shows the leave warning (made once, its texts replaced later) and stops board and top-bar taps.
+    void addWarningWithCTA(const std::string& cta, const std::string& topMessage, const std::string& bottomMessage);
+    void transitionOnActionPopUp();
+    void transitionOffActionPopUp();
+    // Slides the warning off, gives the top bar back and resumes the round.
+    void hideWarningWithCTA();
+    void onActionPopUpButtonTapped();
+    // The analytics screen name of what the player sees now.
+    std::string getCurrentScreen() const;
+    bool isAttemptingExit() const { return isAttemptingExit_; }
+    bool isAttemptingRestart() const { return isAttemptingRestart_; }
+    const std::shared_ptr<PopUpMessagesWithButton>& actionPopUp() const { return actionPopUp_; }
 
     // ---- end of the round ---------------------------------------------------------------------
     void performEOGActions();
@@ -278,7 +305,7 @@ public:
     const std::shared_ptr<fw::Node>& mainContentContainer() const { return mainContentContainer_; }
     const std::shared_ptr<HUDTopBar>& topHUD() const { return topHUD_; }
     const std::shared_ptr<HUDBottomBar>& bottomHUD() const { return bottomHUD_; }
-    const std::shared_ptr<HUD>& sideMenu() const { return sideMenu_; }
+    const std::shared_ptr<HUDwithGameMenu>& sideMenu() const { return sideMenu_; }
     const std::shared_ptr<PopUpLargeHeaderOnly>& messagePopup() const { return messagePopup_; }
     const std::shared_ptr<PopUpGameStartGoals>& startOfGameGoalPopUp() const { return startOfGameGoalPopUp_; }
     const std::shared_ptr<PopUpGameOverWinAndFail>& gameOverPopUp() const { return gameOverPopUp_; }
@@ -312,6 +339,10 @@ private:
     // The fail report of a round (its record and the fail sound), once per round.
     void reportFailureOnce();
     float menuButtonWidth() const;
+    // The in-level side menu, its buttons wired to Restart and Exit.
+    void addSideMenu();
+    // A tap on the scene while the leave warning is up: outside it, the warning is declined.
+    void handleTapWhileWarningShows(fw::Vec2 point);
 
     std::shared_ptr<KivoPuzzlePowerUp> powerUp_;
     bool isIpad_ = false;
@@ -326,8 +357,9 @@ private:
     std::shared_ptr<fw::Node> mainContentContainer_;
     std::shared_ptr<HUDTopBar> topHUD_;
     std::shared_ptr<HUDBottomBar> bottomHUD_;
-    std::shared_ptr<HUD> sideMenu_;
+    std::shared_ptr<HUDwithGameMenu> sideMenu_;
     std::shared_ptr<PopUpLargeHeaderOnly> messagePopup_;
+    std::shared_ptr<PopUpMessagesWithButton> actionPopUp_;
     std::shared_ptr<PopUpGameStartGoals> startOfGameGoalPopUp_;
     std::shared_ptr<PopUpGameOverWinAndFail> gameOverPopUp_;
     bool isCratePurchaseShowing_ = false;

@@ -1,0 +1,300 @@
+// The gameplay scene's ways out of a level: the side menu's Restart and Exit before and after the
+// level counts as started, the leave warning (confirmed, declined, reused), the life it costs,
+// the screen names, and the level saved as interrupted and played again from the saved record.
+#include <memory>
+#include <string>
+
+#include "SceneTestSupport.h"
+#include "fw/Button.h"
+#include "fw/Label.h"
+#include "game/HUDwithGameMenu.h"
+#include "model/KivoPuzzleLives.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "model/ModelArchive.h"
+#include "services/LocalyticsEventsManager.h"
+#include "ui/KPCallToActionButton.h"
+#include "ui/PopUpMessagesWithButton.h"
+
+namespace zeltest {
+namespace {
+
+using zel::KivoGameDirector;
+using zel::kFixed;
+using zel::kMoves;
+using zel::kTimed;
+using zel::LayoutCell;
+
+// A 3 x 3 board with a red row on top: one move at least.
+const std::vector<std::string> kPlayable = {"R R R", "P B G", "B G P"};
+
+class LeavingTest : public SceneTest {
+protected:
+    LeavingTest() {
+        zel::registerModelArchiveClasses();
+        KivoGameDirector::setExitSceneBuilder([this] {
+            ++exitScenesBuilt;
+            return fw::Scene::create();
+        });
+    }
+    ~LeavingTest() override { KivoGameDirector::setExitSceneBuilder(nullptr); }
+
+    static zel::KivoPuzzlePlayerMe& player() { return *zel::KivoPuzzlePlayerManager::sharedManager().playerMe(); }
+    static int lives() { return player().lives()->currentNumberOfLives(); }
+    // The record the next process reads.
+    static zel::KivoPuzzlePlayerMe& savedPlayer() {
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        return player();
+    }
+
+    // Starts the level and plays the red row on top.
+    void startAndMove(const std::shared_ptr<zel::KivoPuzzle>& puzzle) {
+        openAndStart(puzzle);
+        dragCells({{2, 0}, {2, 1}, {2, 2}});
+        ASSERT_TRUE(waitForPlayableBoard());
+    }
+
+    // Opens the side menu with the top bar's button and lets it slide in.
+    void openMenu() {
+        scene->onTopBarMenuClicked();
+        harness.advance(kSlideSettle);
+    }
+
+    void tapButton(const fw::Node& button) {
+        harness.tap(button.parent()->convertToWorldSpace(button.position()));
+        harness.advance(0.05);
+    }
+
+    // The warning dropped in and came to rest.
+    zel::PopUpMessagesWithButton& warning() {
+        harness.advance(kSlideSettle);
+        EXPECT_TRUE(scene->actionPopUp());
+        return *scene->actionPopUp();
+    }
+
+    int exitScenesBuilt = 0;
+};
+
+TEST_F(LeavingTest, RestartBeforeAnyMoveRestartsAtOnceWithoutALife) {
+    openAndStart(level(kMoves, 10, kPlayable));
+    ASSERT_FALSE(scene->isFirstMoveMade());
+    openMenu();
+    tapButton(*scene->sideMenu()->restartGameButton());
+    EXPECT_FALSE(scene->isAttemptingRestart());
+    EXPECT_FALSE(scene->actionPopUp()) << "no warning";
+    EXPECT_FALSE(scene->isMenuShowing());
+    EXPECT_TRUE(scene->gameBoard()->zezu().empty()) << "the board was reset at once";
+    EXPECT_TRUE(scene->isFirstMoveMade()) << "a restarted level counts as started";
+    harness.advance(0.3);
+    EXPECT_TRUE(scene->isWaitingForTouchToStartRound()) << "the start card again";
+    EXPECT_EQ(lives(), 5);
+}
+
+TEST_F(LeavingTest, RestartAfterAMoveWarnsAndConfirmingRestartsLaterWithALifeFewer) {
+    auto puzzle = level(kMoves, 10, kPlayable);
+    startAndMove(puzzle);
+    ASSERT_EQ(puzzle->limiterAmount(), 9);
+    openMenu();
+    tapButton(*scene->sideMenu()->restartGameButton());
+    EXPECT_TRUE(scene->isAttemptingRestart());
+    EXPECT_FALSE(scene->isMenuShowing());
+    EXPECT_TRUE(scene->gameMode()->gameIsPaused()) << "closing the menu here does not resume";
+    auto& box = warning();
+    EXPECT_EQ(box.activeButton()->titleLabel()->string(), " Restart Game ");
+    EXPECT_EQ(box.topMessageLabel()->string(), "You will lose a life.");
+    EXPECT_EQ(box.bottomeMessageLabel()->string(), "Are you sure?");
+    EXPECT_FALSE(scene->gameBoard()->touchesEnabled());
+
+    tapButton(*box.activeButton());
+    EXPECT_FALSE(scene->isAttemptingRestart());
+    EXPECT_EQ(lives(), 4);
+    harness.advance(0.05);
+    EXPECT_EQ(puzzle->limiterAmount(), 9) << "0.1 s after confirming, not yet restarted";
+    harness.advance(0.1);
+    EXPECT_EQ(puzzle->limiterAmount(), 10) << "restarted 0.15 s after confirming";
+    EXPECT_TRUE(scene->gameBoard()->zezu().empty());
+    harness.advance(0.3);
+    EXPECT_TRUE(scene->isWaitingForTouchToStartRound());
+    EXPECT_EQ(savedPlayer().lives()->currentNumberOfLives(), 4) << "the life taken is saved";
+}
+
+TEST_F(LeavingTest, RestartWithOneLifeLeftOpensTheOutOfLivesPopUpInstead) {
+    for (int i = 0; i < 4; ++i) player().decreaseLife();
+    ASSERT_EQ(lives(), 1);
+    auto puzzle = level(kMoves, 10, kPlayable);
+    startAndMove(puzzle);
+    openMenu();
+    tapButton(*scene->sideMenu()->restartGameButton());
+    EXPECT_FALSE(scene->isAttemptingRestart());
+    EXPECT_FALSE(scene->actionPopUp());
+    EXPECT_FALSE(scene->isMenuShowing());
+    EXPECT_TRUE(scene->isLivesPopUpShowing());
+    harness.advance(1.0);
+    EXPECT_EQ(puzzle->limiterAmount(), 9) << "the round was not restarted";
+    EXPECT_FALSE(scene->gameBoard()->zezu().empty());
+    EXPECT_EQ(lives(), 1);
+}
+
+TEST_F(LeavingTest, ExitBeforeAnyMoveLeavesAfterPointFiveFiveSeconds) {
+    auto puzzle = level(kMoves, 10, kPlayable);
+    openAndStart(puzzle);
+    openMenu();
+    tapButton(*scene->sideMenu()->exitGameButton());
+    EXPECT_FALSE(scene->isAttemptingExit());
+    EXPECT_FALSE(scene->isMenuShowing());
+    harness.advance(0.45);
+    EXPECT_EQ(exitScenesBuilt, 0);
+    harness.advance(0.1);
+    EXPECT_EQ(exitScenesBuilt, 1);
+    EXPECT_TRUE(scene->isLeaving());
+    EXPECT_EQ(lives(), 5);
+}
+
+TEST_F(LeavingTest, ExitAfterAMoveWarnsAndConfirmingLeavesWithALifeFewer) {
+    auto puzzle = level(kMoves, 10, kPlayable);
+    startAndMove(puzzle);
+    openMenu();
+    tapButton(*scene->sideMenu()->exitGameButton());
+    EXPECT_TRUE(scene->isAttemptingExit());
+    auto& box = warning();
+    EXPECT_EQ(box.activeButton()->titleLabel()->string(), " Exit Game ");
+    tapButton(*box.activeButton());
+    EXPECT_FALSE(scene->isAttemptingExit());
+    EXPECT_EQ(lives(), 4);
+    EXPECT_EQ(exitScenesBuilt, 0);
+    harness.advance(0.15);
+    EXPECT_EQ(exitScenesBuilt, 1) << "left 0.15 s after confirming";
+    EXPECT_EQ(puzzle->limiterAmount(), 10) << "the level was reset on the way out";
+    EXPECT_TRUE(puzzle->dotLayout() == puzzle->initialDotLayout());
+}
+
+TEST_F(LeavingTest, TapOutsideTheWarningResumesThePausedRoundAndTheWarningIsReused) {
+    auto puzzle = level(kTimed, 30, kPlayable);
+    open(puzzle, true);  // a restored level counts as started
+    harness.advance(kSlideSettle);
+    openMenu();
+    tapButton(*scene->sideMenu()->exitGameButton());
+    auto& box = warning();
+    const int seconds = puzzle->limiterAmount();
+    harness.advance(2.0);
+    EXPECT_EQ(puzzle->limiterAmount(), seconds) << "paused while the warning is up";
+
+    const auto& top = *box.topMessageLabel();
+    harness.tap(top.parent()->convertToWorldSpace(top.position()));  // on the card, off its button
+    harness.advance(0.05);
+    EXPECT_TRUE(scene->isAttemptingExit()) << "a tap on the card declines nothing";
+    harness.tap({20.0f, 20.0f});
+    EXPECT_FALSE(scene->isAttemptingExit());
+    EXPECT_FALSE(scene->gameMode()->gameIsPaused());
+    EXPECT_TRUE(scene->gameBoard()->touchesEnabled());
+    harness.advance(2.0);
+    EXPECT_EQ(puzzle->limiterAmount(), seconds - 2) << "the clock runs again";
+    EXPECT_EQ(lives(), 5);
+    EXPECT_EQ(exitScenesBuilt, 0);
+
+    const auto first = scene->actionPopUp();
+    openMenu();
+    tapButton(*scene->sideMenu()->restartGameButton());
+    EXPECT_EQ(scene->actionPopUp(), first) << "one warning, its texts replaced";
+    EXPECT_EQ(first->activeButton()->titleLabel()->string(), " Restart Game ");
+}
+
+TEST_F(LeavingTest, ScreenNameFollowsTheSideMenu) {
+    openAndStart(level(kMoves, 10, kPlayable));
+    const auto& analytics = zel::LocalyticsEventsManager::sharedManager();
+    EXPECT_EQ(scene->getCurrentScreen(), "In Game");
+    scene->onTopBarMenuClicked();
+    EXPECT_EQ(scene->getCurrentScreen(), "Settings");
+    EXPECT_EQ(analytics.currentScreen(), "Settings");
+    scene->onTopBarMenuClicked();
+    EXPECT_EQ(scene->getCurrentScreen(), "In Game");
+    EXPECT_EQ(analytics.currentScreen(), "In Game");
+}
+
+TEST_F(LeavingTest, SavedLayoutsHoldTheLivePiecesAsTexts) {
+    // A level with an empty cell and ice under the middle row.
+    auto puzzle = level(kMoves, 10, {"R R .", "P B G", "B G P"});
+    const auto tiles = zel::makeLayout(layoutTopFirst({"8 8 8", "1 1 8", "8 8 8"}));
+    puzzle->setInitialTileLayout(tiles);
+    puzzle->setTileLayout(tiles);
+    openAndStart(puzzle);
+    ASSERT_FALSE(scene->gameBoard()->zezu().empty());
+    scene->attemptToSaveLayout();
+    ASSERT_EQ(player().currentPuzzle(), puzzle);
+
+    const auto& dots = *puzzle->dotLayout();
+    EXPECT_EQ(dots[2][2], LayoutCell(-1)) << "the empty cell keeps the number -1";
+    int greens = 0;
+    for (const auto& dot : scene->gameBoard()->zezu()) {
+        const LayoutCell& cell = dots[dot->idealRow()][dot->idealCol()];
+        EXPECT_EQ(cell, LayoutCell::text(std::to_string(dot->classIndex())));
+        if (dot->classIndex() == 3) {
+            EXPECT_EQ(cell, LayoutCell::text("3")) << "a green dot reads \"3\"";
+            ++greens;
+        }
+    }
+    EXPECT_GT(greens, 0);
+    const auto& savedTiles = *puzzle->tileLayout();
+    EXPECT_EQ(savedTiles[1][0], LayoutCell::text("1"));
+    EXPECT_EQ(savedTiles[1][1], LayoutCell::text("1"));
+    EXPECT_EQ(savedTiles[0][0], LayoutCell::text("8"));
+    EXPECT_EQ(savedTiles[2][2], LayoutCell::text("8"));
+    EXPECT_TRUE(puzzle->initialDotLayout() != puzzle->dotLayout()) << "the initial layouts stay as they were";
+    EXPECT_EQ((*puzzle->initialDotLayout())[2][2], LayoutCell(-1));
+}
+
+TEST_F(LeavingTest, AClearedCellOfAFixedBoardStaysClearedInTheSave) {
+    auto puzzle = level(kFixed, 0, {"R R R", "P P P", "B B B"});
+    openAndStart(puzzle);
+    dragCells({{2, 0}, {2, 1}, {2, 2}});
+    harness.advance(1.0);
+    ASSERT_EQ(scene->gameBoard()->zezu().size(), 6u);
+    scene->attemptToSaveLayout();
+    int pieces = 0;
+    for (const auto& row : *puzzle->dotLayout()) {
+        for (const auto& cell : row) pieces += cell.intValue() >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(pieces, 6) << "the cleared row is not brought back";
+}
+
+TEST_F(LeavingTest, NothingIsSavedBeforeTheBoardIsBuiltNorDuringTheEnd) {
+    auto puzzle = level(kMoves, 10, kPlayable, 3);
+    open(puzzle);
+    harness.advance(0.3);
+    scene->attemptToSaveLayout();
+    EXPECT_FALSE(player().currentPuzzle()) << "the start card is up: no board yet";
+
+    tapScene();
+    harness.advance(kSlideSettle);
+    dragCells({{2, 0}, {2, 1}, {2, 2}});  // three zezu: the goal is met
+    harness.advance(1.0);
+    ASSERT_TRUE(scene->isLevelFinished()) << "the bonus runs";
+    scene->attemptToSaveLayout();
+    EXPECT_FALSE(player().currentPuzzle());
+    EXPECT_TRUE(puzzle->dotLayout() == puzzle->initialDotLayout());
+}
+
+TEST_F(LeavingTest, ASavedLevelPlaysOnWithTheSameBoardLimiterScoreAndGoals) {
+    auto puzzle = level(kMoves, 10, kPlayable);
+    startAndMove(puzzle);
+    const auto colours = boardColours();
+    const int score = puzzle->stars()->currentScore();
+    const int goal = puzzle->goalsList().front()->currentAmount();
+    ASSERT_GT(score, 0);
+    ASSERT_EQ(goal, 3);
+    scene->attemptToSaveLayout();
+    ASSERT_TRUE(player().archiveMe());
+
+    const auto restored = savedPlayer().currentPuzzle();
+    ASSERT_TRUE(restored) << "the level without tiles was kept (its tile layout is empty)";
+    EXPECT_TRUE(restored->tileLayout() && restored->tileLayout()->empty());
+    open(restored, true);
+    harness.advance(1.0);
+    EXPECT_EQ(boardColours(), colours);
+    EXPECT_EQ(restored->limiterAmount(), 9);
+    EXPECT_EQ(restored->stars()->currentScore(), score);
+    EXPECT_EQ(restored->goalsList().front()->currentAmount(), goal);
+    EXPECT_TRUE(scene->isFirstMoveMade());
+}
+
+}  // namespace
+}  // namespace zeltest
