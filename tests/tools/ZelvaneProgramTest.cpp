@@ -10,11 +10,14 @@
 
 #include "app/AppDelegate.h"
 #include "fw/Application.h"
+#include "game/KivoGameDirector.h"
+#include "board/KivoGameBoardGrid.h"
 #include "fw/RenderBackend.h"
 #include "headless/HeadlessHost.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPPushSettings.h"
+#include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerManager.h"
@@ -164,6 +167,80 @@ TEST_F(WindowLifeCycleTest, FocusMinimiseAndCloseSaveWhatTheyShould) {
     EXPECT_EQ(application.state(), fw::Application::State::Terminated);
     EXPECT_EQ(levelSaves, 2) << "closing from the front passes through the background";
     EXPECT_EQ(nextProcessPlayer().getProgress(), 22);
+}
+
+// The colour of every cell of the scene's board, row by row from the bottom (-1 for none).
+std::vector<int> boardColours(const zel::KivoGameDirector& scene) {
+    std::vector<int> colours;
+    for (int row = 0; row < zel::KivoGameBoardGrid::kMaxRows; ++row) {
+        for (int col = 0; col < zel::KivoGameBoardGrid::kMaxColumns; ++col) {
+            const auto dot = scene.gameBoard()->getDotViaRow(row, col);
+            colours.push_back(dot ? dot->colorIndex() : -1);
+        }
+    }
+    return colours;
+}
+
+// The program's own launch: a level in play when the window is minimised is saved with the player,
+// and the next process starts in that level, on the same board, instead of the home screen.
+TEST_F(WindowLifeCycleTest, ALevelLeftInTheBackgroundIsPlayedAgainAtTheNextStart) {
+    auto& application = fw::Application::shared();
+    application.deactivate();
+    zelvane::installProcessServices();
+    auto delegate = zelvane::launch(plat::now());
+    host->runScene(delegate->startScene());
+    application.activate();
+
+    auto puzzle = zel::KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(2);
+    const int moves = puzzle->limiterAmount();
+    const auto level = zel::KivoGameDirector::initWithPuzzle(puzzle, false);
+    host->runScene(level);
+    host->advance(0.5);
+    host->tap({160.0f, 240.0f});  // the start card's tap
+    host->advance(2.0);
+    ASSERT_FALSE(level->gameBoard()->zezu().empty());
+    const auto colours = boardColours(*level);
+
+    send(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    send(quit);
+    fw::Application::shared().setDelegate(nullptr);
+
+    // The next process.
+    host = std::make_unique<headless::HeadlessHost>(plat::DeviceClass::RetinaPhone);
+    nextProcessPlayer();
+    application.deactivate();
+    delegate = zelvane::launch(plat::now());
+    const auto restored = std::dynamic_pointer_cast<zel::KivoGameDirector>(delegate->startScene());
+    ASSERT_TRUE(restored) << "the first scene plays the saved level";
+    EXPECT_TRUE(restored->isFirstMoveMade());
+    EXPECT_EQ(restored->puzzle()->puzzleIndex(), 2);
+    EXPECT_EQ(restored->puzzle()->limiterAmount(), moves);
+    host->runScene(restored);
+    application.activate();
+    EXPECT_FALSE(player().currentPuzzle()) << "becoming active drops the saved level";
+    host->advance(1.0);
+    EXPECT_EQ(boardColours(*restored), colours);
+}
+
+// A saved level whose board cannot be laid (here larger than the screen holds) is dropped with a
+// log line, and the program starts at home.
+TEST_F(WindowLifeCycleTest, ASavedLevelThatCannotBeLaidIsDroppedAtTheStart) {
+    auto puzzle = std::make_shared<zel::KivoPuzzle>(*zel::KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(2));
+    puzzle->setDotLayout(zel::makeLayout(zel::Layout(9, zel::LayoutRow(9, zel::LayoutCell::text("1")))));
+    puzzle->setTileLayout(nullptr);
+    player().setCurrentPuzzle(puzzle);
+    ASSERT_TRUE(player().archiveMe());
+    nextProcessPlayer();
+
+    auto& application = fw::Application::shared();
+    application.deactivate();
+    zelvane::installProcessServices();
+    const auto delegate = zelvane::launch(plat::now());
+    const auto first = delegate->startScene();
+    EXPECT_FALSE(std::dynamic_pointer_cast<zel::KivoGameDirector>(first));
+    EXPECT_FALSE(player().currentPuzzle());
 }
 
 }  // namespace

@@ -2,16 +2,21 @@
 
 #include <cstdio>
 #include <memory>
+#include <typeinfo>
 
 #include "LevelExit.h"
 #include "cli/CommandLine.h"
 #include "app/AppDelegate.h"
+#include "board/KivoGameBoardGrid.h"
 #include "game/KivoGameDirector.h"
 #include "fw/Application.h"
 #include "fw/AudioEngine.h"
 #include "fw/Director.h"
 #include "headless/HeadlessHost.h"
 #include "levels/BuiltInPacks.h"
+#include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -30,29 +35,6 @@ constexpr std::uint64_t kDefaultHeadlessFrames = 90;
 
 bool takesValue(const std::string& arg) {
     return arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--taps";
-}
-
-// What every run installs before the first scene (docs/ARCHITECTURE.md lists them); the render
-// backend and the audio engine come with the host.
-void installProcessServices() {
-    zel::registerModelArchiveClasses();
-    zel::installBuiltInPacks();
-    zel::KPThemeManager::installColorSources();
-    zel::installPlayerServices();
-    installLevelExit();
-}
-
-// The platform's order: the launch, then the first scene (when the view is first laid out), then
-// the first become-active, which the host raises when it runs.
-std::shared_ptr<zel::AppDelegate> launch(double launchTime) {
-    zel::LocalyticsEventsManager::setLaunchTime(launchTime);
-    auto delegate = std::make_shared<zel::AppDelegate>();
-    delegate->setRestoreSceneBuilder([](std::shared_ptr<zel::KivoPuzzle> puzzle) -> std::shared_ptr<fw::Scene> {
-        return zel::KivoGameDirector::initWithPuzzle(std::move(puzzle), true);
-    });
-    fw::Application::shared().setDelegate(delegate);
-    delegate->applicationDidFinishLaunching();
-    return delegate;
 }
 
 int runHeadless(const std::string& program, const ZelvaneOptions& options) {
@@ -112,6 +94,36 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
 }
 
 }  // namespace
+
+void installProcessServices() {
+    zel::registerModelArchiveClasses();
+    zel::installBuiltInPacks();
+    zel::KPThemeManager::installColorSources();
+    zel::installPlayerServices();
+    installLevelExit();
+}
+
+std::shared_ptr<zel::AppDelegate> launch(double launchTime) {
+    zel::LocalyticsEventsManager::setLaunchTime(launchTime);
+    auto delegate = std::make_shared<zel::AppDelegate>();
+    delegate->setRestoreSceneBuilder([](std::shared_ptr<zel::KivoPuzzle> puzzle) -> std::shared_ptr<fw::Scene> {
+        if (const auto problem = zel::KivoGameBoardGrid::problemWithPuzzle(*puzzle)) {
+            plat::logError("start: the interrupted level {} cannot be laid ({}); dropped", puzzle->puzzleIndex(),
+                           *problem);
+            zel::KivoPuzzlePlayerManager::sharedManager().playerMe()->setCurrentPuzzle(nullptr);
+            return nullptr;
+        }
+        return zel::KivoGameDirector::initWithPuzzle(std::move(puzzle), true);
+    });
+    delegate->setRunningLevelSaver([](fw::Scene& running) {
+        // Only a level played in the gameplay scene itself is resumed; no other scene holds one.
+        if (typeid(running) != typeid(zel::KivoGameDirector)) return;
+        static_cast<zel::KivoGameDirector&>(running).attemptToSaveLayout();
+    });
+    fw::Application::shared().setDelegate(delegate);
+    delegate->applicationDidFinishLaunching();
+    return delegate;
+}
 
 std::string zelvaneUsage(const std::string& program) {
     return "usage: " + program + " [--device NAME] [--frames N] [--headless [--screenshot FILE] [--taps LIST]]\n" +

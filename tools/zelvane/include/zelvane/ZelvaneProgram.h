@@ -2,6 +2,7 @@
 // The game program: the process-wide services, the application delegate's launch, the first
 // scene (home, or the restored level) and the host, in a window or headless.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "platform/AppInfo.h"
 #include "render/DeviceView.h"
 #include "zelvane/TapScript.h"
+
+namespace zel {
+class AppDelegate;
+}
 
 namespace zelvane {
 
@@ -25,6 +30,15 @@ struct ZelvaneOptions {
 // nullopt (with `error` set) for unknown options or bad values.
 std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>& args, std::string& error);
 std::string zelvaneUsage(const std::string& program);
+
+// What every run installs before the first scene (docs/ARCHITECTURE.md lists them); the render
+// backend and the audio engine come with the host. The way out of a level is among them.
+void installProcessServices();
+// The platform's order: the launch (the delegate set, with the gameplay scene as the restore
+// target and the level in play saved when the program goes to the background), then the first
+// scene (when the view is first laid out), then the first become-active, which the host raises
+// when it runs. `launchTime` is the process clock's date at the start of main().
+std::shared_ptr<zel::AppDelegate> launch(double launchTime);
 
 // Runs the program; returns the process exit code. `launchTime` is the process clock's date at
 // the very start of main().
