@@ -9,6 +9,8 @@
 #include "fw/SpriteFrame.h"
 #include "game/GameMenuTutorialsDelegate.h"
 #include "model/KPSettingsToggle.h"
+#include "model/KivoTutorialPack.h"
+#include "model/KivoTutorialPackFactory.h"
 #include "platform/AppInfo.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -36,11 +38,6 @@ constexpr float kTabRadius = 15.0f;
 // The list of packs stands this many button paddings above the back button.
 constexpr float kListOverBackPaddings = 4.0f;
 
-HUDwithGameMenu::TutorialPackSource& packSource() {
-    static HUDwithGameMenu::TutorialPackSource source;
-    return source;
-}
-
 const KPTheme& defaultTheme() { return *KPThemeManager::sharedManager().defaultTheme(); }
 const KPTheme& currentTheme() { return *KPThemeManager::sharedManager().currentTheme(); }
 fw::Color4F themed(const ThemeColor& themeColor) { return themeColorOrWhite(themeColor); }
@@ -56,8 +53,6 @@ std::shared_ptr<HUDwithGameMenu> HUDwithGameMenu::withType(int type) {
 std::shared_ptr<HUDwithGameMenu> HUDwithGameMenu::inLevelMenu() { return withType(kTypeInLevel); }
 
 std::shared_ptr<HUDwithGameMenu> HUDwithGameMenu::HUDwithMapMenu() { return withType(kTypeMap); }
-
-void HUDwithGameMenu::setTutorialPackSource(TutorialPackSource source) { packSource() = std::move(source); }
 
 void HUDwithGameMenu::initWithType(int type) {
     HUD::init();
@@ -191,24 +186,16 @@ void HUDwithGameMenu::update() {
     }
 }
 
-std::vector<HUDwithGameMenu::TutorialPackEntry> HUDwithGameMenu::tutorialPacks() const {
-    if (!packSource()) {
-        plat::logInfo("side menu: no tutorial packs to list yet");
-        return {};
-    }
-    return packSource()();
-}
-
 void HUDwithGameMenu::buildTutorialsList() {
     const fw::Color4F darkGrey = themed(defaultTheme().hudDarkGrey);
     const int padding = static_cast<int>(deviceSized(kButtonPadding));
     std::weak_ptr<HUDwithGameMenu> weak = std::static_pointer_cast<HUDwithGameMenu>(shared_from_this());
     std::vector<std::shared_ptr<fw::Node>> buttons;
-    for (const auto& pack : tutorialPacks()) {
-        auto button = menuButton(pack.buttonName, themed(defaultTheme().labelWhiteColor), darkGrey);
+    for (const auto& pack : KivoTutorialPackFactory::sharedFactory().getPacksForMenu()) {
+        auto button = menuButton(pack->buttonName(), themed(defaultTheme().labelWhiteColor), darkGrey);
         // The title turns dark grey too, so it reads on the white button.
         button->setColor(toColor3B(darkGrey));
-        button->setName(pack.packName);
+        button->setName(pack->packName());
         button->setTarget([weak](fw::Button& tapped) {
             if (auto menu = weak.lock()) menu->tutorialButtonClicked(tapped);
         });
@@ -249,12 +236,14 @@ void HUDwithGameMenu::tutorialsButtonPressed() {
 }
 
 void HUDwithGameMenu::tutorialButtonClicked(fw::Button& button) {
+    const auto pack = KivoTutorialPackFactory::sharedFactory().getPackByPackName(button.name());
     const auto listener = delegate_.lock();
-    if (!listener) {
-        plat::logWarning("side menu: tutorial pack \"{}\" chosen with nobody to open it", button.name());
+    if (!pack || !listener) {
+        plat::logWarning("side menu: tutorial pack \"{}\" chosen, {}", button.name(),
+                         pack ? "nobody to open it" : "no such pack");
         return;
     }
-    listener->openTutorialPack(button.name());
+    listener->openTutorialPack(pack);
 }
 
 void HUDwithGameMenu::showGCAchevements() { GCManager::sharedManager().showAchievementsViewController(); }

@@ -11,6 +11,8 @@
 #include "game/GameMenuTutorialsDelegate.h"
 #include "game/HUDwithGameMenu.h"
 #include "model/KPSettingsToggle.h"
+#include "model/KivoTutorialPack.h"
+#include "model/KivoTutorialPackFactory.h"
 #include "platform/AppInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -40,14 +42,12 @@ private:
 
 class RecordingTutorialsDelegate : public GameMenuTutorialsDelegate {
 public:
-    void openTutorialPack(const std::string& packName) override { opened.push_back(packName); }
-    std::vector<std::string> opened;
+    void openTutorialPack(const std::shared_ptr<KivoTutorialPack>& pack) override { opened.push_back(pack); }
+    std::vector<std::shared_ptr<KivoTutorialPack>> opened;
 };
 
 class HUDwithGameMenuTest : public zeltest::UiFixture {
 protected:
-    ~HUDwithGameMenuTest() override { HUDwithGameMenu::setTutorialPackSource(nullptr); }
-
     // The menu on stage, slid in.
     std::shared_ptr<HUDwithGameMenu> showMenu(std::shared_ptr<HUDwithGameMenu> menu) {
         scene->addChild(menu, 9);
@@ -216,28 +216,32 @@ TEST_F(HUDwithGameMenuTest, VersionTextShowsInALevelAndHidesUnderTheMapTab) {
 }
 
 TEST_F(HUDwithGameMenuTest, TutorialsListIsBuiltOnceAndClosesFromTheTabOrTheBackButton) {
-    HUDwithGameMenu::setTutorialPackSource([] {
-        return std::vector<HUDwithGameMenu::TutorialPackEntry>{{"Basics", "Connecting"}, {"Anchors", "Anchors"}};
-    });
     const auto menu = showMenu(HUDwithGameMenu::HUDwithMapMenu());
     auto delegate = std::make_shared<RecordingTutorialsDelegate>();
     menu->setDelegate(delegate);
     const float height = KPPositionHelper::getScreenHeight();
+    const auto& registry = KivoTutorialPackFactory::sharedFactory();
 
     tapOn(*menu->tutorialsButton());
     ASSERT_TRUE(menu->isTutorialsShown());
     const auto holder = menu->tutorialsHolder();
     ASSERT_TRUE(holder);
-    ASSERT_EQ(menu->tutorialPackButtons().size(), 2u);
-    EXPECT_EQ(menu->tutorialPackButtons()[0]->titleLabel()->string(), " Connecting ");
-    EXPECT_EQ(menu->tutorialPackButtons()[1]->name(), "Anchors");
+    // A player who has not met quests yet: the four packs before Quests, in order.
+    const auto packs = registry.getPacksForMenu();
+    ASSERT_EQ(menu->tutorialPackButtons().size(), packs.size());
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        EXPECT_EQ(menu->tutorialPackButtons()[i]->titleLabel()->string(), " " + packs[i]->buttonName() + " ");
+        EXPECT_EQ(menu->tutorialPackButtons()[i]->name(), packs[i]->packName());
+    }
     EXPECT_EQ(menu->tutorialsBackButton()->titleLabel()->string(), " Back to Settings ");
     harness->advance(2.0);
     EXPECT_NEAR(holder->position().y, 0.0f, 0.5f);
     EXPECT_NEAR(menu->menuHolder()->position().y, height, 0.5f) << "buttons and switches left through the top";
 
     tapOn(*menu->tutorialPackButtons()[1]);
-    EXPECT_EQ(delegate->opened, std::vector<std::string>{"Anchors"});
+    ASSERT_EQ(delegate->opened.size(), 1u);
+    EXPECT_EQ(delegate->opened[0], registry.getPackByPackName(KivoTutorialPackFactory::kSquares))
+        << "the registered pack";
     EXPECT_TRUE(menu->isTutorialsShown()) << "choosing a pack leaves the list up";
 
     tapOn(*menu->tutorialsBackButton());
@@ -248,20 +252,12 @@ TEST_F(HUDwithGameMenuTest, TutorialsListIsBuiltOnceAndClosesFromTheTabOrTheBack
 
     menu->tutorialsButtonPressed();  // the tab opens it again: the same list
     EXPECT_EQ(menu->tutorialsHolder(), holder);
-    EXPECT_EQ(menu->tutorialPackButtons().size(), 2u);
+    EXPECT_EQ(menu->tutorialPackButtons().size(), packs.size());
     harness->advance(2.0);
     tapOn(*menu->tutorialsButton());  // and closes it
     EXPECT_FALSE(menu->isTutorialsShown());
     harness->advance(2.0);
     EXPECT_NEAR(menu->menuHolder()->position().y, 0.0f, 0.5f);
-}
-
-TEST_F(HUDwithGameMenuTest, WithoutPacksTheListHoldsOnlyTheBackButton) {
-    const auto menu = showMenu(HUDwithGameMenu::HUDwithMapMenu());
-    menu->tutorialsButtonPressed();
-    EXPECT_TRUE(menu->tutorialPackButtons().empty());
-    ASSERT_TRUE(menu->tutorialsBackButton());
-    EXPECT_EQ(menu->tutorialsBackButton()->parent() ? 1 : 0, 1);
 }
 
 TEST_F(HUDwithGameMenuTest, AchievementsButtonOpensTheAchievementsScreen) {

@@ -1,15 +1,17 @@
 #pragma once
 // What the map's side menu tells its owner (the map scene) when the player picks a tutorial pack
 // from the menu's tutorials list.
-#include <string>
+#include <memory>
 
 namespace zel {
+
+class KivoTutorialPack;
 
 class GameMenuTutorialsDelegate {
 public:
     virtual ~GameMenuTutorialsDelegate() = default;
-    // The pack's key (its `packName`), as the tutorial registry looks it up.
-    virtual void openTutorialPack(const std::string& packName) = 0;
+    // The registered pack the player chose.
+    virtual void openTutorialPack(const std::shared_ptr<KivoTutorialPack>& pack) = 0;
 };
 
 }  // namespace zel

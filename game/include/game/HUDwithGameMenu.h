@@ -14,7 +14,6 @@
 // lower-left corner and its children lie around its origin, its visual centre. Active position
 // (W/2 + S/2, Hs/2): the menu covers the screen from x = S to the right edge; inactive (W + M/2,
 // Hs/2), just beyond the right edge.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,28 +54,19 @@ public:
     static constexpr unsigned kVersionColour = 0x2E3644;
     static constexpr const char* kFont = "GothamBook";
 
-    // A tutorial pack as the list shows it: its key and its button's title.
-    struct TutorialPackEntry {
-        std::string packName;
-        std::string buttonName;
-    };
-    using TutorialPackSource = std::function<std::vector<TutorialPackEntry>()>;
-
     // The in-level menu (type 0) and the map menu (type 1).
     static std::shared_ptr<HUDwithGameMenu> inLevelMenu();
     static std::shared_ptr<HUDwithGameMenu> HUDwithMapMenu();
     void initWithType(int type);
 
-    // Where the tutorials list takes its packs, in menu order; none set: the list is empty (logged).
-    static void setTutorialPackSource(TutorialPackSource source);
-
     // The sound-effects, notifications, music and vibrate switches take their look from the stored
     // values and apply them again; the colour-blind switch is left as it is.
     void update();
     using HUD::update;
-    // Opens the tutorials list, or closes it when it is open (the tab and "Back to Settings").
+    // Opens the tutorials list (the tutorial registry's packs for the menu, read the first time),
+    // or closes it when it is open (the tab and "Back to Settings").
     void tutorialsButtonPressed();
-    // A pack button: the delegate opens the pack named by the button's node name.
+    // A pack button: the delegate opens the registered pack named by the button's node name.
     void tutorialButtonClicked(fw::Button& button);
     // The achievements button.
     void showGCAchevements();
@@ -118,7 +108,6 @@ private:
     std::shared_ptr<fw::Node> getTogglesWithinSprite();
     void addVersionString();
     void buildTutorialsList();
-    std::vector<TutorialPackEntry> tutorialPacks() const;
 
     int type_ = kTypeInLevel;
     bool isTutorialsShown_ = false;
