@@ -11,10 +11,12 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/PlayerServices.h"
-#include "platform/Log.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
+#include "services/KPFacebookConnectModule.h"
 #include "services/KPMedalCountForSharingNode.h"
+#include "services/KPShareManager.h"
+#include "services/LocalyticsEventsManager.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPColor.h"
@@ -203,11 +205,9 @@ std::shared_ptr<fw::Node> HUDBtmMenuMedalCount::createNotConnectedContent() {
     message->setPosition(width / 2.0f, pick(146.0f, 292.0f));
     content->addChild(message);
 
-    // The social connect panel goes here once it exists.
-    plat::logInfo("medal panel: social connect module not built yet");
-    auto connectModule = fw::Node::create();
+    auto connectModule = KPFacebookConnectModule::initFacebookConnectModuleWithContentSize(
+        {pick(180.0f, 360.0f), pick(36.0f, 72.0f)});
     connectModule->setName("facebookConnectModule");
-    connectModule->setContentSize({pick(180.0f, 360.0f), pick(36.0f, 72.0f)});
     connectModule->setPosition(width / 2.0f, pick(64.0f, 128.0f));
     content->addChild(connectModule);
     return content;
@@ -218,9 +218,12 @@ void HUDBtmMenuMedalCount::share(fw::Button&) {
     const fw::Vec2 top{shareButton_->position().x,
                        shareButton_->position().y + shareButton_->contentSize().height / 2.0f};
     const fw::Vec2 anchor = shareButton_->parent() ? shareButton_->parent()->convertToWorldSpace(top) : top;
-    // The share sheet takes the card's picture and this text once the desktop has one.
-    plat::logInfo("share: medal count card, rank {}, \"{}\" from ({}, {}) (no share sheet yet)",
-                  personalInfoForSharingNode_->rank(), plat::localized("Compete With Me"), anchor.x, anchor.y);
+    // The card is not captured into a picture (no off-screen capture of a node yet): the share
+    // carries the text and the game's link.
+    KPShareManager::sharedManager().shareAchievementWithImage(
+        "", plat::localized("Compete With Me"), anchor, [](const std::string& activityType) {
+            LocalyticsEventsManager::sharedManager().tagEventMedalCountSharedWithShareMethod(activityType);
+        });
 }
 
 }  // namespace zel

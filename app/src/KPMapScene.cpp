@@ -13,6 +13,7 @@
 #include "fw/Sequence.h"
 #include "game/HUDTopBar.h"
 #include "game/KivoGameDirector.h"
+#include "game/KivoTutorialDirector.h"
 #include "game/SideButtonForHUD.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPQuest.h"
@@ -25,6 +26,7 @@
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePostcard.h"
 #include "model/KivoPuzzlePowerUp.h"
+#include "model/KivoTutorialPackFactory.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
@@ -361,17 +363,27 @@ void KPMapScene::onStartPuzzle(fw::Button&) {
         me().archiveMe();
         KPDefaultHelper::setUserGotFirstSupplyCrates();
     }
-    std::shared_ptr<fw::Scene> next = KivoGameDirector::initWithPuzzle(puzzle, false);
+    const auto game = KivoGameDirector::initWithPuzzle(puzzle, false);
+    std::shared_ptr<fw::Scene> next = game;
     if (tutorial) {
-        plat::logInfo("map: tutorial \"{}\" before level {} skipped (the tutorial scene is not built yet)", *tutorial,
-                      puzzle->puzzleIndex());
+        if (const auto pack = KivoTutorialPackFactory::sharedFactory().getPackByPackName(*tutorial)) {
+            next = KivoTutorialDirector::tutorialDirectorSceneWithTutorialPack(pack, game);
+        } else {
+            plat::logError("map: no tutorial pack \"{}\" before level {}", *tutorial, puzzle->puzzleIndex());
+        }
     }
     me().setLastPlayed(puzzle->puzzleIndex());
     transitionOffScreenWithNewScene(next);
 }
 
 void KPMapScene::openTutorialPack(const std::string& packName) {
-    plat::logInfo("map: tutorial \"{}\" not played (the tutorial scene is not built yet)", packName);
+    const auto pack = KivoTutorialPackFactory::sharedFactory().getPackByPackName(packName);
+    if (!pack) {
+        plat::logError("map: no tutorial pack \"{}\"", packName);
+        return;
+    }
+    transitionOffScreenWithNewScene(KivoTutorialDirector::tutorialDirectorSceneWithTutorialPack(
+        pack, KPLoadingScene::sceneWithTargetScene(KPLoadingScene::kTargetMap)));
 }
 
 void KPMapScene::onBuilderMenuExitTapped(fw::Button&) {

@@ -2,22 +2,26 @@
 
 #include <string>
 
+#include "app/PopUpFacebookConnect.h"
+#include "app/PopUpMapStartLevel.h"
+#include "app/PopUpReviewApp.h"
+#include "game/PopUpQuest.h"
+#include "game/PopUpRefillLives.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePostcard.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
+#include "services/KPPurchaseButton.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/PopUpLargeHeaderOnly.h"
-#include "ui/PopUpMessagesWithButton.h"
 
-// Plain pop-ups stand in for the map's own cards until those exist; each says so in the log.
+// Where a card of the map does not exist yet, a plain pop-up stands in for it and says so in the log.
 namespace zel {
 
 std::shared_ptr<PopUp> mapQuestPopUp(const std::shared_ptr<KPQuest>& quest) {
     if (!quest) return nullptr;
-    plat::logInfo("map: plain quest card (the quest pop-up is not built yet)");
-    return PopUpLargeHeaderOnly::popUpWithTitle(plat::localized("Daily Quest"), quest->questTitle());
+    return PopUpQuest::popUpWithQuest(quest);
 }
 
 std::shared_ptr<PopUp> mapPostcardPopUp(const std::shared_ptr<KivoPuzzlePostcard>& postcard) {
@@ -27,25 +31,22 @@ std::shared_ptr<PopUp> mapPostcardPopUp(const std::shared_ptr<KivoPuzzlePostcard
 }
 
 MapRefillPopUp mapRefillLivesPopUp() {
-    plat::logInfo("map: plain out-of-lives card (the refill pop-up is not built yet)");
-    auto popUp = PopUpMessagesWithButton::popUpWithTopMessage(plat::localized("Out of Lives"),
-                                                               plat::localized("Refill your lives to play on."),
-                                                               plat::localized("Refill"));
-    return {popUp, popUp->activeButton(), nullptr};
+    auto popUp = PopUpRefillLives::refillForInGame(false);
+    if (!popUp) return {};
+    return {popUp, popUp->livesButton(), popUp->notifyButton()};
 }
 
 MapLevelStartPopUp mapLevelStartPopUp(const std::shared_ptr<KivoPuzzle>& puzzle) {
     if (!puzzle) return {};
-    plat::logInfo("map: plain level card (the level-start pop-up is not built yet)");
-    const auto messages = puzzle->getGoalMessaging();
-    auto popUp = PopUpMessagesWithButton::popUpWithTopMessage(
-        plat::localized("Level") + " " + std::to_string(puzzle->puzzleIndex()),
-        messages.empty() ? std::string{} : messages.front(), plat::localized("Start"));
-    return {popUp, popUp->activeButton()};
+    auto popUp = PopUpMapStartLevel::popUpWithPuzzle(puzzle);
+    if (!popUp) return {};
+    return {popUp, popUp->startButton()};
 }
 
-std::shared_ptr<PopUp> mapReviewPopUp(std::function<void()>) { return nullptr; }
+std::shared_ptr<PopUp> mapReviewPopUp(std::function<void()> onPress) {
+    return PopUpReviewApp::initWithButtonOnPress(std::move(onPress));
+}
 
-std::shared_ptr<PopUp> mapFacebookConnectPopUp() { return nullptr; }
+std::shared_ptr<PopUp> mapFacebookConnectPopUp() { return PopUpFacebookConnect::create(); }
 
 }  // namespace zel

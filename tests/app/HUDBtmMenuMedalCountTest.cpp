@@ -13,6 +13,8 @@
 #include "model/KivoPuzzlePlayer.h"
 #include "platform/NotificationCenter.h"
 #include "services/KPMedalCountForSharingNode.h"
+#include "services/KPShareManager.h"
+#include "ui/KPCallToActionButton.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPColor.h"
 
@@ -130,6 +132,27 @@ TEST_F(MedalPanelTest, TheFormFollowsTheConnectionOnEachNotification) {
                             [](const auto& child) { return child->getChildByName("invitation") != nullptr; }),
               1)
         << "one content, the old one removed";
+}
+
+TEST_F(MedalPanelTest, ShareOffersTheTextFromTheTopOfTheShareButton) {
+    connectWithGoldCounts({1});
+    auto panel = makePanel();
+    harness->step();
+    std::vector<zel::KPShareManager::ShareItems> shared;
+    fw::Vec2 from;
+    zel::KPShareManager::setShareSheet([&](const zel::KPShareManager::ShareItems& items, fw::Vec2 point,
+                                           const zel::KPShareManager::Completion&) {
+        shared.push_back(items);
+        from = point;
+    });
+    const auto& button = *panel->shareButton();
+    panel->share(*panel->shareButton());
+    zel::KPShareManager::setShareSheet(nullptr);
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].text.rfind("Compete With Me", 0), 0u);
+    const fw::Vec2 top = button.parent()->convertToWorldSpace(
+        {button.positionX(), button.positionY() + button.contentSize().height / 2.0f});
+    EXPECT_EQ(from, top);
 }
 
 }  // namespace

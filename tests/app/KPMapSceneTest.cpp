@@ -14,6 +14,7 @@
 #include "game/HUDTopBar.h"
 #include "game/SideButtonForHUD.h"
 #include "game/KivoGameDirector.h"
+#include "game/KivoTutorialDirector.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzleGoal.h"
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(MapSceneTest, EntryQueuesQuestThenPostcardsThenOutOfLives) {
     completedQuest();
-    player().setProgress(40);
+    player().setProgress(41);  // no prompt is due there
     player().addPostcardForPackWithIndex(0, false);
     player().addPostcardForPackWithIndex(1, false);
     noLivesLeft();
@@ -81,7 +82,7 @@ TEST_F(MapSceneTest, EntryQueuesQuestThenPostcardsThenOutOfLives) {
 }
 
 TEST_F(MapSceneTest, OnlyAPostcardFirstInTheQueueWaitsThreeSeconds) {
-    player().setProgress(40);
+    player().setProgress(41);  // no prompt is due there
     player().addPostcardForPackWithIndex(0, false);
     auto map = enterMap();
     ASSERT_EQ(queued(*map), (std::vector<std::string>{"Postcard Pop Up"}));
@@ -96,7 +97,7 @@ TEST_F(MapSceneTest, OnlyAPostcardFirstInTheQueueWaitsThreeSeconds) {
 }
 
 TEST_F(MapSceneTest, PostcardsDroppedByAConnectAreQueuedAgainUnseen) {
-    player().setProgress(40);
+    player().setProgress(41);  // no prompt is due there
     player().addPostcardForPackWithIndex(0, false);
     player().addPostcardForPackWithIndex(1, false);
     auto map = enterMap();
@@ -176,9 +177,14 @@ TEST_F(MapSceneTest, StartLeavesForTheLevelAndGrantsTheQuestsCrateOnce) {
         EXPECT_EQ(player().supplyCrateQuantity(), c.crates);
         EXPECT_EQ(player().getLastPlayed(), c.level);
         harness->advance(0.2 + 0.3 + 0.2);
-        const auto game = std::dynamic_pointer_cast<zel::KivoGameDirector>(harness->runningScene());
-        ASSERT_TRUE(game) << "the level plays";
-        EXPECT_EQ(game->puzzle()->puzzleIndex(), c.level);
+        const auto running = harness->runningScene();
+        if (c.level > KPMapScene::kQuestTutorialAfterLevel) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<zel::KivoTutorialDirector>(running)) << "the Quests tutorial first";
+        } else {
+            const auto game = std::dynamic_pointer_cast<zel::KivoGameDirector>(running);
+            ASSERT_TRUE(game) << "the level plays";
+            EXPECT_EQ(game->puzzle()->puzzleIndex(), c.level);
+        }
     }
 }
 
