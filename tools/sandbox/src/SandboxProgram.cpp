@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 90;
 
-// Options that take a value, for telling "wants a value" from "unknown".
-bool takesValue(const std::string& arg) {
-    return arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--page" || arg == "--effect";
-}
-
 int runHeadless(const std::string& program, const SandboxOptions& options) {
     headless::HeadlessHost host(options.view.deviceClass);
     host.runScene(SandboxPage::create(options.page - 1));
@@ -34,13 +29,7 @@ int runHeadless(const std::string& program, const SandboxOptions& options) {
     }
     host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
     if (options.screenshot.empty()) return 0;
-    if (!host.writeScreenshot(options.screenshot)) {
-        std::fprintf(stderr, "%s: no screenshot written to %s\n", program.c_str(), options.screenshot.c_str());
-        return 1;
-    }
-    std::printf("%s: wrote %s (%dx%d pixels, PNG)\n", program.c_str(), options.screenshot.c_str(),
-                options.view.pixelsWide(), options.view.pixelsHigh());
-    return 0;
+    return cli::reportScreenshot(program, options, host.writeScreenshot(options.screenshot));
 }
 
 int runWindowed(const SandboxOptions& options) {
@@ -83,45 +72,29 @@ std::string sandboxUsage(const std::string& program) {
 
 std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>& args, std::string& error) {
     SandboxOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--frames" && hasValue) {
-            std::uint64_t frames = 0;
-            if (!cli::parseFrames(args[++i], frames, error)) return std::nullopt;
-            options.frames = frames;
-        } else if (arg == "--screenshot" && hasValue) {
-            options.screenshot = args[++i];
-        } else if (arg == "--device" && hasValue) {
-            if (!cli::parseDevice(args[++i], options.view, error)) return std::nullopt;
-        } else if (arg == "--effect" && hasValue) {
-            options.effect = args[++i];
-            if (!isBoardEffect(options.effect)) {
-                error = "--effect wants " + boardEffectsHelp();
-                return std::nullopt;
-            }
-        } else if (arg == "--page" && hasValue) {
-            int page = 0;
-            if (!cli::parseNumber(args[++i], page) || page < 1 || page > SandboxPage::pageCount()) {
-                error = "--page wants a page from 1 to " + std::to_string(SandboxPage::pageCount());
-                return std::nullopt;
-            }
-            options.page = page;
-        } else {
-            error = takesValue(arg) ? "option \"" + arg + "\" wants a value" : "unknown option \"" + arg + "\"";
-            return std::nullopt;
-        }
-    }
+    const std::vector<cli::ValueOption> own{
+        {"--effect",
+         [&](const std::string& value, std::string& why) {
+             options.effect = value;
+             if (isBoardEffect(options.effect)) return true;
+             why = "--effect wants " + boardEffectsHelp();
+             return false;
+         }},
+        {"--page",
+         [&](const std::string& value, std::string& why) {
+             int page = 0;
+             if (!cli::parseNumber(value, page) || page < 1 || page > SandboxPage::pageCount()) {
+                 why = "--page wants a page from 1 to " + std::to_string(SandboxPage::pageCount());
+                 return false;
+             }
+             options.page = page;
+             return true;
+         }},
+    };
+    if (!cli::parseOptions(args, options, own, error)) return std::nullopt;
     // An effect plays on the board page.
     if (!options.effect.empty()) options.page = SandboxPage::boardPageIndex() + 1;
-    if (!options.screenshot.empty() && !options.headless) {
-        error = "--screenshot works with --headless";
-        return std::nullopt;
-    }
+    if (!cli::checkScreenshotIsHeadless(options, error)) return std::nullopt;
     return options;
 }
 

@@ -37,11 +37,6 @@ constexpr double kMaxWait = 3600.0;
 
 using cli::parseNumber;
 
-bool takesValue(const std::string& arg) {
-    return arg == "--level" || arg == "--tutorial" || arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--wait" ||
-           arg == "--tap" || arg == "--drag";
-}
-
 // "A,B" as two numbers of the type.
 template <class Number>
 bool parsePair(const std::string& text, char separator, Number& a, Number& b) {
@@ -163,13 +158,7 @@ int runHeadless(const std::string& program, const LevelEntryOptions& options, co
     host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
     printState(host.director().runningScene());
     if (options.screenshot.empty()) return 0;
-    if (!host.writeScreenshot(options.screenshot)) {
-        std::fprintf(stderr, "%s: no screenshot written to %s\n", program.c_str(), options.screenshot.c_str());
-        return 1;
-    }
-    std::printf("%s: wrote %s (%dx%d pixels, PNG)\n", program.c_str(), options.screenshot.c_str(),
-                options.view.pixelsWide(), options.view.pixelsHigh());
-    return 0;
+    return cli::reportScreenshot(program, options, host.writeScreenshot(options.screenshot));
 }
 
 int runWindowed(const LevelEntryOptions& options, const EntryContent& content) {
@@ -220,61 +209,55 @@ std::string levelEntryUsage(const std::string& program) {
 std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error) {
     LevelEntryOptions options;
     bool levelGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--level" && hasValue) {
-            if (!parseNumber(args[++i], options.level) || options.level < 1) {
-                error = "--level wants a level number from 1";
-                return std::nullopt;
-            }
-            levelGiven = true;
-        } else if (arg == "--tutorial" && hasValue) {
-            options.tutorial = args[++i];
-            if (options.tutorial.empty()) {
-                error = "--tutorial wants the name of a tutorial pack";
-                return std::nullopt;
-            }
-        } else if (arg == "--frames" && hasValue) {
-            std::uint64_t frames = 0;
-            if (!cli::parseFrames(args[++i], frames, error)) return std::nullopt;
-            options.frames = frames;
-        } else if (arg == "--screenshot" && hasValue) {
-            options.screenshot = args[++i];
-        } else if (arg == "--device" && hasValue) {
-            if (!cli::parseDevice(args[++i], options.view, error)) return std::nullopt;
-        } else if (arg == "--wait" && hasValue) {
-            FingerStep step;
-            if (!parseNumber(args[++i], step.seconds) || !(step.seconds >= 0.0) || step.seconds > kMaxWait) {
-                error = "--wait wants seconds from 0 to " + std::to_string(static_cast<int>(kMaxWait));
-                return std::nullopt;
-            }
-            options.steps.push_back(step);
-        } else if (arg == "--tap" && hasValue) {
-            FingerStep step;
-            step.kind = FingerStep::Kind::Tap;
-            if (!parsePair(args[++i], ',', step.point.x, step.point.y)) {
-                error = "--tap wants a point X,Y in points";
-                return std::nullopt;
-            }
-            options.steps.push_back(step);
-        } else if (arg == "--drag" && hasValue) {
-            FingerStep step;
-            step.kind = FingerStep::Kind::Drag;
-            if (!parseCells(args[++i], step.cells)) {
-                error = "--drag wants board cells ROW:COLUMN separated by commas (rows and columns 0 to 7)";
-                return std::nullopt;
-            }
-            options.steps.push_back(step);
-        } else {
-            error = takesValue(arg) ? "option \"" + arg + "\" wants a value" : "unknown option \"" + arg + "\"";
-            return std::nullopt;
-        }
-    }
+    const std::vector<cli::ValueOption> own{
+        {"--level",
+         [&](const std::string& value, std::string& why) {
+             levelGiven = true;
+             if (parseNumber(value, options.level) && options.level >= 1) return true;
+             why = "--level wants a level number from 1";
+             return false;
+         }},
+        {"--tutorial",
+         [&](const std::string& value, std::string& why) {
+             options.tutorial = value;
+             if (!options.tutorial.empty()) return true;
+             why = "--tutorial wants the name of a tutorial pack";
+             return false;
+         }},
+        {"--wait",
+         [&](const std::string& value, std::string& why) {
+             FingerStep step;
+             if (!parseNumber(value, step.seconds) || !(step.seconds >= 0.0) || step.seconds > kMaxWait) {
+                 why = "--wait wants seconds from 0 to " + std::to_string(static_cast<int>(kMaxWait));
+                 return false;
+             }
+             options.steps.push_back(step);
+             return true;
+         }},
+        {"--tap",
+         [&](const std::string& value, std::string& why) {
+             FingerStep step;
+             step.kind = FingerStep::Kind::Tap;
+             if (!parsePair(value, ',', step.point.x, step.point.y)) {
+                 why = "--tap wants a point X,Y in points";
+                 return false;
+             }
+             options.steps.push_back(step);
+             return true;
+         }},
+        {"--drag",
+         [&](const std::string& value, std::string& why) {
+             FingerStep step;
+             step.kind = FingerStep::Kind::Drag;
+             if (!parseCells(value, step.cells)) {
+                 why = "--drag wants board cells ROW:COLUMN separated by commas (rows and columns 0 to 7)";
+                 return false;
+             }
+             options.steps.push_back(step);
+             return true;
+         }},
+    };
+    if (!cli::parseOptions(args, options, own, error)) return std::nullopt;
     if (options.help) return options;
     if (!levelGiven && options.tutorial.empty()) {
         error = "--level wants a level number from 1";

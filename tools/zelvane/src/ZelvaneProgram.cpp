@@ -33,10 +33,6 @@ namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 90;
 
-bool takesValue(const std::string& arg) {
-    return arg == "--frames" || arg == "--screenshot" || arg == "--device" || arg == "--taps";
-}
-
 int runHeadless(const std::string& program, const ZelvaneOptions& options) {
     headless::HeadlessHost host(options.view.deviceClass);
     // The host starts active; the program starts inactive and becomes active after its launch.
@@ -60,13 +56,7 @@ int runHeadless(const std::string& program, const ZelvaneOptions& options) {
                 static_cast<unsigned long long>(frames));
     int status = 0;
     if (!options.screenshot.empty()) {
-        if (host.writeScreenshot(options.screenshot)) {
-            std::printf("%s: wrote %s (%dx%d pixels, PNG)\n", program.c_str(), options.screenshot.c_str(),
-                        options.view.pixelsWide(), options.view.pixelsHigh());
-        } else {
-            std::fprintf(stderr, "%s: no screenshot written to %s\n", program.c_str(), options.screenshot.c_str());
-            status = 1;
-        }
+        status = cli::reportScreenshot(program, options, host.writeScreenshot(options.screenshot));
     }
     // Closing the program: the player is saved on the way out.
     host.application().terminate();
@@ -147,34 +137,17 @@ std::string zelvaneUsage(const std::string& program) {
 
 std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>& args, std::string& error) {
     ZelvaneOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--frames" && hasValue) {
-            std::uint64_t frames = 0;
-            if (!cli::parseFrames(args[++i], frames, error)) return std::nullopt;
-            options.frames = frames;
-        } else if (arg == "--screenshot" && hasValue) {
-            options.screenshot = args[++i];
-        } else if (arg == "--taps" && hasValue) {
-            auto taps = parseTapScript(args[++i], error);
-            if (!taps) return std::nullopt;
-            options.taps = std::move(*taps);
-        } else if (arg == "--device" && hasValue) {
-            if (!cli::parseDevice(args[++i], options.view, error)) return std::nullopt;
-        } else {
-            error = takesValue(arg) ? "option \"" + arg + "\" wants a value" : "unknown option \"" + arg + "\"";
-            return std::nullopt;
-        }
-    }
-    if (!options.screenshot.empty() && !options.headless) {
-        error = "--screenshot works with --headless";
-        return std::nullopt;
-    }
+    const std::vector<cli::ValueOption> own{
+        {"--taps",
+         [&](const std::string& value, std::string& why) {
+             auto taps = parseTapScript(value, why);
+             if (!taps) return false;
+             options.taps = std::move(*taps);
+             return true;
+         }},
+    };
+    if (!cli::parseOptions(args, options, own, error)) return std::nullopt;
+    if (!cli::checkScreenshotIsHeadless(options, error)) return std::nullopt;
     if (!options.taps.empty()) {
         if (!options.headless) {
             error = "--taps works with --headless";

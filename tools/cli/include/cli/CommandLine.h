@@ -3,9 +3,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/AppInfo.h"
 #include "render/DeviceView.h"
 
 namespace cli {
@@ -38,12 +42,96 @@ inline bool parseDevice(const std::string& name, render::DeviceView& view, std::
     return false;
 }
 
+// What every program reads the same way: --help (-h), --headless, --frames N, --screenshot FILE and
+// --device NAME. A program's own options derive from it.
+struct CommonOptions {
+    bool headless = false;
+    std::optional<std::uint64_t> frames;
+    std::string screenshot;
+    // Without --device, the device class of the setting (ZELVANE_DEVICE; a retina phone when unset).
+    render::DeviceView view = render::DeviceView::forClass(plat::deviceConfig().deviceClass);
+    bool help = false;
+};
+
+// A program's own option that takes a value: its name, and what it makes of the value (false, with
+// the error set, for a bad value).
+struct ValueOption {
+    std::string name;
+    std::function<bool(const std::string& value, std::string& error)> take;
+};
+
+// Reads the arguments in their order into `common` and through the program's own options. False,
+// with `error` set, at the first unknown option, option without its value or bad value.
+inline bool parseOptions(const std::vector<std::string>& args, CommonOptions& common,
+                         const std::vector<ValueOption>& own, std::string& error) {
+    std::vector<ValueOption> options{
+        {"--frames",
+         [&common](const std::string& value, std::string& why) {
+             std::uint64_t frames = 0;
+             if (!parseFrames(value, frames, why)) return false;
+             common.frames = frames;
+             return true;
+         }},
+        {"--screenshot",
+         [&common](const std::string& value, std::string&) {
+             common.screenshot = value;
+             return true;
+         }},
+        {"--device",
+         [&common](const std::string& value, std::string& why) { return parseDevice(value, common.view, why); }},
+    };
+    options.insert(options.end(), own.begin(), own.end());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            common.help = true;
+            continue;
+        }
+        if (arg == "--headless") {
+            common.headless = true;
+            continue;
+        }
+        const ValueOption* option = nullptr;
+        for (const ValueOption& candidate : options) {
+            if (candidate.name == arg) option = &candidate;
+        }
+        if (!option) {
+            error = "unknown option \"" + arg + "\"";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = "option \"" + arg + "\" wants a value";
+            return false;
+        }
+        if (!option->take(args[++i], error)) return false;
+    }
+    return true;
+}
+
+// A screenshot is written only by a headless run.
+inline bool checkScreenshotIsHeadless(const CommonOptions& options, std::string& error) {
+    if (options.screenshot.empty() || options.headless) return true;
+    error = "--screenshot works with --headless";
+    return false;
+}
+
 // The error, the usage's first line and where the help is; the exit code of a usage error.
 inline int reportUsageError(const std::string& program, const std::string& error, const std::string& usage,
                             const std::string& helpCommand) {
     std::fprintf(stderr, "%s: %s\n%s(%s explains the options)\n", program.c_str(), error.c_str(),
                  usage.substr(0, usage.find('\n') + 1).c_str(), helpCommand.c_str());
     return 2;
+}
+
+// What became of the screenshot a headless run was asked for; the exit code (1 when none was written).
+inline int reportScreenshot(const std::string& program, const CommonOptions& options, bool written) {
+    if (!written) {
+        std::fprintf(stderr, "%s: no screenshot written to %s\n", program.c_str(), options.screenshot.c_str());
+        return 1;
+    }
+    std::printf("%s: wrote %s (%dx%d pixels, PNG)\n", program.c_str(), options.screenshot.c_str(),
+                options.view.pixelsWide(), options.view.pixelsHigh());
+    return 0;
 }
 
 }  // namespace cli

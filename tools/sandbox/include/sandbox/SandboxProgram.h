@@ -11,25 +11,17 @@
 // In a window --frames N quits after N frames; headless it runs N frames (90 by default) on the
 // virtual clock and then writes the screenshot, creating at most the file's own folder, and says
 // what it wrote. Without a display the window does not open and the message names --headless.
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/AppInfo.h"
-#include "render/DeviceView.h"
+#include "cli/CommandLine.h"
 
 namespace sandbox {
 
-struct SandboxOptions {
-    bool headless = false;
-    std::optional<std::uint64_t> frames;
-    std::string screenshot;
-    // Without --device, the device class of the setting (ZELVANE_DEVICE; a retina phone when unset).
-    render::DeviceView view = render::DeviceView::forClass(plat::deviceConfig().deviceClass);
+struct SandboxOptions : cli::CommonOptions {
     int page = 1;  // counted from 1
     std::string effect;  // a board page effect, or empty
-    bool help = false;
 };
 
 // nullopt (with `error` set) for unknown options or bad values.

@@ -17,15 +17,13 @@
 // (row 0 at the bottom, column 0 on the left), moves over the others one frame each and lifts.
 // The start card waits for a tap anywhere: `--wait 0.3 --tap 160,240 --wait 1` starts the round.
 // The run ends with one line on the level's state (limiter, score, goals, round).
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cli/CommandLine.h"
 #include "fw/Geometry.h"
-#include "platform/AppInfo.h"
-#include "render/DeviceView.h"
 
 namespace zelvane {
 
@@ -37,15 +35,10 @@ struct FingerStep {
     std::vector<std::pair<int, int>> cells;   // Drag: (row, column)
 };
 
-struct LevelEntryOptions {
+struct LevelEntryOptions : cli::CommonOptions {
     int level = 0;  // global level number, from 1; 0: none
     std::string tutorial;  // a tutorial pack's name; empty: none
-    bool headless = false;
-    std::optional<std::uint64_t> frames;
-    std::string screenshot;
-    render::DeviceView view = render::DeviceView::forClass(plat::deviceConfig().deviceClass);
     std::vector<FingerStep> steps;
-    bool help = false;
 };
 
 // True when the arguments ask for the level entry (they hold --level or --tutorial).

@@ -1,14 +1,12 @@
 #pragma once
 // The game program: the process-wide services, the application delegate's launch, the first
 // scene (home, or the restored level) and the host, in a window or headless.
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/AppInfo.h"
-#include "render/DeviceView.h"
+#include "cli/CommandLine.h"
 #include "zelvane/TapScript.h"
 
 namespace zel {
@@ -17,14 +15,8 @@ class AppDelegate;
 
 namespace zelvane {
 
-struct ZelvaneOptions {
-    bool headless = false;
-    std::optional<std::uint64_t> frames;
-    std::string screenshot;
+struct ZelvaneOptions : cli::CommonOptions {
     std::vector<ScriptedTap> taps;
-    // Without --device, the device class of the setting (ZELVANE_DEVICE; a retina phone when unset).
-    render::DeviceView view = render::DeviceView::forClass(plat::deviceConfig().deviceClass);
-    bool help = false;
 };
 
 // nullopt (with `error` set) for unknown options or bad values.
