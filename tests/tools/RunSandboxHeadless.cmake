@@ -1,22 +1,6 @@
 # Runs the sandbox headless and checks that it wrote a PNG screenshot that is not a blank image
-# (a blank frame compresses to a few hundred bytes; the sandbox's pages are far richer).
-file(REMOVE ${SHOT})
-get_filename_component(dir ${SHOT} DIRECTORY)
-file(MAKE_DIRECTORY ${dir})
-execute_process(COMMAND ${PROGRAM} --headless --frames 30 --device retina --screenshot ${SHOT}
-                RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "sandbox exited with ${result}")
-endif()
-if(NOT EXISTS ${SHOT})
-  message(FATAL_ERROR "no screenshot at ${SHOT}")
-endif()
-file(READ ${SHOT} signature LIMIT 8 HEX)
-if(NOT signature STREQUAL "89504e470d0a1a0a")
-  message(FATAL_ERROR "screenshot is not a PNG file")
-endif()
-file(SIZE ${SHOT} size)
-if(size LESS 8000)
-  message(FATAL_ERROR "screenshot looks blank (${size} bytes)")
-endif()
-message(STATUS "screenshot ${SHOT}: ${size} bytes")
+# (the sandbox's pages are far richer than a blank frame).
+include(${CMAKE_CURRENT_LIST_DIR}/HeadlessRunChecks.cmake)
+zel_fresh_screenshot(${SHOT})
+zel_run_headless(sandbox ${PROGRAM} --headless --frames 30 --device retina --screenshot ${SHOT})
+zel_check_png(${SHOT} 8000)
