@@ -12,10 +12,12 @@
 #include "fw/LayerColor.h"
 #include "fw/Sequence.h"
 #include "game/HUDTopBar.h"
+#include "game/HUDwithGameMenu.h"
 #include "game/KivoGameDirector.h"
 #include "game/KivoTutorialDirector.h"
 #include "game/SideButtonForHUD.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KPPushSettings.h"
 #include "model/KPQuest.h"
 #include "model/KPPurchaseItem.h"
 #include "model/KPQuestManager.h"
@@ -34,11 +36,13 @@
 #include "services/KPScreenTagging.h"
 #include "services/ServerConfigManager.h"
 #include "ui/ColorFromHex.h"
+#include "ui/KPCallToActionButton.h"
 #include "ui/KPColor.h"
 #include "ui/KPDarkEmptyOverlay.h"
 #include "ui/KPModalWindowContainerNode.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPThemeManager.h"
+#include "ui/KPToggleButton.h"
 #include "ui/KPTransitionHelper.h"
 #include "ui/HUD.h"
 #include "ui/PopUp.h"
@@ -104,15 +108,9 @@ void KPMapScene::buildScrollView() {
 }
 
 void KPMapScene::buildSideMenu() {
-    // The map form of the settings menu takes this place once it exists; until then a bare panel
-    // keeps the menu button's open and closed states.
-    plat::logInfo("map: bare side panel (the side menu is not built yet)");
-    sideMenu_ = HUD::create();
-    sideMenu_->setName("sideMenu");
-    const float width = KPPositionHelper::getScreenWidth();
-    const float height = KPPositionHelper::getScreenHeight();
-    sideMenu_->setActivePosition({width / 2.0f, height / 2.0f});
-    sideMenu_->setInactivePosition({width * 1.5f, height / 2.0f});
+    sideMenu_ = HUDwithGameMenu::HUDwithMapMenu();
+    sideMenu_->setDelegate(std::static_pointer_cast<GameMenuTutorialsDelegate>(self()));
+    sideMenu_->exitGameButton()->setTarget(self(), &KPMapScene::onBuilderMenuExitTapped);
     addChild(sideMenu_, kZSideMenu);
 }
 
@@ -260,6 +258,8 @@ void KPMapScene::changeStateTo(int state) {
             sideMenu_->transitionOnScreenWithDelay(0.0f);
             bottomMenu_->transitionOffScreenWithDelay(0.0f);
             darkOverlay_->show();
+            // Settings may have changed elsewhere (in a level) since the menu was built.
+            sideMenu_->update();
             break;
         }
         case kIdle:
@@ -376,10 +376,9 @@ void KPMapScene::onStartPuzzle(fw::Button&) {
     transitionOffScreenWithNewScene(next);
 }
 
-void KPMapScene::openTutorialPack(const std::string& packName) {
-    const auto pack = KivoTutorialPackFactory::sharedFactory().getPackByPackName(packName);
+void KPMapScene::openTutorialPack(const std::shared_ptr<KivoTutorialPack>& pack) {
     if (!pack) {
-        plat::logError("map: no tutorial pack \"{}\"", packName);
+        plat::logError("map: no tutorial pack to open");
         return;
     }
     transitionOffScreenWithNewScene(KivoTutorialDirector::tutorialDirectorSceneWithTutorialPack(
@@ -417,7 +416,12 @@ void KPMapScene::startLivesPurchase() {
     purchaseOverlayHidden();
 }
 
-void KPMapScene::onLivesPopUpNotificationButtonTapped(fw::Button&) { modalWindowContainer_->dequeue(); }
+void KPMapScene::onLivesPopUpNotificationButtonTapped(fw::Button&) {
+    modalWindowContainer_->dequeue();
+    if (KPPushSettings::setting()->isSettingActive()) return;
+    // Switched on exactly as the menu's own switch would; from system 8.0 on the menu has none.
+    if (const auto& push = sideMenu_->pushButton()) push->tapToggle();
+}
 
 void KPMapScene::purchaseOverlayShown() {}
 

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "../ui/SystemVersionScope.h"
 #include "AppTestSupport.h"
 #include "app/HUDWithMapBottomMenu.h"
 #include "app/HUDWithUpdateAvailableInfo.h"
 #include "fw/Button.h"
+#include "app/KPLoadingScene.h"
 #include "game/HUDTopBar.h"
+#include "game/HUDwithGameMenu.h"
 #include "game/SideButtonForHUD.h"
 #include "game/KivoGameDirector.h"
 #include "game/KivoTutorialDirector.h"
@@ -21,11 +24,16 @@
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePostcard.h"
+#include "model/KivoTutorialPack.h"
+#include "model/KivoTutorialPackFactory.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPDarkEmptyOverlay.h"
 #include "ui/KPModalWindowContainerNode.h"
+#include "ui/KPCallToActionButton.h"
 #include "ui/KPThemeManager.h"
+#include "ui/KPToggleButton.h"
 #include "ui/PopUp.h"
 
 namespace {
@@ -56,6 +64,21 @@ protected:
         player().setCurrentQuest(quest);
     }
     static std::string screen() { return zel::LocalyticsEventsManager::sharedManager().currentScreen(); }
+
+    // A finger on the middle of a node laid out around its position, then past the button's lock.
+    void tapOn(const fw::Node& node) {
+        const fw::Rect box = node.boundingBox();
+        harness->tap(node.parent()->convertToWorldSpace({box.midX(), box.midY()}));
+        harness->advance(0.4);
+    }
+    // The map with its side menu slid in.
+    std::shared_ptr<KPMapScene> mapWithSideMenuOpen() {
+        auto map = enterMap();
+        map->modalWindowContainer()->dequeueAll();
+        map->onTopBarMenuTapped(*map->topBar()->menuButton()->bgButton());
+        harness->advance(1.6);
+        return map;
+    }
 
     // The sender of a button target (the map's targets do not read it).
     std::shared_ptr<fw::Button> button = fw::Button::create();
@@ -220,6 +243,83 @@ TEST_F(MapSceneTest, TheStatesFollowTheMenuButtonTheOverlayThePurchaseAndTheSoci
     EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle);
     EXPECT_FALSE(map->sideMenu()->isShowing());
     EXPECT_TRUE(map->modalWindowContainer()->queue().empty()) << "level cards are not queued again";
+}
+
+TEST_F(MapSceneTest, TheSideMenuIsTheMapFormWhoseButtonsLeaveTheMap) {
+    struct Case {
+        const char* name;
+        bool tutorial;
+    };
+    for (const Case& c : std::vector<Case>{{"Return Home", false}, {"a tutorial pack", true}}) {
+        SCOPED_TRACE(c.name);
+        player().setProgress(20);
+        auto map = mapWithSideMenuOpen();
+        const auto& menu = map->sideMenu();
+        ASSERT_EQ(menu->type(), zel::HUDwithGameMenu::kTypeMap);
+        EXPECT_EQ(menu->parent(), map.get());
+        EXPECT_EQ(menu->zOrder(), KPMapScene::kZSideMenu);
+        EXPECT_EQ(menu->delegate(), std::static_pointer_cast<zel::GameMenuTutorialsDelegate>(map));
+        const auto firstPack = zel::KivoTutorialPackFactory::sharedFactory().getPacksForMenu().front();
+        if (c.tutorial) {
+            tapOn(*menu->tutorialsButton());
+            harness->advance(2.0);
+            tapOn(*menu->tutorialPackButtons().front());
+        } else {
+            tapOn(*menu->exitGameButton());
+        }
+        harness->advance(0.2 + 0.3 + 0.2);
+        const auto running = harness->runningScene();
+        if (c.tutorial) {
+            const auto tutorial = std::dynamic_pointer_cast<zel::KivoTutorialDirector>(running);
+            ASSERT_TRUE(tutorial);
+            EXPECT_EQ(tutorial->pack()->packName(), firstPack->packName()) << "the pack picked";
+            const auto back = std::dynamic_pointer_cast<zel::KPLoadingScene>(tutorial->nextScene());
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->targetCode(), zel::KPLoadingScene::kTargetMap);
+        } else {
+            const auto loading = std::dynamic_pointer_cast<zel::KPLoadingScene>(running);
+            ASSERT_TRUE(loading);
+            EXPECT_EQ(loading->targetCode(), zel::KPLoadingScene::kTargetHome);
+        }
+    }
+}
+
+TEST_F(MapSceneTest, OpeningTheSideMenuAppliesSettingsChangedElsewhere) {
+    player().setProgress(20);
+    auto map = enterMap();
+    map->modalWindowContainer()->dequeueAll();
+    plat::UserDefaults::standard().setString("NO", "musicEnabled");  // as the in-level menu leaves it
+    ASSERT_FALSE(audio->isBackgroundMusicMuted());
+    map->onTopBarMenuTapped(*map->topBar()->menuButton()->bgButton());
+    EXPECT_TRUE(audio->isBackgroundMusicMuted());
+    EXPECT_EQ(map->sideMenu()->musicButton()->backgroundSpriteFrame(fw::Button::State::Normal),
+              map->sideMenu()->musicButton()->offFrame());
+}
+
+TEST_F(MapSceneTest, TheRefillsNotifyButtonSwitchesNotificationsOnThroughTheMenu) {
+    struct Case {
+        const char* system;
+        const char* stored;  // "pushEnabled" before the tap
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"7.1", "NO", "YES"},
+        {"7.1", "YES", "YES"},
+        {"8.1", "NO", "NO"},  // later systems: the menu has no switch, nothing more happens
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + " " + c.stored);
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        zeltest::SystemVersionScope version(c.system);
+        plat::UserDefaults::standard().setString(c.stored, "pushEnabled");
+        player().setProgress(20);
+        noLivesLeft();
+        auto map = enterMap();
+        ASSERT_EQ(queued(*map), (std::vector<std::string>{"Out Of Life"}));
+        map->onLivesPopUpNotificationButtonTapped(*button);
+        EXPECT_TRUE(map->modalWindowContainer()->queue().empty());
+        EXPECT_EQ(plat::UserDefaults::standard().stringForKey("pushEnabled"), c.after);
+    }
 }
 
 TEST_F(MapSceneTest, TheFreeRefillComesOnceThenTheLivesPurchase) {

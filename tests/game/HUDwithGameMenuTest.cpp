@@ -21,24 +21,13 @@
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPToggleButton.h"
+#include "../ui/SystemVersionScope.h"
 #include "../ui/UiTestSupport.h"
 
 namespace zel {
 namespace {
 
-// The system version the device reports, for the life of a test.
-class SystemVersionScope {
-public:
-    explicit SystemVersionScope(const std::string& version) : previous_(plat::deviceConfig()) {
-        plat::DeviceConfig config = previous_;
-        config.systemVersion = version;
-        plat::setDeviceConfig(config);
-    }
-    ~SystemVersionScope() { plat::setDeviceConfig(previous_); }
-
-private:
-    plat::DeviceConfig previous_;
-};
+using zeltest::SystemVersionScope;
 
 class RecordingTutorialsDelegate : public GameMenuTutorialsDelegate {
 public:

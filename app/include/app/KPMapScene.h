@@ -18,6 +18,7 @@
 
 #include "app/HUDWithMapBottomMenuDelegate.h"
 #include "app/KPMapContentNodeDelegate.h"
+#include "game/GameMenuTutorialsDelegate.h"
 #include "platform/ObserverToken.h"
 #include "ui/KPBaseScene.h"
 #include "ui/KPDarkEmptyOverlayDelegate.h"
@@ -30,8 +31,8 @@ class LayerColor;
 
 namespace zel {
 
-class HUD;
 class HUDTopBar;
+class HUDwithGameMenu;
 class HUDWithMapBottomMenu;
 class HUDWithUpdateAvailableInfo;
 class KPDarkEmptyOverlay;
@@ -39,13 +40,15 @@ class KPMapScrollView;
 class KPModalWindowContainerNode;
 class KivoPuzzle;
 class KivoPuzzlePostcard;
+class KivoTutorialPack;
 class PopUp;
 
 class KPMapScene : public KPBaseScene,
                    public KPMapContentNodeDelegate,
                    public HUDWithMapBottomMenuDelegate,
                    public KPModalWindowContainerNodeDelegate,
-                   public KPDarkEmptyOverlayDelegate {
+                   public KPDarkEmptyOverlayDelegate,
+                   public GameMenuTutorialsDelegate {
 public:
     static constexpr const char* kScreenName = "Map";
     static constexpr const char* kQuestsTutorialPack = "Quests";
@@ -108,7 +111,7 @@ public:
     void onLivesPopUpNotificationButtonTapped(fw::Button& button);
     void onBuilderMenuExitTapped(fw::Button& button);
     // A tutorial chosen in the side menu: its scene, then back to the map through the loading scene.
-    void openTutorialPack(const std::string& packName);
+    void openTutorialPack(const std::shared_ptr<KivoTutorialPack>& pack) override;
 
     // On "DB_DataProcessedNotification".
     void connectedToFB();
@@ -126,7 +129,7 @@ public:
     const std::shared_ptr<KPMapScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<KPDarkEmptyOverlay>& darkOverlay() const { return darkOverlay_; }
     const std::shared_ptr<HUDTopBar>& topBar() const { return topBar_; }
-    const std::shared_ptr<HUD>& sideMenu() const { return sideMenu_; }
+    const std::shared_ptr<HUDwithGameMenu>& sideMenu() const { return sideMenu_; }
     const std::shared_ptr<HUDWithMapBottomMenu>& bottomMenu() const { return bottomMenu_; }
     const std::shared_ptr<KPModalWindowContainerNode>& modalWindowContainer() const { return modalWindowContainer_; }
     const std::shared_ptr<HUDWithUpdateAvailableInfo>& updateAvailableBar() const { return updateAvailableBar_; }
@@ -166,7 +169,7 @@ private:
     std::shared_ptr<KPMapScrollView> scrollView_;
     std::shared_ptr<KPDarkEmptyOverlay> darkOverlay_;
     std::shared_ptr<HUDTopBar> topBar_;
-    std::shared_ptr<HUD> sideMenu_;
+    std::shared_ptr<HUDwithGameMenu> sideMenu_;
     std::shared_ptr<HUDWithMapBottomMenu> bottomMenu_;
     std::shared_ptr<KPModalWindowContainerNode> modalWindowContainer_;
     std::shared_ptr<HUDWithUpdateAvailableInfo> updateAvailableBar_;
