@@ -15,6 +15,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "services/GCManager.h"
+#include "services/KPFacebookConnectModule.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPColor.h"
@@ -112,12 +113,8 @@ std::shared_ptr<KPCallToActionButton> HUDwithGameMenu::menuButton(const std::str
 }
 
 void HUDwithGameMenu::addFacebookConnectModule() {
-    // The social-network connect panel takes this place once it is built; until then the place is
-    // kept empty at its size, so the buttons below stand where they will.
-    fbConnectModule_ = fw::Node::create();
-    fbConnectModule_->setContentSize(kButtonSize * deviceSized(1.0f));
-    fbConnectModule_->setAnchorPoint({0.5f, 0.5f});
-    plat::logDebug("side menu: the social connect panel is not built yet; its place stays empty");
+    // The connect panel without a leaderboard; like a card, it lays its button around its origin.
+    fbConnectModule_ = KPFacebookConnectModule::initFacebookConnectModuleWithContentSize(kButtonSize * deviceSized(1.0f));
 }
 
 void HUDwithGameMenu::addGameButtons() {

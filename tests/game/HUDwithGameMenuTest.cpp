@@ -18,6 +18,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "services/GCManager.h"
+#include "services/KPFacebookConnectModule.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPToggleButton.h"
@@ -84,9 +85,27 @@ TEST_F(HUDwithGameMenuTest, EachFormHoldsItsOwnButtons) {
         const auto& second = menu->type() == HUDwithGameMenu::kTypeMap ? menu->achievementsButton()
                                                                         : menu->restartGameButton();
         const auto& third = menu->exitGameButton();
-        const float panelBottom = middleOf(*menu->fbConnectModule()).y - 18.0f;
+        // The panel lays its 36-point button around its origin.
+        const float panelBottom = middleOf(*menu->fbConnectModule()->btnFacebookConnect()).y - 18.0f;
         EXPECT_NEAR(panelBottom - (middleOf(*second).y + 18.0f), 16.0f, 0.5f);
         EXPECT_NEAR(middleOf(*second).y - 18.0f - (middleOf(*third).y + 18.0f), 16.0f, 0.5f);
+    }
+}
+
+TEST_F(HUDwithGameMenuTest, TheSocialPanelOfEitherFormStartsAConnectionWhenTapped) {
+    for (const auto make : {&HUDwithGameMenu::inLevelMenu, &HUDwithGameMenu::HUDwithMapMenu}) {
+        const auto menu = showMenu(make());
+        SCOPED_TRACE(menu->type());
+        const auto& panel = menu->fbConnectModule();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->displayType(), KPFacebookConnectModule::kPanelMode) << "no leaderboard in the menu";
+        EXPECT_EQ(panel->contentSize(), (fw::Size{180.0f, 36.0f}));
+        EXPECT_EQ(panel->btnFacebookConnect()->title(), KPFacebookConnectModule::connectTitle());
+        ASSERT_FALSE(panel->btnCancel()->isVisible());
+        tapOn(*panel->btnFacebookConnect());
+        EXPECT_TRUE(panel->btnCancel()->isVisible()) << "connecting, with its cancel button";
+        panel->onCancelClicked();
+        menu->removeFromParent(true);
     }
 }
 

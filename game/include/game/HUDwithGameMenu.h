@@ -31,6 +31,7 @@ namespace zel {
 
 class GameMenuTutorialsDelegate;
 class KPCallToActionButton;
+class KPFacebookConnectModule;
 class KPToggleButton;
 
 class HUDwithGameMenu : public HUD {
@@ -88,7 +89,8 @@ public:
     const std::shared_ptr<KPToggleButton>& pushButton() const { return pushButton_; }
     const std::shared_ptr<KPToggleButton>& vibrationButton() const { return vibrationButton_; }
     const std::shared_ptr<KPToggleButton>& colorBlindButton() const { return colorBlindButton_; }
-    const std::shared_ptr<fw::Node>& fbConnectModule() const { return fbConnectModule_; }
+    // The social-network connect panel.
+    const std::shared_ptr<KPFacebookConnectModule>& fbConnectModule() const { return fbConnectModule_; }
     const std::shared_ptr<fw::Label>& versionLabel() const { return versionLabel_; }
     // The lines of switches, top to bottom.
     const std::vector<std::vector<std::shared_ptr<KPToggleButton>>>& switchLines() const { return switchLines_; }
@@ -124,7 +126,7 @@ private:
     std::shared_ptr<KPToggleButton> pushButton_;
     std::shared_ptr<KPToggleButton> vibrationButton_;
     std::shared_ptr<KPToggleButton> colorBlindButton_;
-    std::shared_ptr<fw::Node> fbConnectModule_;
+    std::shared_ptr<KPFacebookConnectModule> fbConnectModule_;
     std::shared_ptr<fw::Label> versionLabel_;
     std::vector<std::vector<std::shared_ptr<KPToggleButton>>> switchLines_;
     std::vector<std::shared_ptr<KPCallToActionButton>> packButtons_;
