@@ -5,18 +5,15 @@
 #include "app/PopUpFacebookConnect.h"
 #include "app/PopUpMapStartLevel.h"
 #include "app/PopUpReviewApp.h"
+#include "game/PopUpPostcard.h"
 #include "game/PopUpQuest.h"
 #include "game/PopUpRefillLives.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePostcard.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
 #include "services/KPPurchaseButton.h"
 #include "ui/KPCallToActionButton.h"
-#include "ui/PopUpLargeHeaderOnly.h"
 
-// Where a card of the map does not exist yet, a plain pop-up stands in for it and says so in the log.
 namespace zel {
 
 std::shared_ptr<PopUp> mapQuestPopUp(const std::shared_ptr<KPQuest>& quest) {
@@ -26,8 +23,7 @@ std::shared_ptr<PopUp> mapQuestPopUp(const std::shared_ptr<KPQuest>& quest) {
 
 std::shared_ptr<PopUp> mapPostcardPopUp(const std::shared_ptr<KivoPuzzlePostcard>& postcard) {
     if (!postcard) return nullptr;
-    plat::logInfo("map: plain postcard card (the postcard pop-up is not built yet)");
-    return PopUpLargeHeaderOnly::popUpWithTitle(plat::localized("Postcard"), postcard->textCopy());
+    return PopUpPostcard::popUpWithPostcard(postcard);
 }
 
 MapRefillPopUp mapRefillLivesPopUp() {

@@ -12,9 +12,11 @@
 #include "app/HUDWithMapBottomMenu.h"
 #include "app/HUDWithUpdateAvailableInfo.h"
 #include "fw/Button.h"
+#include "fw/Label.h"
 #include "app/KPLoadingScene.h"
 #include "game/HUDTopBar.h"
 #include "game/HUDwithGameMenu.h"
+#include "game/PopUpPostcard.h"
 #include "game/SideButtonForHUD.h"
 #include "game/KivoGameDirector.h"
 #include "game/KivoTutorialDirector.h"
@@ -130,6 +132,27 @@ TEST_F(MapSceneTest, PostcardsDroppedByAConnectAreQueuedAgainUnseen) {
     harness->step();
     EXPECT_TRUE(player().postcards()[0]->isSeen());
     EXPECT_FALSE(player().postcards()[1]->isSeen());
+}
+
+TEST_F(MapSceneTest, PostcardCardsShowTheirPostcardAsNewUntilSeen) {
+    player().setProgress(41);  // no prompt is due there
+    player().addPostcardForPackWithIndex(0, false);
+    auto map = enterMap();
+    ASSERT_EQ(queued(*map), (std::vector<std::string>{"Postcard Pop Up"}));
+    const auto postcard = player().postcards()[0];
+    const auto card = std::dynamic_pointer_cast<zel::PopUpPostcard>(map->modalWindowContainer()->queue().front());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->postcard(), postcard);
+    EXPECT_EQ(card->textCopyLabel()->string(), "New Postcard - " + postcard->textCopy());
+    harness->advance(3.1);
+    ASSERT_TRUE(postcard->isSeen());
+    map->modalWindowContainer()->dequeue();
+
+    map->postcardTapped(postcard);  // from the drawer's grid
+    const auto again = std::dynamic_pointer_cast<zel::PopUpPostcard>(map->modalWindowContainer()->queue().front());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->textCopyLabel()->string(), postcard->textCopy());
+    EXPECT_EQ(screen(), "Postcard Pop Up");
 }
 
 TEST_F(MapSceneTest, ALevelTapWithoutLivesOpensTheRefillAndKeepsTheTheme) {
