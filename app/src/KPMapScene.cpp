@@ -33,7 +33,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "services/GCManager.h"
+#include "services/KPPurchaseLoadingOverlay.h"
 #include "services/KPScreenTagging.h"
+#include "services/LocalyticsEventsManager.h"
 #include "services/ServerConfigManager.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPCallToActionButton.h"
@@ -394,26 +396,34 @@ void KPMapScene::onBuilderMenuExitTapped(fw::Button&) {
 void KPMapScene::onLivesPopUpButtonTapped(fw::Button&) {
     auto& player = me();
     if (!player.haveUsedFreeLives()) {
-        KivoPuzzlePowerUp::powerUpWithType(0)->setTutorialWatched();
+        if (const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) refill->setTutorialWatched();
         player.refillLivesToMaximum();
         player.useFreeLives();
         player.archiveMe();
         modalWindowContainer_->dequeue();
         return;
     }
-    if (purchaseRunning_) return;
+    if (purchaseOverlay_) return;
     startLivesPurchase();
 }
 
 void KPMapScene::startLivesPurchase() {
-    purchaseRunning_ = true;
+    purchaseOverlay_ = KPPurchaseLoadingOverlay::create();
+    purchaseOverlay_->setDelegate(std::static_pointer_cast<KPPurchaseLoadingOverlayDelegate>(self()));
     modalWindowContainer_->dequeueAll();
     tagCurrentScreen("Buy Lives");
+    // The block needs nothing of the map: the lives are the player's, whatever scene is up by then.
+    purchaseOverlay_->purchaseItemWithIdentifier(
+        "lives",
+        [] {
+            if (const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) refill->setTutorialWatched();
+            LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(
+                *KPPurchaseItem::purchaseItemWithProductID("lives"), nullptr);
+            me().refillLivesToMaximum();
+            me().archiveMe();
+        },
+        nullptr);
     changeStateTo(kPurchaseRunning);
-    // The store's purchase overlay runs "lives" here once it exists; without a store the purchase
-    // fails at once and the overlay closes.
-    plat::logInfo("map: purchase of \"lives\" not made (the purchase overlay is not built yet)");
-    purchaseOverlayHidden();
 }
 
 void KPMapScene::onLivesPopUpNotificationButtonTapped(fw::Button&) {
@@ -423,10 +433,16 @@ void KPMapScene::onLivesPopUpNotificationButtonTapped(fw::Button&) {
     if (const auto& push = sideMenu_->pushButton()) push->tapToggle();
 }
 
-void KPMapScene::purchaseOverlayShown() {}
+void KPMapScene::purchaseOverlayShown() {
+    if (purchaseOverlay_ && purchaseOverlay_->parent() != this) addChild(purchaseOverlay_, kZPurchaseOverlay);
+}
 
 void KPMapScene::purchaseOverlayHidden() {
-    purchaseRunning_ = false;
+    if (purchaseOverlay_) {
+        purchaseOverlay_->removeFromParent(false);
+        // The overlay reports this from inside its own call: it stays alive until that call is over.
+        plat::RunLoop::main().post([overlay = std::move(purchaseOverlay_)] {});
+    }
     changeStateTo(kIdle);
 }
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../game/StoreTestSupport.h"
 #include "../ui/SystemVersionScope.h"
 #include "AppTestSupport.h"
 #include "app/HUDWithMapBottomMenu.h"
@@ -30,6 +32,7 @@
 #include "model/KivoTutorialPackFactory.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "services/KPPurchaseLoadingOverlay.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPDarkEmptyOverlay.h"
 #include "ui/KPModalWindowContainerNode.h"
@@ -37,6 +40,7 @@
 #include "ui/KPThemeManager.h"
 #include "ui/KPToggleButton.h"
 #include "ui/PopUp.h"
+#include "ui/PopUpMessagesWithButtonForOverlay.h"
 
 namespace {
 
@@ -354,15 +358,63 @@ TEST_F(MapSceneTest, TheFreeRefillComesOnceThenTheLivesPurchase) {
     EXPECT_EQ(player().lives()->currentNumberOfLives(), zel::KivoPuzzleLives::kMaximumLives);
     EXPECT_TRUE(player().haveUsedFreeLives());
     EXPECT_TRUE(map->modalWindowContainer()->queue().empty());
+    EXPECT_FALSE(map->purchaseOverlay());
 
     noLivesLeft();
     map->mapItemTapped(5);
     ASSERT_EQ(queued(*map), (std::vector<std::string>{"Out Of Life"}));
     map->onLivesPopUpButtonTapped(*button);
     EXPECT_EQ(screen(), "Buy Lives");
-    EXPECT_EQ(player().lives()->currentNumberOfLives(), 0) << "no store: nothing bought";
+    ASSERT_TRUE(map->purchaseOverlay()) << "the purchase";
+    EXPECT_EQ(map->purchaseOverlay()->parent(), map.get());
+    EXPECT_EQ(map->purchaseOverlay()->zOrder(), KPMapScene::kZPurchaseOverlay);
+    EXPECT_EQ(player().lives()->currentNumberOfLives(), 0);
     EXPECT_TRUE(map->modalWindowContainer()->queue().empty());
-    EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle) << "the overlay closed";
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kPurchaseRunning);
+}
+
+TEST_F(MapSceneTest, TheLivesPurchaseEndsInTheOverlaysBoxAndTheMapGoesIdle) {
+    enum class Store { Pays, Refuses, None };
+    struct Case {
+        const char* name;
+        Store store;
+        int lives;  // after the box's button
+    };
+    const std::vector<Case> cases = {
+        {"paid", Store::Pays, zel::KivoPuzzleLives::kMaximumLives},
+        {"refused", Store::Refuses, 0},
+        {"no store on this platform", Store::None, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        std::optional<zeltest::StoreScope> store;
+        if (c.store != Store::None) {
+            store.emplace();
+            store->store->pays = c.store == Store::Pays;
+        }
+        player().setProgress(20);
+        player().useFreeLives();
+        noLivesLeft();
+        auto map = enterMap();
+        map->onLivesPopUpButtonTapped(*button);
+        const auto overlay = map->purchaseOverlay();
+        ASSERT_TRUE(overlay);
+        map->onLivesPopUpButtonTapped(*button);  // a second tap while it runs
+        EXPECT_EQ(map->purchaseOverlay(), overlay);
+        harness->advance(2.0);  // the store's answers, the box slid in
+        const auto& box = c.store == Store::Pays ? overlay->successBox() : overlay->failureBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(map->mapSceneState(), KPMapScene::kPurchaseRunning);
+        if (store) {
+            EXPECT_EQ(store->store->purchases, 1);
+        }
+        tapOn(*box->activeButton());
+        EXPECT_EQ(player().lives()->currentNumberOfLives(), c.lives);
+        EXPECT_FALSE(map->purchaseOverlay());
+        EXPECT_FALSE(overlay->parent()) << "out of the scene";
+        EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle);
+    }
 }
 
 TEST_F(MapSceneTest, TheUpdateBannerShowsOnTheFirstMapOfARunOnly) {

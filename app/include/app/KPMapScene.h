@@ -20,6 +20,7 @@
 #include "app/KPMapContentNodeDelegate.h"
 #include "game/GameMenuTutorialsDelegate.h"
 #include "platform/ObserverToken.h"
+#include "services/KPPurchaseLoadingOverlayDelegate.h"
 #include "ui/KPBaseScene.h"
 #include "ui/KPDarkEmptyOverlayDelegate.h"
 #include "ui/KPModalWindowContainerNodeDelegate.h"
@@ -38,6 +39,7 @@ class HUDWithUpdateAvailableInfo;
 class KPDarkEmptyOverlay;
 class KPMapScrollView;
 class KPModalWindowContainerNode;
+class KPPurchaseLoadingOverlay;
 class KivoPuzzle;
 class KivoPuzzlePostcard;
 class KivoTutorialPack;
@@ -48,7 +50,8 @@ class KPMapScene : public KPBaseScene,
                    public HUDWithMapBottomMenuDelegate,
                    public KPModalWindowContainerNodeDelegate,
                    public KPDarkEmptyOverlayDelegate,
-                   public GameMenuTutorialsDelegate {
+                   public GameMenuTutorialsDelegate,
+                   public KPPurchaseLoadingOverlayDelegate {
 public:
     static constexpr const char* kScreenName = "Map";
     static constexpr const char* kQuestsTutorialPack = "Quests";
@@ -100,9 +103,9 @@ public:
     void modalWindowContainerWillShowModal(KPModalWindowContainerNode& queue, PopUp& popUp, float delay) override;
     void darkOverlayTouched() override;
 
-    // Purchase overlay.
-    void purchaseOverlayShown();
-    void purchaseOverlayHidden();
+    // Purchase overlay: into the scene when it shows, out (and forgotten) when the purchase is over.
+    void purchaseOverlayShown() override;
+    void purchaseOverlayHidden() override;
 
     // Button targets.
     void onTopBarMenuTapped(fw::Button& button);
@@ -133,7 +136,8 @@ public:
     const std::shared_ptr<HUDWithMapBottomMenu>& bottomMenu() const { return bottomMenu_; }
     const std::shared_ptr<KPModalWindowContainerNode>& modalWindowContainer() const { return modalWindowContainer_; }
     const std::shared_ptr<HUDWithUpdateAvailableInfo>& updateAvailableBar() const { return updateAvailableBar_; }
-    bool isPurchaseRunning() const { return purchaseRunning_; }
+    // The overlay of the lives purchase, only while that purchase runs.
+    const std::shared_ptr<KPPurchaseLoadingOverlay>& purchaseOverlay() const { return purchaseOverlay_; }
 
 private:
     // Postcards whose pop-ups wait in the queue; marked seen when their pop-up shows.
@@ -164,7 +168,6 @@ private:
 
     int selectedPuzzleIndex_ = 0;
     int state_ = kIdle;
-    bool purchaseRunning_ = false;
     std::shared_ptr<fw::Node> mainContentContainer_;
     std::shared_ptr<KPMapScrollView> scrollView_;
     std::shared_ptr<KPDarkEmptyOverlay> darkOverlay_;
@@ -173,6 +176,7 @@ private:
     std::shared_ptr<HUDWithMapBottomMenu> bottomMenu_;
     std::shared_ptr<KPModalWindowContainerNode> modalWindowContainer_;
     std::shared_ptr<HUDWithUpdateAvailableInfo> updateAvailableBar_;
+    std::shared_ptr<KPPurchaseLoadingOverlay> purchaseOverlay_;
     std::shared_ptr<fw::LayerColor> entryFade_;
     // Postcards whose pop-ups wait in the queue.
     std::vector<QueuedPostcard> queuedPostcards_;
