@@ -18,6 +18,7 @@
 #include "game/HUDwithGameMenu.h"
 #include "game/PopUpGameOverWinAndFail.h"
 #include "game/PopUpGameStartGoals.h"
+#include "game/PopUpQuest.h"
 #include "game/SideButtonForHUD.h"
 #include "services/KPPurchaseButton.h"
 #include "model/KPQuest.h"
@@ -841,11 +842,16 @@ void KivoGameDirector::showQuestPopUpWithQuestReward(bool completed) {
         me->currentQuest()->setShowingQuestForFirstTime(false);
     }
     tagScreen("Quest Pop Up");
+    questPopUp_->transitionOnScreenWithDelay(0.0f);
+    questPopUp_->fadeInFadeOverlayWithColor(themeBackgroundColor(), 0.0f);
 }
 
 void KivoGameDirector::addQuestPopUp() {
-    // Stand-in: the daily-quest pop-up slides on here (z 2000) with its overlay once it exists.
-    plat::logInfo("game: the daily-quest pop-up shows here");
+    // Built before a completed quest is rewarded, so the card shows the reward it pays.
+    if (questPopUp_) questPopUp_->removeFromParentAndCleanup(true);
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    questPopUp_ = PopUpQuest::popUpWithQuest(me ? me->currentQuest() : nullptr);
+    addChild(questPopUp_, kZQuestPopUp);
 }
 
 void KivoGameDirector::hideQuestPopUp() {
@@ -853,6 +859,10 @@ void KivoGameDirector::hideQuestPopUp() {
     setUserInteractionEnabled(false);
     // The analytics screen only; the crash reporter keeps its value.
     LocalyticsEventsManager::sharedManager().tagScreen("Map");
+    if (questPopUp_) {
+        questPopUp_->transitionOffScreenWithDelay(0.0f);
+        questPopUp_->fadeOutFadeOverlay();
+    }
     if (gameOverPopUp_) gameOverPopUp_->setButtonsEnabled(true);
 }
 

@@ -13,6 +13,9 @@
 #include "fw/Director.h"
 #include "game/PopUpGameOverWinAndFail.h"
 #include "game/PopUpGameStartGoals.h"
+#include "game/PopUpQuest.h"
+#include "fw/LayerColor.h"
+#include "fw/SpriteFrameCache.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzleLives.h"
 #include "services/InstallAttributionTracker.h"
@@ -333,26 +336,68 @@ TEST_F(EndOfLevelTest, BackWithoutAnExitSceneStaysAndSendsNothing) {
     EXPECT_EQ(zel::LocalyticsEventsManager::sharedManager().events().size(), before);
 }
 
-TEST_F(EndOfLevelTest, ANewQuestComesOverTheCardAndATapTakesItAway) {
-    auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
-    me.setCurrentQuest(zel::KPQuest::questWithTitle("Quest", zel::kGoalAnyZezu, 500, 2, 1));
-    ASSERT_TRUE(me.currentQuest()->showingQuestForFirstTime());
-    playUntilOver(level(kMoves, 10, kDeadRow));
-    for (int frame = 0; frame < 300 && !scene->gameOverPopUp(); ++frame) harness.step();
-    const auto& card = scene->gameOverPopUp();
-    ASSERT_TRUE(card);
-    EXPECT_FALSE(card->backButton()->isEnabled()) << "the card's buttons wait for the quest pop-up";
-    harness.advance(1.8);
-    EXPECT_FALSE(scene->isQuestPopUpShowing());
-    harness.advance(0.1);
-    EXPECT_TRUE(scene->isQuestPopUpShowing()) << "1.85 s after the card";
-    EXPECT_FALSE(me.currentQuest()->showingQuestForFirstTime());
-    EXPECT_EQ(zel::LocalyticsEventsManager::sharedManager().currentScreen(), "Quest Pop Up");
-    tapScene({20.0f, 20.0f});
-    EXPECT_FALSE(scene->isQuestPopUpShowing());
-    EXPECT_TRUE(card->backButton()->isEnabled());
-    EXPECT_TRUE(card->replayButton()->isEnabled());
-    EXPECT_EQ(zel::LocalyticsEventsManager::sharedManager().currentScreen(), "Map");
+TEST_F(EndOfLevelTest, ANewOrCompletedQuestComesOverTheCardAndATapTakesItAway) {
+    // The reward's flash (the program loads this sheet at launch).
+    fw::SpriteFrameCache::shared().addSpriteFramesWithFile("questPop.plist");
+    const struct {
+        const char* name;
+        bool completed;
+    } kCases[] = {
+        {"a new quest: shown as open, no longer new", false},
+        {"a completed quest: its reward shown and paid", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
+        const auto quest = zel::KPQuest::questWithTitle("Quest", zel::kGoalAnyZezu, 500, 2, 1);
+        if (c.completed) quest->questGoal()->setCurrentAmount(500);
+        me.setCurrentQuest(quest);
+        const int crates = me.supplyCrateQuantity();
+        ASSERT_TRUE(me.currentQuest()->showingQuestForFirstTime());
+        playUntilOver(level(kMoves, 10, kDeadRow));
+        for (int frame = 0; frame < 300 && !scene->gameOverPopUp(); ++frame) harness.step();
+        const auto& card = scene->gameOverPopUp();
+        ASSERT_TRUE(card);
+        EXPECT_FALSE(card->backButton()->isEnabled()) << "the card's buttons wait for the quest pop-up";
+        harness.advance(1.8);
+        EXPECT_FALSE(scene->isQuestPopUpShowing());
+        EXPECT_FALSE(scene->questPopUp());
+        harness.advance(0.1);
+        ASSERT_TRUE(scene->isQuestPopUpShowing()) << "1.85 s after the card";
+        const auto questCard = scene->questPopUp();
+        ASSERT_TRUE(questCard);
+        EXPECT_EQ(questCard->quest(), quest);
+        EXPECT_EQ(questCard->parent(), scene.get());
+        EXPECT_EQ(questCard->zOrder(), KivoGameDirector::kZQuestPopUp);
+        EXPECT_TRUE(questCard->isShowing());
+        ASSERT_TRUE(questCard->fadeOverlay());
+        EXPECT_EQ(questCard->fadeOverlay()->parent(), scene.get()) << "the overlay dims the scene under the card";
+        EXPECT_EQ(questCard->supplyCrateIcons().size(), c.completed ? 2u : 0u);
+        if (c.completed) {
+            EXPECT_EQ(me.supplyCrateQuantity(), crates + 2) << "the reward is paid";
+            EXPECT_FALSE(me.currentQuest()) << "and the quest marked done";
+        } else {
+            EXPECT_EQ(me.supplyCrateQuantity(), crates);
+            EXPECT_FALSE(me.currentQuest()->showingQuestForFirstTime());
+        }
+        EXPECT_EQ(zel::LocalyticsEventsManager::sharedManager().currentScreen(), "Quest Pop Up");
+        harness.advance(kSlideSettle);
+        const fw::Vec2 shown = questCard->position();
+        EXPECT_EQ(shown, questCard->activePosition());
+
+        tapScene({20.0f, 20.0f});
+        EXPECT_FALSE(scene->isQuestPopUpShowing());
+        EXPECT_FALSE(questCard->isShowing());
+        EXPECT_TRUE(card->backButton()->isEnabled());
+        EXPECT_TRUE(card->replayButton()->isEnabled());
+        EXPECT_EQ(zel::LocalyticsEventsManager::sharedManager().currentScreen(), "Map");
+        harness.advance(kSlideSettle);
+        EXPECT_EQ(questCard->position(), questCard->inactivePosition()) << "it slides off";
+        EXPECT_EQ(questCard->fadeOverlay()->parent(), nullptr) << "and its overlay fades away";
+        tapScene({20.0f, 20.0f});
+        EXPECT_FALSE(scene->isQuestPopUpShowing());
+    }
+    fw::SpriteFrameCache::shared().removeSpriteFramesFromFile("questPop.plist");
 }
 
 }  // namespace

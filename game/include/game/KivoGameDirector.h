@@ -60,6 +60,7 @@ class KPPurchaseLoadingOverlay;
 class PopUpCallItQuitsAndPowerUps;
 class PopUpGameOverWinAndFail;
 class PopUpGameStartGoals;
+class PopUpQuest;
 class PopUpRefillLives;
 class PopUpLargeHeaderOnly;
 class PopUpMessagesWithButton;
@@ -310,6 +311,8 @@ public:
     const std::shared_ptr<PopUpGameStartGoals>& startOfGameGoalPopUp() const { return startOfGameGoalPopUp_; }
     const std::shared_ptr<PopUpGameOverWinAndFail>& gameOverPopUp() const { return gameOverPopUp_; }
     bool isQuestPopUpShowing() const { return isQuestPopUpShowing_; }
+    // The last quest card shown; kept after it slides off until the next one replaces it.
+    const std::shared_ptr<PopUpQuest>& questPopUp() const { return questPopUp_; }
     // How many times the end of a round was shown in this scene (once per round).
     int endSequencesShown() const { return endSequencesShown_; }
 
@@ -362,6 +365,7 @@ private:
     std::shared_ptr<PopUpMessagesWithButton> actionPopUp_;
     std::shared_ptr<PopUpGameStartGoals> startOfGameGoalPopUp_;
     std::shared_ptr<PopUpGameOverWinAndFail> gameOverPopUp_;
+    std::shared_ptr<PopUpQuest> questPopUp_;
     bool isCratePurchaseShowing_ = false;
     bool isWaitingForTouchToStartRound_ = false;
     std::shared_ptr<KivoPuzzle> puzzle_;
