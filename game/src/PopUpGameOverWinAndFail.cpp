@@ -17,12 +17,15 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/PlayerServices.h"
+#include "platform/AppInfo.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/Random.h"
+#include "platform/UrlOpener.h"
 #include "services/GCManager.h"
+#include "services/KPFacebookConnectModule.h"
 #include "services/KPShareManager.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/HUD.h"
@@ -179,8 +182,9 @@ void PopUpGameOverWinAndFail::addReviewButton() {
 }
 
 void PopUpGameOverWinAndFail::addFacebookModule() {
-    // Stand-in: the social module with the friends' scores of the level comes with the social connect module.
-    plat::logInfo("end card: the friends' scores of level {} go here", puzzle_->puzzleIndex());
+    facebookModule_ = KPFacebookConnectModule::initFacebookConnectModuleAsShowLeaderboard(
+        puzzle_->puzzleIndex(), fbOrReviewButtonHolder_->contentSize(), kFriendsOnScreen, kFriendsAutoScrollStyle);
+    fbOrReviewButtonHolder_->addChild(facebookModule_);
 }
 
 void PopUpGameOverWinAndFail::reviewApp() {

@@ -15,8 +15,12 @@
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePostcard.h"
 #include "model/PlayerServices.h"
+#include "platform/AppInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "platform/UrlOpener.h"
+#include "services/GCManager.h"
+#include "services/KPFacebookConnectModule.h"
 #include "services/KPShareManager.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPCallToActionButton.h"
@@ -143,7 +147,18 @@ TEST_F(EndCardTest, ReviewAndSocialAlternateForAPlayerWhoIsNotConnected) {
     const auto strips = [](int wins) {
         std::string shown;
         for (int win = 0; win < wins; ++win) {
-            auto card = PopUpGameOverWinAndFail::popUpWithPuzzle(wonLevel(150), zel::kMedalNone);
+            auto card = PopUpGameOverWinAndFail::popUpWithPuzzle(wonLevel(150, 12), zel::kMedalNone);
+            EXPECT_NE(static_cast<bool>(card->reviewButton()), static_cast<bool>(card->facebookModule()));
+            if (const auto& module = card->facebookModule()) {
+                // The friends' scores of this level, filling the strip.
+                EXPECT_EQ(module->displayType(), zel::KPFacebookConnectModule::kLeaderboardMode);
+                EXPECT_EQ(module->puzzleIndex(), 12);
+                EXPECT_EQ(module->maxNumOnScreen(), 4u);
+                EXPECT_EQ(module->autoScrollStyle(), 1);
+                EXPECT_EQ(module->parent(), card->fbOrReviewButtonHolder().get());
+                EXPECT_EQ(module->contentSize(), card->fbOrReviewButtonHolder()->contentSize());
+                EXPECT_EQ(module->contentSize(), (fw::Size{300.0f, 80.0f}));
+            }
             shown += card->reviewButton() ? "R" : "S";
         }
         return shown;

@@ -32,6 +32,7 @@ namespace zel {
 class KivoPuzzle;
 class KPCallToActionButton;
 class KPCurrentScoreBadge;
+class KPFacebookConnectModule;
 class KPSquareButtonWithIcon;
 class ProgressBar;
 
@@ -40,8 +41,11 @@ public:
     static constexpr const char* kTextFont = "GothamBook";
     static constexpr const char* kQuestGoalName = "hudQuestGoalName";
     static constexpr std::uint32_t kReviewStripColor = 0x455665;
-        static constexpr double kQuestStripDelay = 0.8;
+    static constexpr double kQuestStripDelay = 0.8;
     static constexpr const char* kShareText = "Checkout my high score! #Zelvane";
+    // The friends' scores in the social strip: at most four on screen, scrolling by itself.
+    static constexpr unsigned kFriendsOnScreen = 4;
+    static constexpr int kFriendsAutoScrollStyle = 1;
 
     // The win card with the medal code (0 gold, 1 silver, 2 bronze, 3 none).
     static std::shared_ptr<PopUpGameOverWinAndFail> popUpWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle, int medal);
@@ -73,6 +77,8 @@ public:
     const std::shared_ptr<KPSquareButtonWithIcon>& backButton() const { return backButton_; }
     const std::shared_ptr<fw::Button>& shareButton() const { return shareButton_; }
     const std::shared_ptr<KPCallToActionButton>& reviewButton() const { return reviewButton_; }
+    // The social module of the win strip (leaderboard mode for the level), when shown.
+    const std::shared_ptr<KPFacebookConnectModule>& facebookModule() const { return facebookModule_; }
     const std::shared_ptr<KPCurrentScoreBadge>& scoreBadge() const { return scoreBadge_; }
     const std::shared_ptr<ProgressBar>& progressBar() const { return progressBar_; }
     const std::shared_ptr<fw::Node>& questInfoNode() const { return questInfoNode_; }
@@ -100,6 +106,7 @@ private:
 
     std::shared_ptr<KivoPuzzle> puzzle_;
     bool isWinCard_ = false;
+    std::shared_ptr<KPFacebookConnectModule> facebookModule_;
     std::shared_ptr<fw::Node> questInfoNode_;
     std::shared_ptr<fw::Label> questTimer_;
     plat::ObserverToken questTimerObserver_;

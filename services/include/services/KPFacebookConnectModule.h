@@ -71,6 +71,8 @@ public:
 
     int displayType() const { return displayType_; }
     int puzzleIndex() const { return puzzleIndex_; }
+    unsigned maxNumOnScreen() const { return maxNumOnScreen_; }
+    int autoScrollStyle() const { return autoScrollStyle_; }
     const std::shared_ptr<KPCallToActionButton>& btnFacebookConnect() const { return btnFacebookConnect_; }
     const std::shared_ptr<KPCallToActionButton>& btnCancel() const { return btnCancel_; }
     const std::shared_ptr<KPProgressBarNode>& progressBarNode1() const { return progressBarNode1_; }
