@@ -193,7 +193,7 @@ void PopUpGameOverWinAndFail::reviewApp() {
         GCManager::sharedManager().showAchievementsViewController();
         return;
     }
-    plat::logInfo("end card: the game's store page opens in the platform's browser");
+    plat::openURL(plat::appStorePageURL());
 }
 
 void PopUpGameOverWinAndFail::addShareButton() {

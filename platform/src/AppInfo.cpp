@@ -38,6 +38,8 @@ std::string appShortVersion() { return ZEL_APP_VERSION; }
 
 std::string appName() { return "Zelvane"; }
 
+std::string appStorePageURL() { return "https://www.velmorcade.com/zelvane"; }
+
 std::string vendorIdentifier() {
     const std::string path = joinPath(dataDirectory(), kVendorIdentifierFile);
     if (auto stored = readFile(path)) {

@@ -171,12 +171,27 @@ TEST_F(EndCardTest, ReviewAndSocialAlternateForAPlayerWhoIsNotConnected) {
     EXPECT_EQ(strips(3), "SSS") << "a connected player always sees the social module";
 }
 
-TEST_F(EndCardTest, TheReviewButtonMarksThisVersionReviewed) {
+TEST_F(EndCardTest, TheReviewButtonMarksThisVersionReviewedAndOpensTheStorePage) {
+    std::vector<std::string> opened;
+    plat::setUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
     zel::KPDefaultHelper::setShowUserReviewButton(true);
     auto card = PopUpGameOverWinAndFail::popUpWithPuzzle(wonLevel(150), zel::kMedalNone);
+    page->addChild(card);
+    card->placeToActivePosition();
+    harness.step();
     ASSERT_TRUE(card->reviewButton());
-    card->reviewApp();
+    const int achievementScreens = zel::GCManager::sharedManager().achievementsScreensShown();
+    const fw::Size size = card->reviewButton()->contentSize();
+    harness.tap(card->reviewButton()->convertToWorldSpace({size.width / 2, size.height / 2}));
+    harness.step();
+    plat::setUrlOpener(nullptr);
     EXPECT_TRUE(zel::KPDefaultHelper::userHasReviewedApp());
+    // No Game Center sign-in on the desktop: the store page instead of the achievements.
+    EXPECT_EQ(opened, std::vector<std::string>{plat::appStorePageURL()});
+    EXPECT_EQ(zel::GCManager::sharedManager().achievementsScreensShown(), achievementScreens);
 }
 
 TEST_F(EndCardTest, TheFailCardOffersReplayOnlyWhileALifeIsLeft) {

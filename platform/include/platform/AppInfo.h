@@ -10,6 +10,8 @@ namespace plat {
 std::string appShortVersion();
 // The application's name.
 std::string appName();
+// The web address of the game's page in the store (reviews, updates).
+std::string appStorePageURL();
 
 // A per-install identifier of this device for this vendor: a UUID text created on first use
 // and kept in the data folder.
