@@ -206,7 +206,19 @@ void KivoGameDirector::attemptToSaveLayout() {
 // ---- analytics ------------------------------------------------------------------------------------
 
 std::string KivoGameDirector::getCurrentScreen() const {
-    // The out-of-moves offer and the end pop-up name the screen first once this scene has built them.
+    // The offer and the end card stay built after they slide off (until replaced or the scene
+    // ends), so once a level has ended here its end names hold, through a replayed round too.
+    if (callItQuitsAndPowerUpsPopUp_) {
+        switch (puzzle_->puzzleType()) {
+            case kMoves:
+                return "EOG: Fail: Moves";
+            case kTimed:
+                return "EOG: Fail: Time";
+            default:
+                return "In Game";
+        }
+    }
+    if (gameOverPopUp_) return "EOG: Completed";
     return isMenuShowing_ ? "Settings" : "In Game";
 }
 

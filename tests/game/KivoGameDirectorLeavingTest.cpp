@@ -13,6 +13,8 @@
 #include "model/ModelArchive.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPCallToActionButton.h"
+#include "game/PopUpCallItQuitsAndPowerUps.h"
+#include "game/PopUpGameOverWinAndFail.h"
 #include "ui/PopUpMessagesWithButton.h"
 
 namespace zeltest {
@@ -208,6 +210,45 @@ TEST_F(LeavingTest, ScreenNameFollowsTheSideMenu) {
     scene->onTopBarMenuClicked();
     EXPECT_EQ(scene->getCurrentScreen(), "In Game");
     EXPECT_EQ(analytics.currentScreen(), "In Game");
+}
+
+TEST_F(LeavingTest, TheEndOfALevelNamesTheScreenFirstAndTheNameStays) {
+    const struct {
+        const char* name;
+        int type;
+        std::vector<std::string> dots;
+        bool offer;  // a live board: the out-of-moves offer; a dead one: the fail card at once
+        const char* screen;
+    } kCases[] = {
+        {"the offer of a moves level", kMoves, kPlayable, true, "EOG: Fail: Moves"},
+        {"the offer of a timed level", kTimed, kPlayable, true, "EOG: Fail: Time"},
+        {"the fail card", kMoves, {"P B R G Y"}, false, "EOG: Completed"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        player().lives()->refillLivesToMaximum();
+        openAndStart(level(c.type, 10, c.dots));
+        if (c.offer) {
+            EXPECT_EQ(scene->getCurrentScreen(), "In Game");
+            scene->puzzle()->setLimiterAmount(0);
+            scene->gameBoardDoneAnimating();
+            harness.advance(0.3 + 0.6);
+            ASSERT_TRUE(scene->callItQuitsAndPowerUpsPopUp());
+        } else {
+            ASSERT_TRUE(scene->gameOverPopUp()) << "a dead board ends the level at once";
+        }
+        EXPECT_EQ(scene->getCurrentScreen(), c.screen);
+        scene->onTopBarMenuClicked();
+        EXPECT_EQ(scene->getCurrentScreen(), c.screen) << "over the side menu's name";
+        scene->onTopBarMenuClicked();
+        if (c.offer) continue;
+        // Replayed, the level keeps the name of its first end.
+        harness.advance(kSlideSettle);
+        scene->onEOGPopUpReplayTapped();
+        harness.advance(0.6);
+        ASSERT_TRUE(scene->isWaitingForTouchToStartRound()) << "the level's start card again";
+        EXPECT_EQ(scene->getCurrentScreen(), c.screen);
+    }
 }
 
 TEST_F(LeavingTest, SavedLayoutsHoldTheLivePiecesAsTexts) {
