@@ -253,6 +253,8 @@ void PopUpGameOverWinAndFail::addLivesProgressBar() {
     strip->addChild(plainRectangle(strip->contentSize(), themeColorOrWhite(theme().hudDarkGrey)));
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
     progressBar_ = ProgressBar::progressBarWithPlayerLives(me ? me->lives() : nullptr, true);
+    // The bar lays its text and hearts around its origin: the strip's centre.
+    progressBar_->setPosition(0.0f, 0.0f);
     strip->addChild(progressBar_);
     progressBar_->animateHeartProgressForLifeLoss();
 }

@@ -24,9 +24,12 @@
 #include "services/KPShareManager.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPCallToActionButton.h"
+#include "ui/KPIconHeart.h"
 #include "ui/KPMedal.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPSquareButtonWithIcon.h"
+#include "ui/KPColor.h"
+#include "ui/KPThemeManager.h"
 #include "ui/ProgressBar.h"
 
 namespace zeltest {
@@ -55,6 +58,18 @@ protected:
         puzzle->stars()->setStarValue3(300);
         puzzle->stars()->updateStarScore(score);
         return puzzle;
+    }
+
+    // The node's content box in world points.
+    static fw::Rect worldBox(const fw::Node& node) {
+        const fw::Vec2 low = node.convertToWorldSpace({0.0f, 0.0f});
+        const fw::Vec2 high = node.convertToWorldSpace({node.contentSize().width, node.contentSize().height});
+        return {low, {high.x - low.x, high.y - low.y}};
+    }
+    static bool contains(const fw::Rect& outer, const fw::Rect& inner) {
+        return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
+               inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
+               inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
     }
 
     static zel::KivoPuzzlePlayerMe& me() { return *zel::KivoPuzzlePlayerManager::sharedManager().playerMe(); }
@@ -209,6 +224,24 @@ TEST_F(EndCardTest, TheFailCardOffersReplayOnlyWhileALifeIsLeft) {
         EXPECT_EQ(card->headerLabel()->string(), "Level 12 Failed");
         const float fullWidth = card->contentSize().width;
         EXPECT_EQ(card->backButton()->contentSize().width == fullWidth, left == 0) << "alone, Back fills the row";
+        const auto& colours = *zel::KPThemeManager::sharedManager().defaultTheme();
+        const auto normal = fw::Button::State::Normal;
+        if (left == 0) {
+            EXPECT_EQ(card->backButton()->backgroundColor(normal), zel::themeColorOrWhite(colours.dotRedColor));
+        } else {
+            EXPECT_EQ(card->replayButton()->backgroundColor(normal), zel::themeColorOrWhite(colours.dotGreenColor));
+        }
+        EXPECT_FLOAT_EQ(card->backButton()->icon()->scaleX(), -1.0f) << "the Back arrow points back";
+
+        // The hearts bar, its text and its hearts, lies inside the dark lives strip.
+        const auto& bar = card->progressBar();
+        ASSERT_TRUE(bar);
+        const auto& plate = bar->parent()->children().front();
+        const fw::Rect strip = worldBox(*plate);
+        ASSERT_EQ(strip.size, (fw::Size{300.0f, 80.0f}));
+        ASSERT_EQ(bar->heartsList().size(), 5u);
+        for (const auto& heart : bar->heartsList()) EXPECT_TRUE(contains(strip, worldBox(*heart)));
+        EXPECT_TRUE(contains(strip, worldBox(*bar->countDownLabel())));
     }
 }
 
