@@ -5,6 +5,7 @@
 #include "fw/Actions.h"
 #include "fw/Label.h"
 #include "fw/Sprite.h"
+#include "game/GoalTargetsRow.h"
 #include "game/KivoHUDGameGoal.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleGoal.h"
@@ -26,9 +27,6 @@ constexpr float kLevelBandHeight = 118.0f;
 constexpr float kFriendsBandHeight = 80.0f;
 constexpr float kRowGap = 4.0f;
 constexpr float kLevelFontSize = 18.0f;
-constexpr float kGoalPadding = -4.0f;
-constexpr float kCrowdedGoalPadding = -8.0f;
-constexpr std::size_t kCrowdedGoals = 5;
 constexpr float kExitBelow = 20.0f;
 constexpr double kExitEaseRate = 3.0;
 constexpr const char* kLevelFont = "GothamBook";
@@ -45,8 +43,7 @@ std::shared_ptr<PopUpMapStartLevel> PopUpMapStartLevel::popUpWithPuzzle(std::sha
 }
 
 float PopUpMapStartLevel::goalPadding() const {
-    const std::size_t goals = puzzle_ ? puzzle_->goalsList().size() : 0;
-    return sized(goals >= kCrowdedGoals ? kCrowdedGoalPadding : kGoalPadding);
+    return GoalTargetsRow::spacingFor(puzzle_ ? puzzle_->goalsList().size() : 0);
 }
 
 void PopUpMapStartLevel::initWithPuzzleInfo(std::shared_ptr<KivoPuzzle> puzzle) {
@@ -76,18 +73,10 @@ void PopUpMapStartLevel::addLevelLabelAndGoals() {
                                     sized(kLevelFontSize));
     tintNode(*levelLabel_, theme().labelDarkGrey);
 
-    goalsHUDList_.clear();
-    std::vector<std::shared_ptr<fw::Node>> views;
-    for (const auto& goal : puzzle_->goalsList()) {
-        auto view = KivoHUDGameGoal::goalWithGoal(goal);
-        goalsHUDList_.push_back(view);
-        views.push_back(view);
-    }
-    auto row = fw::Node::create();
-    KPPositionHelper::horizontallyAlignSpritesFromArray(views, static_cast<int>(goalPadding()), *row);
-    for (const auto& view : goalsHUDList_) view->amountLabel()->setString(std::to_string(view->goal()->targetAmount()));
+    auto goals = GoalTargetsRow::rowWithGoals(puzzle_->goalsList(), [](int target) { return std::to_string(target); });
+    goalsHUDList_ = std::move(goals.views);
 
-    KPPositionHelper::verticallyAlignSpritesFromArray({levelLabel_, row}, static_cast<int>(sized(kRowGap)), *band);
+    KPPositionHelper::verticallyAlignSpritesFromArray({levelLabel_, goals.row}, static_cast<int>(sized(kRowGap)), *band);
 }
 
 void PopUpMapStartLevel::addFacebookModule() {

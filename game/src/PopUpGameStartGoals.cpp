@@ -5,6 +5,7 @@
 #include "fw/Button.h"
 #include "fw/Label.h"
 #include "fw/Sprite.h"
+#include "game/GoalTargetsRow.h"
 #include "game/KivoGameDirector.h"
 #include "game/KivoHUDGameGoal.h"
 #include "game/PopUpSupplyCrateInfo.h"
@@ -34,9 +35,6 @@ constexpr float kHeightGoalsOnly = 160.0f;
 constexpr float kGoalBlockHeight = 160.0f;
 constexpr float kMessageFontSize = 18.0f;
 constexpr float kMessageGap = 6.0f;
-constexpr float kGoalSpacing = -4.0f;
-constexpr float kCrowdedGoalSpacing = -8.0f;
-constexpr std::size_t kCrowdedGoals = 5;
 constexpr float kCrateStripHeight = 110.0f;
 constexpr float kCrateStripRadius = 15.0f;
 constexpr float kCrateButtonY = -65.0f;
@@ -112,8 +110,10 @@ void PopUpGameStartGoals::addPuzzleGoalsForSOG() {
 }
 
 void PopUpGameStartGoals::addGoalsToGoalListFromArray(const GoalList& goals) {
-    goalsList_.clear();
-    for (const auto& goal : goals) goalsList_.push_back(KivoHUDGameGoal::goalWithGoal(goal));
+    // Each view shows its target alone, a blank on either side.
+    auto made = GoalTargetsRow::rowWithGoals(goals, [](int target) { return " " + std::to_string(target) + " "; });
+    goalsList_ = std::move(made.views);
+    goalsRow_ = std::move(made.row);
 }
 
 void PopUpGameStartGoals::addGoalsWithTopMessage(const std::string& top, const std::string& bottom) {
@@ -127,16 +127,9 @@ void PopUpGameStartGoals::addGoalsWithTopMessage(const std::string& top, const s
         return label;
     };
     topMessageLabel_ = message(top);
-    auto row = fw::Node::create();
-    const float spacing = goalsList_.size() >= kCrowdedGoals ? kCrowdedGoalSpacing : kGoalSpacing;
-    for (const auto& view : goalsList_) {
-        view->amountLabel()->setString(" " + std::to_string(view->goal()->targetAmount()) + " ");
-    }
-    const std::vector<std::shared_ptr<fw::Node>> views(goalsList_.begin(), goalsList_.end());
-    KPPositionHelper::horizontallyAlignSpritesFromArray(views, static_cast<int>(sized(spacing)), *row);
     bottomMessageLabel_ = message(bottom);
 
-    KPPositionHelper::verticallyAlignSpritesFromArray({topMessageLabel_, row, bottomMessageLabel_},
+    KPPositionHelper::verticallyAlignSpritesFromArray({topMessageLabel_, goalsRow_, bottomMessageLabel_},
                                                       static_cast<int>(sized(kMessageGap)), *block);
     positionElementToTopOfHUD(*block);
     addChild(block);

@@ -104,6 +104,8 @@ private:
     std::shared_ptr<PopUpSupplyCrateInfo> crateInfo_;
     std::shared_ptr<PopUpSupplyCratePurchase> supplyPurchase_;
     std::vector<std::shared_ptr<KivoHUDGameGoal>> goalsList_;
+    // The goal views side by side, laid into the goal block.
+    std::shared_ptr<fw::Node> goalsRow_;
     std::shared_ptr<KPPurchaseButton> randomPowerButton_;
     std::shared_ptr<fw::Button> infoButton_;
     std::shared_ptr<fw::Label> topMessageLabel_;
