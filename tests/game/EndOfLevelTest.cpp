@@ -11,7 +11,9 @@
 #include "fw/Button.h"
 #include "fw/Label.h"
 #include "fw/Director.h"
+#include "game/HUDTopBar.h"
 #include "game/PopUpGameOverWinAndFail.h"
+#include "game/SideButtonForHUD.h"
 #include "game/PopUpGameStartGoals.h"
 #include "game/PopUpQuest.h"
 #include "fw/LayerColor.h"
@@ -56,6 +58,8 @@ protected:
     }
 
     int score() const { return scene->puzzle()->stars()->currentScore(); }
+    // The number the top bar shows for the limiter.
+    int limiterShown() const { return std::stoi(scene->topHUD()->gameLimiter()->limiterNumberLabel()->string()); }
 
     // A tap in the middle of a button of the card.
     void tapButton(const fw::Node& button) {
@@ -106,6 +110,7 @@ TEST_F(EndOfLevelTest, MovesLeftBecomeTicksThenBombsOnTheVirtualClock) {
         // Nothing before 1.5 s; then one tick per interval, each worth 5 + a random part, the
         // limiter counting down to 5.
         harness.advance(1.5 - 1.0 / 60);
+        EXPECT_EQ(limiterShown(), c.movesLeft);
         EXPECT_EQ(effectsNamed(zel::KivoPuzzleMode::kTickSound), 0);
         EXPECT_EQ(scene->puzzle()->limiterAmount(), c.movesLeft);
         EXPECT_EQ(scene->gameMode()->scoreMultiplier(), 1);
@@ -119,6 +124,7 @@ TEST_F(EndOfLevelTest, MovesLeftBecomeTicksThenBombsOnTheVirtualClock) {
                 limiter = scene->puzzle()->limiterAmount();
                 gains.push_back(score() - lastScore);
                 lastScore = score();
+                EXPECT_EQ(limiterShown(), limiter) << "the display follows each tick";
             }
         }
         EXPECT_EQ(effectsNamed(zel::KivoPuzzleMode::kTickSound), c.ticks);
@@ -139,6 +145,7 @@ TEST_F(EndOfLevelTest, MovesLeftBecomeTicksThenBombsOnTheVirtualClock) {
         EXPECT_EQ(scene->gameMode()->scoreMultiplier(), 2);
         for (int frame = 0; frame < 600 && scene->gameBoard()->isAnimatingForEOG(); ++frame) harness.step();
         EXPECT_EQ(scene->puzzle()->limiterAmount(), 0) << "the limiter reaches 0 with the last bomb";
+        EXPECT_EQ(limiterShown(), 0);
 
         // The card is built 1.5 s after the board rests and slides on 1.55 s after it.
         harness.advance(1.5 - 2.0 / 60);
