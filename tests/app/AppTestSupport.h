@@ -3,6 +3,10 @@
 // defaults and data folder), the Cairo renderer, a recording audio engine, a headless director at
 // a device class, the built-in packs and the player services, and every stand-in service back at
 // its start. Time moves only through `harness->advance` / `step`.
+//
+// MapFixture adds, for the map's pieces, an empty running scene and online services whose
+// social-network connection a test switches on; friends arrive as the score server's reply would
+// bring them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +17,7 @@
 #include "fw/Application.h"
 #include "fw/AudioEngine.h"
 #include "fw/RenderBackend.h"
+#include "fw/Scene.h"
 #include "fw/TestHarness.h"
 #include "fw/TextureCache.h"
 #include "headless/RecordingAudioEngine.h"
@@ -21,8 +26,10 @@
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
 #include "model/PlayerServices.h"
+#include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "platform/TestSandbox.h"
+#include "platform/Value.h"
 #include "render/CairoRenderBackend.h"
 #include "services/InAppPurchaseManager.h"
 #include "services/KPAdvertisingInfo.h"
@@ -91,6 +98,58 @@ protected:
 
 private:
     plat::DeviceClass device_;
+};
+
+class SwitchableServices : public zel::PlayerServices {
+public:
+    bool connected = false;
+    bool isConnected() override { return connected; }
+};
+
+class MapFixture : public AppFixture {
+protected:
+    explicit MapFixture(plat::DeviceClass device = plat::DeviceClass::Phone) : AppFixture(device) {}
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        services = std::make_shared<SwitchableServices>();
+        zel::setPlayerServices(services);
+        scene = fw::Scene::create();
+        harness->runScene(scene);
+    }
+
+    void TearDown() override {
+        scene.reset();
+        AppFixture::TearDown();
+    }
+
+    zel::KivoPuzzlePlayerMe& me() { return player(); }
+
+    static constexpr int kNoProgress = -1;
+
+    // A connected player whose friends stand at these levels (ids 1001, 1002, ...); kNoProgress
+    // leaves the friend's progress out of the reply.
+    void connectWithFriendsAt(const std::vector<int>& progresses) {
+        services->connected = true;
+        me().setFacebookId("4242");
+        plat::Value::Array friends;
+        for (std::size_t i = 0; i < progresses.size(); ++i) {
+            const std::string id = std::to_string(1001 + i);
+            plat::Value entry;
+            entry["fb_id"] = id;
+            if (progresses[i] != kNoProgress) entry["progress"] = progresses[i];
+            friends.push_back(entry);
+        }
+        zel::KivoPuzzlePlayerManager::sharedManager().parseFriendsAndMe(plat::Value::Map{{"friends", friends}});
+    }
+
+    std::shared_ptr<SwitchableServices> services;
+    std::shared_ptr<fw::Scene> scene;
+};
+
+class IPadMapFixture : public MapFixture {
+protected:
+    IPadMapFixture() : MapFixture(plat::DeviceClass::Pad) {}
 };
 
 }  // namespace zeltest

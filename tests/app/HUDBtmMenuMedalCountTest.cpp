@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "MapTestSupport.h"
+#include "AppTestSupport.h"
 #include "app/KPMedalCountItemNode.h"
 #include "fw/ScrollView.h"
 #include "model/KivoPuzzlePlayer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MapTestSupport.h"
+#include "AppTestSupport.h"
 #include "app/HUDBtmMenuMedalCount.h"
 #include "app/HUDMapBottomBar.h"
 #include "app/HUDWithMapBottomMenuDelegate.h"

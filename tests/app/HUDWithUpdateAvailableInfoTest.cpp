@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MapTestSupport.h"
+#include "AppTestSupport.h"
 #include "platform/UrlOpener.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPPositionHelper.h"

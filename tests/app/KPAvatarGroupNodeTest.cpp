@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "MapTestSupport.h"
+#include "AppTestSupport.h"
 #include "app/KPAvatarAnchorFriend.h"
 #include "app/KPAvatarGroupNode.h"
 #include "fw/Button.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MapTestSupport.h"
+#include "AppTestSupport.h"
 #include "app/KPAvatarAnchorMe.h"
 #include "app/KPAvatarGroupNode.h"
 #include "app/KPMapContentNode.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MapTestSupport.h"
+#include "AppTestSupport.h"
 #include "app/KPMapItemButton.h"
 #include "app/MapVisibility.h"
 #include "fw/Label.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "MapTestSupport.h"
+#include "AppTestSupport.h"
 #include "app/KPMapContentNode.h"
 #include "app/KPMapItemButton.h"
 #include "app/KPMapScrollView.h"
