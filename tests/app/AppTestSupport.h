@@ -39,6 +39,7 @@
 #include "services/PlayerServicesInstall.h"
 #include "services/ServerConfigManager.h"
 #include "ui/KPThemeManager.h"
+#include "ui/SimpleAudioWrapper.h"
 
 namespace zeltest {
 
@@ -51,6 +52,8 @@ inline void resetStandInServices() {
     zel::KPAdvertisingInfo::setCurrent({});
     zel::KPLoadingScene::setTargetBuilder(nullptr);
     zel::KivoPuzzlePlayerManager::resetSharedManager();
+    // A music change left under way by an earlier test's director would hold back every later one.
+    zel::SimpleAudioWrapper::resetSharedInstance();
 }
 
 class AppFixture : public ::testing::Test {

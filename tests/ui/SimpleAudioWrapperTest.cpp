@@ -106,5 +106,19 @@ TEST_F(SimpleAudioWrapperTest, ARequestDuringTheFadeInStartsANewChange) {
     EXPECT_EQ(audio->backgroundMusicVolume(), 0.6f);
 }
 
+// A change left under way when its director went (the end of a test) must not hold back the
+// next director's changes: a fresh shared instance starts the next one at once.
+TEST_F(SimpleAudioWrapperTest, AFreshSharedInstanceHasNoChangeUnderWay) {
+    SimpleAudioWrapper::sharedInstance().crossfadeBgTo("B.mp3");
+    ASSERT_TRUE(SimpleAudioWrapper::sharedInstance().newBgPath());
+    SimpleAudioWrapper::resetSharedInstance();
+    EXPECT_FALSE(SimpleAudioWrapper::sharedInstance().newBgPath());
+    SimpleAudioWrapper::sharedInstance().crossfadeBgTo("C.mp3");
+    harness->advance(2.1);
+    EXPECT_EQ(audio->currentBackgroundMusic(), "C.mp3");
+    EXPECT_EQ(starts("B.mp3"), 0);
+    SimpleAudioWrapper::resetSharedInstance();
+}
+
 }  // namespace
 }  // namespace zel

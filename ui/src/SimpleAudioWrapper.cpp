@@ -6,10 +6,22 @@
 
 namespace zel {
 
-SimpleAudioWrapper& SimpleAudioWrapper::sharedInstance() {
-    static SimpleAudioWrapper instance;
+namespace {
+
+std::unique_ptr<SimpleAudioWrapper>& sharedSlot() {
+    static std::unique_ptr<SimpleAudioWrapper> instance;
     return instance;
 }
+
+}  // namespace
+
+SimpleAudioWrapper& SimpleAudioWrapper::sharedInstance() {
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_unique<SimpleAudioWrapper>();
+    return *slot;
+}
+
+void SimpleAudioWrapper::resetSharedInstance() { sharedSlot().reset(); }
 
 void SimpleAudioWrapper::crossfadeBgTo(const std::string& file) {
     const std::string loaded = fw::audioEngine().currentBackgroundMusic();

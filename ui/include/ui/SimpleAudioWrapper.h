@@ -23,6 +23,9 @@ public:
     static constexpr double kFadeSeconds = 1.0;
 
     static SimpleAudioWrapper& sharedInstance();
+    // Replaces the shared instance with a fresh one, dropping a change under way. For tests: each
+    // test's director goes with the test, and with it the updates that would end such a change.
+    static void resetSharedInstance();
 
     SimpleAudioWrapper() = default;
     SimpleAudioWrapper(const SimpleAudioWrapper&) = delete;
