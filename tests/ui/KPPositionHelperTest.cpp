@@ -17,6 +17,23 @@ std::shared_ptr<fw::Node> box(float width, float height) {
     return node;
 }
 
+TEST_F(KPPositionHelperTest, TheVisibleBandFollowsTheDeviceInForce) {
+    struct Case {
+        plat::DeviceClass device;
+        float top;
+        float bottom;
+    };
+    for (const Case c : {Case{plat::DeviceClass::RetinaPhone, 568 + 150, -150}, Case{plat::DeviceClass::Pad, 1024 + 300, -300},
+                         Case{plat::DeviceClass::Phone, 480 + 150, -150}}) {
+        SCOPED_TRACE(static_cast<int>(c.device));
+        scene.reset();
+        harness.reset();
+        harness = std::make_unique<fw::TestHarness>(c.device);
+        EXPECT_EQ(KPPositionHelper::getScreenTopWithThreshold(), c.top);
+        EXPECT_EQ(KPPositionHelper::getScreenBottomWithThreshold(), c.bottom);
+    }
+}
+
 TEST_F(KPPositionHelperTest, SidesRestInsideAndWaitBeyondTheEdges) {
     const auto node = box(100, 40);
     struct Case {

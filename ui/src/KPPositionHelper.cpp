@@ -144,14 +144,14 @@ void KPPositionHelper::alignSpriteToTopAndLeft(const std::shared_ptr<fw::Node>& 
     parent.addChild(sprite);
 }
 
+// Read from the device in force at each call: a test process runs one director after another, at
+// different device classes.
 float KPPositionHelper::getScreenTopWithThreshold() {
-    static const float top = getScreenHeight() + (KPDeviceHelper::isiPad() ? kIPadBandMargin : kPhoneBandMargin);
-    return top;
+    return getScreenHeight() + (KPDeviceHelper::isiPad() ? kIPadBandMargin : kPhoneBandMargin);
 }
 
 float KPPositionHelper::getScreenBottomWithThreshold() {
-    static const float bottom = KPDeviceHelper::isiPad() ? -kIPadBandMargin : -kPhoneBandMargin;
-    return bottom;
+    return KPDeviceHelper::isiPad() ? -kIPadBandMargin : -kPhoneBandMargin;
 }
 
 void KPPositionHelper::adjustAnchorAndPosition(int edge, fw::Node& node) {
