@@ -29,9 +29,7 @@ std::vector<zeltest::ViewGoal> goals(int count) {
 class PopUpMapStartLevelTest : public zeltest::SocialFixture {
 protected:
     std::shared_ptr<PopUpMapStartLevel> show(const std::shared_ptr<KivoPuzzle>& puzzle) {
-        auto card = PopUpMapStartLevel::popUpWithPuzzle(puzzle);
-        scene->addChild(card, 1000);
-        return card;
+        return onStage(PopUpMapStartLevel::popUpWithPuzzle(puzzle));
     }
     static std::shared_ptr<KivoPuzzle> levelWithGoals(int count, int index = 7) {
         auto puzzle = zeltest::makePuzzle(kMoves, 20, goals(count));

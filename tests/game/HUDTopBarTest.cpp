@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/PopUpTestSupport.h"
 #include "GameViewTestSupport.h"
 #include "board/Dot.h"
 #include "fw/Button.h"
@@ -263,17 +264,8 @@ TEST_F(HUDTopBarTest, TheMenuButtonRunsTheTargetItsOwnerSets) {
     EXPECT_EQ(taps, 1);
 }
 
-class LivesBarTest : public zeltest::UiFixture {
-protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        KivoPuzzlePlayerManager::resetSharedManager();
-    }
-    void TearDown() override {
-        KivoPuzzlePlayerManager::resetSharedManager();
-        UiFixture::TearDown();
-    }
-};
+// The lives bar reads the local player, as the cards do.
+using LivesBarTest = zeltest::PopUpFixture;
 
 TEST_F(LivesBarTest, TheCounterFollowsTheLivesCountdownNotification) {
     auto bar = HUDTopBar::HUDwithTopLivesBar();

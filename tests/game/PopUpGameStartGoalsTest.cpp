@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/PopUpTestSupport.h"
 #include "GameViewTestSupport.h"
 #include "fw/Button.h"
 #include "fw/Label.h"
@@ -23,7 +24,6 @@ using zeltest::makePuzzle;
 
 class CardFixture {
 protected:
-    static KivoPuzzlePlayerMe& player() { return *KivoPuzzlePlayerManager::sharedManager().playerMe(); }
     static std::vector<zeltest::ViewGoal> goals(int count) {
         std::vector<zeltest::ViewGoal> specs;
         for (int k = 0; k < count; ++k) specs.push_back({kGoalPurple + k % 5, 0, 5 + k});
@@ -37,20 +37,10 @@ protected:
     }
 };
 
-class PopUpGameStartGoalsTest : public zeltest::UiFixture, protected CardFixture {
+class PopUpGameStartGoalsTest : public zeltest::PopUpFixture, protected CardFixture {
 protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        KivoPuzzlePlayerManager::resetSharedManager();
-    }
-    void TearDown() override {
-        KivoPuzzlePlayerManager::resetSharedManager();
-        UiFixture::TearDown();
-    }
     std::shared_ptr<PopUpGameStartGoals> addCard(const std::shared_ptr<KivoPuzzle>& puzzle) {
-        auto card = PopUpGameStartGoals::popUpWithPuzzle(puzzle);
-        scene->addChild(card, 1000);
-        return card;
+        return onStage(PopUpGameStartGoals::popUpWithPuzzle(puzzle));
     }
 };
 
@@ -163,17 +153,7 @@ TEST_F(PopUpGameStartGoalsTest, TheOwnerTargetsTheCrateAndInfoButtons) {
     EXPECT_EQ(infoTaps, 1);
 }
 
-class IPadPopUpGameStartGoalsTest : public zeltest::IPadUiFixture, protected CardFixture {
-protected:
-    void SetUp() override {
-        IPadUiFixture::SetUp();
-        KivoPuzzlePlayerManager::resetSharedManager();
-    }
-    void TearDown() override {
-        KivoPuzzlePlayerManager::resetSharedManager();
-        IPadUiFixture::TearDown();
-    }
-};
+class IPadPopUpGameStartGoalsTest : public zeltest::IPadPopUpFixture, protected CardFixture {};
 
 TEST_F(IPadPopUpGameStartGoalsTest, DoublesItsSizesOnAnIPad) {
     player().setSupplyCrateQuantity(3);
@@ -187,17 +167,7 @@ TEST_F(IPadPopUpGameStartGoalsTest, DoublesItsSizesOnAnIPad) {
     EXPECT_EQ(card->randomPowerButton()->contentSize(), fw::Size(120, 120));
 }
 
-class KPPurchaseButtonTest : public zeltest::UiFixture {
-protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        KivoPuzzlePlayerManager::resetSharedManager();
-    }
-    void TearDown() override {
-        KivoPuzzlePlayerManager::resetSharedManager();
-        UiFixture::TearDown();
-    }
-};
+using KPPurchaseButtonTest = zeltest::PopUpFixture;
 
 TEST_F(KPPurchaseButtonTest, TheCrateBadgeFollowsThePlayersCrates) {
     auto& player = *KivoPuzzlePlayerManager::sharedManager().playerMe();

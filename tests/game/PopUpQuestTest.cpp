@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/PopUpTestSupport.h"
 #include "GameViewTestSupport.h"
 #include "fw/Label.h"
 #include "fw/Sprite.h"
@@ -25,21 +26,17 @@ std::shared_ptr<KPQuest> questWith(int current, int target, int reward) {
     return quest;
 }
 
-class PopUpQuestTest : public zeltest::UiFixture {
+class PopUpQuestTest : public zeltest::PopUpFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
+        PopUpFixture::SetUp();
         fw::SpriteFrameCache::shared().addSpriteFramesWithFile("questPop.plist");
     }
     void TearDown() override {
         fw::SpriteFrameCache::shared().removeSpriteFramesFromFile("questPop.plist");
-        UiFixture::TearDown();
+        PopUpFixture::TearDown();
     }
-    std::shared_ptr<PopUpQuest> show(const std::shared_ptr<KPQuest>& quest) {
-        auto card = PopUpQuest::popUpWithQuest(quest);
-        scene->addChild(card, 1000);
-        return card;
-    }
+    std::shared_ptr<PopUpQuest> show(const std::shared_ptr<KPQuest>& quest) { return onStage(PopUpQuest::popUpWithQuest(quest)); }
     // Flash sprites still beside the crates.
     static int flashesBeside(const PopUpQuest& card) {
         int count = 0;

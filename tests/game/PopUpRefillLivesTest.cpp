@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/PopUpTestSupport.h"
 #include "GameViewTestSupport.h"
 #include "fw/Button.h"
 #include "fw/Label.h"
@@ -24,26 +25,13 @@
 namespace zel {
 namespace {
 
-class PopUpRefillLivesTest : public zeltest::UiFixture {
+class PopUpRefillLivesTest : public zeltest::PopUpFixture {
 protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        KivoPuzzlePlayerManager::resetSharedManager();
-    }
-    void TearDown() override {
-        KivoPuzzlePlayerManager::resetSharedManager();
-        UiFixture::TearDown();
-    }
-    static KivoPuzzlePlayerMe& player() { return *KivoPuzzlePlayerManager::sharedManager().playerMe(); }
     static void setNotifications(bool on) {
         auto push = KPPushSettings::setting();
         if (push->isSettingActive() != on) push->switchSetting();
     }
-    std::shared_ptr<PopUpRefillLives> show(bool inGame) {
-        auto card = PopUpRefillLives::refillForInGame(inGame);
-        scene->addChild(card, 1000);
-        return card;
-    }
+    std::shared_ptr<PopUpRefillLives> show(bool inGame) { return onStage(PopUpRefillLives::refillForInGame(inGame)); }
 };
 
 TEST_F(PopUpRefillLivesTest, TheFreeRefillComesFirstThenTheProductWithPlayOnOrTheTimer) {
@@ -137,17 +125,7 @@ TEST_F(PopUpRefillLivesTest, ItRestsAtTheCentreAndWaitsBeyondTheRightEdge) {
     EXPECT_NEAR(card->position().x, KPPositionHelper::getCenterPoint().x, 0.5f);
 }
 
-class PopUpRefillLivesPadTest : public zeltest::IPadUiFixture {
-protected:
-    void SetUp() override {
-        IPadUiFixture::SetUp();
-        KivoPuzzlePlayerManager::resetSharedManager();
-    }
-    void TearDown() override {
-        KivoPuzzlePlayerManager::resetSharedManager();
-        IPadUiFixture::TearDown();
-    }
-};
+using PopUpRefillLivesPadTest = zeltest::IPadPopUpFixture;
 
 TEST_F(PopUpRefillLivesPadTest, AnIPadDoublesTheCard) {
     auto free = PopUpRefillLives::refillForInGame(false);

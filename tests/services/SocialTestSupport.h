@@ -1,11 +1,11 @@
 #pragma once
-// The social network for the connect module's and the strip's tests: the built-in levels, the
-// player record and its services on the toolkit's running test scene, and friends' scores on one
-// level made up as a score-server reply.
+// The social network for the connect module's and the strip's tests and the cards that hold them:
+// the built-in levels, the player record and its services on the pop-up cards' running test scene,
+// and friends' scores on one level made up as a score-server reply.
 #include <string>
 #include <vector>
 
-#include "../ui/UiTestSupport.h"
+#include "../ui/PopUpTestSupport.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
@@ -16,22 +16,20 @@
 
 namespace zeltest {
 
-class SocialFixture : public UiFixture {
+class SocialFixture : public PopUpFixture {
 protected:
-    explicit SocialFixture(plat::DeviceClass device = plat::DeviceClass::Phone) : UiFixture(device) {}
+    explicit SocialFixture(plat::DeviceClass device = plat::DeviceClass::Phone) : PopUpFixture(device) {}
 
     void SetUp() override {
-        UiFixture::SetUp();
+        PopUpFixture::SetUp();
         zel::installBuiltInPacks();
         zel::registerModelArchiveClasses();
         zel::installPlayerServices();
-        zel::KivoPuzzlePlayerManager::resetSharedManager();
     }
     void TearDown() override {
         if (social().isConnected()) social().sessionStateChanged(zel::KPFacebookManager::SessionState::Closed);
-        zel::KivoPuzzlePlayerManager::resetSharedManager();
         zel::setPlayerServices(nullptr);
-        UiFixture::TearDown();
+        PopUpFixture::TearDown();
     }
 
     static zel::KPFacebookManager& social() { return zel::KPFacebookManager::sharedManager(); }
