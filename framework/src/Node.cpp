@@ -145,6 +145,7 @@ void Node::insertChild(const std::shared_ptr<Node>& child, int z) {
     child->parent_ = this;
     children_.push_back(child);
     childrenNeedSort_ = true;
+    drawExtentChanged();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -185,6 +186,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     const auto it = std::find(children_.begin(), children_.end(), child);  // callbacks may have moved it
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
+    drawExtentChanged();
 }
 
 void Node::reorderChild(Node* child, int z) {
@@ -355,11 +357,42 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform world = parentToWorld.after(nodeToParentTransform());
     sortAllChildren();
+    subtreeExtent();  // the children's extents, current
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(canvas, world);
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) visitChild(*children_[i], canvas, world);
     canvas.setTransform(world);
     draw(canvas, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(canvas, world);
+    for (; i < children_.size(); ++i) visitChild(*children_[i], canvas, world);
+}
+
+void Node::visitChild(Node& child, Canvas& canvas, const AffineTransform& world) {
+    // A child whose extent changed during this visit (a label drawn at a new scale) is visited.
+    if (child.extentValid_) {
+        const DrawExtent& extent = child.extentInParent_;
+        if (extent.isNothing()) return;
+        if (!extent.isAnywhere() && canvas.missesVisibleArea(world, extent.rect())) return;
+    }
+    child.visit(canvas, world);
+}
+
+DrawExtent Node::drawExtent() const { return DrawExtent::of(Rect({0.0f, 0.0f}, contentSize_)); }
+
+const DrawExtent& Node::subtreeExtent() const {
+    if (extentValid_) return subtreeExtent_;
+    DrawExtent extent = drawExtent();
+    // Hidden children are brought up to date as well: the invariant holds for every descendant.
+    for (const auto& child : children_) {
+        const DrawExtent& own = child->subtreeExtent();
+        child->extentInParent_ = own.through(child->nodeToParentTransform());
+        if (child->visible_) extent.add(child->extentInParent_);
+    }
+    subtreeExtent_ = extent;
+    extentValid_ = true;
+    return subtreeExtent_;
+}
+
+void Node::invalidateExtents() {
+    for (Node* n = this; n != nullptr && n->extentValid_; n = n->parent_) n->extentValid_ = false;
 }
 
 // ---- Actions --------------------------------------------------------------------------------

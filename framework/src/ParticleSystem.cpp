@@ -79,9 +79,11 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0.0;
     emitCounter_ = 0.0;
     particles_.clear();
+    drawExtentChanged();
 }
 
 void ParticleSystem::update(double dt) {
+    const bool hadParticles = !particles_.empty();
     if (active_ && definition_.emissionRate > 0.0) {
         const double rate = 1.0 / definition_.emissionRate;
         const auto limit = static_cast<std::size_t>(std::max(0, definition_.maxParticles));
@@ -108,6 +110,7 @@ void ParticleSystem::update(double dt) {
         }
     }
 
+    if (hadParticles || !particles_.empty()) drawExtentChanged();  // the particles moved
     if (isFinished() && autoRemoveOnFinish_ && parent() != nullptr) {
         const auto keepAlive = shared_from_this();  // the parent may hold the last reference
         removeFromParent();
@@ -187,6 +190,19 @@ Vec2 ParticleSystem::drawOffset(const Particle& particle, const AffineTransform&
         case PositionType::Grouped: return {};
     }
     return {};
+}
+
+DrawExtent ParticleSystem::drawExtent() const {
+    if (!texture_ || particles_.empty()) return DrawExtent::nothing();
+    if (positionType_ == PositionType::Free) return DrawExtent::anywhere();
+    DrawExtent extent = DrawExtent::nothing();
+    for (const Particle& p : particles_) {
+        if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
+        const Vec2 at = p.position + drawOffset(p, AffineTransform::identity());
+        const float reach = p.size * 0.7072f;  // half the diagonal: the square turned any way
+        extent.add(DrawExtent::of(Rect(at.x - reach, at.y - reach, 2 * reach, 2 * reach)));
+    }
+    return extent;
 }
 
 void ParticleSystem::draw(Canvas& canvas, const AffineTransform& nodeToWorld) {

@@ -108,6 +108,11 @@ Color4F Sprite::drawColor() const {
     return {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, displayedOpacity()};
 }
 
+DrawExtent Sprite::drawExtent() const {
+    if (!texture_ || rectInPixels_.size.width <= 0.0f || rectInPixels_.size.height <= 0.0f) return DrawExtent::nothing();
+    return DrawExtent::of(Rect({0.0f, 0.0f}, textureRect().size));
+}
+
 void Sprite::draw(Canvas& canvas, const AffineTransform&) {
     if (!texture_ || rectInPixels_.size.width <= 0.0f || rectInPixels_.size.height <= 0.0f) return;
     const Color4F tint = drawColor();

@@ -12,6 +12,11 @@ namespace {
 fw::Color4F colorAt(const float* v) { return {v[0], v[1], v[2], v[3]}; }
 fw::Rect rectAt(const float* v) { return {v[0], v[1], v[2], v[3]}; }
 
+// Node points under `t` to the pixels of a target `height` pixels high, as the canvas maps them.
+Matrix toPixels(float scale, int height, const fw::AffineTransform& t) {
+    return Matrix{scale, 0.0, 0.0, -scale, 0.0, static_cast<double>(height)}.after(Matrix{t.a, t.b, t.c, t.d, t.tx, t.ty});
+}
+
 }  // namespace
 
 FrameRecorder::FrameRecorder(int pixelsWide, int pixelsHigh, float scale)
@@ -69,9 +74,7 @@ void FrameRecorder::setTransform(const fw::AffineTransform& t) {
 
 void FrameRecorder::clipRect(const fw::Rect& r) {
     add(Op::Clip, {r.origin.x, r.origin.y, r.size.width, r.size.height});
-    const fw::AffineTransform& t = clip_.transform;
-    const Matrix m = Matrix{scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)}.after(
-        Matrix{t.a, t.b, t.c, t.d, t.tx, t.ty});
+    const Matrix m = toPixels(scale_, height_, clip_.transform);
     if (!m.finite() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) || !std::isfinite(r.origin.x) ||
         !std::isfinite(r.origin.y)) {
         return;  // the canvas decides; never called empty on a guess
@@ -87,6 +90,17 @@ void FrameRecorder::clipRect(const fw::Rect& r) {
 }
 
 bool FrameRecorder::clipIsEmpty() const { return clip_.empty; }
+
+bool FrameRecorder::missesVisibleArea(const fw::AffineTransform& t, const fw::Rect& r) const {
+    const Matrix m = toPixels(scale_, height_, t);
+    if (!m.finite() || !std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
+        !std::isfinite(r.size.height)) {
+        return false;
+    }
+    // The same margin as the canvas the frame is replayed on: never culls what it would draw.
+    const PixelBox clip{clip_.left, clip_.top, clip_.right - clip_.left, clip_.bottom - clip_.top};
+    return clip_.empty || boundsOf(m, r, 1.0).intersection(clip).empty();
+}
 
 void FrameRecorder::clear(fw::Color4F c) { add(Op::Clear, {c.r, c.g, c.b, c.a}); }
 

@@ -90,10 +90,14 @@ void RendererCanvas::restore() {
     if (clipChanged) applyClip();
 }
 
+Matrix RendererCanvas::toPixels(const fw::AffineTransform& t) const {
+    const Matrix base{scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
+    return base.after(toMatrix(t));
+}
+
 void RendererCanvas::setTransform(const fw::AffineTransform& t) {
     State& s = state();
-    const Matrix base{scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
-    s.m = base.after(toMatrix(t));
+    s.m = toPixels(t);
     s.degenerate = !s.m.finite() || s.m.determinant() == 0.0;
 }
 
@@ -123,8 +127,15 @@ bool RendererCanvas::clipIsEmpty() const {
     return s.clipped && s.clip.intersection({0, 0, width_, height_}).empty();
 }
 
-PixelBox RendererCanvas::visible() {
-    const State& s = state();
+bool RendererCanvas::missesVisibleArea(const fw::AffineTransform& t, const fw::Rect& rect) const {
+    const Matrix m = toPixels(t);
+    if (!m.finite() || !allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) return false;
+    // A pixel of margin holds every draw inside the rectangle: rounded copies and antialiased edges.
+    return boundsOf(m, rect, 1.0).intersection(visible()).empty();
+}
+
+PixelBox RendererCanvas::visible() const {
+    const State& s = layers_.back().state;
     const PixelBox all{0, 0, width_, height_};
     return s.clipped ? s.clip.intersection(all) : all;
 }

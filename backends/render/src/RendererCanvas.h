@@ -50,6 +50,7 @@ public:
     void setTransform(const fw::AffineTransform& nodeToPoints) override;
     void clipRect(const fw::Rect& rect) override;
     bool clipIsEmpty() const override;
+    bool missesVisibleArea(const fw::AffineTransform& toPoints, const fw::Rect& rect) const override;
 
     void clear(fw::Color4F color) override;
 
@@ -85,7 +86,9 @@ private:
 
     State& state() { return layers_.back().state; }
     // The part of the target drawing reaches now.
-    PixelBox visible();
+    PixelBox visible() const;
+    // Node points under `t` to target pixels.
+    Matrix toPixels(const fw::AffineTransform& t) const;
     void applyClip();
     // Notes what a draw covers; false when it covers nothing visible.
     bool reaches(const PixelBox& box);

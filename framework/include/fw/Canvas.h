@@ -33,6 +33,14 @@ public:
     // canvas): what would be drawn until the matching restore() can be skipped. A canvas that
     // cannot tell says false.
     virtual bool clipIsEmpty() const { return false; }
+    // True when nothing drawn inside `rect` (in the space `toPoints` maps to points) can reach a
+    // visible pixel of the target under the current clip: a subtree inside it can be skipped. A
+    // canvas that cannot tell says false.
+    virtual bool missesVisibleArea(const AffineTransform& toPoints, const Rect& rect) const {
+        (void)toPoints;
+        (void)rect;
+        return false;
+    }
 
     virtual void clear(Color4F color) = 0;
 

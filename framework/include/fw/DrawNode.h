@@ -18,10 +18,15 @@ public:
     void drawSegment(Vec2 from, Vec2 to, float radius, Color4F color);
     // A filled polygon with an optional border (width 0: none).
     void drawPolygon(std::vector<Vec2> points, Color4F fill, float borderWidth, Color4F border);
-    void clear() { shapes_.clear(); }
+    void clear() {
+        shapes_.clear();
+        drawExtentChanged();
+    }
     std::size_t shapeCount() const { return shapes_.size(); }
 
     void draw(Canvas& canvas, const AffineTransform& nodeToWorld) override;
+    // The shapes' bounds, radii and borders included.
+    DrawExtent drawExtent() const override;
 
 private:
     enum class Kind { Dot, Segment, Polygon };

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/DrawExtent.h"
 #include "fw/Geometry.h"
 
 namespace fw {
@@ -42,42 +43,64 @@ public:
 
     // ---- Geometry --------------------------------------------------------------------------
     Vec2 position() const { return position_; }
-    void setPosition(Vec2 position) { position_ = position; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 position) {
+        position_ = position;
+        drawExtentChanged();
+    }
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     float positionX() const { return position_.x; }
     float positionY() const { return position_.y; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
+    void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
 
     // Fractions of the content size: (0,0) bottom-left, (0.5,0.5) centre.
     Vec2 anchorPoint() const { return anchorPoint_; }
-    void setAnchorPoint(Vec2 anchor) { anchorPoint_ = anchor; }
+    void setAnchorPoint(Vec2 anchor) {
+        anchorPoint_ = anchor;
+        drawExtentChanged();
+    }
     // The anchor in the node's own points.
     Vec2 anchorPointInPoints() const {
         return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
     }
 
     Size contentSize() const { return contentSize_; }
-    virtual void setContentSize(Size size) { contentSize_ = size; }
+    virtual void setContentSize(Size size) {
+        contentSize_ = size;
+        drawExtentChanged();
+    }
 
     bool ignoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) {
+        ignoreAnchorPointForPosition_ = ignore;
+        drawExtentChanged();
+    }
 
     // scale() reads scaleX; setScale sets both.
     float scale() const { return scaleX_; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float sx) { scaleX_ = sx; }
-    void setScaleY(float sy) { scaleY_ = sy; }
+    void setScale(float scale) { setScale(scale, scale); }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        drawExtentChanged();
+    }
+    void setScaleX(float sx) { setScale(sx, scaleY_); }
+    void setScaleY(float sy) { setScale(scaleX_, sy); }
 
     // Degrees, clockwise.
     float rotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        drawExtentChanged();
+    }
 
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) {
+        visible_ = visible;
+        drawExtentChanged();
+    }
 
     // Drawing order among siblings: lower first; equal z keeps the order of arrival (addChild or
     // the latest reorder). Children with z below 0 draw before their parent.
@@ -170,6 +193,16 @@ public:
     // Invisible nodes draw nothing, children included.
     virtual void visit(Canvas& canvas, const AffineTransform& parentToWorld);
 
+    // Where draw() paints, in the node's own points. The base answer is the content rectangle. A
+    // node that paints outside it answers here, and calls drawExtentChanged() whenever the answer
+    // changes for a reason other than the node's geometry (position, size, anchor, scale, rotation,
+    // visibility), which the node tracks itself.
+    virtual DrawExtent drawExtent() const;
+    // Everything the subtree paints, in the node's own points: its own extent and those of its
+    // visible children. Kept until something in the subtree changes. During a visit a child whose
+    // subtree extent misses the visible part of the canvas is skipped, subtree and all.
+    const DrawExtent& subtreeExtent() const;
+
     // ---- Actions -----------------------------------------------------------------------------
     // Starts the action on this node; it steps from the next scheduler update on (paused while the
     // node is not running). An action instance runs on one node at a time; clone() it to share
@@ -232,7 +265,15 @@ public:
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
+protected:
+    // The subtree's extent must be found again (this node's and every ancestor's).
+    void drawExtentChanged() {
+        if (extentValid_) invalidateExtents();
+    }
+
 private:
+    void invalidateExtents();
+    void visitChild(Node& child, Canvas& canvas, const AffineTransform& world);
     void insertChild(const std::shared_ptr<Node>& child, int z);
     void detachChild(std::size_t index, bool cleanup);
     bool isAncestorOf(const Node* node) const;
@@ -273,6 +314,13 @@ private:
     int touchPriority_ = 0;
     float hitAreaExpansion_ = 0.0f;
     std::shared_ptr<NodeTouchResponder> responder_;
+
+    // Invariant: a node whose extent is valid has valid descendants (so invalidating walks up only
+    // until it meets an invalid node). extentInParent_ is the subtree's extent in the parent's space
+    // as the parent last found it; it is current while the parent's extent is valid.
+    mutable bool extentValid_ = false;
+    mutable DrawExtent subtreeExtent_ = DrawExtent::nothing();
+    mutable DrawExtent extentInParent_ = DrawExtent::nothing();
 };
 
 }  // namespace fw

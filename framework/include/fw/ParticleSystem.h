@@ -68,10 +68,16 @@ public:
     Vec2 sourcePosition() const { return sourcePosition_; }
     void setSourcePosition(Vec2 position) { sourcePosition_ = position; }
     PositionType positionType() const { return positionType_; }
-    void setPositionType(PositionType type) { positionType_ = type; }
+    void setPositionType(PositionType type) {
+        positionType_ = type;
+        drawExtentChanged();
+    }
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    void setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+    void setTexture(std::shared_ptr<Texture> texture) {
+        texture_ = std::move(texture);
+        drawExtentChanged();
+    }
 
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
     void setAutoRemoveOnFinish(bool autoRemove) { autoRemoveOnFinish_ = autoRemove; }
@@ -95,6 +101,9 @@ public:
     void onEnter() override;
     void update(double dt) override;
     void draw(Canvas& canvas, const AffineTransform& nodeToWorld) override;
+    // The living particles' squares, turned any way. Free particles stay where they were emitted in
+    // the world, so no rectangle of the node's own space holds them while ancestors move: anywhere.
+    DrawExtent drawExtent() const override;
 
 private:
     void emit();

@@ -61,6 +61,8 @@ public:
     void setAdditiveBlend(bool additive) { blend_ = additive ? BlendMode::Additive : BlendMode::Normal; }
 
     void draw(Canvas& canvas, const AffineTransform& nodeToWorld) override;
+    // The texture rectangle's size from the origin (which a set content size does not change).
+    DrawExtent drawExtent() const override;
 
 protected:
     // The tint to draw with: displayed colour and opacity.

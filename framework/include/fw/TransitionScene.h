@@ -34,6 +34,8 @@ public:
     void onEnter() override;
     void update(double dt) override;
     void visit(Canvas& canvas, const AffineTransform& parentToWorld) override;
+    // It draws the two scenes, which are not its children.
+    DrawExtent drawExtent() const override { return DrawExtent::anywhere(); }
 
 protected:
     // Both scenes must be given; `incoming` may not itself be a transition (see isValidIncoming).

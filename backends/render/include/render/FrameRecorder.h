@@ -39,6 +39,7 @@ public:
     void setTransform(const fw::AffineTransform& nodeToPoints) override;
     void clipRect(const fw::Rect& rect) override;
     bool clipIsEmpty() const override;
+    bool missesVisibleArea(const fw::AffineTransform& toPoints, const fw::Rect& rect) const override;
     void clear(fw::Color4F color) override;
     void drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
                      fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode blend) override;
