@@ -188,3 +188,72 @@ TEST_F(RendererTargetTest, TurnedAndMirroredSpritesLandWhereUprightOnesDo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture clipped by a dot: the calls a stencil clip makes.
+struct Clip {
+    fw::Vec2 shift{0, 0};
+    fw::Color4F tint{1, 1, 1, 1};
+    float radius = 8;
+    float threshold = 0.5f;
+    bool inverted = false;
+    bool nested = false;  // a second clip inside the content
+};
+
+void drawClip(fw::Canvas& canvas, const fw::Texture& picture, const Clip& clip) {
+    canvas.setTransform(fw::AffineTransform::translation(clip.shift.x, clip.shift.y));
+    canvas.beginClippedContent();
+    canvas.drawTexture(picture, fw::Rect(0, 0, 4, 4), fw::Rect(4, 4, 28, 20), clip.tint, false, false,
+                       fw::BlendMode::Normal);
+    if (clip.nested) {
+        canvas.beginClippedContent();
+        canvas.fillRect(fw::Rect(0, 0, 40, 30), kBlue);
+        canvas.beginStencil();
+        canvas.drawDot({12, 12}, 4, kWhite);
+        canvas.endStencil(0.5f, false);
+    }
+    canvas.beginStencil();
+    canvas.drawDot({18, 14}, clip.radius, kWhite);
+    canvas.endStencil(clip.threshold, clip.inverted);
+}
+
+}  // namespace
+
+TEST_F(RendererTargetTest, AStencilClipIsCompositedAgainOnlyWhenItsCallsChange) {
+    auto picture = quadrants();
+    struct Change {
+        const char* name;
+        Clip clip;
+        bool newPixels;  // the picture's pixels replaced before the frame
+    };
+    const Change changes[] = {
+        {"the same calls", {}, false},
+        {"the content's tint", {.tint = {1, 0.5f, 1, 1}}, false},
+        {"the content's pixels", {}, true},
+        {"the stencil's shape", {.radius = 6}, false},
+        {"the threshold", {.threshold = 1.0f}, false},
+        {"inverted", {.inverted = true}, false},
+        {"moved by a pixel", {.shift = {1, 0}}, false},
+        {"a clip inside the clip", {.nested = true}, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        picture = quadrants();
+        target->dropTextures();
+        const fw::PixelBuffer first = frame([&](fw::Canvas& c) { drawClip(c, *picture, Clip{}); });
+        const std::size_t held = target->texturesHeld();
+        if (change.newPixels) picture->replacePixels(solid(4, 4, kOpaqueGreen));
+        const fw::PixelBuffer next = frame([&](fw::Canvas& c) { drawClip(c, *picture, change.clip); });
+        const std::size_t heldAfter = target->texturesHeld();
+        target->dropTextures();  // nothing kept: drawn from scratch
+        const fw::PixelBuffer fresh = frame([&](fw::Canvas& c) { drawClip(c, *picture, change.clip); });
+        EXPECT_EQ(next.pixels, fresh.pixels);
+        const bool same = std::string(change.name) == "the same calls";
+        EXPECT_EQ(next.pixels == first.pixels, same);
+        if (same) {
+            EXPECT_EQ(held, 3u);  // the picture, the dot and the composite
+            EXPECT_EQ(heldAfter, held) << "composited again";
+        }
+    }
+}

@@ -60,6 +60,7 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
 }
 
 RendererCanvas::~RendererCanvas() {
+    if (recording_) logRenderError("canvas destroyed inside stencil clipping; the clip is dropped");
     if (layers_.size() > 1) {
         logRenderError("canvas destroyed inside stencil clipping; unfinished layers dropped");
         layers_.resize(1);
@@ -72,11 +73,19 @@ RendererCanvas::~RendererCanvas() {
 // ---- State ----------------------------------------------------------------------------------
 
 void RendererCanvas::save() {
+    if (recording_) {
+        recording_->save();
+        return;
+    }
     Layer& layer = layers_.back();
     layer.saved.push_back(layer.state);
 }
 
 void RendererCanvas::restore() {
+    if (recording_) {
+        recording_->restore();
+        return;
+    }
     Layer& layer = layers_.back();
     if (layer.saved.empty()) {
         logRenderError("canvas restore() without a matching save(); ignored");
@@ -96,12 +105,20 @@ Matrix RendererCanvas::toPixels(const fw::AffineTransform& t) const {
 }
 
 void RendererCanvas::setTransform(const fw::AffineTransform& t) {
+    if (recording_) {
+        recording_->setTransform(t);
+        return;
+    }
     State& s = state();
     s.m = toPixels(t);
     s.degenerate = !s.m.finite() || s.m.determinant() == 0.0;
 }
 
 void RendererCanvas::clipRect(const fw::Rect& rect) {
+    if (recording_) {
+        recording_->clipRect(rect);
+        return;
+    }
     State& s = state();
     PixelBox box;  // empty: nothing of a degenerate rectangle is visible
     if (!s.degenerate && allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) {
@@ -123,11 +140,13 @@ void RendererCanvas::clipRect(const fw::Rect& rect) {
 }
 
 bool RendererCanvas::clipIsEmpty() const {
+    if (recording_) return recording_->clipIsEmpty();
     const State& s = layers_.back().state;
     return s.clipped && s.clip.intersection({0, 0, width_, height_}).empty();
 }
 
 bool RendererCanvas::missesVisibleArea(const fw::AffineTransform& t, const fw::Rect& rect) const {
+    if (recording_) return recording_->missesVisibleArea(t, rect);
     const Matrix m = toPixels(t);
     if (!m.finite() || !allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) return false;
     // A pixel of margin holds every draw inside the rectangle: rounded copies and antialiased edges.
@@ -163,6 +182,10 @@ bool RendererCanvas::reaches(const PixelBox& box) {
 // ---- Drawing --------------------------------------------------------------------------------
 
 void RendererCanvas::clear(fw::Color4F color) {
+    if (recording_) {
+        recording_->clear(color);
+        return;
+    }
     const float a = std::clamp(color.a, 0.0f, 1.0f);
     // Written as they are: premultiplied, like every pixel of the target.
     SDL_SetRenderDrawColor(renderer_, toByte(color.r * a), toByte(color.g * a), toByte(color.b * a), toByte(a));
@@ -209,6 +232,10 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
 
 void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
                                  fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode blend) {
+    if (recording_) {
+        recording_->drawTexture(texture, sourcePixels, destination, tint, flipX, flipY, blend);
+        return;
+    }
     if (state().degenerate || texture.pixels().empty()) return;
     if (!allFinite({sourcePixels.origin.x, sourcePixels.origin.y, sourcePixels.size.width, sourcePixels.size.height,
                     destination.origin.x, destination.origin.y, destination.size.width, destination.size.height})) {
@@ -284,6 +311,10 @@ void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, cons
 }
 
 void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
+    if (recording_) {
+        recording_->fillRect(rect, color);
+        return;
+    }
     const State& s = state();
     if (s.degenerate || !allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) return;
     if (!(color.a > 0.0f)) return;
@@ -307,6 +338,10 @@ void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
 }
 
 void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::Color4F end, fw::Vec2 from, fw::Vec2 to) {
+    if (recording_) {
+        recording_->fillGradient(rect, start, end, from, to);
+        return;
+    }
     if (state().degenerate ||
         !allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, from.x, from.y, to.x, to.y})) {
         return;
@@ -320,6 +355,10 @@ void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::C
 
 void RendererCanvas::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,
                                  fw::Color4F border) {
+    if (recording_) {
+        recording_->drawPolygon(points, fill, borderWidth, border);
+        return;
+    }
     if (state().degenerate || points.size() < 2) return;
     float minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
     for (const auto& p : points) {
@@ -337,6 +376,10 @@ void RendererCanvas::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4
 }
 
 void RendererCanvas::drawSegment(fw::Vec2 from, fw::Vec2 to, float radius, fw::Color4F color) {
+    if (recording_) {
+        recording_->drawSegment(from, to, radius, color);
+        return;
+    }
     if (state().degenerate || !(radius > 0.0f) || !allFinite({from.x, from.y, to.x, to.y, radius})) return;
     const fw::Rect bounds(std::min(from.x, to.x) - radius, std::min(from.y, to.y) - radius,
                           std::abs(to.x - from.x) + 2 * radius, std::abs(to.y - from.y) + 2 * radius);
@@ -346,6 +389,10 @@ void RendererCanvas::drawSegment(fw::Vec2 from, fw::Vec2 to, float radius, fw::C
 }
 
 void RendererCanvas::drawDot(fw::Vec2 centre, float radius, fw::Color4F color) {
+    if (recording_) {
+        recording_->drawDot(centre, radius, color);
+        return;
+    }
     if (state().degenerate || !(radius > 0.0f) || !allFinite({centre.x, centre.y, radius})) return;
     const PixelBox box =
         boundsOf(state().m, fw::Rect(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius), 1.0);
@@ -377,9 +424,35 @@ void RendererCanvas::pushLayer(bool isStencil) {
     }
 }
 
-void RendererCanvas::beginClippedContent() { pushLayer(false); }
+void RendererCanvas::beginClippedContent() {
+    if (recording_) {
+        ++recordingDepth_;
+        recording_->beginClippedContent();
+        return;
+    }
+    if (replaying_) {
+        pushLayer(false);
+        return;
+    }
+    // The calls start from the transform in force, so equal calls mean an equal composite.
+    recording_ = std::make_unique<FrameRecorder>(width_, height_, scale_);
+    recordingDepth_ = 0;
+    recording_->setTransform(pointsTransform());
+}
+
+fw::AffineTransform RendererCanvas::pointsTransform() const {
+    // m = (scale, 0, 0, -scale, 0, height) after t
+    const Matrix& m = layers_.back().state.m;
+    const double s = scale_;
+    return {static_cast<float>(m.a / s), static_cast<float>(-m.b / s), static_cast<float>(m.c / s),
+            static_cast<float>(-m.d / s), static_cast<float>(m.tx / s), static_cast<float>((height_ - m.ty) / s)};
+}
 
 void RendererCanvas::beginStencil() {
+    if (recording_) {
+        recording_->beginStencil();
+        return;
+    }
     if (layers_.size() < 2 || layers_.back().isStencil) {
         logRenderError("beginStencil() without beginClippedContent(); ignored");
         return;
@@ -399,30 +472,75 @@ std::vector<std::uint32_t> RendererCanvas::readLayer(const Layer& layer, const P
 }
 
 void RendererCanvas::endStencil(float alphaThreshold, bool inverted) {
+    if (recording_) {
+        if (recordingDepth_ > 0) {
+            --recordingDepth_;
+            recording_->endStencil(alphaThreshold, inverted);
+            return;
+        }
+        std::unique_ptr<FrameRecorder> calls = std::move(recording_);
+        drawRecordedClip(std::move(*calls), alphaThreshold, inverted);
+        return;
+    }
     if (layers_.size() < 3 || !layers_.back().isStencil) {
         logRenderError("endStencil() without beginStencil(); ignored");
         return;
     }
+    PixelBox box;
+    const std::vector<std::uint32_t> pixels = compositeLayers(alphaThreshold, inverted, box);
+    if (box.empty()) return;
+    SDL_Texture* composite = store_.scratch(box.w, box.h);
+    if (composite == nullptr) return;
+    SDL_UpdateTexture(composite, nullptr, pixels.data(), box.w * 4);
+    drawComposite(composite, box);
+}
+
+void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold, bool inverted) {
+    PixelBox box;
+    if (SDL_Texture* kept = store_.keptComposite(calls, alphaThreshold, inverted, box)) {
+        drawComposite(kept, box);
+        return;
+    }
+    const std::size_t base = layers_.size();
+    pushLayer(false);
+    replaying_ = true;
+    calls.replay(*this);
+    replaying_ = false;
+    if (layers_.size() != base + 2 || !layers_.back().isStencil) {
+        logRenderError("endStencil() without beginStencil(); the clipped content is dropped");
+        layers_.resize(base);
+        setTarget(layers_.back());
+        return;
+    }
+    const std::vector<std::uint32_t> pixels = compositeLayers(alphaThreshold, inverted, box);
+    if (box.empty()) return;
+    if (SDL_Texture* kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box, pixels.data())) {
+        drawComposite(kept, box);
+    }
+}
+
+std::vector<std::uint32_t> RendererCanvas::compositeLayers(float alphaThreshold, bool inverted, PixelBox& box) {
     const Layer stencil = layers_.back();
     layers_.pop_back();
     const Layer content = layers_.back();
     layers_.pop_back();
     // Only content can show: outside what the content drew everything is transparent; not
     // inverted, outside what the stencil drew nothing is inside either.
-    const PixelBox box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
+    box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
     const std::vector<std::uint32_t> mask = readLayer(stencil, box);
     std::vector<std::uint32_t> pixels = readLayer(content, box);
     setTarget(layers_.back());
-    if (box.empty()) return;
     // A threshold of 1 or more means no alpha test: whatever the stencil touched counts.
     const float cutoff = alphaThreshold < 1.0f ? std::max(alphaThreshold, 0.0f) * 255.0f : 0.0f;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const bool inside = (static_cast<float>(mask[i] >> 24) > cutoff) != inverted;
         pixels[i] = inside ? unpremultiplied(pixels[i]) : 0u;
     }
-    SDL_Texture* composite = store_.scratch(box.w, box.h);
-    if (composite == nullptr || !reaches(box)) return;
-    SDL_UpdateTexture(composite, nullptr, pixels.data(), box.w * 4);
+    return pixels;
+}
+
+void RendererCanvas::drawComposite(SDL_Texture* composite, const PixelBox& box) {
+    if (!reaches(box)) return;
     SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
     const SDL_Rect destination{box.x, box.y, box.w, box.h};
     SDL_RenderCopy(renderer_, composite, nullptr, &destination);

@@ -15,8 +15,10 @@
 // rasterised by Cairo into a picture once and kept while it stays the same relative to the pixel
 // grid. Rectangle clips are the renderer's clip rectangle (the bounding box of a turned one).
 //
-// Stencil clipping draws the content and the stencil into layer textures of the target's size,
-// reads back the part that was drawn and composites the content through the stencil's alpha:
+// Stencil clipping first only writes down the calls of the clip (content and stencil). When the
+// same calls drew a composite that is still kept, that composite is drawn again as it is.
+// Otherwise the calls draw the content and the stencil into layer textures of the target's size,
+// the drawn part is read back and the content composited through the stencil's alpha (and kept):
 // with a threshold below 1 a pixel is inside where the stencil's alpha is above the threshold; a
 // threshold of 1 or more means no alpha test, so any pixel the stencil touched is inside.
 // Inverted swaps inside and outside.
@@ -24,12 +26,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ShapePainter.h"
 #include "TextureStore.h"
 #include "fw/Canvas.h"
+#include "render/FrameRecorder.h"
 
 namespace render {
 
@@ -102,6 +106,13 @@ private:
     void copyTexture(SDL_Texture* texture, const SDL_Rect& source, int textureW, int textureH, const Matrix& imageToPixels,
                      SDL_Color modulation, bool additive);
     std::vector<std::uint32_t> readLayer(const Layer& layer, const PixelBox& box);
+    // The stencil clip whose calls were written down: a kept composite, or drawn and kept.
+    void drawRecordedClip(FrameRecorder calls, float alphaThreshold, bool inverted);
+    // Pops the content and stencil layers; the straight composite of `box`, the part that can show.
+    std::vector<std::uint32_t> compositeLayers(float alphaThreshold, bool inverted, PixelBox& box);
+    void drawComposite(SDL_Texture* composite, const PixelBox& box);
+    // The framework transform the current state's pixel matrix comes from.
+    fw::AffineTransform pointsTransform() const;
 
     TextureStore& store_;
     SDL_Renderer* renderer_;
@@ -111,6 +122,10 @@ private:
     float scale_;
     bool modulationIsSlow_;
     std::vector<Layer> layers_;
+    // While a stencil clip's calls are written down: the calls, and how deep nested clips go.
+    std::unique_ptr<FrameRecorder> recording_;
+    int recordingDepth_ = 0;
+    bool replaying_ = false;  // a recorded clip is being drawn: its nested clips draw directly
 };
 
 }  // namespace render

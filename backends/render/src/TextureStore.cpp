@@ -1,5 +1,7 @@
 #include "TextureStore.h"
 
+#include <algorithm>
+
 #include "PixelFormats.h"
 #include "RenderLog.h"
 
@@ -28,13 +30,15 @@ void TextureStore::evict(Map& map) {
 }
 
 std::size_t TextureStore::size() const {
-    std::size_t held = plain_.size() + pictures_.size();
+    std::size_t held = plain_.size() + pictures_.size() + composites_.size();
     for (const auto& [key, entry] : tinted_) held += entry.texture ? 1u : 0u;
     return held;
 }
 
 void TextureStore::beginFrame() {
     ++frame_;
+    // A stencil that moves composites anew each frame: its old composites go at once.
+    std::erase_if(composites_, [this](const Composite& c) { return frame_ - c.lastFrame > 2; });
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
     evict(plain_);
     evict(tinted_);
@@ -47,6 +51,7 @@ void TextureStore::dropAll() {
     pictures_.clear();
     layers_.clear();
     scratch_.reset();
+    composites_.clear();
 }
 
 SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, int h) const {
@@ -117,6 +122,35 @@ SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h) {
         SDL_SetTextureBlendMode(slot.get(), SDL_BLENDMODE_NONE);
     }
     return slot.get();
+}
+
+SDL_Texture* TextureStore::keptComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted,
+                                         PixelBox& box) {
+    for (Composite& c : composites_) {
+        if (c.alphaThreshold != alphaThreshold || c.inverted != inverted || !c.calls.sameAs(calls)) continue;
+        c.lastFrame = frame_;
+        box = c.box;
+        return c.texture.get();
+    }
+    return nullptr;
+}
+
+SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
+                                         const std::uint32_t* straightPixels) {
+    SdlTexturePtr texture = upload(straightPixels, box.w, box.h);
+    if (!texture) return nullptr;
+    if (composites_.size() >= kMaxComposites) {
+        composites_.erase(std::min_element(composites_.begin(), composites_.end(),
+                                           [](const Composite& a, const Composite& b) { return a.lastFrame < b.lastFrame; }));
+    }
+    Composite& kept = composites_.emplace_back();
+    kept.calls = std::move(calls);
+    kept.alphaThreshold = alphaThreshold;
+    kept.inverted = inverted;
+    kept.box = box;
+    kept.texture = std::move(texture);
+    kept.lastFrame = frame_;
+    return kept.texture.get();
 }
 
 SDL_Texture* TextureStore::scratch(int w, int h) {

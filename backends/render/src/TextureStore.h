@@ -4,7 +4,9 @@
 //   - tinted copies of texture regions, one per texture, region and tint, for renderers where
 //     colour modulation is slow (SDL's software renderer);
 //   - pictures: vector content rasterised once by Cairo and drawn as a texture until it changes;
-//   - layer textures the size of the target for stencil clipping, reused frame after frame.
+//   - layer textures the size of the target for stencil clipping, reused frame after frame;
+//   - composited stencil clips, each kept with the calls that drew it while the same calls come
+//     again (at most kMaxComposites; one not drawn in the last two frames goes).
 // Entries not used for kKeepFrames frames are destroyed when the next frame begins. Everything is
 // rebuilt from the framework's pixels after dropAll() (the renderer lost its textures).
 #include <SDL.h>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "SdlHandles.h"
+#include "ShapePainter.h"
+#include "render/FrameRecorder.h"
 #include "fw/PixelBuffer.h"
 #include "fw/Texture.h"
 
@@ -24,6 +28,7 @@ namespace render {
 class TextureStore {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
+    static constexpr std::size_t kMaxComposites = 16;
 
     explicit TextureStore(SDL_Renderer* renderer);
     TextureStore(const TextureStore&) = delete;
@@ -49,6 +54,12 @@ public:
     SDL_Texture* layer(std::size_t depth, int w, int h);
     // A streaming texture of w x h pixels for composited stencils.
     SDL_Texture* scratch(int w, int h);
+    // The stencil clip composited from exactly these calls, threshold and inversion, and the
+    // target pixels it covers (nullptr when none is kept).
+    SDL_Texture* keptComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box);
+    // Keeps a composite of `box` (straight pixels, box.w * box.h) for those calls; returns it.
+    SDL_Texture* keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
+                               const std::uint32_t* straightPixels);
 
     // Textures held (an opacity asked for once holds none yet).
     std::size_t size() const;
@@ -78,8 +89,18 @@ private:
     std::unordered_map<std::uint64_t, Entry> plain_;
     std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
     std::unordered_map<std::string, Entry> pictures_;
+    struct Composite {
+        FrameRecorder calls{0, 0, 1.0f};
+        float alphaThreshold = 0.0f;
+        bool inverted = false;
+        PixelBox box;
+        SdlTexturePtr texture;
+        std::uint64_t lastFrame = 0;
+    };
+
     std::vector<SdlTexturePtr> layers_;
     SdlTexturePtr scratch_;
+    std::vector<Composite> composites_;
 };
 
 }  // namespace render
