@@ -13,7 +13,8 @@
 //     a core used once started, against a bare loop that clears and presents at 60 frames a second;
 //   - cold start to the first presented frame and peak memory over 300 frames, each in a child
 //     process of its own, against a bare SDL child.
-// Times are processor time (on a shared machine each side pays only for its own work).
+// Times are processor time (on a shared machine each side pays only for its own work); the sweep
+// and the busy board take the median of five pairs of runs, each pair both sides in turn.
 // Counters: ours and bare in ms (or % / MB), and ratio = ours / bare.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -65,6 +67,26 @@ double secondsOf(const std::function<void()>& work) {
     const double start = processSeconds();
     work();
     return processSeconds() - start;
+}
+
+// Both sides measured in turn, `trials` times: a change of the machine's load falls on both sides
+// of a pair alike. The medians of each side's times and of the pairs' ratios.
+struct Paired {
+    double ours = 0.0, bare = 0.0, ratio = 0.0;
+};
+
+Paired medianOfPairs(const std::function<double()>& ours, const std::function<double()>& bare, int trials = 5) {
+    std::vector<double> oursTimes, bareTimes, ratios;
+    for (int i = 0; i < trials; ++i) {
+        oursTimes.push_back(ours());
+        bareTimes.push_back(bare());
+        ratios.push_back(oursTimes.back() / bareTimes.back());
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(oursTimes), median(bareTimes), median(ratios)};
 }
 
 fw::Vec2 placeOf(int i, fw::Size view) {
@@ -166,11 +188,11 @@ void BM_SpriteSweep(benchmark::State& state) {
         host.stepFrames(2);
         for (auto _ : state) host.stepFrame();
     }
-    const double ours = oursFrameSeconds(sprites) - oursFrameSeconds(0);
-    const double bare = bareFrameSeconds(sprite, sprites) - bareFrameSeconds(sprite, 0);
-    state.counters["ours_us_per_sprite"] = ours * 1e6 / sprites;
-    state.counters["bare_us_per_sprite"] = bare * 1e6 / sprites;
-    state.counters["ratio"] = ours / bare;
+    const Paired perSprite = medianOfPairs([&] { return (oursFrameSeconds(sprites) - oursFrameSeconds(0)) / sprites; },
+                                           [&] { return (bareFrameSeconds(sprite, sprites) - bareFrameSeconds(sprite, 0)) / sprites; });
+    state.counters["ours_us_per_sprite"] = perSprite.ours * 1e6;
+    state.counters["bare_us_per_sprite"] = perSprite.bare * 1e6;
+    state.counters["ratio"] = perSprite.ratio;
 }
 BENCHMARK(BM_SpriteSweep)->ArgName("sprites")->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
@@ -246,12 +268,13 @@ void BM_BusyBoardFrame(benchmark::State& state) {
         for (auto _ : state) host.stepFrame();
     }
     int quads = 0;
-    const double ours = boardFrameSeconds(true, &quads);
-    const double bare = bareFrameSeconds(ballPixels(), quads);
+    boardFrameSeconds(true, &quads);
+    const fw::PixelBuffer ball = ballPixels();
+    const Paired frame = medianOfPairs([] { return boardFrameSeconds(true); }, [&] { return bareFrameSeconds(ball, quads); });
     state.counters["quads"] = quads;
-    state.counters["ours_ms"] = ours * 1e3;
-    state.counters["bare_ms"] = bare * 1e3;
-    state.counters["ratio"] = ours / bare;
+    state.counters["ours_ms"] = frame.ours * 1e3;
+    state.counters["bare_ms"] = frame.bare * 1e3;
+    state.counters["ratio"] = frame.ratio;
 }
 BENCHMARK(BM_BusyBoardFrame)->Unit(benchmark::kMillisecond);
 

@@ -367,7 +367,7 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
 
 void Node::visitChild(Node& child, Canvas& canvas, const AffineTransform& world) {
     // A child whose extent changed during this visit (a label drawn at a new scale) is visited.
-    if (child.extentValid_) {
+    if (child.extentInParentValid_) {
         const DrawExtent& extent = child.extentInParent_;
         if (extent.isNothing()) return;
         if (!extent.isAnywhere() && canvas.missesVisibleArea(world, extent.rect())) return;
@@ -382,8 +382,10 @@ const DrawExtent& Node::subtreeExtent() const {
     DrawExtent extent = drawExtent();
     // Hidden children are brought up to date as well: the invariant holds for every descendant.
     for (const auto& child : children_) {
-        const DrawExtent& own = child->subtreeExtent();
-        child->extentInParent_ = own.through(child->nodeToParentTransform());
+        if (!child->extentInParentValid_) {
+            child->extentInParent_ = child->subtreeExtent().through(child->nodeToParentTransform());
+            child->extentInParentValid_ = true;
+        }
         if (child->visible_) extent.add(child->extentInParent_);
     }
     subtreeExtent_ = extent;
@@ -392,7 +394,10 @@ const DrawExtent& Node::subtreeExtent() const {
 }
 
 void Node::invalidateExtents() {
-    for (Node* n = this; n != nullptr && n->extentValid_; n = n->parent_) n->extentValid_ = false;
+    for (Node* n = this; n != nullptr && n->extentValid_; n = n->parent_) {
+        n->extentValid_ = false;
+        n->extentInParentValid_ = false;
+    }
 }
 
 // ---- Actions --------------------------------------------------------------------------------

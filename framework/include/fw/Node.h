@@ -316,9 +316,11 @@ private:
     std::shared_ptr<NodeTouchResponder> responder_;
 
     // Invariant: a node whose extent is valid has valid descendants (so invalidating walks up only
-    // until it meets an invalid node). extentInParent_ is the subtree's extent in the parent's space
-    // as the parent last found it; it is current while the parent's extent is valid.
+    // until it meets an invalid node). extentInParent_ is the subtree's extent through the node's
+    // transform, found by the parent; any change that could move it invalidates the node, so it
+    // stays current until then and unchanged children cost the parent nothing.
     mutable bool extentValid_ = false;
+    mutable bool extentInParentValid_ = false;
     mutable DrawExtent subtreeExtent_ = DrawExtent::nothing();
     mutable DrawExtent extentInParent_ = DrawExtent::nothing();
 };
