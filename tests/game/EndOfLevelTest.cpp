@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "SceneTestSupport.h"
@@ -208,6 +209,10 @@ TEST_F(EndOfLevelTest, AWinIsRecordedForThePlayerAndShowsTheWinCard) {
     EXPECT_TRUE(card->replayButton());
     EXPECT_TRUE(card->nextButton());
     EXPECT_FALSE(card->backButton());
+    const std::set<std::string> praise = {"Brilliant Victory", "Exceptional Triumph", "Stunning Success",
+                                          "Knockout Performance", "Impeccable Execution"};
+    EXPECT_TRUE(praise.count(card->praiseLabel()->string())) << card->praiseLabel()->string();
+    EXPECT_EQ(card->headerLabel()->string(), "Level 6");
     EXPECT_EQ(lives(), zel::KivoPuzzleLives::kMaximumLives) << "a won level costs no life";
 }
 

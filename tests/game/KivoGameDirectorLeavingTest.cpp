@@ -312,6 +312,17 @@ TEST_F(LeavingTest, NothingIsSavedBeforeTheBoardIsBuiltNorDuringTheEnd) {
     scene->attemptToSaveLayout();
     EXPECT_FALSE(player().currentPuzzle());
     EXPECT_TRUE(puzzle->dotLayout() == puzzle->initialDotLayout());
+
+    for (int frame = 0; frame < 900 && !scene->gameOverPopUp(); ++frame) harness.step();
+    ASSERT_TRUE(scene->gameOverPopUp()) << "the win card is up";
+    scene->attemptToSaveLayout();
+    EXPECT_FALSE(player().currentPuzzle());
+
+    // A dead board: the fail card at once.
+    openAndStart(level(kMoves, 10, {"P B R G Y"}));
+    ASSERT_TRUE(scene->gameOverPopUp()) << "the fail card is up";
+    scene->attemptToSaveLayout();
+    EXPECT_FALSE(player().currentPuzzle());
 }
 
 TEST_F(LeavingTest, ASavedLevelPlaysOnWithTheSameBoardLimiterScoreAndGoals) {
