@@ -353,23 +353,33 @@ TEST_F(EndOfLevelTest, ANewOrCompletedQuestComesOverTheCardAndATapTakesItAway) {
     fw::SpriteFrameCache::shared().addSpriteFramesWithFile("questPop.plist");
     const struct {
         const char* name;
+        bool seenBefore;
         bool completed;
     } kCases[] = {
-        {"a new quest: shown as open, no longer new", false},
-        {"a completed quest: its reward shown and paid", true},
+        {"an open quest seen before: no quest card", true, false},
+        {"a new quest: shown as open, no longer new", false, false},
+        {"a completed quest: its reward shown and paid", false, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
         const auto quest = zel::KPQuest::questWithTitle("Quest", zel::kGoalAnyZezu, 500, 2, 1);
         if (c.completed) quest->questGoal()->setCurrentAmount(500);
+        quest->setShowingQuestForFirstTime(!c.seenBefore);
         me.setCurrentQuest(quest);
         const int crates = me.supplyCrateQuantity();
-        ASSERT_TRUE(me.currentQuest()->showingQuestForFirstTime());
         playUntilOver(level(kMoves, 10, kDeadRow));
         for (int frame = 0; frame < 300 && !scene->gameOverPopUp(); ++frame) harness.step();
         const auto& card = scene->gameOverPopUp();
         ASSERT_TRUE(card);
+        if (c.seenBefore) {
+            EXPECT_TRUE(card->backButton()->isEnabled());
+            harness.advance(3.0);
+            EXPECT_FALSE(scene->isQuestPopUpShowing());
+            EXPECT_FALSE(scene->questPopUp());
+            EXPECT_EQ(me.supplyCrateQuantity(), crates);
+            continue;
+        }
         EXPECT_FALSE(card->backButton()->isEnabled()) << "the card's buttons wait for the quest pop-up";
         harness.advance(1.8);
         EXPECT_FALSE(scene->isQuestPopUpShowing());
