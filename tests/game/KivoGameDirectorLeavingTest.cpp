@@ -7,12 +7,14 @@
 #include "SceneTestSupport.h"
 #include "fw/Button.h"
 #include "fw/Label.h"
+#include "game/HUDTopBar.h"
 #include "game/HUDwithGameMenu.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPCallToActionButton.h"
+#include "ui/KPToggleButton.h"
 #include "game/PopUpCallItQuitsAndPowerUps.h"
 #include "game/PopUpGameOverWinAndFail.h"
 #include "ui/PopUpMessagesWithButton.h"
@@ -210,6 +212,34 @@ TEST_F(LeavingTest, ScreenNameFollowsTheSideMenu) {
     scene->onTopBarMenuClicked();
     EXPECT_EQ(scene->getCurrentScreen(), "In Game");
     EXPECT_EQ(analytics.currentScreen(), "In Game");
+}
+
+TEST_F(LeavingTest, TheMenusSwitchesApplyToTheLevelAtOnce) {
+    setColorBlind(false);
+    // An undersea level: its picture gives way to the plain colour in colour-blind mode.
+    openAndStart(level(kMoves, 10, kPlayable, 100, 1, 11));
+    ASSERT_TRUE(scene->imageBackground() && scene->imageBackground()->parent());
+    const auto goalViews = scene->topHUD()->goalsList();
+    openMenu();
+    const auto& menu = *scene->sideMenu();
+    // A tap, then past the button's lock after a touch.
+    const auto flip = [this](const fw::Node& toggle) {
+        tapButton(toggle);
+        harness.advance(0.4);
+    };
+
+    flip(*menu.colorBlindButton());
+    EXPECT_EQ(plat::UserDefaults::standard().stringForKey("colorBlindEnabled").value_or(""), "YES");
+    EXPECT_FALSE(scene->imageBackground() && scene->imageBackground()->parent());
+    EXPECT_NE(scene->topHUD()->goalsList(), goalViews) << "the goal views are built again";
+    flip(*menu.sfxButton());
+    EXPECT_EQ(plat::UserDefaults::standard().stringForKey("sfxEnabled").value_or(""), "NO");
+    EXPECT_FLOAT_EQ(audio->effectsVolume(), 0.0f);
+    EXPECT_TRUE(scene->isMenuShowing()) << "a switch leaves the menu open";
+
+    flip(*menu.colorBlindButton());
+    EXPECT_EQ(plat::UserDefaults::standard().stringForKey("colorBlindEnabled").value_or(""), "NO");
+    EXPECT_TRUE(scene->imageBackground() && scene->imageBackground()->parent());
 }
 
 TEST_F(LeavingTest, TheEndOfALevelNamesTheScreenFirstAndTheNameStays) {
