@@ -32,6 +32,7 @@
 #include "model/KivoTutorialPackFactory.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "services/GCManager.h"
 #include "services/KPPurchaseLoadingOverlay.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPDarkEmptyOverlay.h"
@@ -110,6 +111,34 @@ TEST_F(MapSceneTest, EntryQueuesQuestThenPostcardsThenOutOfLives) {
     EXPECT_FALSE(player().postcards()[1]->isSeen()) << "still waiting";
 }
 
+TEST_F(MapSceneTest, EntryEndsWithTheDuePromptAndSubmitsPendingAchievements) {
+    struct Case {
+        int progress;
+        const char* prompt;
+        const char* sceneWithPromptInFront;  // the analytics screen of the map
+    };
+    const std::vector<Case> cases = {
+        {40, "Review Pop Up", "Map"},
+        {25, "Facebook Map Pop Up", "Facebook Map Popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        player().setProgress(c.progress);
+        player().archiveMe();  // the prompts read the saved progress
+        noLivesLeft();
+        zel::GCManager::sharedManager().addPendingAchievementWithId("pendingOnEntry");
+        auto map = enterMap();
+        EXPECT_EQ(queued(*map), (std::vector<std::string>{"Out Of Life", c.prompt}));
+        EXPECT_TRUE(zel::GCManager::sharedManager().pendingAchievements().empty());
+        EXPECT_EQ(zel::GCManager::sharedManager().reportedAchievements().at("pendingOnEntry"), 100.0);
+        EXPECT_EQ(map->getCurrentScene(), "Map");
+        map->modalWindowContainer()->dequeue();
+        harness->step();
+        EXPECT_EQ(map->getCurrentScene(), c.sceneWithPromptInFront);
+    }
+}
+
 TEST_F(MapSceneTest, OnlyAPostcardFirstInTheQueueWaitsThreeSeconds) {
     player().setProgress(41);  // no prompt is due there
     player().addPostcardForPackWithIndex(0, false);
@@ -184,6 +213,39 @@ TEST_F(MapSceneTest, ALevelTapWithoutLivesOpensTheRefillAndKeepsTheTheme) {
         EXPECT_EQ(screen(), c.screen);
         EXPECT_EQ(zel::KPThemeManager::sharedManager().currentThemeType(), c.theme);
         EXPECT_EQ(map->selectedPuzzleIndex(), c.selected);
+    }
+}
+
+TEST_F(MapSceneTest, FindYourQuestTakesTheWayOfALevelTap) {
+    constexpr int kNoWorldsTheme = 7;  // a theme none of the levels below 20 has, so a switch shows
+    for (const bool noLives : {true, false}) {
+        SCOPED_TRACE(noLives ? "no life" : "a life");
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        zel::KPDefaultHelper::completeTutorialPackWithName(KPMapScene::kQuestsTutorialPack);
+        auto quest = zel::KPQuest::questWithTitle("Test Quest", 0, 10, 1, 1);
+        quest->setShowingQuestForFirstTime(false);
+        player().setCurrentQuest(quest);
+        player().setProgress(20);
+        if (noLives) noLivesLeft();
+        auto map = enterMap();
+        map->modalWindowContainer()->dequeueAll();
+        zel::KPThemeManager::sharedManager().switchToTheme(kNoWorldsTheme);
+        auto& drawer = *map->bottomMenu();
+        ASSERT_TRUE(drawer.findQuestButton());
+        ASSERT_TRUE(drawer.findQuestButton()->isEnabled());
+        drawer.randomQuestButtonPressed(*drawer.findQuestButton());
+        const int theme = zel::KPThemeManager::sharedManager().currentThemeType();
+        if (noLives) {
+            EXPECT_EQ(queued(*map).back(), "Out Of Life");
+            EXPECT_EQ(theme, kNoWorldsTheme);
+            EXPECT_EQ(map->selectedPuzzleIndex(), 0);
+        } else {
+            EXPECT_EQ(queued(*map).back(), "Puzzle Info Popup");
+            const int level = map->selectedPuzzleIndex();
+            EXPECT_GE(level, 1);
+            EXPECT_LT(level, 20);
+            EXPECT_EQ(theme, zel::KPThemeManager::themeTypeForPuzzleIndex(level));
+        }
     }
 }
 
