@@ -416,7 +416,9 @@ void KPMapScene::startLivesPurchase() {
     purchaseOverlay_->purchaseItemWithIdentifier(
         "lives",
         [] {
-            if (const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) refill->setTutorialWatched();
+            if (const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) {
+                refill->setTutorialWatched();
+            }
             LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(
                 *KPPurchaseItem::purchaseItemWithProductID("lives"), nullptr);
             me().refillLivesToMaximum();

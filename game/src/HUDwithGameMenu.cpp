@@ -114,7 +114,8 @@ std::shared_ptr<KPCallToActionButton> HUDwithGameMenu::menuButton(const std::str
 
 void HUDwithGameMenu::addFacebookConnectModule() {
     // The connect panel without a leaderboard; like a card, it lays its button around its origin.
-    fbConnectModule_ = KPFacebookConnectModule::initFacebookConnectModuleWithContentSize(kButtonSize * deviceSized(1.0f));
+    fbConnectModule_ =
+        KPFacebookConnectModule::initFacebookConnectModuleWithContentSize(kButtonSize * deviceSized(1.0f));
 }
 
 void HUDwithGameMenu::addGameButtons() {

@@ -6,7 +6,9 @@
 // On entry it queues, in this order, the pop-ups that are due: the daily quest, each unseen
 // postcard, out of lives, the review request, the social-network prompt. A level tap with no life
 // left opens the refill pop-up; otherwise the theme turns to the level's world and the level-start
-// pop-up opens, whose Start leaves for the level (after its tutorial when one is due).
+// pop-up opens, whose Start leaves for the level (after its tutorial when one is due). The refill
+// pop-up's button gives the one free refill, then buys lives through the purchase overlay, which
+// stands above the pop-ups while the purchase runs.
 //
 // States (changeStateTo): 0 drawer open, 1 side menu open, 2 pop-ups showing, 3 purchase running,
 // 4 idle. Entering 0, 1 or 4 moves the menus, the content container and the dark overlay; 2 and 3
