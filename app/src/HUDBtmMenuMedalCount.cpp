@@ -218,10 +218,9 @@ void HUDBtmMenuMedalCount::share(fw::Button&) {
     const fw::Vec2 top{shareButton_->position().x,
                        shareButton_->position().y + shareButton_->contentSize().height / 2.0f};
     const fw::Vec2 anchor = shareButton_->parent() ? shareButton_->parent()->convertToWorldSpace(top) : top;
-    // The card is not captured into a picture (no off-screen capture of a node yet): the share
-    // carries the text and the game's link.
     KPShareManager::sharedManager().shareAchievementWithImage(
-        "", plat::localized("Compete With Me"), anchor, [](const std::string& activityType) {
+        KPShareManager::getUIImageOfNode(*personalInfoForSharingNode_), plat::localized("Compete With Me"), anchor,
+        [](const std::string& activityType) {
             LocalyticsEventsManager::sharedManager().tagEventMedalCountSharedWithShareMethod(activityType);
         });
 }

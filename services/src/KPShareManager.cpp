@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "fw/Screenshot.h"
 #include "platform/Log.h"
 
 namespace zel {
@@ -38,6 +39,18 @@ void KPShareManager::shareAchievementWithImage(const std::string& imageName, con
     items.link = kShortLink;
     shareItems(items, std::move(success));
 }
+
+void KPShareManager::shareAchievementWithImage(fw::PixelBuffer image, const std::string& text, fw::Vec2 point,
+                                               Completion success) {
+    popoverPoint_ = point;
+    ShareItems items;
+    items.text = text + kHashtagLine;
+    items.image = std::move(image);
+    items.link = kShortLink;
+    shareItems(items, std::move(success));
+}
+
+fw::PixelBuffer KPShareManager::getUIImageOfNode(fw::Node& node) { return fw::Screenshot::ofNode(node); }
 
 void KPShareManager::shareItems(const ShareItems& items, Completion success) {
     const auto& sheet = installedSheet();

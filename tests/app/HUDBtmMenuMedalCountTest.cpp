@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "app/KPMedalCountItemNode.h"
+#include "fw/Director.h"
 #include "fw/ScrollView.h"
 #include "model/KivoPuzzlePlayer.h"
 #include "platform/NotificationCenter.h"
@@ -153,6 +155,16 @@ TEST_F(MedalPanelTest, ShareOffersTheTextFromTheTopOfTheShareButton) {
     const fw::Vec2 top = button.parent()->convertToWorldSpace(
         {button.positionX(), button.positionY() + button.contentSize().height / 2.0f});
     EXPECT_EQ(from, top);
+
+    // The picture is the player's card, drawn off screen at the display's scale.
+    const auto& card = *panel->personalInfoForSharingNode();
+    const float scale = fw::Director::shared().contentScaleFactor();
+    const fw::PixelBuffer& image = shared[0].image;
+    ASSERT_EQ(image.width, static_cast<int>(card.contentSize().width * scale));
+    ASSERT_EQ(image.height, static_cast<int>(card.contentSize().height * scale));
+    const auto drawn =
+        std::count_if(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0u; });
+    EXPECT_GT(drawn, static_cast<long>(image.pixels.size() / 2)) << "the card covers most of its picture";
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #pragma once
-// Sharing: hands a text and a picture (a screenshot of the running scene, or a named image with
-// the game's hashtag line and short link) to the platform's share sheet, and reports the service
-// the player chose once a share is completed. The desktop has no share sheet: a program or a test
-// installs one; without it a share is one log line and is never reported as completed.
+// Sharing: hands a text and a picture (a screenshot of the running scene, a named image or a node
+// drawn off screen, with the game's hashtag line and short link) to the platform's share sheet, and
+// reports the service the player chose once a share is completed. The desktop has no share sheet:
+// a program or a test installs one; without it a share is one log line and is never reported as
+// completed.
 #include <functional>
 #include <string>
 
 #include "fw/Geometry.h"
+#include "fw/PixelBuffer.h"
+
+namespace fw {
+class Node;
+}
 
 namespace zel {
 
@@ -16,11 +22,13 @@ public:
     static constexpr const char* kShortLink = "https://zelvane.com/get";
 
     // What one share offers, in the sheet's order: the text, then the picture (the running
-    // scene's screenshot when `screenshot`, else the bundle image `imageName`), then the link.
+    // scene's screenshot when `screenshot`, else the bundle image `imageName`, else the pixels of
+    // `image`), then the link.
     struct ShareItems {
         std::string text;
         bool screenshot = false;
         std::string imageName;
+        fw::PixelBuffer image;
         std::string link;
     };
     // The report block: the chosen service's activity type, only for a completed share.
@@ -34,6 +42,13 @@ public:
     void shareCurrentScreenWithText(const std::string& text, fw::Vec2 point, Completion success);
     void shareAchievementWithImage(const std::string& imageName, const std::string& text, fw::Vec2 point,
                                    Completion success);
+    void shareAchievementWithImage(fw::PixelBuffer image, const std::string& text, fw::Vec2 point,
+                                   Completion success);
+
+    // The node and its subtree drawn off screen into a picture of its content rectangle (at the
+    // display's content scale; its own position, scale and rotation ignored).
+    static fw::PixelBuffer getUIImageOfNode(fw::Node& node);
+
     void shareItems(const ShareItems& items, Completion success);
 
     // Where the sheet is anchored on an iPad (screen points, origin at the lower left).
