@@ -5,6 +5,7 @@
 #include "fw/Label.h"
 #include "fw/MoveBy.h"
 #include "fw/Sequence.h"
+#include "platform/AppInfo.h"
 #include "platform/Localization.h"
 #include "platform/UrlOpener.h"
 #include "ui/EaseElasticOutKel.h"
@@ -79,7 +80,7 @@ std::shared_ptr<KPCallToActionButton> HUDWithUpdateAvailableInfo::makeButton(con
 
 void HUDWithUpdateAvailableInfo::okButtonTapped(fw::Button&) {
     transitionOffScreenWithDelay(0.0f);
-    plat::openURL(kStorePageURL);
+    plat::openURL(plat::appStorePageURL());
 }
 
 void HUDWithUpdateAvailableInfo::nopeButtonTapped(fw::Button&) { transitionOffScreenWithDelay(0.0f); }

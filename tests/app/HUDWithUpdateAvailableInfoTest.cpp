@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "platform/AppInfo.h"
 #include "platform/UrlOpener.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPPositionHelper.h"
@@ -68,7 +69,7 @@ TEST_F(UpdateBannerTest, EitherButtonSendsItBackUpAndOutOfTheScene) {
     };
     const std::vector<Case> cases = {
         {"No Thanks", false, {}},
-        {"Update opens the store page", true, {HUDWithUpdateAvailableInfo::kStorePageURL}},
+        {"Update opens the store page", true, {plat::appStorePageURL()}},
     };
     banner->removeFromParent();
     for (const Case& c : cases) {

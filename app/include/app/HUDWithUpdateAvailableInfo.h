@@ -22,7 +22,6 @@ class HUDWithUpdateAvailableInfo : public HUD {
 public:
     static constexpr float kPhoneHeight = 165.0f;
     static constexpr double kShowDelay = 3.0;
-    static constexpr const char* kStorePageURL = "https://www.velmorcade.com/zelvane";
 
     static std::shared_ptr<HUDWithUpdateAvailableInfo> create();
 
