@@ -92,14 +92,26 @@ void FrameRecorder::clipRect(const fw::Rect& r) {
 bool FrameRecorder::clipIsEmpty() const { return clip_.empty; }
 
 bool FrameRecorder::missesVisibleArea(const fw::AffineTransform& t, const fw::Rect& r) const {
-    const Matrix m = toPixels(scale_, height_, t);
-    if (!m.finite() || !std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
-        !std::isfinite(r.size.height)) {
-        return false;
+    if (clip_.empty) return true;
+    // Asked for every child of every visited node: corners in floats, no pixel matrix.
+    const fw::Vec2 corners[] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
+                                t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const fw::Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
     }
-    // The same margin as the canvas the frame is replayed on: never culls what it would draw.
-    const PixelBox clip{clip_.left, clip_.top, clip_.right - clip_.left, clip_.bottom - clip_.top};
-    return clip_.empty || boundsOf(m, r, 1.0).intersection(clip).empty();
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return false;
+    // Two pixels of margin, more than the canvas the frame is replayed on keeps (one, rounded out):
+    // never culls what it would draw, float rounding included.
+    constexpr float kMargin = 2.0f;
+    const auto height = static_cast<float>(height_);
+    const float left = minX * scale_ - kMargin, right = maxX * scale_ + kMargin;
+    const float top = height - maxY * scale_ - kMargin, bottom = height - minY * scale_ + kMargin;
+    return right <= static_cast<float>(clip_.left) || left >= static_cast<float>(clip_.right) ||
+           bottom <= static_cast<float>(clip_.top) || top >= static_cast<float>(clip_.bottom);
 }
 
 void FrameRecorder::clear(fw::Color4F c) { add(Op::Clear, {c.r, c.g, c.b, c.a}); }
