@@ -112,15 +112,6 @@ std::shared_ptr<zel::KPModalWindowContainerNode> queueOf(fw::Scene& page) {
     return std::dynamic_pointer_cast<zel::KPModalWindowContainerNode>(page.getChildByName(kQueueName));
 }
 
-std::shared_ptr<zel::KPCallToActionButton> pageButton(fw::Scene& page, const std::string& title, fw::Vec2 at,
-                                                      float unit) {
-    auto button = zel::KPCallToActionButton::create();
-    button->initWithTitle(title, "GothamBook", 10 * unit, {96 * unit, 26 * unit});
-    button->setPosition(at);
-    page.addChild(button, 2);
-    return button;
-}
-
 }  // namespace
 
 void buildMapPopUpsPage(fw::Scene& page) {
@@ -135,13 +126,13 @@ void buildMapPopUpsPage(fw::Scene& page) {
     queueAll(*queue, 0.1f);
 
     std::weak_ptr<zel::KPModalWindowContainerNode> weakQueue = queue;
-    pageButton(page, "Queue all", {view.width * 0.2f, 40 * unit}, unit)->setTarget([weakQueue](fw::Button&) {
+    addPageButton(page, "Queue all", {view.width * 0.2f, 40 * unit}, 96, unit)->setTarget([weakQueue](fw::Button&) {
         if (const auto alive = weakQueue.lock()) queueAll(*alive, 0.0f);
     });
-    pageButton(page, "Sample friends", {view.width * 0.5f, 40 * unit}, unit)->setTarget([](fw::Button&) {
+    addPageButton(page, "Sample friends", {view.width * 0.5f, 40 * unit}, 96, unit)->setTarget([](fw::Button&) {
         connectSampleFriends();
     });
-    pageButton(page, "Spend free refill", {view.width * 0.8f, 40 * unit}, unit)->setTarget([](fw::Button&) {
+    addPageButton(page, "Spend free refill", {view.width * 0.8f, 40 * unit}, 96, unit)->setTarget([](fw::Button&) {
         auto& player = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
         player.useFreeLives();
         player.archiveMe();

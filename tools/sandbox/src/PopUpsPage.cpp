@@ -111,15 +111,6 @@ void addBackdrop(fw::Scene& page, float unit) {
     }
 }
 
-std::shared_ptr<zel::KPCallToActionButton> pageButton(fw::Scene& page, const std::string& title, fw::Vec2 at,
-                                                      float unit) {
-    auto button = zel::KPCallToActionButton::create();
-    button->initWithTitle(title, "GothamBook", 10 * unit, {72 * unit, 26 * unit});
-    button->setPosition(at);
-    page.addChild(button, 2);
-    return button;
-}
-
 }  // namespace
 
 void buildPopUpsPage(fw::Scene& page) {
@@ -140,11 +131,11 @@ void buildPopUpsPage(fw::Scene& page) {
 
     const float y = 40 * unit;
     std::weak_ptr<zel::KPModalWindowContainerNode> weakQueue = queue;
-    pageButton(page, "Queue", {view.width * 0.125f, y}, unit)->setTarget([weakQueue](fw::Button&) {
+    addPageButton(page, "Queue", {view.width * 0.125f, y}, 72, unit)->setTarget([weakQueue](fw::Button&) {
         if (const auto alive = weakQueue.lock()) queueAll(*alive, 0.0f);
     });
     std::weak_ptr<fw::Scene> weakPage = std::static_pointer_cast<fw::Scene>(page.shared_from_this());
-    pageButton(page, "Banner", {view.width * 0.375f, y}, unit)->setTarget([weakPage](fw::Button&) {
+    addPageButton(page, "Banner", {view.width * 0.375f, y}, 72, unit)->setTarget([weakPage](fw::Button&) {
         const auto alive = weakPage.lock();
         if (!alive) return;
         auto banner = zel::PopUpLargeHeaderOnly::popUpWithTitle("Sweet!", "Level complete");
@@ -160,7 +151,7 @@ void buildPopUpsPage(fw::Scene& page) {
             },
             2.0);
     });
-    pageButton(page, "Message", {view.width * 0.625f, y}, unit)->setTarget([weakPage](fw::Button&) {
+    addPageButton(page, "Message", {view.width * 0.625f, y}, 72, unit)->setTarget([weakPage](fw::Button&) {
         const auto alive = weakPage.lock();
         if (!alive) return;
         auto box = zel::PopUpMessagesWithButtonForOverlay::popUpWithTopMessage("Purchase complete",
@@ -176,7 +167,7 @@ void buildPopUpsPage(fw::Scene& page) {
         });
     });
     std::weak_ptr<zel::KPDarkEmptyOverlay> weakOverlay = overlay;
-    pageButton(page, "Dark", {view.width * 0.875f, y}, unit)->setTarget([weakOverlay](fw::Button&) {
+    addPageButton(page, "Dark", {view.width * 0.875f, y}, 72, unit)->setTarget([weakOverlay](fw::Button&) {
         if (const auto alive = weakOverlay.lock()) alive->show();
     });
 }

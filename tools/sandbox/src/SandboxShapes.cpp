@@ -7,6 +7,7 @@
 #include "fw/Label.h"
 #include "fw/RenderBackend.h"
 #include "sandbox/SandboxPalette.h"
+#include "ui/KPCallToActionButton.h"
 
 namespace sandbox {
 namespace {
@@ -27,6 +28,15 @@ void addPageCaption(fw::Node& parent, const std::string& text, fw::Vec2 at, floa
     label->setAnchorPoint({0.0f, 0.5f});
     label->setPosition(at);
     parent.addChild(label);
+}
+
+std::shared_ptr<zel::KPCallToActionButton> addPageButton(fw::Node& page, const std::string& title, fw::Vec2 at,
+                                                         float width, float unit) {
+    auto button = zel::KPCallToActionButton::create();
+    button->initWithTitle(title, "GothamBook", 10 * unit, {width * unit, 26 * unit});
+    button->setPosition(at);
+    page.addChild(button, 2);
+    return button;
 }
 
 float layoutUnit(fw::Size view) { return view.width >= 700.0f ? 2.0f : 1.0f; }

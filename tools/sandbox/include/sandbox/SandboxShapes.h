@@ -10,6 +10,9 @@
 namespace fw {
 class Node;
 }
+namespace zel {
+class KPCallToActionButton;
+}
 
 namespace sandbox {
 
@@ -24,6 +27,10 @@ std::string screenshotNamed(const std::string& screenshot, const std::string& st
 
 // A caption in the pages' caption colour, its left edge at `at`.
 void addPageCaption(fw::Node& parent, const std::string& text, fw::Vec2 at, float unit);
+// A button of the page's own controls, `width` points wide and 26 high (times the unit) with
+// 10-point text, centred at `at` over the page's content.
+std::shared_ptr<zel::KPCallToActionButton> addPageButton(fw::Node& page, const std::string& title, fw::Vec2 at,
+                                                         float width, float unit);
 
 std::shared_ptr<fw::Texture> circleTexture(float diameter);
 std::shared_ptr<fw::Texture> roundedRectTexture(fw::Size size, float radius, unsigned cornerMask);
