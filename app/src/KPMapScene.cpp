@@ -15,11 +15,11 @@
 #include "game/HUDwithGameMenu.h"
 #include "game/KivoGameDirector.h"
 #include "game/KivoTutorialDirector.h"
+#include "game/LivesRefill.h"
 #include "game/SideButtonForHUD.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPPushSettings.h"
 #include "model/KPQuest.h"
-#include "model/KPPurchaseItem.h"
 #include "model/KPQuestManager.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleLives.h"
@@ -27,7 +27,6 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePostcard.h"
-#include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoTutorialPackFactory.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -35,7 +34,6 @@
 #include "services/GCManager.h"
 #include "services/KPPurchaseLoadingOverlay.h"
 #include "services/KPScreenTagging.h"
-#include "services/LocalyticsEventsManager.h"
 #include "services/ServerConfigManager.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPCallToActionButton.h"
@@ -396,10 +394,7 @@ void KPMapScene::onBuilderMenuExitTapped(fw::Button&) {
 void KPMapScene::onLivesPopUpButtonTapped(fw::Button&) {
     auto& player = me();
     if (!player.haveUsedFreeLives()) {
-        if (const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) refill->setTutorialWatched();
-        player.refillLivesToMaximum();
-        player.useFreeLives();
-        player.archiveMe();
+        grantFreeLivesRefill(player);
         modalWindowContainer_->dequeue();
         return;
     }
@@ -415,15 +410,7 @@ void KPMapScene::startLivesPurchase() {
     // The block needs nothing of the map: the lives are the player's, whatever scene is up by then.
     purchaseOverlay_->purchaseItemWithIdentifier(
         "lives",
-        [] {
-            if (const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) {
-                refill->setTutorialWatched();
-            }
-            LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(
-                *KPPurchaseItem::purchaseItemWithProductID("lives"), nullptr);
-            me().refillLivesToMaximum();
-            me().archiveMe();
-        },
+        [] { grantPurchasedLivesRefill(me()); },
         nullptr);
     changeStateTo(kPurchaseRunning);
 }

@@ -5,6 +5,7 @@
 #include "board/KivoGameBoardGrid.h"
 #include "game/KPPowerUpSpinner.h"
 #include "game/KivoGameDirector.h"
+#include "game/LivesRefill.h"
 #include "game/PopUpGameStartGoals.h"
 #include "game/PopUpRefillLives.h"
 #include "fw/Button.h"
@@ -16,7 +17,6 @@
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoPuzzlePowerUpsManager.h"
-#include "model/PowerUpType.h"
 #include "platform/Log.h"
 #include "services/KPPurchaseLoadingOverlay.h"
 #include "services/LocalyticsEventsManager.h"
@@ -173,10 +173,7 @@ void KivoGameDirector::purchaseLives() {
     if (!me->haveUsedFreeLives()) {
         closeLivesPopUp();
         restartRound();
-        if (auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) refill->setTutorialWatched();
-        me->refillLivesToMaximum();
-        me->useFreeLives();
-        me->archiveMe();
+        grantFreeLivesRefill(*me);
         return;
     }
     tagScreen("Buy Lives");
@@ -186,15 +183,9 @@ void KivoGameDirector::purchaseLives() {
         [weak] {
             auto scene = weak.lock();
             if (!scene || scene->isLeaving()) return;
-            if (auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) refill->setTutorialWatched();
             scene->closeLivesPopUp();
             scene->restartRound();
-            LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(
-                *KPPurchaseItem::purchaseItemWithProductID("lives"), nullptr);
-            if (const auto& player = KivoPuzzlePlayerManager::sharedManager().playerMe()) {
-                player->refillLivesToMaximum();
-                player->archiveMe();
-            }
+            if (const auto& player = KivoPuzzlePlayerManager::sharedManager().playerMe()) grantPurchasedLivesRefill(*player);
         },
         nullptr);
 }
