@@ -43,6 +43,7 @@ void KPFacebookManager::sessionStateChanged(SessionState state, const std::strin
         case SessionState::Open:
             sessionOpen_ = true;
             center.post(plat::kNotificationFBSessionOpened);
+            LocalyticsEventsManager::sharedManager().tagEventSocialAuthentication();
             requestingMyInfo_ = true;
             plat::logInfo("social network: asking for the player's own profile");
             contactDB();
@@ -54,12 +55,14 @@ void KPFacebookManager::sessionStateChanged(SessionState state, const std::strin
             players.playerMe()->setFacebookAccessToken(std::nullopt);
             players.clearFriendsData();
             center.post(plat::kNotificationFBSessionClosed);
+            LocalyticsEventsManager::sharedManager().tagEventSocialAuthentication();
             return;
         }
         case SessionState::Failed:
             sessionOpen_ = false;
             requestingMyInfo_ = false;
             center.post(plat::kNotificationFBSessionFailed, this, messageInfo(message));
+            LocalyticsEventsManager::sharedManager().tagEventErrorOfType("FB Session Failed");
             return;
     }
 }
@@ -75,6 +78,7 @@ void KPFacebookManager::myInfoFailed(const std::string& message) {
     if (!requestingMyInfo_) return;
     requestingMyInfo_ = false;
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationFBMyInfoFailed, this, messageInfo(message));
+    LocalyticsEventsManager::sharedManager().tagEventErrorOfType("FB User Info Failed / Connection Closed");
 }
 
 void KPFacebookManager::contactDB() {
@@ -98,7 +102,7 @@ void KPFacebookManager::uploadFailed() {
         return;
     }
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessFailed);
-    LocalyticsEventsManager::sharedManager().tagEventErrorOfType("FB Data Process Failed");
+    LocalyticsEventsManager::sharedManager().tagEventErrorOfType("FB Data Process Failed / Database closed");
 }
 
 }  // namespace zel

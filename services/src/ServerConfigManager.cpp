@@ -4,6 +4,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "services/CrashReporter.h"
+#include "services/LocalyticsEventsManager.h"
 #include "ui/KPDeviceHelper.h"
 
 namespace zel {
@@ -22,6 +23,9 @@ void takeVariant(const plat::Value& reply) {
         CrashReporter::sharedReporter().setObjectValue(name->asString(), "Variant");
     }
 }
+
+// With or without an answer, analytics reports the variant now stored (an earlier run's, or none).
+void refreshVariantDimension() { LocalyticsEventsManager::sharedManager().setCustomDimensionTestingVariant(); }
 
 }  // namespace
 
@@ -47,10 +51,12 @@ void ServerConfigManager::getABTestTagWithSuccess(Block success, Block failure) 
     sendServerRequest(transport_, request, [success = std::move(success), failure = std::move(failure)](auto reply) {
         if (!reply || !reply->isMap()) {
             plat::logInfo("configuration: no variant answer");
+            refreshVariantDimension();
             run(failure);
             return;
         }
         takeVariant(*reply);
+        refreshVariantDimension();
         run(success);
     });
 }

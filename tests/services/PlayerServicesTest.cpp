@@ -82,7 +82,7 @@ TEST_F(PlayerServicesTest, AFailedUploadMergesTheCachedReplyOrReportsTheFailure)
     const auto& events = LocalyticsEventsManager::sharedManager().events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().name, "App Error");
-    EXPECT_EQ(events.back().attributes.at("Type"), plat::Value("FB Data Process Failed"));
+    EXPECT_EQ(events.back().attributes.at("Type"), plat::Value("FB Data Process Failed / Database closed"));
 
     auto& players = KivoPuzzlePlayerManager::sharedManager();
     players.archiveFriendsAndMe(plat::Value(Map{{"progress", 11}}));

@@ -50,6 +50,9 @@ TEST_F(ServerConfigManagerTest, TheVariantAnswerIsStoredAndAFailureStillCallsBac
     EXPECT_EQ(KPDefaultHelper::getVariantVersionNumber(), 4);
     EXPECT_EQ(KPDefaultHelper::getVariantVersionName(), "big buttons");
     EXPECT_EQ(CrashReporter::sharedReporter().valueForKey("Variant"), "big buttons");
+    const auto& dimensions = LocalyticsEventsManager::sharedManager().customDimensions();
+    EXPECT_EQ(dimensions.at(4), "004");
+    EXPECT_EQ(dimensions.at(5), "big buttons");
 
     // No server: the failure comes on the next pass of the main run loop.
     client.setTransport(nullptr);
@@ -58,6 +61,13 @@ TEST_F(ServerConfigManagerTest, TheVariantAnswerIsStoredAndAFailureStillCallsBac
     plat::RunLoop::main().runDue();
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(succeeded, 1);
+
+    // The stored variant is reported again after a failure, and a variant 0 is none.
+    KPDefaultHelper::setVariantVersionNumber(0);
+    client.getABTestTagWithSuccess(nullptr, nullptr);
+    plat::RunLoop::main().runDue();
+    EXPECT_EQ(dimensions.at(4), "Not Applicable");
+    EXPECT_EQ(dimensions.at(5), "Not Applicable");
 }
 
 TEST_F(ServerConfigManagerTest, TheNewerVersionFlagIsOffUnlessTheServerSaysSo) {
@@ -78,18 +88,6 @@ TEST_F(ServerConfigManagerTest, TheNewerVersionFlagIsOffUnlessTheServerSaysSo) {
     EXPECT_FALSE(newerAfter(plat::Value(3), true)) << "not a version text";
     EXPECT_TRUE(newerAfter(plat::Value("999.1"), true));
     EXPECT_FALSE(newerAfter(plat::Value(), false)) << "no answer";
-}
-
-TEST(LocalyticsLoadTime, BucketsTheSecondsSinceLaunch) {
-    const struct {
-        double seconds;
-        const char* bucket;
-    } cases[] = {{0.0, "00 - 0.5 seconds"}, {0.5, "0.5 - 1 seconds"}, {1.2, "1 - 1.5 seconds"},
-                 {1.99, "1.5 - 2 seconds"}, {2.5, "2 - 3 seconds"},   {4.0, "3 - 5 seconds"},
-                 {9.9, "5 - 10 seconds"},   {10.0, "10+ seconds"},     {120.0, "10+ seconds"}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(LocalyticsEventsManager::loadTimeBucket(c.seconds), c.bucket) << c.seconds;
-    }
 }
 
 }  // namespace

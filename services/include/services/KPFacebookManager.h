@@ -40,10 +40,12 @@ public:
 
     // The client's report of the session: Open posts the opened notification, asks for the player's
     // own profile and starts the upload; Closed and Failed end the session and post theirs (Failed
-    // with `message`).
+    // with `message`). Analytics hears of every open and close ("Social Network Authenticated") and
+    // of a failure ("App Error" "FB Session Failed").
     void sessionStateChanged(SessionState state, const std::string& message = {});
     // Answers to the request for the player's own profile: the name is stored; a failure posts
-    // its text. Answers to a cancelled request are ignored.
+    // its text ("App Error" "FB User Info Failed / Connection Closed"). Answers to a cancelled
+    // request are ignored.
     void myInfoReceived(const std::optional<std::string>& name);
     void myInfoFailed(const std::string& message);
     // Whether a request for the player's own profile is waiting for its answer.
@@ -54,7 +56,7 @@ public:
     // saves the player and posts the data-processed notification.
     void uploadSucceeded(const plat::Value& reply, const KivoPuzzlePlayerMe::UploadSnapshot& uploaded);
     // No reply: the cached one is merged instead when there is one; otherwise the failure is posted
-    // and reported to analytics as "FB Data Process Failed".
+    // and reported to analytics as "FB Data Process Failed / Database closed".
     void uploadFailed();
 
 private:
