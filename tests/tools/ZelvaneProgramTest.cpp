@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -202,6 +203,13 @@ TEST_F(WindowLifeCycleTest, ALevelLeftInTheBackgroundIsPlayedAgainAtTheNextStart
     const auto colours = boardColours(*level);
 
     send(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    // The program installed the analytics layer's screen source: it names the level on show.
+    const auto& events = zel::LocalyticsEventsManager::sharedManager().events();
+    const auto backgrounded = std::find_if(events.rbegin(), events.rend(),
+                                           [](const auto& event) { return event.name == "App Backgrounded"; });
+    ASSERT_NE(backgrounded, events.rend());
+    EXPECT_EQ(backgrounded->attributes.at("Current Screen").asString(), "In Game");
+    EXPECT_EQ(backgrounded->attributes.at("Level #").asString(), "002");
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     send(quit);

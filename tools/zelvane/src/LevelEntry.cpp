@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "LevelExit.h"
+#include "app/AnalyticsScreens.h"
 #include "cli/CommandLine.h"
 #include "board/BoardSpriteSheets.h"
 #include "board/KivoGameBoardGrid.h"
@@ -65,6 +66,7 @@ void installGameServices() {
         zel::registerModelArchiveClasses();
         zel::installBuiltInPacks();
         zel::installPlayerServices();
+        zel::installAnalyticsScreens();
         installLevelExit();
         return true;
     }();

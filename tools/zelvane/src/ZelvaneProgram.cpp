@@ -6,6 +6,7 @@
 
 #include "LevelExit.h"
 #include "cli/CommandLine.h"
+#include "app/AnalyticsScreens.h"
 #include "app/AppDelegate.h"
 #include "board/KivoGameBoardGrid.h"
 #include "game/KivoGameDirector.h"
@@ -90,6 +91,7 @@ void installProcessServices() {
     zel::installBuiltInPacks();
     zel::KPThemeManager::installColorSources();
     zel::installPlayerServices();
+    zel::installAnalyticsScreens();
     installLevelExit();
 }
 
