@@ -1,9 +1,15 @@
 // A renderer's textures from frame to frame: uploads, tinted copies and vector pictures are kept
 // while used, dropped when unused for long, and rebuilt after the renderer lost them; the path a
-// sprite takes (plain copy or geometry) does not change where it lands.
+// sprite takes (plain copy, flipped copy or geometry) does not change where it lands; sprites
+// turned, skewed or mirrored and scaled are painted as Cairo paints them, and their pictures kept
+// only while they stay the same.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "PixelTestSupport.h"
@@ -255,5 +261,270 @@ TEST_F(RendererTargetTest, AStencilClipIsCompositedAgainOnlyWhenItsCallsChange) 
             EXPECT_EQ(held, 3u);  // the picture, the dot and the composite
             EXPECT_EQ(heldAfter, held) << "composited again";
         }
+    }
+}
+
+// ---- Sprites turned, skewed or mirrored and scaled (painted by Cairo on the software renderer) ----
+
+namespace {
+
+// A 6x5 opaque image whose colour changes along both axes, so misplaced or mirrored pixels show.
+fw::PixelBuffer rampPixels() {
+    fw::PixelBuffer image(6, 5);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) image.at(x, y) = pack({255, 40 * x + 30, 50 * y + 20, 200 - 30 * x});
+    }
+    return image;
+}
+
+struct Sprite {
+    fw::AffineTransform transform;
+    fw::Rect destination;
+    bool flipX = false, flipY = false;
+    fw::Color4F tint{1, 1, 1, 1};
+    bool additive = false;
+};
+
+void drawSprite(fw::Canvas& canvas, const fw::Texture& texture, const fw::Rect& region, const Sprite& s) {
+    canvas.setTransform(s.transform);
+    canvas.drawTexture(texture, region, s.destination, s.tint, s.flipX, s.flipY,
+                       s.additive ? fw::BlendMode::Additive : fw::BlendMode::Normal);
+}
+
+// What Cairo makes of the sprite by itself on a width x height target at one pixel a point, y up:
+// the image filtered bilinearly, its outline antialiased, its channels multiplied by the tint,
+// over `under` (premultiplied ARGB, as the frames are).
+fw::PixelBuffer cairoReference(fw::PixelBuffer image, const Sprite& s, fw::PixelBuffer under) {
+    for (auto& p : image.pixels) {
+        const Argb c = unpack(p);
+        const auto times = [](int channel, float by) { return static_cast<int>(std::lround(channel * by)); };
+        p = pack({c.a, times(c.r, s.tint.r), times(c.g, s.tint.g), times(c.b, s.tint.b)});
+    }
+    const auto surfaceOf = [](fw::PixelBuffer& b) {
+        return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.pixels.data()), CAIRO_FORMAT_ARGB32,
+                                                   b.width, b.height, b.strideBytes());
+    };
+    cairo_surface_t* target = surfaceOf(under);
+    cairo_surface_t* source = surfaceOf(image);
+    cairo_t* cr = cairo_create(target);
+    cairo_translate(cr, 0, under.height);
+    cairo_scale(cr, 1, -1);
+    cairo_matrix_t node;
+    cairo_matrix_init(&node, s.transform.a, s.transform.b, s.transform.c, s.transform.d, s.transform.tx, s.transform.ty);
+    cairo_transform(cr, &node);
+    // The image's rows run down from the destination's top edge.
+    cairo_translate(cr, s.destination.minX(), s.destination.maxY());
+    cairo_scale(cr, s.destination.size.width / image.width, -s.destination.size.height / image.height);
+    if (s.flipX) {
+        cairo_translate(cr, image.width, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    if (s.flipY) {
+        cairo_translate(cr, 0, image.height);
+        cairo_scale(cr, 1, -1);
+    }
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, s.additive ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
+    cairo_rectangle(cr, 0, 0, image.width, image.height);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, s.tint.a);
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+    cairo_surface_destroy(target);
+    return under;
+}
+
+// Pixels partly covered: neither transparent nor opaque.
+int softPixels(const fw::PixelBuffer& frame) {
+    int soft = 0;
+    for (const std::uint32_t p : frame.pixels) soft += (p >> 24) > 0 && (p >> 24) < 255 ? 1 : 0;
+    return soft;
+}
+
+}  // namespace
+
+TEST_F(RendererTargetTest, TurnedSkewedAndNestedSpritesMatchCairoWithSoftEdges) {
+    auto ramp = fw::Texture::create(rampPixels());
+    const fw::Rect whole(0, 0, 6, 5);
+    const fw::Vec2 centre{20, 15};
+    const auto at = [&](const fw::AffineTransform& t) {
+        return fw::AffineTransform::translation(centre.x, centre.y).after(t);
+    };
+    struct Case {
+        const char* name;
+        Sprite sprite;
+        fw::Color4F background{0, 0, 0, 0};
+    };
+    const Case cases[] = {
+        {"turned at its size", {at(fw::AffineTransform::rotation(0.5f)), {-3, -2.5f, 6, 5}}},
+        {"turned and scaled up", {at(fw::AffineTransform::rotation(1.4f)), {-6, -5, 12, 10}}},
+        {"scaled unevenly, then turned",
+         {at(fw::AffineTransform::rotation(-0.7f).after(fw::AffineTransform::scaling(2.5f, 1.2f))), {-3, -2.5f, 6, 5}}},
+        {"skewed", {at(fw::AffineTransform{1, 0.4f, 0.6f, 1, 0, 0}), {-6, -5, 12, 10}}},
+        {"nested under a turned parent, mirrored",
+         {at(fw::AffineTransform::rotation(0.9f)
+                 .after(fw::AffineTransform::translation(3, -2))
+                 .after(fw::AffineTransform::rotation(-0.3f))
+                 .after(fw::AffineTransform::scaling(1.5f, -1))),
+          {-3, -2.5f, 6, 5}}},
+        {"mirrored and scaled", {at(fw::AffineTransform::scaling(-2.5f, 1.5f)), {-3, -2.5f, 6, 5}}},
+        {"flipped both ways and turned", {at(fw::AffineTransform::rotation(2.0f)), {-6, -5, 12, 10}, true, true}},
+        {"tinted at part opacity",
+         {at(fw::AffineTransform::rotation(0.3f)), {-6, -5, 12, 10}, false, false, {1, 0.5f, 0.25f, 0.6f}}},
+        {"added to what is under it",
+         {at(fw::AffineTransform::rotation(0.3f)), {-6, -5, 12, 10}, false, false, {1, 1, 1, 1}, true},
+         {0.25f, 0.25f, 0.25f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fw::PixelBuffer ours = frame([&](fw::Canvas& canvas) {
+            canvas.clear(c.background);
+            drawSprite(canvas, *ramp, whole, c.sprite);
+        });
+        const int g = static_cast<int>(std::lround(c.background.g * 255));
+        const fw::PixelBuffer reference =
+            cairoReference(rampPixels(), c.sprite, solid(kWidth, kHeight, c.background.a > 0 ? Argb{255, g, g, g} : kClear));
+        EXPECT_EQ(pixelsApart(ours, reference, 3), 0);
+        EXPECT_GT(pixelsApart(ours, frame([](fw::Canvas&) {}), 0), 20);
+        if (c.background.a == 0 && c.sprite.tint.a == 1) {
+            EXPECT_GT(softPixels(ours), 8) << "no antialiased outline";
+        }
+    }
+}
+
+TEST_F(RendererTargetTest, ATurnedSpriteIsPaintedOnceAndAgainOnlyWhenItChanges) {
+    auto sprite = quadrants();
+    const auto turned = [&](fw::AffineTransform place) {
+        return frame([&](fw::Canvas& c) {
+            drawSprite(c, *sprite, fw::Rect(0, 0, 4, 4), {place.after(fw::AffineTransform::rotation(0.5f)), {-4, -4, 8, 8}});
+        });
+    };
+    const fw::PixelBuffer first = turned(fw::AffineTransform::translation(20, 15));
+    EXPECT_EQ(target->texturesHeld(), 1u);  // the picture alone: the texture itself is not uploaded
+    EXPECT_EQ(turned(fw::AffineTransform::translation(20, 15)).pixels, first.pixels);
+    EXPECT_EQ(target->texturesHeld(), 1u);
+
+    // Moved by whole pixels it is the same picture; by part of a pixel a new one, and the old one
+    // goes once two frames passed without it.
+    const fw::PixelBuffer moved = turned(fw::AffineTransform::translation(23, 14));
+    EXPECT_EQ(target->texturesHeld(), 1u);
+    EXPECT_EQ(unpack(moved.at(23, kHeight - 1 - 14)), unpack(first.at(20, kHeight - 1 - 15)));
+    turned(fw::AffineTransform::translation(23.5f, 14));
+    EXPECT_EQ(target->texturesHeld(), 2u);
+    turned(fw::AffineTransform::translation(23.5f, 14));
+    turned(fw::AffineTransform::translation(23.5f, 14));
+    EXPECT_EQ(target->texturesHeld(), 1u);
+
+    sprite->replacePixels(solid(4, 4, kOpaqueGreen));
+    const fw::PixelBuffer changed = turned(fw::AffineTransform::translation(20, 15));
+    EXPECT_EQ(unpack(changed.at(20, kHeight - 1 - 15)), kOpaqueGreen);
+}
+
+TEST_F(RendererTargetTest, ASpinningOrFadingSpriteHoldsNoMoreThanAFewPictures) {
+    auto sprite = quadrants();
+    std::size_t most = 0;
+    for (int step = 1; step <= 150; ++step) {
+        frame([&](fw::Canvas& c) {
+            drawSprite(c, *sprite, fw::Rect(0, 0, 4, 4),
+                       {fw::AffineTransform::translation(20, 15).after(fw::AffineTransform::rotation(0.05f * step)),
+                        {-8, -8, 16, 16}, false, false, {1, 1, 1, 0.2f + 0.005f * step}});
+        });
+        most = std::max(most, target->texturesHeld());
+    }
+    EXPECT_LE(most, 3u);
+}
+
+TEST_F(RendererTargetTest, AFrameOfASheetShowsNothingOfItsNeighboursWhicheverWayItIsDrawn) {
+    // Three 4x4 frames side by side, green, red and blue; the red one turned, mirrored, shrunk,
+    // skewed and stretched upright.
+    fw::PixelBuffer sheet(12, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 12; ++x) sheet.at(x, y) = pack(x < 4 ? kOpaqueGreen : x < 8 ? kOpaqueRed : kOpaqueBlue);
+    }
+    auto texture = fw::Texture::create(std::move(sheet));
+    const fw::AffineTransform centre = fw::AffineTransform::translation(20, 15);
+    const fw::AffineTransform ways[] = {
+        centre.after(fw::AffineTransform::rotation(0.4f)).after(fw::AffineTransform::scaling(3, 3)),
+        centre.after(fw::AffineTransform::scaling(-3, 2)),
+        centre.after(fw::AffineTransform::rotation(2.5f)).after(fw::AffineTransform::scaling(0.4f, 0.4f)),
+        centre.after(fw::AffineTransform{1, 0.5f, 0.8f, 1, 0, 0}),
+        centre.after(fw::AffineTransform::scaling(3.3f, 2.7f)),
+    };
+    for (const fw::AffineTransform& way : ways) {
+        const fw::PixelBuffer drawn = frame([&](fw::Canvas& c) {
+            drawSprite(c, *texture, fw::Rect(4, 0, 4, 4), {way, {-2, -2, 4, 4}, false, false, {1, 1, 1, 1}});
+        });
+        int red = 0;
+        for (const std::uint32_t p : drawn.pixels) {
+            const Argb colour = unpack(p);
+            ASSERT_EQ(colour.g + colour.b, 0) << colour << " under " << way.a << "," << way.b << "," << way.c << "," << way.d;
+            red += colour.r > 0 ? 1 : 0;
+        }
+        EXPECT_GT(red, 0);
+    }
+}
+
+TEST_F(RendererTargetTest, HugeTinyAndFarTurnedSpritesStayWithinTheTarget) {
+    auto white = fw::Texture::create(solid(1, 1, kOpaqueWhite));
+    const auto turnedBy = [&](float scale, fw::Vec2 at) {
+        return frame([&](fw::Canvas& c) {
+            drawSprite(c, *white, fw::Rect(0, 0, 1, 1),
+                       {fw::AffineTransform::translation(at.x, at.y)
+                            .after(fw::AffineTransform::rotation(0.3f))
+                            .after(fw::AffineTransform::scaling(scale, scale)),
+                        {-0.5f, -0.5f, 1, 1}});
+            c.setTransform(fw::AffineTransform::identity());
+            c.fillRect(fw::Rect(0, 0, 1, 1), kRed);  // the canvas still draws afterwards
+        });
+    };
+    // A million pixels wide: covers the whole target, in one picture the target's size.
+    const fw::PixelBuffer huge = turnedBy(1e6f, {20, 15});
+    EXPECT_EQ(target->texturesHeld(), 1u);
+    for (int y = 0; y < kHeight - 1; ++y) {
+        for (int x = 1; x < kWidth; ++x) ASSERT_EQ(unpack(huge.at(x, y)), kOpaqueWhite) << x << "," << y;
+    }
+    EXPECT_EQ(unpack(huge.at(0, kHeight - 1)), kOpaqueRed);
+    const fw::PixelBuffer tiny = turnedBy(1e-6f, {20, 15});
+    EXPECT_LE(unpack(tiny.at(20, kHeight - 1 - 15)).a, 1);
+    EXPECT_EQ(unpack(tiny.at(0, kHeight - 1)), kOpaqueRed);
+    target->dropTextures();
+    const fw::PixelBuffer far = turnedBy(2, {1e7f, 15});
+    EXPECT_EQ(target->texturesHeld(), 0u);
+    EXPECT_EQ(unpack(far.at(0, kHeight - 1)), kOpaqueRed);
+}
+
+TEST_F(RendererTargetTest, AMirroredSpriteAtItsSizeIsAFlippedCopyOfTheUprightOne) {
+    // Mirrored at its size nothing needs filtering: it lands exactly where the upright copy of an
+    // image mirrored in memory does, at whole and fractional places, tinted or not.
+    const fw::PixelBuffer image = rampPixels();
+    struct Case {
+        bool flipX, flipY;
+        fw::Vec2 at;
+        fw::Color4F tint;
+    };
+    const Case cases[] = {
+        {true, false, {10, 10}, kWhite},
+        {false, true, {10.4f, 9.7f}, kWhite},
+        {true, true, {21.5f, 3.25f}, {1, 0.5f, 0.25f, 1}},
+        {true, false, {7.6f, 12.5f}, {1, 1, 1, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flipX << c.flipY << " at " << c.at.x << "," << c.at.y);
+        fw::PixelBuffer mirrored(image.width, image.height);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                mirrored.at(x, y) = image.at(c.flipX ? image.width - 1 - x : x, c.flipY ? image.height - 1 - y : y);
+            }
+        }
+        auto original = fw::Texture::create(image);
+        auto byHand = fw::Texture::create(std::move(mirrored));
+        const fw::Rect region(0, 0, 6, 5);
+        const Sprite flipped{fw::AffineTransform::translation(c.at.x, c.at.y), {0, 0, 6, 5}, c.flipX, c.flipY, c.tint};
+        const Sprite upright{fw::AffineTransform::translation(c.at.x, c.at.y), {0, 0, 6, 5}, false, false, c.tint};
+        const fw::PixelBuffer ours = frame([&](fw::Canvas& canvas) { drawSprite(canvas, *original, region, flipped); });
+        const fw::PixelBuffer expected = frame([&](fw::Canvas& canvas) { drawSprite(canvas, *byHand, region, upright); });
+        EXPECT_EQ(pixelsApart(ours, expected, 0), 0);
     }
 }

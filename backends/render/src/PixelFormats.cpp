@@ -5,6 +5,12 @@ namespace {
 
 std::uint32_t scaleChannel(std::uint32_t channel, std::uint32_t factor) { return (channel * factor + 127u) / 255u; }
 
+// A premultiplied pixel with its colour channels multiplied by `tint` (0xRRGGBB); alpha stays.
+std::uint32_t tintedPixel(std::uint32_t p, std::uint32_t tint) {
+    return (p & 0xFF000000u) | (scaleChannel((p >> 16) & 0xFFu, (tint >> 16) & 0xFFu) << 16) |
+           (scaleChannel((p >> 8) & 0xFFu, (tint >> 8) & 0xFFu) << 8) | scaleChannel(p & 0xFFu, tint & 0xFFu);
+}
+
 }  // namespace
 
 std::uint32_t unpremultiplied(std::uint32_t pixel) {
@@ -28,20 +34,28 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
 std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
                                           std::uint32_t tint, std::uint8_t opacity) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    const std::uint32_t tr = (tint >> 16) & 0xFFu, tg = (tint >> 8) & 0xFFu, tb = tint & 0xFFu;
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
     std::size_t i = 0;
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col, ++i) {
             std::uint32_t p = image.at(x + col, y + row);
-            if (tinted) {
-                p = (p & 0xFF000000u) | (scaleChannel((p >> 16) & 0xFFu, tr) << 16) |
-                    (scaleChannel((p >> 8) & 0xFFu, tg) << 8) | scaleChannel(p & 0xFFu, tb);
-            }
+            if (tinted) p = tintedPixel(p, tint);
             p = unpremultiplied(p);
             // As SDL's alpha modulation: the product divided by 255, rounded down.
             if (opacity != 255) p = ((((p >> 24) * opacity) / 255u) << 24) | (p & 0xFFFFFFu);
             out[i] = p;
+        }
+    }
+    return out;
+}
+
+fw::PixelBuffer tintedRegion(const fw::PixelBuffer& image, int x, int y, int w, int h, std::uint32_t tint) {
+    fw::PixelBuffer out(w, h);
+    const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            const std::uint32_t p = image.at(x + col, y + row);
+            out.at(col, row) = tinted ? tintedPixel(p, tint) : p;
         }
     }
     return out;

@@ -41,6 +41,15 @@ void appendBytes(std::string& key, const void* data, std::size_t size) {
     key.append(static_cast<const char*>(data), size);
 }
 
+// Whether the software renderer's copies cannot carry a w x h image through `m`: it is turned or
+// skewed, or mirrored and scaled (a flipped copy samples the nearest pixel where a plain one filters).
+bool needsPainting(const Matrix& m, int w, int h) {
+    if (!m.axisAligned()) return true;
+    if (m.a > 0.0 && m.d > 0.0) return false;
+    const SDL_Rect onTarget = copyRect(m, w, h);
+    return onTarget.w != w || onTarget.h != h;
+}
+
 }  // namespace
 
 RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow)
@@ -213,6 +222,16 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
         if (destination.w > 0 && destination.h > 0) SDL_RenderCopy(renderer_, texture, &source, &destination);
         return;
     }
+    if (modulationIsSlow_ && m.axisAligned()) {
+        // Mirrored at its size (whatever else needs filtering was painted): flipped as it is copied,
+        // onto the pixels the unmirrored copy takes. As fast as the geometry call here.
+        SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
+        SDL_SetTextureAlphaMod(texture, modulation.a);
+        const int flip = (m.a < 0.0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0.0 ? SDL_FLIP_VERTICAL : 0);
+        const SDL_Rect destination = copyRect(m, source.w, source.h);
+        SDL_RenderCopyEx(renderer_, texture, &source, &destination, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // Turned, skewed or mirrored: two triangles carry the full transform.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
@@ -261,6 +280,10 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
 
     const std::uint32_t tinted = tintBytes(tint);
     const bool additive = blend == fw::BlendMode::Additive;
+    if (modulationIsSlow_ && needsPainting(imageToPixels, w, h)) {
+        paintSprite(texture, {x0, y0, w, h}, imageToPixels, box, tinted, opacity, additive);
+        return;
+    }
     if (modulationIsSlow_ && (tinted != kUntinted || opacity != 255)) {
         // A copy that carries the tint and the opacity draws as a plain copy; while the opacity
         // changes from frame to frame, a copy with the tint only and the opacity modulated.
@@ -293,21 +316,52 @@ std::string RendererCanvas::pictureKey(char kind, const PixelBox& box, std::init
     return key;
 }
 
-void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
+PixelBox RendererCanvas::pictureOnTarget(const PixelBox& shapeBox, std::string& key) const {
     // Pictures larger than the target are cut to it.
     const PixelBox box = shapeBox.intersection({0, 0, width_, height_});
-    if (!reaches(box)) return;
     if (box.x != shapeBox.x || box.y != shapeBox.y || box.w != shapeBox.w || box.h != shapeBox.h) {
         appendBytes(key, &box, sizeof box);
     }
-    const Matrix m = state().m;
-    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(box, m, paint); });
-    if (picture == nullptr) return;
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    return box;
+}
+
+void RendererCanvas::copyPicture(SDL_Texture* picture, const PixelBox& box, bool additive) {
+    SDL_SetTextureBlendMode(picture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
     const SDL_Rect destination{box.x, box.y, box.w, box.h};
     SDL_RenderCopy(renderer_, picture, nullptr, &destination);
+}
+
+void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
+    const PixelBox box = pictureOnTarget(shapeBox, key);
+    if (!reaches(box)) return;
+    const Matrix m = state().m;
+    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(box, m, paint); });
+    if (picture != nullptr) copyPicture(picture, box, false);
+}
+
+void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
+                                 const PixelBox& box, std::uint32_t tint, std::uint8_t opacity, bool additive) {
+    // The image relative to its box, as pictureKey has it: moved by whole pixels it is the same
+    // picture. The blend mode is the copy's, not the picture's.
+    const Matrix& m = imageToPixels;
+    const std::uint64_t pixels[] = {texture.id(), texture.generation()};
+    const int sizes[] = {region.x, region.y, region.w, region.h, box.w, box.h};
+    const double placement[] = {m.a, m.b, m.c, m.d, m.tx - box.x, m.ty - box.y};
+    const std::uint32_t colour = (std::uint32_t{opacity} << 24) | tint;
+    std::string key(1, 'i');
+    appendBytes(key, pixels, sizeof pixels);
+    appendBytes(key, sizes, sizeof sizes);
+    appendBytes(key, placement, sizeof placement);
+    appendBytes(key, &colour, sizeof colour);
+    const PixelBox onTarget = pictureOnTarget(box, key);
+    if (onTarget.empty()) return;
+    SDL_Texture* picture = store_.spritePicture(key, [&] {
+        fw::PixelBuffer image = tintedRegion(texture.pixels(), region.x, region.y, region.w, region.h, tint);
+        return paintInBox(onTarget, m, [&](cairo_t* cr) { paintImage(cr, image, opacity / 255.0); });
+    });
+    if (picture != nullptr) copyPicture(picture, onTarget, additive);
 }
 
 void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {

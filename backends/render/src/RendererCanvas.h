@@ -11,6 +11,13 @@
 // is alpha modulation, additive blending the renderer's additive blend mode. Draws whose pixels
 // miss the visible part of the target are skipped before any work.
 //
+// The software renderer's geometry call samples the nearest pixel and leaves jagged edges. There a
+// turned or skewed sprite, or a mirrored and scaled one, is painted by Cairo through its full
+// transform (bilinear, edge pixels repeated so nothing beyond its region is sampled, antialiased
+// outline) with its tint and opacity into a picture of its pixel box, kept while it is drawn frame
+// after frame, and copied with the sprite's blend mode. A sprite mirrored at its size needs no
+// filtering: it is flipped as it is copied, onto the pixels its unmirrored copy would take.
+//
 // Vector content (polygons, segments, dots, gradients, rectangles under a turned transform) is
 // rasterised by Cairo into a picture once and kept while it stays the same relative to the pixel
 // grid. Rectangle clips are the renderer's clip rectangle (the bounding box of a turned one).
@@ -105,6 +112,13 @@ private:
     // and unmirrored, the geometry call otherwise.
     void copyTexture(SDL_Texture* texture, const SDL_Rect& source, int textureW, int textureH, const Matrix& imageToPixels,
                      SDL_Color modulation, bool additive);
+    // On the software renderer: the region of the texture through imageToPixels, painted by Cairo
+    // with its tint (0xRRGGBB) and opacity into a kept picture of `box`, the pixels it covers.
+    void paintSprite(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels, const PixelBox& box,
+                     std::uint32_t tint, std::uint8_t opacity, bool additive);
+    // The part of `shapeBox` on the target; a box that was cut goes into `key` as well.
+    PixelBox pictureOnTarget(const PixelBox& shapeBox, std::string& key) const;
+    void copyPicture(SDL_Texture* picture, const PixelBox& box, bool additive);
     std::vector<std::uint32_t> readLayer(const Layer& layer, const PixelBox& box);
     // The stencil clip whose calls were written down: a kept composite, or drawn and kept.
     void drawRecordedClip(FrameRecorder calls, float alphaThreshold, bool inverted);

@@ -30,15 +30,17 @@ void TextureStore::evict(Map& map) {
 }
 
 std::size_t TextureStore::size() const {
-    std::size_t held = plain_.size() + pictures_.size() + composites_.size();
+    std::size_t held = plain_.size() + pictures_.size() + spritePictures_.size() + composites_.size();
     for (const auto& [key, entry] : tinted_) held += entry.texture ? 1u : 0u;
     return held;
 }
 
 void TextureStore::beginFrame() {
     ++frame_;
-    // A stencil that moves composites anew each frame: its old composites go at once.
+    // A stencil that moves composites anew each frame, a sprite that spins paints a new picture
+    // each frame: their old ones go at once.
     std::erase_if(composites_, [this](const Composite& c) { return frame_ - c.lastFrame > 2; });
+    std::erase_if(spritePictures_, [this](const auto& kept) { return frame_ - kept.second.lastFrame > 2; });
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
     evict(plain_);
     evict(tinted_);
@@ -49,6 +51,7 @@ void TextureStore::dropAll() {
     plain_.clear();
     tinted_.clear();
     pictures_.clear();
+    spritePictures_.clear();
     layers_.clear();
     scratch_.reset();
     composites_.clear();
@@ -97,7 +100,16 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
 }
 
 SDL_Texture* TextureStore::picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {
-    Entry& entry = pictures_[key];
+    return keptPicture(pictures_, key, draw);
+}
+
+SDL_Texture* TextureStore::spritePicture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {
+    return keptPicture(spritePictures_, key, draw);
+}
+
+SDL_Texture* TextureStore::keptPicture(std::unordered_map<std::string, Entry>& map, const std::string& key,
+                                       const std::function<fw::PixelBuffer()>& draw) {
+    Entry& entry = map[key];
     if (!entry.texture) {
         const fw::PixelBuffer image = draw();
         if (image.empty()) return nullptr;

@@ -4,6 +4,8 @@
 //   - tinted copies of texture regions, one per texture, region and tint, for renderers where
 //     colour modulation is slow (SDL's software renderer);
 //   - pictures: vector content rasterised once by Cairo and drawn as a texture until it changes;
+//   - sprite pictures: sprites Cairo painted through a turned or skewed transform (software
+//     renderer), held only while drawn in one of the last two frames;
 //   - layer textures the size of the target for stencil clipping, reused frame after frame;
 //   - composited stencil clips, each kept with the calls that drew it while the same calls come
 //     again (at most kMaxComposites; one not drawn in the last two frames goes).
@@ -50,6 +52,10 @@ public:
                         std::uint8_t opacity = 255);
     // The picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw);
+    // The sprite picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
+    // A sprite that spins, fades or moves by parts of a pixel asks for a new one every frame: those
+    // go as soon as two frames passed without them, so they never pile up.
+    SDL_Texture* spritePicture(const std::string& key, const std::function<fw::PixelBuffer()>& draw);
     // A render-target texture of w x h pixels for the stencil layer at `depth`.
     SDL_Texture* layer(std::size_t depth, int w, int h);
     // A streaming texture of w x h pixels for composited stencils.
@@ -81,6 +87,8 @@ private:
     };
 
     SdlTexturePtr upload(const std::uint32_t* straightPixels, int w, int h) const;
+    SDL_Texture* keptPicture(std::unordered_map<std::string, Entry>& map, const std::string& key,
+                             const std::function<fw::PixelBuffer()>& draw);
     template <typename Map>
     void evict(Map& map);
 
@@ -89,6 +97,7 @@ private:
     std::unordered_map<std::uint64_t, Entry> plain_;
     std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
     std::unordered_map<std::string, Entry> pictures_;
+    std::unordered_map<std::string, Entry> spritePictures_;
     struct Composite {
         FrameRecorder calls{0, 0, 1.0f};
         float alphaThreshold = 0.0f;
