@@ -109,7 +109,8 @@ private:
     void drawPicture(const PixelBox& box, std::string key, const std::function<void(cairo_t*)>& paint);
     std::string pictureKey(char kind, const PixelBox& box, std::initializer_list<float> values) const;
     // The source region of the texture through imageToPixels: a plain copy when that is axis-aligned
-    // and unmirrored, the geometry call otherwise.
+    // and unmirrored, a flipped copy when it is only mirrored on the software renderer, the geometry
+    // call otherwise.
     void copyTexture(SDL_Texture* texture, const SDL_Rect& source, int textureW, int textureH, const Matrix& imageToPixels,
                      SDL_Color modulation, bool additive);
     // On the software renderer: the region of the texture through imageToPixels, painted by Cairo
