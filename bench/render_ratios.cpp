@@ -1,8 +1,10 @@
 // What drawing costs next to a bare SDL program doing the same work, measured in one run so the
 // ratios hold on any machine. Both sides draw with SDL's software renderer (the headless and test
 // renderer; deterministic), at the retina phone's pixel size.
-//   - sprite sweep: N moving 72x72 sprites through the scene graph against N SDL_RenderCopy calls;
-//     per-sprite cost = (frame at N - frame at 0) / N on each side;
+//   - sprite sweep: N moving 72x72 sprites through the scene graph against N SDL_RenderCopy calls
+//     on the same pixels; per-sprite cost = (frame at N - frame at 10) / (N - 10) on each side, so
+//     what every drawn frame costs (the clear) falls out on both sides alike (a frame with no
+//     sprites at all would be no measure: ours is not drawn again when nothing changed);
 //   - busy board: an 8x8 board of tiles and zezu, every zezu pulsing, with labels, against a bare
 //     loop copying as many quads as the board draws;
 //   - board at rest against the busy board (a frame that changed nothing is not drawn again);
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -55,6 +58,7 @@ namespace {
 constexpr plat::DeviceClass kDevice = plat::DeviceClass::RetinaPhone;
 constexpr int kSpritePixels = 72;
 constexpr int kMeasuredFrames = 120;
+constexpr int kFewSprites = 10;  // the sweep's base: a frame with sprites, drawn on both sides
 
 double processSeconds() {
     timespec now{};
@@ -111,6 +115,7 @@ public:
         const render::DeviceView view = render::DeviceView::forClass(kDevice);
         width_ = view.pixelsWide();
         height_ = view.pixelsHigh();
+        view_ = view.points;
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width,
@@ -126,14 +131,18 @@ public:
     BareSdl(const BareSdl&) = delete;
     BareSdl& operator=(const BareSdl&) = delete;
 
-    // One frame: clear, `quads` copies of the texture at moving places.
+    // One frame: clear, `quads` copies of the texture where the sprite sweep's sprites stand (centred
+    // on their places, y up, moving 20 points right and back in 40 frames).
     void frame(int quads) {
         ++frame_;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        const float scale = static_cast<float>(width_) / view_.width;
+        const int swing = frame_ % 40 < 20 ? frame_ % 40 : 40 - frame_ % 40;
         for (int i = 0; i < quads; ++i) {
-            const fw::Vec2 at = placeOf(i, {static_cast<float>(width_), static_cast<float>(height_)});
-            const SDL_Rect where{static_cast<int>(at.x) + frame_ % 40, static_cast<int>(at.y), kSpritePixels,
+            const fw::Vec2 at = placeOf(i, view_);
+            const SDL_Rect where{static_cast<int>(std::lround((at.x + static_cast<float>(swing)) * scale)) - kSpritePixels / 2,
+                                 height_ - static_cast<int>(std::lround(at.y * scale)) - kSpritePixels / 2, kSpritePixels,
                                  kSpritePixels};
             SDL_RenderCopy(renderer_, texture_, nullptr, &where);
         }
@@ -142,6 +151,7 @@ public:
 
 private:
     int width_ = 0, height_ = 0, frame_ = 0;
+    fw::Size view_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -188,8 +198,10 @@ void BM_SpriteSweep(benchmark::State& state) {
         host.stepFrames(2);
         for (auto _ : state) host.stepFrame();
     }
-    const Paired perSprite = medianOfPairs([&] { return (oursFrameSeconds(sprites) - oursFrameSeconds(0)) / sprites; },
-                                           [&] { return (bareFrameSeconds(sprite, sprites) - bareFrameSeconds(sprite, 0)) / sprites; });
+    const double added = sprites - kFewSprites;
+    const Paired perSprite = medianOfPairs(
+        [&] { return (oursFrameSeconds(sprites) - oursFrameSeconds(kFewSprites)) / added; },
+        [&] { return (bareFrameSeconds(sprite, sprites) - bareFrameSeconds(sprite, kFewSprites)) / added; });
     state.counters["ours_us_per_sprite"] = perSprite.ours * 1e6;
     state.counters["bare_us_per_sprite"] = perSprite.bare * 1e6;
     state.counters["ratio"] = perSprite.ratio;

@@ -528,3 +528,97 @@ TEST_F(RendererTargetTest, AMirroredSpriteAtItsSizeIsAFlippedCopyOfTheUprightOne
         EXPECT_EQ(pixelsApart(ours, expected, 0), 0);
     }
 }
+
+namespace {
+
+// An 8 x 8 image: a clear border two pixels wide round an opaque red and green inside with one
+// half-transparent blue pixel.
+std::shared_ptr<fw::Texture> bordered() {
+    fw::PixelBuffer image(8, 8);
+    for (int y = 2; y < 6; ++y) {
+        for (int x = 2; x < 6; ++x) image.at(x, y) = pack(x < 4 ? kOpaqueRed : kOpaqueGreen);
+    }
+    image.at(5, 5) = pack({128, 0, 0, 128});
+    return fw::Texture::create(std::move(image));
+}
+
+}  // namespace
+
+TEST_F(RendererTargetTest, AScaledSpriteIsCopiedFromAKeptStretchOnceItsSizeComesBack) {
+    struct Case {
+        const char* name;
+        fw::Rect destination;
+        fw::Color4F tint;
+        fw::BlendMode blend;
+    };
+    const Case cases[] = {
+        {"enlarged", fw::Rect(4, 4, 12, 12), kWhite, fw::BlendMode::Normal},
+        {"shrunk", fw::Rect(4, 4, 5, 5), kWhite, fw::BlendMode::Normal},
+        {"unevenly", fw::Rect(4, 4, 20, 6), kWhite, fw::BlendMode::Normal},
+        {"tinted and faded", fw::Rect(4, 4, 12, 12), {1, 0.5f, 0.25f, 0.6f}, fw::BlendMode::Normal},
+        {"additive", fw::Rect(4, 4, 12, 12), kWhite, fw::BlendMode::Additive},
+        {"half off the left edge", fw::Rect(-6, 4, 12, 12), kWhite, fw::BlendMode::Normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target->dropTextures();
+        auto texture = bordered();
+        const auto draw = [&](fw::Canvas& canvas) {
+            canvas.fillRect(fw::Rect(0, 0, kWidth, kHeight), {0.2f, 0.2f, 0.2f, 1});
+            canvas.drawTexture(*texture, fw::Rect(0, 0, 8, 8), c.destination, c.tint, false, false, c.blend);
+        };
+        const fw::PixelBuffer stretchedByTheRenderer = frame(draw);
+        const std::size_t held = target->texturesHeld();
+        const fw::PixelBuffer fromTheKeptCopy = frame(draw);
+        EXPECT_EQ(target->texturesHeld(), held + 1);  // the size came back: a stretched copy kept
+        // The same stretch; a faded copy carries its opacity where the renderer modulated it as it
+        // blended, whose rounding differs by up to two levels over an opaque ground.
+        EXPECT_EQ(pixelsApart(fromTheKeptCopy, stretchedByTheRenderer, 2), 0);
+        EXPECT_EQ(frame(draw).pixels, fromTheKeptCopy.pixels);
+        EXPECT_EQ(target->texturesHeld(), held + 1);
+
+        texture->replacePixels(solid(8, 8, kOpaqueBlue));
+        const fw::PixelBuffer changed = frame(draw);
+        EXPECT_NE(changed.pixels, fromTheKeptCopy.pixels) << "the kept copy follows the texture's pixels";
+        target->dropTextures();
+        EXPECT_EQ(pixelsApart(changed, frame(draw)), 0);
+    }
+}
+
+TEST_F(RendererTargetTest, SpritesCopyOnlyWhatShowsAndClearOnesNothing) {
+    // Over a grey ground, partly under a clip rectangle and partly off the target: a sprite's clear
+    // border leaves the ground as it was, its opaque pixels replace it, the half-transparent one
+    // blends; a sprite with no alpha at all changes nothing.
+    auto texture = bordered();
+    auto clear = fw::Texture::create(solid(8, 8, kClear));
+    const Argb grey{255, 51, 51, 51};
+    const fw::PixelBuffer drawn = frame([&](fw::Canvas& c) {
+        c.fillRect(fw::Rect(0, 0, kWidth, kHeight), {0.2f, 0.2f, 0.2f, 1});
+        c.drawTexture(*clear, fw::Rect(0, 0, 8, 8), fw::Rect(0, 0, 40, 30), kWhite, false, false, fw::BlendMode::Normal);
+        c.drawTexture(*texture, fw::Rect(0, 0, 8, 8), fw::Rect(-3, 20, 8, 8), kWhite, false, false, fw::BlendMode::Normal);
+        c.save();
+        c.clipRect(fw::Rect(20, 0, 5, 30));
+        c.drawTexture(*texture, fw::Rect(0, 0, 8, 8), fw::Rect(18, 10, 8, 8), kWhite, false, false, fw::BlendMode::Normal);
+        c.restore();
+    });
+    // Target rows run down from the top; a sprite at y (points, up) covers rows 30 - y - 8 .. 30 - y - 1.
+    const auto expected = [&](int spriteLeft, int spriteTopRow, int x, int row, bool clipped) -> Argb {
+        const int ix = x - spriteLeft, iy = row - spriteTopRow;
+        if (clipped || ix < 2 || ix > 5 || iy < 2 || iy > 5) return grey;
+        if (ix == 5 && iy == 5) return {253, 25, 25, 152};  // half blue over grey, as the renderer blends it
+        return ix < 4 ? kOpaqueRed : kOpaqueGreen;
+    };
+    int wrong = 0;
+    for (int row = 0; row < kHeight; ++row) {
+        for (int x = 0; x < kWidth; ++x) {
+            Argb want = grey;
+            if (x < 5 && row >= 2 && row < 10) want = expected(-3, 2, x, row, false);
+            if (x >= 18 && x < 26 && row >= 12 && row < 20) want = expected(18, 12, x, row, x < 20 || x >= 25);
+            if (!near(unpack(drawn.at(x, row)), want)) {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << x << "," << row << " is " << unpack(drawn.at(x, row)) << ", not " << want;
+                if (wrong > 5) return;
+            }
+        }
+    }
+}

@@ -212,14 +212,28 @@ void RendererCanvas::clear(fw::Color4F color) {
 }
 
 void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, int textureW, int textureH,
-                                 const Matrix& imageToPixels, SDL_Color modulation, bool additive) {
+                                 const Matrix& imageToPixels, SDL_Color modulation, bool additive,
+                                 const Coverage& coverage) {
+    if (coverage.nothingShows()) return;
     SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     const Matrix& m = imageToPixels;
     if (m.axisAligned() && m.a > 0.0 && m.d > 0.0) {
         SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
         SDL_SetTextureAlphaMod(texture, modulation.a);
-        const SDL_Rect destination = copyRect(m, source.w, source.h);
-        if (destination.w > 0 && destination.h > 0) SDL_RenderCopy(renderer_, texture, &source, &destination);
+        SDL_Rect from = source;
+        SDL_Rect destination = copyRect(m, source.w, source.h);
+        if (destination.w <= 0 || destination.h <= 0) return;
+        if (destination.w == source.w && destination.h == source.h) {
+            // Unscaled: only the part with any alpha is copied; the rest would leave the target as it is.
+            from = {source.x + coverage.visible.x, source.y + coverage.visible.y, coverage.visible.w, coverage.visible.h};
+            destination = {destination.x + coverage.visible.x, destination.y + coverage.visible.y, coverage.visible.w,
+                           coverage.visible.h};
+            // Every pixel opaque and nothing to blend it with: a straight copy puts the same pixels.
+            if (modulationIsSlow_ && coverage.opaque && !additive && modulation.a == 255) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            }
+        }
+        SDL_RenderCopy(renderer_, texture, &from, &destination);
         return;
     }
     if (modulationIsSlow_ && m.axisAligned()) {
@@ -280,20 +294,27 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
 
     const std::uint32_t tinted = tintBytes(tint);
     const bool additive = blend == fw::BlendMode::Additive;
+    const Coverage region = store_.coverage(texture, x0, y0, w, h);
+    if (region.nothingShows()) return;
     if (modulationIsSlow_ && needsPainting(imageToPixels, w, h)) {
         paintSprite(texture, {x0, y0, w, h}, imageToPixels, box, tinted, opacity, additive);
         return;
     }
+    // What a copy with its alpha multiplied by `alpha` covers.
+    const auto faded = [&](std::uint8_t alpha) { return Coverage{region.visible, region.opaque && alpha == 255}; };
+    if (modulationIsSlow_ && drawScaledCopy(texture, {x0, y0, w, h}, imageToPixels, tinted, opacity, additive)) return;
     if (modulationIsSlow_ && (tinted != kUntinted || opacity != 255)) {
         // A copy that carries the tint and the opacity draws as a plain copy; while the opacity
         // changes from frame to frame, a copy with the tint only and the opacity modulated.
         if (SDL_Texture* copy = store_.tinted(texture, x0, y0, w, h, tinted, opacity)) {
-            copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, 255}, additive);
+            copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, 255}, additive, faded(opacity));
             return;
         }
         if (tinted != kUntinted) {
             SDL_Texture* copy = store_.tinted(texture, x0, y0, w, h, tinted);
-            if (copy != nullptr) copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, opacity}, additive);
+            if (copy != nullptr) {
+                copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, opacity}, additive, faded(opacity));
+            }
             return;
         }
     }
@@ -301,7 +322,25 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
     if (whole == nullptr) return;
     const SDL_Color modulation{static_cast<Uint8>(tinted >> 16), static_cast<Uint8>((tinted >> 8) & 0xFFu),
                                static_cast<Uint8>(tinted & 0xFFu), opacity};
-    copyTexture(whole, {x0, y0, w, h}, texture.pixelsWide(), texture.pixelsHigh(), imageToPixels, modulation, additive);
+    copyTexture(whole, {x0, y0, w, h}, texture.pixelsWide(), texture.pixelsHigh(), imageToPixels, modulation, additive,
+                faded(opacity));
+}
+
+bool RendererCanvas::drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
+                                    std::uint32_t tint, std::uint8_t opacity, bool additive) {
+    const Matrix& m = imageToPixels;
+    if (!m.axisAligned() || !(m.a > 0.0) || !(m.d > 0.0)) return false;
+    const SDL_Rect destination = copyRect(m, region.w, region.h);
+    if (destination.w <= 0 || destination.h <= 0 || (destination.w == region.w && destination.h == region.h)) return false;
+    // A copy larger than the target would hold more pixels than it can ever show.
+    if (static_cast<std::int64_t>(destination.w) * destination.h > static_cast<std::int64_t>(width_) * height_) return false;
+    const TextureStore::Scaled copy =
+        store_.scaled(texture, region.x, region.y, region.w, region.h, tint, opacity, destination.w, destination.h);
+    if (copy.texture == nullptr) return false;
+    const Matrix placed{1.0, 0.0, 0.0, 1.0, static_cast<double>(destination.x), static_cast<double>(destination.y)};
+    copyTexture(copy.texture, {0, 0, destination.w, destination.h}, destination.w, destination.h, placed,
+                {255, 255, 255, 255}, additive, copy.coverage);
+    return true;
 }
 
 std::string RendererCanvas::pictureKey(char kind, const PixelBox& box, std::initializer_list<float> values) const {

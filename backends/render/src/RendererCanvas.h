@@ -6,8 +6,12 @@
 //
 // Each sprite takes the cheapest path that puts it on the right pixels: an axis-aligned unmirrored
 // one is a plain copy; a turned, skewed or mirrored one goes through the geometry call with its
-// full transform. Tints are the renderer's colour modulation, except where modulation is slow
-// (the software renderer): there a tinted copy of the region is kept per texture and tint. Opacity
+// full transform. A sprite with no alpha anywhere is not drawn; an unscaled copy copies only the
+// part of its region with any alpha, and on the software renderer a fully opaque one is copied
+// without blending. On the software renderer a scaled sprite whose size comes back (a pulse) is a
+// plain copy of a kept stretched copy: the renderer would stretch it into a new surface each time.
+// Tints are the renderer's colour modulation, except where modulation is slow (the software
+// renderer): there a tinted copy of the region is kept per texture and tint. Opacity
 // is alpha modulation, additive blending the renderer's additive blend mode. Draws whose pixels
 // miss the visible part of the target are skipped before any work.
 //
@@ -111,8 +115,14 @@ private:
     // The source region of the texture through imageToPixels: a plain copy when that is axis-aligned
     // and unmirrored, a flipped copy when it is only mirrored on the software renderer, the geometry
     // call otherwise.
+    // `coverage` is what the source region covers: nothing is drawn when nothing shows, an unscaled
+    // copy copies only the part that shows, and an opaque one (software renderer) without blending.
     void copyTexture(SDL_Texture* texture, const SDL_Rect& source, int textureW, int textureH, const Matrix& imageToPixels,
-                     SDL_Color modulation, bool additive);
+                     SDL_Color modulation, bool additive, const Coverage& coverage);
+    // Software renderer: an axis-aligned scaled sprite drawn as a plain copy of a kept stretched
+    // copy; false when there is none (yet) and the sprite takes the usual path.
+    bool drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
+                        std::uint32_t tint, std::uint8_t opacity, bool additive);
     // On the software renderer: the region of the texture through imageToPixels, painted by Cairo
     // with its tint (0xRRGGBB) and opacity into a kept picture of `box`, the pixels it covers.
     void paintSprite(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels, const PixelBox& box,

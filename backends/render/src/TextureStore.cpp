@@ -16,6 +16,13 @@ std::size_t TextureStore::TintKeyHash::operator()(const TintKey& k) const {
     return h;
 }
 
+std::size_t TextureStore::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::size_t h = TintKeyHash()(k.region);
+    h ^= std::hash<std::uint64_t>()((std::uint64_t(unsigned(k.w)) << 32) | unsigned(k.h)) + 0x9e3779b97f4a7c15ull +
+         (h << 6) + (h >> 2);
+    return h;
+}
+
 TextureStore::TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 template <typename Map>
@@ -32,6 +39,7 @@ void TextureStore::evict(Map& map) {
 std::size_t TextureStore::size() const {
     std::size_t held = plain_.size() + pictures_.size() + spritePictures_.size() + composites_.size();
     for (const auto& [key, entry] : tinted_) held += entry.texture ? 1u : 0u;
+    for (const auto& [key, entry] : scaled_) held += entry.texture ? 1u : 0u;
     return held;
 }
 
@@ -44,12 +52,15 @@ void TextureStore::beginFrame() {
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
     evict(plain_);
     evict(tinted_);
+    evict(scaled_);
+    evict(coverages_);
     evict(pictures_);
 }
 
 void TextureStore::dropAll() {
     plain_.clear();
     tinted_.clear();
+    scaled_.clear();
     pictures_.clear();
     spritePictures_.clear();
     layers_.clear();
@@ -57,13 +68,13 @@ void TextureStore::dropAll() {
     composites_.clear();
 }
 
-SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, int h) const {
+SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes) const {
     SdlTexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!texture) {
         logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture.get(), nullptr, straightPixels, w * 4);
+    SDL_UpdateTexture(texture.get(), nullptr, straightPixels, pitchBytes > 0 ? pitchBytes : w * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return texture;
@@ -97,6 +108,51 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
     }
     entry.lastFrame = frame_;
     return entry.texture.get();
+}
+
+Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w, int h) {
+    CoverageEntry& entry = coverages_[TintKey{texture.id(), x, y, w, h, 0}];
+    if (entry.lastFrame == 0 || entry.generation != texture.generation()) {
+        const fw::PixelBuffer& pixels = texture.pixels();
+        const bool inside = x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= pixels.width && y + h <= pixels.height;
+        entry.coverage = inside ? coverageOf(pixels.pixels.data(), pixels.strideBytes() / 4, x, y, w, h)
+                                : unknownCoverage(w, h);
+        entry.generation = texture.generation();
+    }
+    entry.lastFrame = frame_;
+    return entry.coverage;
+}
+
+TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                                          std::uint8_t opacity, int dw, int dh) {
+    ScaledEntry& entry =
+        scaled_[ScaledKey{TintKey{texture.id(), x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)}, dw, dh}];
+    entry.lastFrame = frame_;
+    if (entry.texture && entry.generation != texture.generation()) {
+        entry.texture.reset();
+        entry.asked = 0;
+    }
+    if (!entry.texture && ++entry.asked >= 2) {
+        const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
+        entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
+        entry.generation = texture.generation();
+    }
+    return {entry.texture.get(), entry.coverage};
+}
+
+SdlTexturePtr TextureStore::stretch(const std::vector<std::uint32_t>& straight, int w, int h, int dw, int dh,
+                                    Coverage& coverage) const {
+    // The same stretch the software renderer makes for a scaled copy before it blends it.
+    SdlSurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(straight.data()), w, h, 32, w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888));
+    SdlSurfacePtr stretched(SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!source || !stretched || SDL_SoftStretchLinear(source.get(), nullptr, stretched.get(), nullptr) != 0) {
+        logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
+        return nullptr;
+    }
+    const auto* pixels = static_cast<const std::uint32_t*>(stretched->pixels);
+    coverage = coverageOf(pixels, stretched->pitch / 4, 0, 0, dw, dh);
+    return upload(pixels, dw, dh, stretched->pitch);
 }
 
 SDL_Texture* TextureStore::picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {

@@ -3,6 +3,11 @@
 //   - a straight copy of every texture drawn (re-uploaded when its generation changes);
 //   - tinted copies of texture regions, one per texture, region and tint, for renderers where
 //     colour modulation is slow (SDL's software renderer);
+//   - scaled copies of texture regions (tinted, with their opacity) at one pixel size, for renderers
+//     whose scaled copies are slow (SDL's software renderer stretches into a new surface on every
+//     scaled copy); a size is kept once it is asked for a second time, so a pulse that comes back
+//     to its sizes draws plain copies while a one-off zoom keeps nothing;
+//   - what each drawn region covers (see Coverage);
 //   - pictures: vector content rasterised once by Cairo and drawn as a texture until it changes;
 //   - sprite pictures: sprites Cairo painted through a turned or skewed transform (software
 //     renderer), held only while drawn in one of the last two frames;
@@ -19,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Coverage.h"
 #include "SdlHandles.h"
 #include "ShapePainter.h"
 #include "render/FrameRecorder.h"
@@ -50,6 +56,17 @@ public:
     // frame and is modulated as it draws instead of filling the store with copies used once.
     SDL_Texture* tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                         std::uint8_t opacity = 255);
+    // What the region x, y, w, h of the texture covers (found once per region and generation).
+    Coverage coverage(const fw::Texture& texture, int x, int y, int w, int h);
+    // The region, tinted and with its opacity as tinted() makes it, stretched to dw x dh pixels the
+    // way the renderer stretches a copy (linear filtering), and what the stretched copy covers.
+    // The texture is nullptr the first time a copy is asked for, and when it cannot be made.
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        Coverage coverage;
+    };
+    Scaled scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint, std::uint8_t opacity,
+                  int dw, int dh);
     // The picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw);
     // The sprite picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
@@ -85,10 +102,30 @@ private:
     struct TintKeyHash {
         std::size_t operator()(const TintKey& k) const;
     };
+    struct ScaledKey {
+        TintKey region;
+        int w, h;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledEntry : Entry {
+        Coverage coverage;
+        int asked = 0;
+    };
+    struct CoverageEntry {
+        Coverage coverage;
+        std::uint64_t generation = 0;
+        std::uint64_t lastFrame = 0;
+    };
 
-    SdlTexturePtr upload(const std::uint32_t* straightPixels, int w, int h) const;
     SDL_Texture* keptPicture(std::unordered_map<std::string, Entry>& map, const std::string& key,
                              const std::function<fw::PixelBuffer()>& draw);
+    SdlTexturePtr upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes = 0) const;
+    // The stretched copy of the straight region, and what it covers.
+    SdlTexturePtr stretch(const std::vector<std::uint32_t>& straight, int w, int h, int dw, int dh,
+                          Coverage& coverage) const;
     template <typename Map>
     void evict(Map& map);
 
@@ -96,6 +133,8 @@ private:
     std::uint64_t frame_ = 0;
     std::unordered_map<std::uint64_t, Entry> plain_;
     std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
+    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
+    std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
     std::unordered_map<std::string, Entry> pictures_;
     std::unordered_map<std::string, Entry> spritePictures_;
     struct Composite {
