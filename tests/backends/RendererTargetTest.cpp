@@ -10,9 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "PixelTestSupport.h"
+#include "fw/ClippingNode.h"
+#include "fw/DrawNode.h"
+#include "fw/LayerColor.h"
+#include "fw/ScrollView.h"
+#include "fw/Sprite.h"
 #include "fw/Texture.h"
 #include "render/RendererTarget.h"
 
@@ -621,4 +627,61 @@ TEST_F(RendererTargetTest, SpritesCopyOnlyWhatShowsAndClearOnesNothing) {
             }
         }
     }
+}
+
+TEST_F(RendererTargetTest, APopUpThatScalesWithAScrollViewInsideMatchesAFreshRenderEveryFrame) {
+    // A pop-up scaling in and out (its sizes come back, so stretched copies are kept) holding a
+    // scroll view (a clip rectangle) of tinted and faded sprites that scrolls, and a stencil clip.
+    // Each frame drawn with the textures kept from the frames before equals the same frame drawn
+    // by a renderer that keeps nothing.
+    fw::PixelBuffer freshPixels(kWidth, kHeight);
+    SDL_Surface* freshSurface = SDL_CreateRGBSurfaceWithFormatFrom(freshPixels.pixels.data(), kWidth, kHeight, 32,
+                                                                   freshPixels.strideBytes(), SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* freshRenderer = SDL_CreateSoftwareRenderer(freshSurface);
+    ASSERT_NE(freshRenderer, nullptr) << SDL_GetError();
+    {
+        render::RendererTarget fresh(freshRenderer, kWidth, kHeight);
+
+        auto popUp = fw::Node::create();
+        popUp->setPosition({20, 15});
+        auto ground = fw::LayerColor::create({40, 60, 90}, 1.0f, {24, 20});
+        ground->setPosition({-12, -10});
+        popUp->addChild(ground);
+        auto list = fw::Node::create();
+        list->setContentSize({20, 60});
+        const fw::Color3B tints[] = {{255, 255, 255}, {255, 128, 64}, {90, 200, 255}};
+        for (int i = 0; i < 6; ++i) {
+            auto sprite = fw::Sprite::createWithTexture(bordered());
+            sprite->setPosition({10, 5.0f + 10.0f * static_cast<float>(i)});
+            sprite->setColor(tints[i % 3]);
+            sprite->setOpacity(i % 2 == 0 ? 1.0f : 0.6f);
+            list->addChild(sprite);
+        }
+        auto scroll = fw::ScrollView::create({20, 16}, list);
+        scroll->setPosition({-10, -8});
+        popUp->addChild(scroll);
+        auto stencil = fw::DrawNode::create();
+        stencil->drawDot({0, 0}, 5, {1, 1, 1, 1});
+        auto clip = fw::ClippingNode::create(stencil);
+        clip->setPosition({8, 6});
+        clip->addChild(fw::Sprite::createWithTexture(quadrants()));
+        popUp->addChild(clip);
+
+        const float scales[] = {0.5f, 0.8f, 1.1f, 0.8f, 0.5f, 0.8f, 1.1f, 1.3f, 1.1f, 0.8f};
+        for (int step = 0; step < static_cast<int>(std::size(scales)); ++step) {
+            SCOPED_TRACE(step);
+            popUp->setScale(scales[step]);
+            scroll->setContentOffset({0, -3.0f * static_cast<float>(step % 5)});
+            const fw::PixelBuffer kept = frame([&](fw::Canvas& c) { popUp->visit(c, fw::AffineTransform::identity()); });
+            fresh.dropTextures();
+            {
+                auto canvas = fresh.beginFrame(1.0f);
+                canvas->clear({0, 0, 0, 0});
+                popUp->visit(*canvas, fw::AffineTransform::identity());
+            }
+            EXPECT_EQ(pixelsApart(kept, freshPixels, 2), 0);
+        }
+    }
+    SDL_DestroyRenderer(freshRenderer);
+    SDL_FreeSurface(freshSurface);
 }

@@ -334,8 +334,14 @@ bool RendererCanvas::drawScaledCopy(const fw::Texture& texture, const SDL_Rect& 
     if (destination.w <= 0 || destination.h <= 0 || (destination.w == region.w && destination.h == region.h)) return false;
     // A copy larger than the target would hold more pixels than it can ever show.
     if (static_cast<std::int64_t>(destination.w) * destination.h > static_cast<std::int64_t>(width_) * height_) return false;
-    const TextureStore::Scaled copy =
-        store_.scaled(texture, region.x, region.y, region.w, region.h, tint, opacity, destination.w, destination.h);
+    // The renderer stretches only the part of a scaled copy its clip rectangle lets through, from
+    // a source part rounded to whole pixels: the picture inside the clip shifts by up to a source
+    // pixel as the copy moves across the clip's edge. A stretched copy cut by the clip is exact.
+    const PixelBox onTarget{destination.x, destination.y, destination.w, destination.h};
+    const PixelBox shown = onTarget.intersection(visible());
+    const bool cutByClip = state().clipped && (shown.w != onTarget.w || shown.h != onTarget.h);
+    const TextureStore::Scaled copy = store_.scaled(texture, region.x, region.y, region.w, region.h, tint, opacity,
+                                                    destination.w, destination.h, cutByClip);
     if (copy.texture == nullptr) return false;
     const Matrix placed{1.0, 0.0, 0.0, 1.0, static_cast<double>(destination.x), static_cast<double>(destination.y)};
     copyTexture(copy.texture, {0, 0, destination.w, destination.h}, destination.w, destination.h, placed,

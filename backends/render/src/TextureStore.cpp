@@ -124,7 +124,7 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
 }
 
 TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
-                                          std::uint8_t opacity, int dw, int dh) {
+                                          std::uint8_t opacity, int dw, int dh, bool now) {
     ScaledEntry& entry =
         scaled_[ScaledKey{TintKey{texture.id(), x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)}, dw, dh}];
     entry.lastFrame = frame_;
@@ -132,7 +132,7 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
         entry.texture.reset();
         entry.asked = 0;
     }
-    if (!entry.texture && ++entry.asked >= 2) {
+    if (!entry.texture && (++entry.asked >= 2 || now)) {
         const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
         entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
         entry.generation = texture.generation();

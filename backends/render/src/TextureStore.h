@@ -60,13 +60,14 @@ public:
     Coverage coverage(const fw::Texture& texture, int x, int y, int w, int h);
     // The region, tinted and with its opacity as tinted() makes it, stretched to dw x dh pixels the
     // way the renderer stretches a copy (linear filtering), and what the stretched copy covers.
-    // The texture is nullptr the first time a copy is asked for, and when it cannot be made.
+    // The texture is nullptr the first time a copy is asked for (unless `now`), and when it cannot
+    // be made.
     struct Scaled {
         SDL_Texture* texture = nullptr;
         Coverage coverage;
     };
     Scaled scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint, std::uint8_t opacity,
-                  int dw, int dh);
+                  int dw, int dh, bool now = false);
     // The picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw);
     // The sprite picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
