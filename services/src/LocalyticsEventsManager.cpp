@@ -232,12 +232,17 @@ void LocalyticsEventsManager::tagScreen(const std::string& screen) { currentScre
 
 void LocalyticsEventsManager::tagEvent(std::string name, plat::Value::Map attributes) {
     plat::logDebug("analytics: {} {}", name, plat::Value(attributes).debugDescription());
-    events_.push_back({std::move(name), std::move(attributes), std::nullopt});
+    keep({std::move(name), std::move(attributes), std::nullopt});
+}
+
+void LocalyticsEventsManager::keep(Event event) {
+    if (events_.size() >= kEventsKept) events_.erase(events_.begin(), events_.begin() + (events_.size() - kEventsKept + 1));
+    events_.push_back(std::move(event));
 }
 
 void LocalyticsEventsManager::tagEventWithCustomerValueIncrease(std::string name, double increase) {
     plat::logDebug("analytics: {} customer value +{}", name, increase);
-    events_.push_back({std::move(name), {}, increase});
+    keep({std::move(name), {}, increase});
 }
 
 void LocalyticsEventsManager::setCustomDimension(int slot, std::string value) {

@@ -343,3 +343,16 @@ TEST_F(LocalyticsEventsManagerTest, WithoutAScreenSourceEveryScreenIsUnknown) {
 
 }  // namespace
 }  // namespace zel::test
+
+namespace zel::test {
+namespace {
+
+TEST_F(LocalyticsEventsManagerTest, ALongRunKeepsOnlyTheLatestEvents) {
+    for (std::size_t i = 0; i < Analytics::kEventsKept + 40; ++i) analytics().tagEventErrorOfType("error " + std::to_string(i));
+    ASSERT_EQ(analytics().events().size(), Analytics::kEventsKept);
+    EXPECT_EQ(attribute(analytics().events().front(), "Type"), "error 40");
+    EXPECT_EQ(attribute(last(), "Type"), "error " + std::to_string(Analytics::kEventsKept + 39));
+}
+
+}  // namespace
+}  // namespace zel::test

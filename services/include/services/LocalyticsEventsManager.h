@@ -158,6 +158,9 @@ public:
     void tagEventPostcardSharedWithShareMethod(const std::string& activityType);
     void tagEventMedalCountSharedWithShareMethod(const std::string& activityType);
 
+    // The events sent most recently, oldest first (at most kEventsKept: a long run must not
+    // hold every event it ever sent).
+    static constexpr std::size_t kEventsKept = 512;
     const std::vector<Event>& events() const { return events_; }
     const std::map<int, std::string>& customDimensions() const { return dimensions_; }
     const std::map<std::string, std::string>& customerIdentifiers() const { return identifiers_; }
@@ -165,6 +168,7 @@ public:
 private:
     void tagEvent(std::string name, plat::Value::Map attributes);
     void tagEventWithCustomerValueIncrease(std::string name, double increase);
+    void keep(Event event);
     void setCustomDimension(int slot, std::string value);
     void tagTutorialDone(const KivoTutorialPack& pack, const std::string& level, const std::string& previousScreen);
     void tagEventType(const std::string& contentType, const std::string& activityType);
