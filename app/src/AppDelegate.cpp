@@ -191,9 +191,7 @@ void AppDelegate::applicationDidEnterBackground(fw::Application& application) {
     player->archiveMe();
     const auto& lives = player->lives();
     if (KPDefaultHelper::getToggleValueForKey(*KPPushSettings::setting()) && lives && lives->currentNumberOfLives() == 0) {
-        if (const auto full = lives->getFullLifeDate()) {
-            KPLocalNotificationsManager::sharedManager().scheduleFullLifeRegenNotification(*full);
-        }
+        KPLocalNotificationsManager::sharedManager().scheduleFullLifeRegenNotification(lives->getFullLifeDate());
     }
 }
 

@@ -25,4 +25,9 @@ std::string CrashReporter::valueForKey(const std::string& key) const {
     return found == values_.end() ? std::string() : found->second;
 }
 
+void CrashReporter::log(const std::string& line) {
+    logLines_.push_back(line);
+    plat::logInfo("crash reporter log: {}", line);
+}
+
 }  // namespace zel

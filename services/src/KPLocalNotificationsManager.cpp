@@ -1,6 +1,10 @@
 #include "services/KPLocalNotificationsManager.h"
 
+#include <vector>
+
+#include "platform/Localization.h"
 #include "platform/Log.h"
+#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 
@@ -9,15 +13,58 @@ KPLocalNotificationsManager& KPLocalNotificationsManager::sharedManager() {
     return manager;
 }
 
-void KPLocalNotificationsManager::scheduleFullLifeRegenNotification(double date) {
-    scheduled_ = date;
+bool KPLocalNotificationsManager::shouldDoLocalNotification() const {
+    if (!KPDeviceHelper::deviceVersionIsGreaterThanOrEqualTo("8.0")) return true;
+    return (LocalNotificationScheduler::shared().currentNotificationTypes() & LocalNotificationScheduler::Alert) != 0;
+}
+
+LocalNotification KPLocalNotificationsManager::fullLifeNotification(double date) {
+    LocalNotification notification;
+    notification.fireDate = date;
+    notification.usesSystemTimeZone = true;
+    notification.alertBody = plat::localized(kFullLifeMessage);
+    notification.alertAction = "OK";
+    notification.soundName = LocalNotificationScheduler::kDefaultSoundName;
+    notification.applicationIconBadgeNumber = 1;
+    notification.userInfo = plat::Value(plat::Value::Map{{kTypeKey, kFullLifeNotificationType}});
+    return notification;
+}
+
+bool KPLocalNotificationsManager::isFullLifeNotification(const LocalNotification& notification) {
+    const plat::Value* type = notification.userInfo.find(kTypeKey);
+    return type && type->isNumber() && type->asDouble() == kFullLifeNotificationType;
+}
+
+void KPLocalNotificationsManager::scheduleFullLifeRegenNotification(std::optional<double> date) {
+    deleteFullLifeRegenNotifications();
+    if (!shouldDoLocalNotification()) {
+        plat::logInfo("notifications: alerts not allowed, \"{}\" not scheduled", kFullLifeMessage);
+        return;
+    }
+    if (!date) return;
+    LocalNotificationScheduler::shared().scheduleLocalNotification(fullLifeNotification(*date));
     plat::logInfo("notifications: \"{}\" scheduled", kFullLifeMessage);
 }
 
-void KPLocalNotificationsManager::deleteFullLifeRegenNotifications() { scheduled_.reset(); }
+void KPLocalNotificationsManager::deleteFullLifeRegenNotifications() {
+    if (!shouldDoLocalNotification()) return;
+    auto& scheduler = LocalNotificationScheduler::shared();
+    std::vector<LocalNotification> tagged;
+    for (const LocalNotification& notification : scheduler.scheduledLocalNotifications()) {
+        if (isFullLifeNotification(notification)) tagged.push_back(notification);
+    }
+    for (const LocalNotification& notification : tagged) scheduler.cancelLocalNotification(notification);
+}
+
+std::optional<double> KPLocalNotificationsManager::scheduledFullLifeDate() const {
+    for (const LocalNotification& notification : LocalNotificationScheduler::shared().scheduledLocalNotifications()) {
+        if (isFullLifeNotification(notification)) return notification.fireDate;
+    }
+    return std::nullopt;
+}
 
 void KPLocalNotificationsManager::reset() {
-    scheduled_.reset();
+    LocalNotificationScheduler::shared().reset();
     badge_ = 0;
 }
 

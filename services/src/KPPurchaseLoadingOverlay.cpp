@@ -1,5 +1,7 @@
 #include "services/KPPurchaseLoadingOverlay.h"
 
+#include <source_location>
+
 #include "model/KPDefaultHelper.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -21,6 +23,12 @@ void dismiss(const std::shared_ptr<PopUpMessagesWithButtonForOverlay>& box) {
     if (!box) return;
     box->fadeOutFadeOverlay();
     box->transitionOffScreenWithDelay(0.0f);
+}
+
+// "<operation> line <n> $ <what>" in the crash reporter's log.
+void crashLog(const char* what, const std::source_location where = std::source_location::current()) {
+    CrashReporter::sharedReporter().log(std::string(where.function_name()) + " line " + std::to_string(where.line()) +
+                                        " $ " + what);
 }
 
 void removeBox(std::shared_ptr<PopUpMessagesWithButtonForOverlay>& box) {
@@ -66,7 +74,7 @@ void KPPurchaseLoadingOverlay::purchaseItemWithIdentifier(const std::string& pro
     if (!KPNetworkReachability::isInternetReachable()) {
         displayUnsuccessfulAccessData();
         LocalyticsEventsManager::sharedManager().tagEventErrorOfType("In-App Purchase Data Request Fail - Offline");
-        plat::logInfo("store: purchase data failed, offline");
+        crashLog("PURCHASE DATA FAILED - OFFLINE");
         return;
     }
     showLoading();
@@ -85,13 +93,17 @@ void KPPurchaseLoadingOverlay::purchaseItemWithIdentifier(const std::string& pro
             InAppPurchaseManager::sharedManager().purchaseProduct(
                 product,
                 [current, title = product.localizedTitle] {
-                    if (auto paid = current()) paid->displaySuccessfulWithName(title);
+                    if (auto paid = current()) {
+                        paid->displaySuccessfulWithName(title);
+                        crashLog("SUCCESFULL PURCHASE");
+                    }
                 },
                 [current] {
                     auto failed = current();
                     if (!failed || failed->isShowingResult()) return;
                     failed->displayUnsuccessfulPurchase();
                     LocalyticsEventsManager::sharedManager().tagEventErrorOfType("In-App Purchase Fail");
+                    crashLog("PURCHASE FAILED");
                 });
         },
         [current] {
@@ -134,7 +146,6 @@ void KPPurchaseLoadingOverlay::displayUnsuccessfulPurchase() {
 }
 
 void KPPurchaseLoadingOverlay::displaySuccessfulWithName(const std::string& title) {
-    plat::logInfo("store: successful purchase of \"{}\"", title);
     showResultBox(successBox_, plat::localized("Nice!"), plat::localized("You just unlocked\n") + title,
                   plat::localized("Let's Play"), &KPPurchaseLoadingOverlay::closeSuccess);
 }
@@ -158,6 +169,7 @@ void KPPurchaseLoadingOverlay::showResultBox(std::shared_ptr<PopUpMessagesWithBu
 void KPPurchaseLoadingOverlay::cancelLoad() {
     removeBox(loadingBox_);
     tellHidden();
+    if (purchaseCancel_) purchaseCancel_();
 }
 
 void KPPurchaseLoadingOverlay::cancelPurchase() {

@@ -1,9 +1,10 @@
 #pragma once
 // The crash reporter. No crash-reporting service is connected on the desktop: it is started with
 // its key (never logged) and keeps the custom values ("Current Screen", "Level Number") it is
-// given, for the service to be connected behind the same calls.
+// given and the log lines written to it, for the service to be connected behind the same calls.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -18,9 +19,16 @@ public:
     void setObjectValue(const std::string& value, const std::string& key);
     std::string valueForKey(const std::string& key) const;
 
+    // A line of the log that goes with a crash report (also written to the program's log).
+    void log(const std::string& line);
+    const std::vector<std::string>& logLines() const { return logLines_; }
+    // No log lines (tests).
+    void resetLog() { logLines_.clear(); }
+
 private:
     bool started_ = false;
     std::map<std::string, std::string> values_;
+    std::vector<std::string> logLines_;
 };
 
 }  // namespace zel

@@ -1,31 +1,42 @@
 #pragma once
-// The lives-are-full local notification "Full of Life. Play again!" (user info
-// "localNotificationType" 1000) and the application badge. The desktop shows no notifications:
-// the scheduled date and the badge are kept, for the platform to be connected behind the calls.
+// The lives-are-full local notification ("Full of Life. Play again!", tagged with user info
+// "localNotificationType" = 1000) and the application badge. At most one lives notification is
+// scheduled at a time: scheduling first cancels the earlier ones. Without alert permission
+// (systems from 8.0 on) the manager neither schedules nor cancels.
 #include <optional>
+
+#include "services/LocalNotificationScheduler.h"
 
 namespace zel {
 
 class KPLocalNotificationsManager {
 public:
     static constexpr const char* kFullLifeMessage = "Full of Life. Play again!";
+    static constexpr const char* kTypeKey = "localNotificationType";
     static constexpr int kFullLifeNotificationType = 1000;
 
     static KPLocalNotificationsManager& sharedManager();
 
-    // Replaces any pending one.
-    void scheduleFullLifeRegenNotification(double date);
+    // Cancels any lives notification, then schedules one for `date` (none: schedules nothing).
+    void scheduleFullLifeRegenNotification(std::optional<double> date);
+    // Cancels every scheduled notification tagged as a lives notification; others stay.
     void deleteFullLifeRegenNotifications();
-    const std::optional<double>& scheduledFullLifeDate() const { return scheduled_; }
+    // Systems before 8.0: yes. Later ones: only when the user's settings allow alerts.
+    bool shouldDoLocalNotification() const;
+
+    // The fire date of the scheduled lives notification, if one is.
+    std::optional<double> scheduledFullLifeDate() const;
 
     void setApplicationBadgeNumber(int number) { badge_ = number; }
     int applicationBadgeNumber() const { return badge_; }
 
-    // Nothing pending, badge 0 (tests).
+    // Nothing scheduled, every notification type allowed, badge 0 (tests).
     void reset();
 
 private:
-    std::optional<double> scheduled_;
+    static LocalNotification fullLifeNotification(double date);
+    static bool isFullLifeNotification(const LocalNotification& notification);
+
     int badge_ = 0;
 };
 

@@ -32,7 +32,10 @@ public:
 
     void purchaseItemWithIdentifier(const std::string& productID, Block success, Block failure);
 
-    // The loading box's Cancel: the box goes at once; no block runs.
+    // Run by Cancel when set.
+    void setPurchaseCancel(Block cancel) { purchaseCancel_ = std::move(cancel); }
+
+    // The loading box's Cancel: the box goes at once; only the cancel block runs.
     void cancelLoad();
     // OK of a failure box: the failure block runs (when given).
     void cancelPurchase();
@@ -62,6 +65,7 @@ private:
 
     Block purchaseSuccess_;
     Block purchaseFailure_;
+    Block purchaseCancel_;
     std::shared_ptr<PopUpMessagesWithButtonForOverlay> loadingBox_;
     std::shared_ptr<PopUpMessagesWithButtonForOverlay> failureBox_;
     std::shared_ptr<PopUpMessagesWithButtonForOverlay> successBox_;
