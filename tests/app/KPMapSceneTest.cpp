@@ -131,7 +131,7 @@ TEST_F(MapSceneTest, EntryEndsWithTheDuePromptAndSubmitsPendingAchievements) {
         auto map = enterMap();
         EXPECT_EQ(queued(*map), (std::vector<std::string>{"Out Of Life", c.prompt}));
         EXPECT_TRUE(zel::GCManager::sharedManager().pendingAchievements().empty());
-        EXPECT_EQ(zel::GCManager::sharedManager().reportedAchievements().at("pendingOnEntry"), 100.0);
+        EXPECT_EQ(zel::GCManager::sharedManager().earnedAchievementCache().value().at("pendingOnEntry"), 100.0);
         EXPECT_EQ(map->getCurrentScene(), "Map");
         map->modalWindowContainer()->dequeue();
         harness->step();

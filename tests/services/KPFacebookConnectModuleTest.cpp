@@ -165,7 +165,7 @@ TEST_F(KPFacebookConnectModuleTest, ThePlaceholderTitleDoesNothing) {
 TEST_F(KPFacebookConnectModuleTest, AnOpenedSessionSavesThePlayerAndReportsTheAchievement) {
     auto module = panel();
     social().sessionStateChanged(State::Open);
-    EXPECT_EQ(GCManager::sharedManager().reportedAchievements().at("ConnectToFacebook"), 100.0);
+    EXPECT_EQ(GCManager::sharedManager().earnedAchievementCache().value().at("ConnectToFacebook"), 100.0);
 }
 
 TEST_F(KPFacebookConnectModuleTest, LeaderboardModeInvitesUntilConnectedThenShowsTheStrip) {

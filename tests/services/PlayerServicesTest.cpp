@@ -65,10 +65,10 @@ TEST_F(PlayerServicesTest, TheWidgetFeedHoldsProgressLivesAndQuest) {
 TEST_F(PlayerServicesTest, AnAchievementIsReportedOnceUnlessItRises) {
     auto& gc = GCManager::sharedManager();
     KivoPuzzlePlayerManager::sharedManager().playerMe()->addPostcardForPackWithIndex(2, true);
-    EXPECT_EQ(gc.reportedAchievements().at("antarcticPack"), 100.0);
+    EXPECT_EQ(gc.earnedAchievementCache().value().at("antarcticPack"), 100.0);
     gc.submitAchievement("firstSquare", 50.0);
     gc.submitAchievement("firstSquare", 20.0);
-    EXPECT_EQ(gc.reportedAchievements().at("firstSquare"), 50.0);
+    EXPECT_EQ(gc.earnedAchievementCache().value().at("firstSquare"), 50.0);
 }
 
 TEST_F(PlayerServicesTest, AFailedUploadMergesTheCachedReplyOrReportsTheFailure) {

@@ -11,7 +11,7 @@ if(NOT run_output MATCHES "screen \"Home Screen\"")
 endif()
 set(at -1)
 foreach(step "sprite sheets loaded" "file suffixes" "director at" "social-network session" "client configured"
-             "crash reporter:" "attribution tracker:" "advertising identifier to send" "Game Center:"
+             "crash reporter:" "attribution tracker:" "advertising identifier to send" "Authenticating local user..."
              "observing the payment queue")
   string(FIND "${run_errors}" "${step}" found)
   if(found LESS_EQUAL at)

@@ -1,7 +1,16 @@
 #pragma once
-// Game Center. There is no Game Center on the desktop: achievements are kept as reported, so a
-// lower or repeated report of a completed one is not sent again, and each report is one log line.
+// Game Center: signs the local player in, reports achievements (always at 100 %), keeps the
+// player's achievements as Game Center knows them so that nothing is reported twice, queues the
+// achievements earned during play until the map is shown again, shows a "Congratulations!" banner
+// after each confirmed report and reports the postcards' achievements again at each sign-in.
+//
+// Game Center itself is behind `GCManager::GameCenter`. The desktop has none: the stand-in installed
+// at start keeps the reported achievements in memory, confirms every report, has no descriptions,
+// logs its banners and signs nobody in. A program or a test installs another.
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,28 +18,74 @@ namespace zel {
 
 class GCManager {
 public:
+    // Percent complete per achievement identifier.
+    using Achievements = std::map<std::string, double>;
+    static constexpr const char* kConnectAchievement = "gameCenterConnect";
+    static constexpr int kBannerPoints = 10;
+
+    // The platform's Game Center as the manager uses it. Completions run on the main thread.
+    class GameCenter {
+    public:
+        virtual ~GameCenter() = default;
+        virtual bool isAvailable() const = 0;
+        virtual bool isLocalPlayerAuthenticated() const = 0;
+        // Called by the platform every time the sign-in state may have changed.
+        virtual void setAuthenticateHandler(std::function<void()> handler) = 0;
+        // The player's achievements; nullopt when the load failed.
+        virtual void loadAchievements(std::function<void(std::optional<Achievements>)> done) = 0;
+        // `done(true)` when Game Center confirmed the report.
+        virtual void reportAchievement(const std::string& id, double percent, std::function<void(bool)> done) = 0;
+        // Titles per identifier; `failed` when the load reported an error.
+        virtual void loadAchievementDescriptions(
+            std::function<void(const std::map<std::string, std::string>& titles, bool failed)> done) = 0;
+        virtual void showBanner(const std::string& title, const std::string& message) = 0;
+        virtual void presentAchievementsScreen() = 0;
+        virtual void dismissAchievementsScreen() = 0;
+        virtual void resetAchievements() = 0;
+    };
+
     static GCManager& sharedManager();
+    // Replaces Game Center and starts the manager afresh, as at a launch (nothing cached or
+    // queued, nobody seen signed in). nullptr: the desktop stand-in.
+    static void setGameCenter(std::unique_ptr<GameCenter> gameCenter);
 
-    // Signs the local player in; without Game Center nobody is signed in (logged).
+    bool gameCenterAvailable() const { return gameCenterAvailable_; }
+    bool userAuthenticated() const { return userAuthenticated_; }
+    bool isLocalPlayerAuthenticated() const;
+
+    // At launch: signs the local player in; each sign-in reports "gameCenterConnect".
     void authenticateLocalUser();
-    bool isLocalPlayerAuthenticated() const { return false; }
-    // The platform's achievements screen; none on the desktop (counted and logged).
-    void showAchievementsViewController();
-    int achievementsScreensShown() const { return achievementsScreensShown_; }
+    // The platform's notice that the sign-in state changed: a sign-in reports the postcards again.
+    void authenticationChanged();
 
+    void getGameCenterAchievementsWithCompletion(std::function<void()> completion);
     void submitAchievement(const std::string& achievementId, double percentComplete);
-    // Queues an achievement to be submitted later, unless it is already queued or earned (reported
-    // at 100 %).
+    // Queues an achievement unless it is queued already or Game Center holds it at any percent.
     void addPendingAchievementWithId(const std::string& achievementId);
     const std::vector<std::string>& pendingAchievements() const { return pending_; }
-    // Reports every queued achievement as completed and empties the queue.
+    // Reports every queued achievement at 100 % and empties the queue.
     void submitPendingAchievements();
+    // Reports at 100 % the achievement of every postcard the local player holds.
+    void syncPostcards();
 
-    // The highest percentage reported per achievement id.
-    const std::map<std::string, double>& reportedAchievements() const { return reported_; }
+    void showAchievementsViewController();
+    void gameCenterViewControllerDidFinish();
+    int achievementsScreensShown() const { return achievementsScreensShown_; }
+    void resetAchievements();
+
+    // The player's achievements as Game Center reported them plus those reported since; nullopt
+    // until the first successful load.
+    const std::optional<Achievements>& earnedAchievementCache() const { return earnedAchievementCache_; }
 
 private:
-    std::map<std::string, double> reported_;
+    GCManager();
+    void reportAndCache(const std::string& achievementId, double percentComplete);
+    void showBannerFor(const std::string& achievementId);
+
+    std::unique_ptr<GameCenter> gameCenter_;
+    bool gameCenterAvailable_ = false;
+    bool userAuthenticated_ = false;
+    std::optional<Achievements> earnedAchievementCache_;
     std::vector<std::string> pending_;
     int achievementsScreensShown_ = 0;
 };

@@ -1,7 +1,9 @@
 #pragma once
-// The card that stands for a place in the medal table when it is shared: a rounded white card
-// with "Rank N", the player's picture and name, the medal total and the three medal counts. It is
-// rendered off screen into the shared image, never looked at in the scene.
+// The card that stands for a place in the medal table when it is shared: a dark rounded square
+// with a white band, "Rank N" above the band, the medal total and the three large medals with
+// their counts on it, and the player's round picture and name below it. It is rendered off screen
+// into the shared image, never looked at in the scene. Lengths in phone points; doubled on iPad.
+#include <cstdint>
 #include <memory>
 
 #include "fw/Node.h"
@@ -12,8 +14,8 @@ class KivoPuzzlePlayer;
 
 class KPMedalCountForSharingNode : public fw::Node {
 public:
-    static constexpr float kPhoneWidth = 240.0f;
-    static constexpr float kPhoneHeight = 120.0f;
+    static constexpr float kPhoneSide = 283.0f;
+    static constexpr std::uint32_t kCardColor = 0x465766;
 
     static std::shared_ptr<KPMedalCountForSharingNode> initWithPlayer(std::shared_ptr<KivoPuzzlePlayer> player,
                                                                       long rank);
@@ -23,6 +25,7 @@ public:
 
 private:
     void build();
+    void addMedal(int type, long count, float phoneX, std::uint32_t countColor);
 
     std::shared_ptr<KivoPuzzlePlayer> player_;
     long rank_ = 0;
