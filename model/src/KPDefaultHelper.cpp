@@ -124,8 +124,12 @@ void KPDefaultHelper::setVariantVersionNumber(long number) {
 
 std::optional<std::string> KPDefaultHelper::getVariantVersionName() { return defaults().stringForKey(kVariantVersionNameKey); }
 
-void KPDefaultHelper::setVariantVersionName(const std::string& name) {
-    defaults().setString(name, kVariantVersionNameKey);
+void KPDefaultHelper::setVariantVersionName(const std::optional<std::string>& name) {
+    if (name) {
+        defaults().setString(*name, kVariantVersionNameKey);
+    } else {
+        defaults().removeObjectForKey(kVariantVersionNameKey);
+    }
     saveNow();
 }
 

@@ -4,6 +4,7 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "services/KPDatabaseConnectionManager.h"
 #include "services/LocalyticsEventsManager.h"
 
 namespace zel {
@@ -82,8 +83,11 @@ void KPFacebookManager::myInfoFailed(const std::string& message) {
 }
 
 void KPFacebookManager::contactDB() {
-    plat::logInfo("Score upload: no score server client yet");
-    uploadFailed();
+    // The levels sent are those of now: the ones improved while the upload is under way stay listed.
+    const auto uploaded = KivoPuzzlePlayerManager::sharedManager().playerMe()->snapshotPuzzlesChangedDuringSession();
+    KPDatabaseConnectionManager::sharedClient().sendHighScoresWithSuccess(
+        [uploaded](const plat::Value& reply) { sharedManager().uploadSucceeded(reply, uploaded); },
+        [] { sharedManager().uploadFailed(); });
 }
 
 void KPFacebookManager::uploadSucceeded(const plat::Value& reply, const KivoPuzzlePlayerMe::UploadSnapshot& uploaded) {

@@ -1,8 +1,21 @@
 #include "services/KPServerTransport.h"
 
+#include <algorithm>
+
+#include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/RunLoop.h"
 
 namespace zel {
+
+namespace {
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+}  // namespace
 
 void sendServerRequest(const KPServerTransport& transport, const KPServerRequest& request, KPServerReply reply) {
     if (transport) {
@@ -10,6 +23,58 @@ void sendServerRequest(const KPServerTransport& transport, const KPServerRequest
         return;
     }
     plat::RunLoop::main().post([reply = std::move(reply)] { reply(std::nullopt); });
+}
+
+std::string formEscape(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isUnreserved(c)) {
+            escaped += ch;
+        } else {
+            escaped += '%';
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 0x0F];
+        }
+    }
+    return escaped;
+}
+
+std::string formEncode(KPFormFields fields) {
+    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string encoded;
+    for (const auto& [name, value] : fields) {
+        if (!encoded.empty()) encoded += '&';
+        encoded += formEscape(name) + "=" + formEscape(value);
+    }
+    return encoded;
+}
+
+KPServerRequest makeGetRequest(const std::string& baseAddress, const std::string& path, KPFormFields fields,
+                               double timeoutSeconds) {
+    std::string url = baseAddress + path;
+    const std::string query = formEncode(std::move(fields));
+    if (!query.empty()) url += "?" + query;
+    return KPServerRequest{"GET", std::move(url), {}, {}, timeoutSeconds};
+}
+
+KPServerRequest makeFormPostRequest(const std::string& baseAddress, const std::string& path, KPFormFields fields,
+                                    double timeoutSeconds) {
+    return KPServerRequest{"POST", baseAddress + path, "application/x-www-form-urlencoded; charset=utf-8",
+                           formEncode(std::move(fields)), timeoutSeconds};
+}
+
+std::optional<plat::Value> decodeServerReply(const std::optional<KPServerResponse>& response, const std::string& what) {
+    if (!response) return std::nullopt;
+    if (response->status < 200 || response->status > 299) {
+        plat::logInfo("{}: the server answered with status {}", what, response->status);
+        return std::nullopt;
+    }
+    auto decoded = plat::Json::parse(response->body);
+    if (!decoded) plat::logInfo("{}: the server's answer is not JSON ({} bytes)", what, response->body.size());
+    return decoded;
 }
 
 }  // namespace zel

@@ -20,6 +20,7 @@ KPServiceKeys KPServiceKeys::fromSettings() {
     keys.attributionAdvertiserId = textAt(*stored, "attributionAdvertiserId");
     keys.attributionConversionKey = textAt(*stored, "attributionConversionKey");
     keys.analyticsAppKey = textAt(*stored, "analyticsAppKey");
+    keys.scoreUploadPassword = textAt(*stored, "scoreUploadPassword");
     return keys;
 }
 

@@ -299,9 +299,10 @@ TEST_F(AppDelegateTest, TheAdvertisingIdentifierIsNeverLoggedNorSentWhenTracking
     zel::KPDatabaseConnectionManager::sharedClient().setTransport(
         [&sent, identifier](const zel::KPServerRequest& request, zel::KPServerReply reply) {
             ++sent;
-            EXPECT_EQ(request.path, "/api/puzzles/upload-idfa");
-            EXPECT_EQ(request.fields.at("idfa").asString(), identifier);
-            reply(plat::Value(plat::Value::Map{}));
+            EXPECT_EQ(request.method, "POST");
+            EXPECT_EQ(request.url, std::string(zel::KPDatabaseConnectionManager::kBaseAddress) + "/api/puzzles/upload-idfa");
+            EXPECT_EQ(request.body, "idfa=" + identifier);
+            reply(zel::KPServerResponse{200, "{}"});
         });
 
     zel::KPAdvertisingInfo::setCurrent({identifier, false});

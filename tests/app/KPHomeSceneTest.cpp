@@ -60,13 +60,13 @@ TEST_F(KPHomeSceneTest, OnlineThePlayButtonWaitsForTheVariantAnswerWhateverItIs)
         server.install();
         const auto home = enterHome();
         ASSERT_EQ(server.held.size(), 2u);
-        EXPECT_EQ(server.held[0].first.path, "/puzzles/v1/getVariant.json");
+        EXPECT_NE(server.held[0].first.url.find("/puzzles/v1/getVariant.json?"), std::string::npos);
         EXPECT_EQ(server.held[0].first.timeoutSeconds, 2.0);
-        EXPECT_EQ(server.held[1].first.path, "/puzzles/v1/getLatestVersionInfo.json");
+        EXPECT_NE(server.held[1].first.url.find("/puzzles/v1/getLatestVersionInfo.json?"), std::string::npos);
         harness->advance(1.0);
         EXPECT_FALSE(home->playNowBtn());
         if (answered) {
-            server.held[0].second(plat::Value(plat::Value::Map{{"variantVersionNumber", 3}}));
+            server.held[0].second(zel::KPServerResponse{200, R"({"variantVersion": 3})"});
         } else {
             server.held[0].second(std::nullopt);
         }
@@ -80,7 +80,7 @@ TEST_F(KPHomeSceneTest, TheVersionAnswerSetsTheNewerVersionFlag) {
     server.install();
     enterHome();
     ASSERT_EQ(server.held.size(), 2u);
-    server.held[1].second(plat::Value(plat::Value::Map{{"version", "999.0"}}));
+    server.held[1].second(zel::KPServerResponse{200, R"({"latestVersion": "999.0"})"});
     EXPECT_TRUE(zel::ServerConfigManager::sharedClient().appHasNewerVersion());
 }
 

@@ -482,9 +482,7 @@ TEST_F(MapSceneTest, TheLivesPurchaseEndsInTheOverlaysBoxAndTheMapGoesIdle) {
 TEST_F(MapSceneTest, TheUpdateBannerShowsOnTheFirstMapOfARunOnly) {
     auto& config = zel::ServerConfigManager::sharedClient();
     config.setTransport([](const zel::KPServerRequest&, zel::KPServerReply reply) {
-        plat::Value answer;
-        answer["version"] = "999.0";
-        reply(answer);
+        reply(zel::KPServerResponse{200, R"({"latestVersion": "999.0"})"});
     });
     config.getVersionInfoWithSuccess(nullptr, nullptr);
     harness->step();

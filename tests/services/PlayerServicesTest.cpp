@@ -9,6 +9,7 @@
 #include "model/ModelArchive.h"
 #include "model/PlayerServices.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RunLoop.h"
 #include "platform/TestSandbox.h"
 #include "platform/UserDefaults.h"
 #include "services/GCManager.h"
@@ -78,6 +79,7 @@ TEST_F(PlayerServicesTest, AFailedUploadMergesTheCachedReplyOrReportsTheFailure)
     auto onProcessed = plat::NotificationCenter::defaultCenter().addObserver(plat::kNotificationDBDataProcessed,
                                                                              [&](const plat::Notification&) { ++processed; });
     KPFacebookManager::sharedManager().contactDB();
+    plat::RunLoop::main().runDue();
     EXPECT_EQ(failed, 1);
     const auto& events = LocalyticsEventsManager::sharedManager().events();
     ASSERT_FALSE(events.empty());
@@ -87,6 +89,7 @@ TEST_F(PlayerServicesTest, AFailedUploadMergesTheCachedReplyOrReportsTheFailure)
     auto& players = KivoPuzzlePlayerManager::sharedManager();
     players.archiveFriendsAndMe(plat::Value(Map{{"progress", 11}}));
     KPFacebookManager::sharedManager().contactDB();
+    plat::RunLoop::main().runDue();
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(processed, 1);
     EXPECT_EQ(players.playerMe()->getProgress(), 11);

@@ -2,10 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/KPDefaultHelper.h"
+#include "platform/AppInfo.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "platform/TestSandbox.h"
+#include "platform/UserDefaults.h"
 #include "services/CrashReporter.h"
 #include "services/LocalyticsEventsManager.h"
 #include "services/ServerConfigManager.h"
@@ -13,81 +19,188 @@
 namespace zel::test {
 namespace {
 
+KPServerResponse jsonAnswer(const plat::Value& reply, int status = 200) {
+    return KPServerResponse{status, plat::Json::serialize(reply)};
+}
+
 class ServerConfigManagerTest : public ::testing::Test {
 protected:
-    ServerConfigManagerTest() { ServerConfigManager::sharedClient().reset(); }
-    ~ServerConfigManagerTest() override { ServerConfigManager::sharedClient().reset(); }
-    // Answers every request at once with `reply`.
-    static void answerWith(std::optional<plat::Value> reply) {
-        ServerConfigManager::sharedClient().setTransport(
-            [reply](const KPServerRequest&, KPServerReply done) { done(reply); });
+    ServerConfigManagerTest() { client().reset(); }
+    ~ServerConfigManagerTest() override { client().reset(); }
+    static ServerConfigManager& client() { return ServerConfigManager::sharedClient(); }
+    // Answers every request at once with `response`, keeping the requests.
+    void answerWith(std::optional<KPServerResponse> response) {
+        client().setTransport([this, response](const KPServerRequest& request, KPServerReply done) {
+            sent.push_back(request);
+            done(response);
+        });
     }
+    // Keeps every request and its answer for the test to give.
+    void holdRequests() {
+        client().setTransport([this](const KPServerRequest& request, KPServerReply done) {
+            sent.push_back(request);
+            held.push_back(std::move(done));
+        });
+    }
+    static void storeVariant(long number, const std::optional<std::string>& name) {
+        KPDefaultHelper::setVariantVersionNumber(number);
+        KPDefaultHelper::setVariantVersionName(name);
+    }
+    static std::string crashVariant() { return CrashReporter::sharedReporter().valueForKey("variantName"); }
+
     plat::TestSandbox sandbox;
+    std::vector<KPServerRequest> sent;
+    std::vector<KPServerReply> held;
 };
 
-TEST_F(ServerConfigManagerTest, VersionsCompareTheirDottedPartsAsNumbers) {
+TEST_F(ServerConfigManagerTest, VersionsOrderWithRunsOfDigitsComparedByValue) {
     const struct {
-        const char* latest;
-        const char* running;
-        bool newer;
+        const char* first;
+        const char* second;
+        bool greater;
     } cases[] = {
-        {"1.10", "1.9.1", true},  {"1.9.1", "1.10", false}, {"2.0", "1.99", true},  {"1.2", "1.2.0", false},
-        {"1.2.1", "1.2", true},   {"0.1.0", "0.1.0", false}, {"10.0", "9.9.9", true}, {"1.0", "1.0.0.1", false},
+        {"2.10", "2.9", true},   {"2.1", "2.10", false},  {"2.0.1", "2.0", true},   {"2.0", "2.0.1", false},
+        {"2.1", "2.1", false},   {"2.0", "1.99", true},   {"10.0", "9.9.9", true},  {"1.2", "1.2.0", false},
+        {"1.2.0", "1.2", true},  {"1.02", "1.2", false},  {"1.10b", "1.10a", true}, {"", "1.0", false},
+        {"1.0", "", true},       {"99999999999999999999.1", "99999999999999999998.9", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.latest) + " against " + c.running);
-        EXPECT_EQ(ServerConfigManager::isNewerVersion(c.latest, c.running), c.newer);
+        SCOPED_TRACE(std::string(c.first) + " against " + c.second);
+        EXPECT_EQ(ServerConfigManager::versionComparison(c.first, c.second), c.greater);
     }
 }
 
-TEST_F(ServerConfigManagerTest, TheVariantAnswerIsStoredAndAFailureStillCallsBack) {
-    answerWith(plat::Value(plat::Value::Map{{"variantVersionNumber", 4}, {"variantVersionName", "big buttons"}}));
-    int succeeded = 0;
-    int failed = 0;
-    auto& client = ServerConfigManager::sharedClient();
-    client.getABTestTagWithSuccess([&] { ++succeeded; }, [&] { ++failed; });
-    EXPECT_EQ(succeeded, 1);
-    EXPECT_EQ(KPDefaultHelper::getVariantVersionNumber(), 4);
-    EXPECT_EQ(KPDefaultHelper::getVariantVersionName(), "big buttons");
-    EXPECT_EQ(CrashReporter::sharedReporter().valueForKey("Variant"), "big buttons");
-    const auto& dimensions = LocalyticsEventsManager::sharedManager().customDimensions();
-    EXPECT_EQ(dimensions.at(4), "004");
-    EXPECT_EQ(dimensions.at(5), "big buttons");
+TEST_F(ServerConfigManagerTest, BothRequestsAreGetsWithTheirParameterInTheQueryAndNoBody) {
+    plat::UserDefaults::standard().setInteger(37, "variantGroup");
+    holdRequests();
+    client().getABTestTagWithSuccess(nullptr, nullptr);
+    client().getVersionInfoWithSuccess(nullptr, nullptr);
+    ASSERT_EQ(sent.size(), 2u);
+    const std::string base = ServerConfigManager::kBaseAddress;
+    EXPECT_EQ(sent[0].method, "GET");
+    EXPECT_EQ(sent[0].url, base + "/puzzles/v1/getVariant.json?testingVariantGroup=37");
+    EXPECT_EQ(sent[0].body, "");
+    EXPECT_EQ(sent[0].contentType, "");
+    EXPECT_EQ(sent[0].timeoutSeconds, 2.0);
+    EXPECT_EQ(sent[1].method, "GET");
+    EXPECT_EQ(sent[1].url, base + "/puzzles/v1/getLatestVersionInfo.json?country=global");
+    EXPECT_EQ(sent[1].body, "");
+    EXPECT_EQ(sent[1].timeoutSeconds, 1.0);
+}
 
-    // No server: the failure comes on the next pass of the main run loop.
-    client.setTransport(nullptr);
-    client.getABTestTagWithSuccess([&] { ++succeeded; }, [&] { ++failed; });
-    EXPECT_EQ(failed, 0);
+TEST_F(ServerConfigManagerTest, TheVariantAnswerIsStoredThenReported) {
+    const auto null = plat::Value();
+    const struct {
+        const char* name;
+        std::optional<KPServerResponse> response;
+        bool succeeds;
+        long number;
+        std::optional<std::string> variantName;
+        const char* logged;
+    } cases[] = {
+        {"both values", jsonAnswer(plat::Value::Map{{"variantVersion", 4}, {"variantName", "big buttons"}}), true, 4,
+         "big buttons", nullptr},
+        {"no number stores 0", jsonAnswer(plat::Value::Map{{"variantName", "big buttons"}}), true, 0, "big buttons",
+         nullptr},
+        {"no name removes it", jsonAnswer(plat::Value::Map{{"variantVersion", 4}}), true, 4, std::nullopt, nullptr},
+        {"nulls count as missing", jsonAnswer(plat::Value::Map{{"variantVersion", null}, {"variantName", null}}), true,
+         0, std::nullopt, nullptr},
+        {"a number given as text", jsonAnswer(plat::Value::Map{{"variantVersion", "6"}, {"variantName", "x"}}), true, 6,
+         "x", nullptr},
+        {"values of another kind keep what is stored",
+         jsonAnswer(plat::Value::Map{{"variantVersion", "six"}, {"variantName", 3}}), true, 2, "old", "is not"},
+        {"the old keys are not read",
+         jsonAnswer(plat::Value::Map{{"variantVersionNumber", 4}, {"variantVersionName", "big buttons"}}), true, 0,
+         std::nullopt, nullptr},
+        {"not an object", jsonAnswer(plat::Value::Array{plat::Value(4)}), false, 2, "old", "not an object"},
+        {"not JSON", KPServerResponse{200, "<html>busy</html>"}, false, 2, "old", "not JSON"},
+        {"server error", jsonAnswer(plat::Value::Map{{"variantVersion", 4}}, 500), false, 2, "old", "status 500"},
+        {"no answer", std::nullopt, false, 2, "old", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeVariant(2, "old");
+        answerWith(c.response);
+        int succeeded = 0;
+        int failed = 0;
+        plat::LogCapture log;
+        client().getABTestTagWithSuccess([&] { ++succeeded; }, [&] { ++failed; });
+        EXPECT_EQ(succeeded, c.succeeds ? 1 : 0);
+        EXPECT_EQ(failed, c.succeeds ? 0 : 1);
+        EXPECT_EQ(KPDefaultHelper::getVariantVersionNumber(), c.number);
+        EXPECT_EQ(KPDefaultHelper::getVariantVersionName(), c.variantName);
+        EXPECT_EQ(crashVariant(), c.variantName.value_or(""));
+        const auto& dimensions = LocalyticsEventsManager::sharedManager().customDimensions();
+        EXPECT_EQ(dimensions.at(4), c.number == 0 ? "Not Applicable" : (c.number < 10 ? "00" : "0") +
+                                                                            std::to_string(c.number));
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
+    }
+}
+
+TEST_F(ServerConfigManagerTest, AFailedVariantRequestReportsTheStoredVariantOnTheNextPass) {
+    storeVariant(3, "Blue Map");
+    CrashReporter::sharedReporter().setObjectValue("stale", "variantName");
+    int failed = 0;
+    client().getABTestTagWithSuccess(nullptr, [&] { ++failed; });
+    EXPECT_EQ(failed, 0) << "no server: the failure comes on the next pass of the main run loop";
     plat::RunLoop::main().runDue();
     EXPECT_EQ(failed, 1);
-    EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(crashVariant(), "Blue Map");
+    const auto& dimensions = LocalyticsEventsManager::sharedManager().customDimensions();
+    EXPECT_EQ(dimensions.at(4), "003");
+    EXPECT_EQ(dimensions.at(5), "Blue Map");
 
-    // The stored variant is reported again after a failure, and a variant 0 is none.
-    KPDefaultHelper::setVariantVersionNumber(0);
-    client.getABTestTagWithSuccess(nullptr, nullptr);
+    storeVariant(0, std::nullopt);
+    client().getABTestTagWithSuccess(nullptr, nullptr);
     plat::RunLoop::main().runDue();
     EXPECT_EQ(dimensions.at(4), "Not Applicable");
     EXPECT_EQ(dimensions.at(5), "Not Applicable");
+    EXPECT_EQ(crashVariant(), "");
 }
 
-TEST_F(ServerConfigManagerTest, TheNewerVersionFlagIsOffUnlessTheServerSaysSo) {
-    auto& client = ServerConfigManager::sharedClient();
-    const auto newerAfter = [&client](const plat::Value& version, bool answered) {
-        if (answered) {
-            plat::Value reply;
-            reply["version"] = version;
-            answerWith(reply);
-        } else {
-            answerWith(std::nullopt);
-        }
-        client.getVersionInfoWithSuccess(nullptr, nullptr);
-        return client.appHasNewerVersion();
+TEST_F(ServerConfigManagerTest, TheNewerVersionFlagFollowsTheLatestCheck) {
+    const std::string running = plat::appShortVersion();
+    const auto newerAfter = [this](std::optional<KPServerResponse> response) {
+        answerWith(std::move(response));
+        client().getVersionInfoWithSuccess(nullptr, nullptr);
+        return client().appHasNewerVersion();
     };
-    EXPECT_TRUE(newerAfter(plat::Value("999.1"), true));
-    EXPECT_FALSE(newerAfter(plat::Value("0.0.1"), true));
-    EXPECT_FALSE(newerAfter(plat::Value(3), true)) << "not a version text";
-    EXPECT_TRUE(newerAfter(plat::Value("999.1"), true));
-    EXPECT_FALSE(newerAfter(plat::Value(), false)) << "no answer";
+    const auto announcing = [](plat::Value version) { return jsonAnswer(plat::Value::Map{{"latestVersion", version}}); };
+    EXPECT_TRUE(newerAfter(announcing(plat::Value("999.1"))));
+    EXPECT_FALSE(newerAfter(announcing(plat::Value(" " + running + " ")))) << "blanks are removed first";
+    EXPECT_TRUE(newerAfter(announcing(plat::Value(running + " .1")))) << "blanks inside too";
+    EXPECT_FALSE(newerAfter(announcing(plat::Value()))) << "null";
+    EXPECT_TRUE(newerAfter(announcing(plat::Value("999.1"))));
+    EXPECT_FALSE(newerAfter(jsonAnswer(plat::Value::Map{{"version", "999.1"}}))) << "no \"latestVersion\"";
+    EXPECT_TRUE(newerAfter(announcing(plat::Value("999.1"))));
+    EXPECT_FALSE(newerAfter(announcing(plat::Value(3)))) << "not a version text";
+    EXPECT_TRUE(newerAfter(announcing(plat::Value("999.1"))));
+    EXPECT_FALSE(newerAfter(std::nullopt)) << "a failed check after a successful one";
+    EXPECT_TRUE(newerAfter(announcing(plat::Value("999.1"))));
+    EXPECT_FALSE(newerAfter(KPServerResponse{200, "{\"latestVersion\":"})) << "cut-off answer";
+}
+
+TEST_F(ServerConfigManagerTest, CancellingEndsWaitingRequestsInTheirFailureBranchOnce) {
+    storeVariant(5, "tall");
+    client().setAppHasNewerVersion(true);
+    holdRequests();
+    int succeeded = 0;
+    int failed = 0;
+    client().getABTestTagWithSuccess([&] { ++succeeded; }, [&] { ++failed; });
+    client().getVersionInfoWithSuccess([&] { ++succeeded; }, [&] { ++failed; });
+    client().cancelAllRequests();
+    EXPECT_EQ(failed, 2);
+    EXPECT_FALSE(client().appHasNewerVersion());
+    EXPECT_EQ(crashVariant(), "tall");
+    ASSERT_EQ(held.size(), 2u);
+    held[0](jsonAnswer(plat::Value::Map{{"variantVersion", 9}}));
+    held[1](jsonAnswer(plat::Value::Map{{"latestVersion", "999.0"}}));
+    EXPECT_EQ(succeeded, 0) << "answers after the cancellation are dropped";
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(KPDefaultHelper::getVariantVersionNumber(), 5);
+    EXPECT_FALSE(client().appHasNewerVersion());
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ public:
     static long getVariantVersionNumber();
     static void setVariantVersionNumber(long number);
     static std::optional<std::string> getVariantVersionName();
-    static void setVariantVersionName(const std::string& name);
+    // None removes the stored name.
+    static void setVariantVersionName(const std::optional<std::string>& name);
 
     // Whether the player went to review the running version (keyed by its short version text).
     static bool userHasReviewedApp();

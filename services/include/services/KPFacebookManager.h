@@ -1,10 +1,10 @@
 #pragma once
 // The social network and the score upload. No social-network client exists yet: nothing opens a
-// session by itself, and an upload fails at once, which merges the cached friends-and-scores reply
-// when there is one. What the client will report comes in through sessionStateChanged and the
+// session by itself. What the client will report comes in through sessionStateChanged and the
 // profile answers, which post the same notifications the client's answers will lead to, so whatever
-// listens (the connect module) is driven as it will be. The success path of the upload merges a
-// reply as the server's client will hand it over.
+// listens (the connect module) is driven as it will be. The score upload goes through the score
+// server's client (KPDatabaseConnectionManager); a failed one merges the cached friends-and-scores
+// reply when there is one.
 //
 // Failure notifications carry the text to show under plat::kNotificationKeyMessage.
 #include <optional>
@@ -35,7 +35,8 @@ public:
     void cancelAllRequests();
     // The client's part of the application becoming active.
     void handleDidBecomeActive() {}
-    // Starts the score upload of the levels changed since the last one.
+    // Starts the score upload of the levels changed since the last one; its answer ends in
+    // uploadSucceeded or uploadFailed.
     void contactDB();
 
     // The client's report of the session: Open posts the opened notification, asks for the player's

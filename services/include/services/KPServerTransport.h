@@ -1,26 +1,57 @@
 #pragma once
-// How the game's server clients reach their servers: one request (path, fields, time-out in
-// seconds) and one answer, the reply's JSON tree or none when the request failed or timed out,
-// always delivered on the main thread. No HTTP client exists on the desktop yet, so no transport
-// is installed and every request fails on the next pass of the main run loop.
+// How the game's server clients reach their servers. A client builds the whole HTTP request
+// (method, absolute address with any query string, body and its content type, time-out in
+// seconds; 0 leaves the transport's default) and gets back the status and body text, or none
+// when the request failed in transit, timed out or was cancelled. Answers always arrive on the
+// main thread. No HTTP client exists on the desktop yet, so no transport is installed and every
+// request fails on the next pass of the main run loop.
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Value.h"
 
 namespace zel {
 
 struct KPServerRequest {
-    std::string path;
-    plat::Value::Map fields;
+    std::string method;
+    std::string url;
+    std::string contentType;  // empty when there is no body
+    std::string body;
     double timeoutSeconds = 0.0;
 };
 
-using KPServerReply = std::function<void(std::optional<plat::Value>)>;
+struct KPServerResponse {
+    int status = 0;
+    std::string body;
+};
+
+using KPServerReply = std::function<void(std::optional<KPServerResponse>)>;
 using KPServerTransport = std::function<void(const KPServerRequest&, KPServerReply)>;
+
+// Name and value pairs of a request; encoded in ascending order of the names.
+using KPFormFields = std::vector<std::pair<std::string, std::string>>;
 
 // Sends through `transport`, or fails on the next run-loop pass when there is none.
 void sendServerRequest(const KPServerTransport& transport, const KPServerRequest& request, KPServerReply reply);
+
+// Percent-escapes everything but ASCII letters, digits and "-._~", so that the ":/?&=;+!@#$()',*"
+// of a value (the "+", "/" and "=" of Base64 text among them) reach the server unchanged.
+std::string formEscape(const std::string& text);
+// "name=value" pairs, escaped, sorted by name (plain byte order), joined by "&".
+std::string formEncode(KPFormFields fields);
+
+// A GET of `path` under `baseAddress` with `fields` in the query string and no body.
+KPServerRequest makeGetRequest(const std::string& baseAddress, const std::string& path, KPFormFields fields,
+                               double timeoutSeconds);
+// A POST of `path` under `baseAddress` with `fields` as a UTF-8 form body.
+KPServerRequest makeFormPostRequest(const std::string& baseAddress, const std::string& path, KPFormFields fields,
+                                    double timeoutSeconds);
+
+// The decoded reply when the answer counts as success: a status of 200 to 299 and a body that is
+// JSON. Anything else gives none; an answer that came but cannot be used is logged, naming `what`.
+std::optional<plat::Value> decodeServerReply(const std::optional<KPServerResponse>& response, const std::string& what);
 
 }  // namespace zel

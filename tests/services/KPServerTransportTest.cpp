@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Log.h"
+#include "services/KPServerTransport.h"
+
+namespace zel::test {
+namespace {
+
+TEST(KPServerTransport, FormEscapingLeavesOnlyUnreservedCharactersAsThey) {
+    const struct {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"a+b/c==", "a%2Bb%2Fc%3D%3D"},
+        {":/?&=;+!@#$()',*", "%3A%2F%3F%26%3D%3B%2B%21%40%23%24%28%29%27%2C%2A"},
+        {"two words", "two%20words"},
+        {"Zo\xC3\xAB", "Zo%C3%AB"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formEscape(c.text), c.escaped);
+    }
+}
+
+TEST(KPServerTransport, RequestsCarryTheirFieldsSortedByName) {
+    const KPFormFields fields{{"scores", "puzzle1:2~puzzle3:4"}, {"b", "x y"}, {"B", "+"}};
+    EXPECT_EQ(formEncode(fields), "B=%2B&b=x%20y&scores=puzzle1%3A2~puzzle3%3A4");
+
+    const KPServerRequest get = makeGetRequest("https://host", "/a.json", fields, 1.5);
+    EXPECT_EQ(get.method, "GET");
+    EXPECT_EQ(get.url, "https://host/a.json?B=%2B&b=x%20y&scores=puzzle1%3A2~puzzle3%3A4");
+    EXPECT_EQ(get.body, "");
+    EXPECT_EQ(get.contentType, "");
+    EXPECT_EQ(get.timeoutSeconds, 1.5);
+    EXPECT_EQ(makeGetRequest("https://host", "/a.json", {}, 1.0).url, "https://host/a.json");
+
+    const KPServerRequest post = makeFormPostRequest("https://host", "/up", fields, 0.0);
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.url, "https://host/up");
+    EXPECT_EQ(post.contentType, "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(post.body, "B=%2B&b=x%20y&scores=puzzle1%3A2~puzzle3%3A4");
+}
+
+TEST(KPServerTransport, OnlyA2xxJsonAnswerDecodes) {
+    const struct {
+        const char* name;
+        std::optional<KPServerResponse> response;
+        bool decodes;
+        const char* logged;
+    } cases[] = {
+        {"object", KPServerResponse{200, R"({"a": 1})"}, true, nullptr},
+        {"created, array", KPServerResponse{201, "[1]"}, true, nullptr},
+        {"299", KPServerResponse{299, "{}"}, true, nullptr},
+        {"redirect", KPServerResponse{302, "{}"}, false, "status 302"},
+        {"server error", KPServerResponse{503, "{}"}, false, "status 503"},
+        {"empty body", KPServerResponse{200, ""}, false, "not JSON"},
+        {"html", KPServerResponse{200, "<html></html>"}, false, "not JSON"},
+        {"no answer", std::nullopt, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::LogCapture log;
+        EXPECT_EQ(decodeServerReply(c.response, "test server").has_value(), c.decodes);
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+            EXPECT_TRUE(log.contains("test server"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zel::test
