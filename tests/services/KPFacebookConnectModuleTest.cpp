@@ -106,7 +106,7 @@ TEST_F(KPFacebookConnectModuleTest, EventsMoveThePanelThroughItsDisplaysWithThre
          [] { connectWithReply(replyWithScores(kLevel, {300}, 100)); }, "Connected!", Shown::Message,
          Shown::Connected, true},
         {"score data failed", false,
-         [] { social().sessionStateChanged(State::Open); },  // nothing cached: the upload fails
+         [] { openSessionAndLetTheUploadFail(); },  // nothing cached
          "Disconnected.", Shown::Message, Shown::LoggedOut, false},
         {"session opened alone changes nothing", false,
          [] { plat::NotificationCenter::defaultCenter().post(plat::kNotificationFBSessionOpened); }, "",

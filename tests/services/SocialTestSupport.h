@@ -10,6 +10,7 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
 #include "model/PlayerServices.h"
+#include "platform/RunLoop.h"
 #include "platform/Value.h"
 #include "services/KPFacebookManager.h"
 #include "services/PlayerServicesInstall.h"
@@ -60,11 +61,16 @@ protected:
         return plat::Value(std::move(reply));
     }
 
-    // The session opens with `reply` as the cached friends data, so the upload that follows merges
-    // it and the data-processed notification comes.
+    // The session opens with `reply` as the cached friends data, so the upload that follows (it
+    // fails on the next run-loop pass: no score server) merges it and the data-processed
+    // notification comes.
     static void connectWithReply(const plat::Value& reply) {
         players().archiveFriendsAndMe(reply);
+        openSessionAndLetTheUploadFail();
+    }
+    static void openSessionAndLetTheUploadFail() {
         social().sessionStateChanged(zel::KPFacebookManager::SessionState::Open);
+        plat::RunLoop::main().runDue();
     }
 };
 
