@@ -2,23 +2,41 @@
 
 #include <algorithm>
 
+#include "platform/Log.h"
+
 namespace zel {
 
 KPServerRequestQueue::KPServerRequestQueue() : waiting_(std::make_shared<WaitingList>()) {}
 
+void KPServerRequestQueue::finish(WaitingList& list, const std::shared_ptr<Waiting>& entry,
+                                  std::optional<KPServerResponse> response) {
+    const auto at = std::find(list.begin(), list.end(), entry);
+    if (at == list.end()) return;  // cancelled, timed out or already answered
+    list.erase(at);
+    if (entry->timeout) plat::RunLoop::main().cancel(*entry->timeout);
+    entry->answer(std::move(response));
+}
+
 void KPServerRequestQueue::send(const KPServerRequest& request, KPServerReply answer) {
-    auto entry = std::make_shared<Waiting>(Waiting{std::move(answer)});
+    auto entry = std::make_shared<Waiting>(Waiting{std::move(answer), std::nullopt});
     waiting_->push_back(entry);
     std::weak_ptr<WaitingList> list = waiting_;
     std::weak_ptr<Waiting> weakEntry = entry;
+    if (request.timeoutSeconds > 0.0) {
+        entry->timeout = plat::RunLoop::main().performAfterDelay(
+            request.timeoutSeconds, [list, weakEntry, url = request.url, seconds = request.timeoutSeconds] {
+                const auto waiting = list.lock();
+                const auto found = weakEntry.lock();
+                if (!waiting || !found) return;
+                found->timeout.reset();  // this call is the one running
+                plat::logInfo("server request timed out after {} s: {}", seconds, url);
+                finish(*waiting, found, std::nullopt);
+            });
+    }
     sendServerRequest(transport_, request, [list, weakEntry](std::optional<KPServerResponse> response) {
         const auto waiting = list.lock();
         const auto found = weakEntry.lock();
-        if (!waiting || !found) return;
-        const auto at = std::find(waiting->begin(), waiting->end(), found);
-        if (at == waiting->end()) return;  // cancelled, or already answered
-        waiting->erase(at);
-        found->answer(std::move(response));
+        if (waiting && found) finish(*waiting, found, std::move(response));
     });
 }
 
@@ -26,7 +44,10 @@ void KPServerRequestQueue::cancelAll() {
     // Taken out first: a failure branch may send a new request, which must not be cancelled too.
     WaitingList cancelled;
     cancelled.swap(*waiting_);
-    for (const auto& entry : cancelled) entry->answer(std::nullopt);
+    for (const auto& entry : cancelled) {
+        if (entry->timeout) plat::RunLoop::main().cancel(*entry->timeout);
+        entry->answer(std::nullopt);
+    }
 }
 
 }  // namespace zel

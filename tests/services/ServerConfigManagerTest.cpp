@@ -7,6 +7,7 @@
 
 #include "model/KPDefaultHelper.h"
 #include "platform/AppInfo.h"
+#include "platform/GameClock.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
@@ -200,6 +201,38 @@ TEST_F(ServerConfigManagerTest, CancellingEndsWaitingRequestsInTheirFailureBranc
     EXPECT_EQ(succeeded, 0) << "answers after the cancellation are dropped";
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(KPDefaultHelper::getVariantVersionNumber(), 5);
+    EXPECT_FALSE(client().appHasNewerVersion());
+}
+
+TEST_F(ServerConfigManagerTest, AnUnansweredRequestFailsWhenItsTimeOutRunsOut) {
+    const auto advance = [](double seconds) {
+        plat::gameClock().advance(seconds);
+        plat::RunLoop::main().runDue();
+    };
+    storeVariant(7, "wide");
+    holdRequests();
+    int variantFailed = 0;
+    int versionFailed = 0;
+    client().getABTestTagWithSuccess(nullptr, [&] { ++variantFailed; });
+    client().getVersionInfoWithSuccess(nullptr, [&] { ++versionFailed; });
+    client().setAppHasNewerVersion(true);
+    advance(0.99);
+    EXPECT_EQ(versionFailed, 0);
+    advance(0.02);
+    EXPECT_EQ(versionFailed, 1) << "1.0 s for the version";
+    EXPECT_FALSE(client().appHasNewerVersion());
+    advance(0.97);
+    EXPECT_EQ(variantFailed, 0);
+    advance(0.02);
+    EXPECT_EQ(variantFailed, 1) << "2.0 s for the variant";
+    EXPECT_EQ(crashVariant(), "wide");
+
+    held[0](jsonAnswer(plat::Value::Map{{"variantVersion", 9}}));
+    held[1](jsonAnswer(plat::Value::Map{{"latestVersion", "999.0"}}));
+    advance(5.0);
+    EXPECT_EQ(variantFailed, 1) << "late answers are dropped";
+    EXPECT_EQ(versionFailed, 1);
+    EXPECT_EQ(KPDefaultHelper::getVariantVersionNumber(), 7);
     EXPECT_FALSE(client().appHasNewerVersion());
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The queue of one server client's requests: sends through the client's transport and keeps what is
 // still waiting for an answer, so that cancelling ends every waiting request in its failure branch
-// (an answer of none) at once. Each request's answer runs exactly once; an answer that the transport
-// delivers after a cancellation is dropped.
-#include <cstddef>
+// (an answer of none) at once. A request with a time-out also ends there when no answer came within
+// its seconds on the game clock, whatever the transport does. Each request's answer runs exactly
+// once; an answer that the transport delivers after a cancellation or time-out is dropped.
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/RunLoop.h"
 #include "services/KPServerTransport.h"
 
 namespace zel {
@@ -20,13 +22,16 @@ public:
 
     void send(const KPServerRequest& request, KPServerReply answer);
     void cancelAll();
-    std::size_t waitingCount() const { return waiting_->size(); }
 
 private:
     struct Waiting {
         KPServerReply answer;
+        std::optional<plat::CallId> timeout;
     };
     using WaitingList = std::vector<std::shared_ptr<Waiting>>;
+
+    // Takes `entry` off `list` and gives it `response`; nothing when it was no longer waiting.
+    static void finish(WaitingList& list, const std::shared_ptr<Waiting>& entry, std::optional<KPServerResponse> response);
 
     KPServerTransport transport_;
     std::shared_ptr<WaitingList> waiting_;
