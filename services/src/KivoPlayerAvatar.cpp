@@ -1,8 +1,43 @@
 #include "services/KivoPlayerAvatar.h"
 
+#include <span>
+#include <utility>
+
+#include "fw/ClippingNode.h"
+#include "fw/FadeTo.h"
+#include "fw/RenderBackend.h"
+#include "fw/Texture.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "services/MD5EncryptionHelper.h"
 #include "ui/KPSpriteFrames.h"
 
 namespace zel {
+namespace {
+
+KivoPlayerAvatar::Downloader& installedDownloader() {
+    static KivoPlayerAvatar::Downloader downloader;
+    return downloader;
+}
+
+std::optional<fw::PixelBuffer> decode(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || !fw::hasRenderBackend()) return std::nullopt;
+    return fw::renderBackend().decodeImage(bytes);
+}
+
+std::optional<fw::PixelBuffer> decodeFile(const std::string& path) {
+    const auto contents = plat::readFile(path);
+    if (!contents) return std::nullopt;
+    return decode({reinterpret_cast<const std::uint8_t*>(contents->data()), contents->size()});
+}
+
+}  // namespace
+
+void KivoPlayerAvatar::setDownloader(Downloader downloader) { installedDownloader() = std::move(downloader); }
+
+std::string KivoPlayerAvatar::cachePathForURL(const std::string& url) {
+    return plat::documentsDirectory() + "/" + MD5EncryptionHelper::md5(url).value_or("");
+}
 
 std::shared_ptr<KivoPlayerAvatar> KivoPlayerAvatar::placeholder() {
     auto avatar = std::make_shared<KivoPlayerAvatar>();
@@ -10,10 +45,15 @@ std::shared_ptr<KivoPlayerAvatar> KivoPlayerAvatar::placeholder() {
     return avatar;
 }
 
-std::shared_ptr<KivoPlayerAvatar> KivoPlayerAvatar::spriteWithURL(const std::optional<std::string>& url, bool /*masked*/,
-                                                                   bool /*showRing*/) {
+std::shared_ptr<KivoPlayerAvatar> KivoPlayerAvatar::spriteWithURL(const std::optional<std::string>& url, bool masked,
+                                                                   bool showRing) {
     auto avatar = placeholder();
     avatar->url_ = url;
+    if (!url) return avatar;
+    // The avatar is held until its picture comes, even when it has left the scene meanwhile.
+    downloadImage(*url, [avatar, masked, showRing](const fw::PixelBuffer& image) {
+        avatar->showPicture(image, masked, showRing);
+    });
     return avatar;
 }
 
@@ -21,6 +61,52 @@ std::shared_ptr<KivoPlayerAvatar> KivoPlayerAvatar::spriteAsDummy() {
     auto avatar = placeholder();
     avatar->addRing();
     return avatar;
+}
+
+void KivoPlayerAvatar::downloadImage(const std::string& url, ImageCompletion completion) {
+    const std::string path = cachePathForURL(url);
+    if (plat::fileExists(path)) {
+        if (const auto cached = decodeFile(path)) {
+            completion(*cached);
+            return;
+        }
+        // A damaged cache file is moved aside and the picture fetched again.
+        plat::logError("avatar: cached picture {} cannot be read, fetching it again", path);
+        plat::moveFileAside(path);
+    }
+    const auto& downloader = installedDownloader();
+    if (!downloader) return;
+    downloader(url, [completion = std::move(completion)](const std::vector<std::uint8_t>& bytes) {
+        if (const auto image = decode(bytes)) completion(*image);
+    });
+}
+
+void KivoPlayerAvatar::showPicture(const fw::PixelBuffer& image, bool masked, bool showRing) {
+    if (!url_) return;
+    const std::string path = cachePathForURL(*url_);
+    if (!plat::fileExists(path) && fw::hasRenderBackend()) {
+        const auto jpeg = fw::renderBackend().encodeJpeg(image, kJpegQuality);
+        plat::writeFileAtomically(path, std::string(jpeg.begin(), jpeg.end()));
+    }
+    // The picture is the cache file's; the picture in hand when the file cannot serve.
+    auto fromFile = decodeFile(path);
+    auto picture = fw::Sprite::createWithTexture(fw::Texture::create(fromFile ? std::move(*fromFile) : image));
+    const float pictureWidth = picture->contentSize().width;
+    if (pictureWidth > 0.0f) picture->setScale(contentSize().width / pictureWidth);
+    picture->setAnchorPoint({0.0f, 0.0f});
+    if (showRing) addRing();
+    if (masked) {
+        auto mask = fw::Sprite::createWithSpriteFrame(spriteFrameNamed(kMaskImage));
+        mask->setAnchorPoint({0.0f, 0.0f});
+        auto clip = fw::ClippingNode::create(mask);
+        clip->setAlphaThreshold(kMaskAlphaThreshold);
+        clip->addChild(picture);
+        addChild(clip, kClipZOrder);
+    } else {
+        addChild(picture, kPictureZOrder);
+    }
+    picture->setOpacity(0.0f);
+    picture->runAction(fw::FadeIn::create(kFadeInSeconds));
 }
 
 void KivoPlayerAvatar::addRing() {

@@ -94,7 +94,8 @@ TEST_F(KPFacebookConnectModuleTest, EventsMoveThePanelThroughItsDisplaysWithThre
     };
     const Case cases[] = {
         {"failed login", false,
-         [] { social().sessionStateChanged(State::Failed, "The login was refused."); }, "The login was refused.",
+         [] { network().reportState(State::ClosedLoginFailed, KPFacebookManager::SessionError{}); },
+         "Please try again later.",
          Shown::Message, Shown::LoggedOut, false},
         {"own profile failed: its text, then Disconnected.", false,
          [] {
@@ -106,7 +107,10 @@ TEST_F(KPFacebookConnectModuleTest, EventsMoveThePanelThroughItsDisplaysWithThre
          [] { connectWithReply(replyWithScores(kLevel, {300}, 100)); }, "Connected!", Shown::Message,
          Shown::Connected, true},
         {"score data failed", false,
-         [] { openSessionAndLetTheUploadFail(); },  // nothing cached
+         [] {
+             players().clearFriendsData();  // nothing cached: the upload fails
+             openSession();
+         },
          "Disconnected.", Shown::Message, Shown::LoggedOut, false},
         {"session opened alone changes nothing", false,
          [] { plat::NotificationCenter::defaultCenter().post(plat::kNotificationFBSessionOpened); }, "",
@@ -148,8 +152,8 @@ TEST_F(KPFacebookConnectModuleTest, TappingDisconnectShowsDisconnectedThenTheCon
     module->onbtnFacebookConnectClicked();
     EXPECT_FALSE(social().isConnected());
     EXPECT_EQ(module->resultMessageLabel()->string(), "Disconnected.");
-    EXPECT_TRUE(players().playerFriends().empty());
-    EXPECT_FALSE(players().hasArchivedFriends());
+    EXPECT_EQ(player().facebookId(), std::nullopt);
+    EXPECT_TRUE(players().hasArchivedFriends()) << "the cached reply stays for the next connection";
     harness->advance(3.1);
     EXPECT_EQ(module->btnFacebookConnect()->title(), " Facebook Connect ");
     EXPECT_TRUE(module->btnFacebookConnect()->isVisible());
@@ -164,7 +168,7 @@ TEST_F(KPFacebookConnectModuleTest, ThePlaceholderTitleDoesNothing) {
 
 TEST_F(KPFacebookConnectModuleTest, AnOpenedSessionSavesThePlayerAndReportsTheAchievement) {
     auto module = panel();
-    social().sessionStateChanged(State::Open);
+    openSession();
     EXPECT_EQ(GCManager::sharedManager().earnedAchievementCache().value().at("ConnectToFacebook"), 100.0);
 }
 
@@ -179,7 +183,7 @@ TEST_F(KPFacebookConnectModuleTest, LeaderboardModeInvitesUntilConnectedThenShow
     // A failed try takes the invitation away for good.
     module->onbtnFacebookConnectClicked();
     EXPECT_EQ(module->invitationMessageLabel()->parent(), nullptr);
-    social().sessionStateChanged(State::Failed, "No network.");
+    network().reportState(State::Opening, KPFacebookManager::SessionError{});
     harness->advance(3.1);
     EXPECT_EQ(shown(*module), Shown::LoggedOut);
     EXPECT_EQ(module->invitationMessageLabel()->parent(), nullptr);
@@ -206,7 +210,7 @@ TEST_F(KPFacebookConnectModuleTest, AGoneModuleHearsNothing) {
     module.reset();
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(plat::NotificationCenter::defaultCenter().observerCount(plat::kNotificationFBSessionClosed), 0u);
-    social().sessionStateChanged(State::Failed, "ignored");
+    network().reportState(State::Created, KPFacebookManager::SessionError{});
 }
 
 }  // namespace

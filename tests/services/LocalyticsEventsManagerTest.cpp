@@ -22,6 +22,7 @@
 #include "platform/TestSandbox.h"
 #include "platform/UserDefaults.h"
 #include "services/KPFacebookManager.h"
+#include "services/KPSocialNetworkStandIn.h"
 #include "services/LocalyticsEventsManager.h"
 
 namespace zel::test {
@@ -39,9 +40,7 @@ protected:
         Analytics::setRunningScreenSource([this] { return screen; });
     }
     ~LocalyticsEventsManagerTest() override {
-        if (KPFacebookManager::sharedManager().isConnected()) {
-            KPFacebookManager::sharedManager().sessionStateChanged(KPFacebookManager::SessionState::Closed);
-        }
+        KPFacebookManager::setClient(nullptr);
         Analytics::setRunningScreenSource(nullptr);
         KivoPuzzlePlayerManager::resetSharedManager();
     }
@@ -281,7 +280,7 @@ TEST_F(LocalyticsEventsManagerTest, AppBackgroundedCountsTheSessionsLevelsLivesA
     me().setProgress(12);
     me().decreaseLife();
     sandbox.clock().advance(4 * 60);
-    KPFacebookManager::sharedManager().sessionStateChanged(KPFacebookManager::SessionState::Open);
+    KPFacebookManager::standIn()->reportState(KPFacebookManager::SessionState::Open);
 
     analytics().tagEventAppBackgrounded();
     const auto& event = *lastNamed("App Backgrounded");
@@ -310,8 +309,8 @@ TEST_F(LocalyticsEventsManagerTest, ErrorsAndSocialAuthenticationNameTheScreen) 
 
     screen = {"Facebook Map Popup", std::nullopt};
     me().setFacebookId("4242");
-    auto& social = KPFacebookManager::sharedManager();
-    social.sessionStateChanged(KPFacebookManager::SessionState::Open);
+    auto& social = *KPFacebookManager::standIn();
+    social.reportState(KPFacebookManager::SessionState::Open);
     const auto* opened = lastNamed("Social Network Authenticated");
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->attributes, (plat::Value::Map{{"Type", "Facebook"},
@@ -321,7 +320,7 @@ TEST_F(LocalyticsEventsManagerTest, ErrorsAndSocialAuthenticationNameTheScreen) 
     EXPECT_EQ(analytics().customerIdentifiers().at("FacebookID"), "4242");
 
     screen = {"Settings", 40};
-    social.sessionStateChanged(KPFacebookManager::SessionState::Closed);
+    social.reportState(KPFacebookManager::SessionState::Closed);
     EXPECT_EQ(last().name, "Social Network Authenticated");
     EXPECT_EQ(attribute(last(), "Type"), "None");
     EXPECT_EQ(attribute(last(), "Previous Screen"), "Settings");
@@ -329,7 +328,7 @@ TEST_F(LocalyticsEventsManagerTest, ErrorsAndSocialAuthenticationNameTheScreen) 
     EXPECT_EQ(analytics().customDimensions().at(2), "None");
     EXPECT_EQ(analytics().customerIdentifiers().at("FacebookID"), "4242") << "left as it was";
 
-    social.sessionStateChanged(KPFacebookManager::SessionState::Failed, "No network.");
+    social.reportState(KPFacebookManager::SessionState::Created, KPFacebookManager::SessionError{});
     EXPECT_EQ(attribute(last(), "Type"), "FB Session Failed");
     EXPECT_EQ(attribute(last(), "Current Screen"), "Settings");
 }

@@ -13,6 +13,7 @@
 #include "platform/RunLoop.h"
 #include "platform/Value.h"
 #include "services/KPFacebookManager.h"
+#include "services/KPSocialNetworkStandIn.h"
 #include "services/PlayerServicesInstall.h"
 
 namespace zeltest {
@@ -26,14 +27,17 @@ protected:
         zel::installBuiltInPacks();
         zel::registerModelArchiveClasses();
         zel::installPlayerServices();
+        zel::KPFacebookManager::setClient(nullptr);
     }
     void TearDown() override {
-        if (social().isConnected()) social().sessionStateChanged(zel::KPFacebookManager::SessionState::Closed);
+        zel::KPFacebookManager::setClient(nullptr);
+        zel::KPFacebookManager::setAlertPresenter(nullptr);
         zel::setPlayerServices(nullptr);
         PopUpFixture::TearDown();
     }
 
     static zel::KPFacebookManager& social() { return zel::KPFacebookManager::sharedManager(); }
+    static zel::KPSocialNetworkStandIn& network() { return *zel::KPFacebookManager::standIn(); }
     static zel::KivoPuzzlePlayerManager& players() { return zel::KivoPuzzlePlayerManager::sharedManager(); }
 
     // A reply in which friend k (from 0) is "Friend k" with id 1001 + k and the k-th score on the
@@ -61,16 +65,23 @@ protected:
         return plat::Value(std::move(reply));
     }
 
-    // The session opens with `reply` as the cached friends data, so the upload that follows (it
-    // fails on the next run-loop pass: no score server) merges it and the data-processed
-    // notification comes.
+    // The social network's answer to "/me" for the local player.
+    static plat::Value meReply() {
+        return plat::Value(plat::Value::Map{{"id", "4242"}, {"name", "Ada King"}, {"email", "ada@example.com"}});
+    }
+    // The session opens (with a token), the profile request, if one is made, is answered, and the
+    // upload that follows fails on the next run-loop pass (no score server).
+    static void openSession() {
+        network().setAccessToken("token-1");
+        network().reportState(zel::KPFacebookManager::SessionState::Open);
+        if (network().waitingMeRequests() > 0) network().answerMe(meReply());
+        plat::RunLoop::main().runDue();
+    }
+    // The session opens with `reply` as the cached friends data, so the failed upload merges it
+    // and the data-processed notification comes.
     static void connectWithReply(const plat::Value& reply) {
         players().archiveFriendsAndMe(reply);
-        openSessionAndLetTheUploadFail();
-    }
-    static void openSessionAndLetTheUploadFail() {
-        social().sessionStateChanged(zel::KPFacebookManager::SessionState::Open);
-        plat::RunLoop::main().runDue();
+        openSession();
     }
 };
 

@@ -1,37 +1,96 @@
 #pragma once
-// The social network and the score upload. No social-network client exists yet: nothing opens a
-// session by itself. What the client will report comes in through sessionStateChanged and the
-// profile answers, which post the same notifications the client's answers will lead to, so whatever
-// listens (the connect module) is driven as it will be. The score upload goes through the score
-// server's client (KPDatabaseConnectionManager); a failed one merges the cached friends-and-scores
-// reply when there is one.
+// The social network and the score upload: opens and closes the social network's session, turns
+// each of its state changes into the local player's social identity and the program's
+// notifications, asks for the player's own profile ("/me") when the weekly re-check is due or the
+// identity is incomplete, turns the client's errors into alert and notification texts, and then
+// has the player's changed scores uploaded; the reply (friends and their scores) is merged by the
+// player model.
 //
-// Failure notifications carry the text to show under plat::kNotificationKeyMessage.
+// The social network's client is behind `KPFacebookManager::Client`. The desktop has none: the
+// stand-in installed at start (KPSocialNetworkStandIn) opens nothing by itself and is driven by
+// the program or a test. The score upload goes through the score server's client
+// (KPDatabaseConnectionManager); a failed one merges the cached friends-and-scores reply when there
+// is one.
+//
+// Failure notifications carry their text under plat::kNotificationKeyMessage.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/Value.h"
 
 namespace zel {
 
+class KPSocialNetworkStandIn;
+
 class KPFacebookManager {
 public:
-    enum class SessionState { Open, Closed, Failed };
+    // The client's session states.
+    enum class SessionState { Created, CreatedTokenLoaded, Opening, Open, OpenTokenExtended, ClosedLoginFailed, Closed };
+    // An error as the client classifies it.
+    struct SessionError {
+        bool userShouldBeNotified = false;
+        // Cancelled by the user, or the session has to be opened again.
+        bool cancelledOrReopen = false;
+        // With a failed request: the social network's reply, parsed.
+        plat::Value reply;
+    };
+    using StateHandler = std::function<void(SessionState, const std::optional<SessionError>&)>;
+    using MeCompletion = std::function<void(const plat::Value& result, const std::optional<SessionError>& error)>;
+
+    class Request {
+    public:
+        virtual ~Request() = default;
+        virtual void cancel() = 0;
+    };
+    // The social network's client as the manager uses it. Handlers run on the main thread.
+    class Client {
+    public:
+        virtual ~Client() = default;
+        virtual SessionState activeSessionState() const = 0;
+        // Every later state change of the opened session goes to `handler`.
+        virtual void openActiveSession(const std::vector<std::string>& readPermissions, bool showingUI,
+                                       StateHandler handler) = 0;
+        // A session that was open or opening reports its closed state afterwards.
+        virtual void closeAndClearTokenInformation() = 0;
+        virtual std::string accessToken() const = 0;
+        // The graph request for "/me"; its answer holds "id", "name" and "email".
+        virtual std::shared_ptr<Request> requestForMe(MeCompletion done) = 0;
+    };
+    // A system alert with one button.
+    using AlertPresenter =
+        std::function<void(const std::string& title, const std::string& message, const std::string& button)>;
+
+    static constexpr const char* kExpirationCheckDateKey = "facebookExpirationCheckDate";
+    static constexpr double kExpirationCheckSeconds = 604800.0;
+    static constexpr int kTokenRejectedRetries = 3;
+    static constexpr std::int64_t kTokenRejectedCode = 190;
+    static constexpr const char* kCrashValueConnected = "Facebook connected";
 
     static KPFacebookManager& sharedManager();
+    // nullptr: a fresh stand-in.
+    static void setClient(std::unique_ptr<Client> client);
+    // The installed stand-in, or nullptr when a real client is installed.
+    static KPSocialNetworkStandIn* standIn();
+    // nullptr: alerts are logged.
+    static void setAlertPresenter(AlertPresenter presenter);
 
-    // True while a session is open.
-    bool isConnected() const { return sessionOpen_; }
-    // Whether the client holds a session created from a cached token; never yet.
-    bool hasCachedTokenSession() const { return false; }
-    // Opens a session (showing the login screen when `showingUI`); without a social-network
-    // client nothing answers, and the player can cancel.
+    // True while the client's session is open (open, or open with an extended token).
+    bool isConnected() const;
+    // Whether the client holds a session created from a cached token (opened at launch without UI).
+    bool hasCachedTokenSession() const;
+    // Opens the client's session with the read permissions, with or without the login screen.
     void connectFacebookWithShowingUI(bool showingUI);
-    // Closes the session, forgets its token and the friends (here and in the widget's feed); the
-    // closed notification follows.
+    // The single handler of the session's state changes.
+    void sessionStateChanged(SessionState state, const std::optional<SessionError>& error = std::nullopt);
     void disconnectFacebook();
-    // Drops the running request for the player's own profile: its answer, if it comes, is ignored.
+    // The profile check: "/me" when due or when the identity is incomplete, else straight to the upload.
+    void getFacebookMe();
+    // Cancels the most recent "/me" request, if one was ever started.
     void cancelAllRequests();
     // The client's part of the application becoming active.
     void handleDidBecomeActive() {}
@@ -39,18 +98,16 @@ public:
     // uploadSucceeded or uploadFailed.
     void contactDB();
 
-    // The client's report of the session: Open posts the opened notification, asks for the player's
-    // own profile and starts the upload; Closed and Failed end the session and post theirs (Failed
-    // with `message`). Analytics hears of every open and close ("Social Network Authenticated") and
-    // of a failure ("App Error" "FB Session Failed").
-    void sessionStateChanged(SessionState state, const std::string& message = {});
-    // Answers to the request for the player's own profile: the name is stored; a failure posts
-    // its text ("App Error" "FB User Info Failed / Connection Closed"). Answers to a cancelled
-    // request are ignored.
-    void myInfoReceived(const std::optional<std::string>& name);
-    void myInfoFailed(const std::string& message);
-    // Whether a request for the player's own profile is waiting for its answer.
-    bool isRequestingMyInfo() const { return requestingMyInfo_; }
+    void handleAuthError(const SessionError& error);
+    void handleAPICallError(const SessionError& error);
+    // Clears the local player's social identity and medals (not saved here).
+    void cleanMeUp();
+    // Throws away the friends' medals.
+    void cleanFriendsUp();
+    // Whether the weekly "/me" check is due; sets the reconnects allowed after a rejected token.
+    bool shouldCheckIfFacebookTokenExpired();
+    void storeNextFacebookExpirationCheckDate();
+    int tokenExpirationCheckRetryCount() const { return tokenExpirationCheckRetryCount_; }
 
     // A reply to the upload that sent `uploaded`: clears what was sent (levels improved since stay),
     // merges and caches the reply, grants the postcards of the progress, issues the daily quest,
@@ -61,8 +118,13 @@ public:
     void uploadFailed();
 
 private:
-    bool sessionOpen_ = false;
-    bool requestingMyInfo_ = false;
+    KPFacebookManager();
+    void myInfoReceived(const plat::Value& result);
+    void showLoginFailedAlert(const std::string& message);
+
+    std::unique_ptr<Client> client_;
+    std::shared_ptr<Request> meConn_;
+    int tokenExpirationCheckRetryCount_ = 0;
 };
 
 }  // namespace zel

@@ -26,6 +26,7 @@
 #include "sandbox/SandboxPages.h"
 #include "sandbox/SandboxShapes.h"
 #include "services/KPFacebookManager.h"
+#include "services/KPSocialNetworkStandIn.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPModalWindowContainerNode.h"
 
@@ -79,7 +80,11 @@ plat::Value sampleFriends() {
 
 void connectSampleFriends() {
     zel::KivoPuzzlePlayerManager::sharedManager().archiveFriendsAndMe(sampleFriends());
-    zel::KPFacebookManager::sharedManager().sessionStateChanged(zel::KPFacebookManager::SessionState::Open);
+    auto* network = zel::KPFacebookManager::standIn();
+    if (!network) return;
+    network->setAccessToken("sandbox-token");
+    network->reportState(zel::KPFacebookManager::SessionState::Open);
+    if (network->waitingMeRequests() > 0) network->answerMe(plat::Value(plat::Value::Map{{"id", "1000"}, {"name", "Sample Player"}}));
 }
 
 const std::vector<MapPopUp>& mapPopUps() {
