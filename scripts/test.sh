@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds the Debug configuration with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test headless through CTest.
+# CMAKE_BUILD_PARALLEL_LEVEL limits the build's and the tests' parallel jobs (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+echo "Checking the Debian packages the build needs..."
 "$root/scripts/install-deps.sh"
 
 build="${ZEL_BUILD_DIR:-$root/build/debug}"
-jobs="$(nproc)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BUILD_BENCHMARKS=ON >/dev/null
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+mkdir -p "$build"
+echo "Configuring the Debug build with sanitizers in $build..."
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BUILD_BENCHMARKS=ON \
+  >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+echo "Building ($jobs jobs)..."
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy
+echo "Running the tests ($jobs at a time)..."
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
