@@ -111,6 +111,24 @@ TEST_F(MedalPanelTest, RowsAlternateByPlaceAndTheListOpensAtItsTop) {
     EXPECT_EQ(panel->personalInfoForSharingNode()->rank(), 5);
 }
 
+TEST_F(MedalPanelTest, TheBandsDoNotTintTheirTitleAndIcon) {
+    {
+        auto panel = makePanel();  // not connected: the title band
+        const auto band = panel->contentHolderNode()->getChildByName("titleBand");
+        ASSERT_TRUE(band);
+        EXPECT_EQ(band->children().front()->displayedColor(), (fw::Color3B{255, 255, 255}));
+        panel->removeFromParent();
+    }
+    std::vector<int> tenWithMedals(11, 1);
+    tenWithMedals.back() = 0;
+    connectWithGoldCounts(tenWithMedals);
+    auto panel = makePanel();  // the player 11th: the separator with its icon
+    const auto separator = panel->leaderboardNode()->getChildByName("separator");
+    ASSERT_TRUE(separator);
+    const auto& icon = *separator->children().front();
+    EXPECT_EQ(icon.displayedColor(), icon.color());
+}
+
 TEST_F(MedalPanelTest, TheFormFollowsTheConnectionOnEachNotification) {
     auto panel = makePanel();
     EXPECT_FALSE(panel->shouldAddScrollView());
