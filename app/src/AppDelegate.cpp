@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <utility>
+
 #include "app/KPHomeScene.h"
 #include "fw/Director.h"
 #include "fw/ResourceLocator.h"
@@ -112,19 +114,26 @@ void AppDelegate::checkIfAppWasUpdated() {
     playerMe()->setCurrentPuzzle(nullptr);
 }
 
-std::shared_ptr<fw::Scene> AppDelegate::startScene() {
-    if (firstScene_) return firstScene_;
+void AppDelegate::chooseFirstScene() {
+    if (firstSceneChosen_) return;
+    firstSceneChosen_ = true;
     checkIfAppWasUpdated();
     const auto& interrupted = playerMe()->currentPuzzle();
     if (interrupted && restoreSceneBuilder_) {
         plat::logInfo("start: restoring level {}", interrupted->puzzleIndex());
-        firstScene_ = restoreSceneBuilder_(interrupted);
+        firstSceneToHandOver_ = restoreSceneBuilder_(interrupted);
     }
-    if (!firstScene_) {
+    if (!firstSceneToHandOver_) {
         if (interrupted) plat::logWarning("start: no gameplay scene to restore level {} into", interrupted->puzzleIndex());
-        firstScene_ = KPHomeScene::create();
+        firstSceneToHandOver_ = KPHomeScene::create();
     }
-    return firstScene_;
+    firstScene_ = firstSceneToHandOver_;
+}
+
+std::shared_ptr<fw::Scene> AppDelegate::startScene() {
+    chooseFirstScene();
+    if (firstSceneToHandOver_) return std::exchange(firstSceneToHandOver_, nullptr);
+    return firstScene_.lock();
 }
 
 void AppDelegate::refreshPrices() {
@@ -140,7 +149,7 @@ void AppDelegate::refreshPrices() {
 
 void AppDelegate::applicationDidBecomeActive(fw::Application& application) {
     // The first scene reads the interrupted level, which this step drops.
-    startScene();
+    chooseFirstScene();
     fw::ApplicationDelegate::applicationDidBecomeActive(application);
     refreshPrices();
     KPFacebookManager::sharedManager().handleDidBecomeActive();

@@ -142,6 +142,7 @@ std::shared_ptr<fw::Node> HUDBtmMenuMedalCount::createConnectedContent() {
         const float bandHeight = pick(20.0f, 40.0f);
         auto separator = fw::LayerColor::create(hex(kSeparatorColour), 1.0f, {width, bandHeight});
         separator->setName("separator");
+        separator->setCascadeColorEnabled(false);  // the band's colour is its own, not its icon's
         separator->setPosition(0.0f, stackHeight);
         auto more = fw::Sprite::create("moreMenuIcon.png");
         more->setPosition(width / 2.0f, bandHeight / 2.0f);
@@ -174,6 +175,8 @@ std::shared_ptr<fw::Node> HUDBtmMenuMedalCount::createNotConnectedContent() {
     band->setIgnoreAnchorPointForPosition(false);
     band->setAnchorPoint({0.5f, 0.5f});
     band->setPosition(width / 2.0f, pick(292.0f, 584.0f));
+    band->setName("titleBand");
+    band->setCascadeColorEnabled(false);  // the band's colour is its own, not its title's
     auto title = whiteLabel(plat::localized("Medals Leaderboard"), pick(18.0f, 36.0f));
     title->setPosition(band->contentSize().width / 2.0f, band->contentSize().height / 2.0f);
     band->addChild(title);

@@ -1,6 +1,7 @@
 #include "app/HUDWithMapBottomMenu.h"
 
 #include <string>
+#include <vector>
 
 #include "app/HUDBtmMenuMedalCount.h"
 #include "app/HUDMapBottomBar.h"
@@ -366,21 +367,26 @@ void HUDWithMapBottomMenu::addPostcards() {
     buttons_.clear();
     const auto& postcards = me().postcards();
     const auto self = std::static_pointer_cast<HUDWithMapBottomMenu>(shared_from_this());
-    const float gap = pick(10.0f, 20.0f);
-    auto grid = fw::Node::create();
-    grid->setPosition(KPPositionHelper::getScreenWidth() / 2.0f, height_ / 2.0f);
+    const int gap = static_cast<int>(pick(10.0f, 20.0f));
+    // Rows of three places side by side, stacked top to bottom; each row is as tall as its tallest
+    // place and every place sits on its row's middle line, whatever the size of its picture.
+    std::vector<std::shared_ptr<fw::Node>> rows;
     for (int row = 0; row < 3; ++row) {
+        std::vector<std::shared_ptr<fw::Node>> places;
         for (int column = 0; column < 3; ++column) {
             const auto index = static_cast<std::size_t>(3 * row + column);
             auto place = KPPostcardMenuButton::buttonWithPostcard(index < postcards.size() ? postcards[index] : nullptr);
             if (place->postcard()) place->setTarget(self, &HUDWithMapBottomMenu::postcardTapped);
-            const fw::Size size = place->contentSize();
-            place->setPosition((static_cast<float>(column) - 1.0f) * (size.width + gap),
-                               (1.0f - static_cast<float>(row)) * (size.height + gap));
-            grid->addChild(place);
+            places.push_back(place);
             buttons_.push_back(place);
         }
+        auto rowNode = fw::Node::create();
+        KPPositionHelper::horizontallyAlignSpritesFromArray(places, gap, *rowNode);
+        rows.push_back(rowNode);
     }
+    auto grid = fw::Node::create();
+    KPPositionHelper::verticallyAlignSpritesFromArray(rows, gap, *grid);
+    grid->setPosition(KPPositionHelper::getScreenWidth() / 2.0f, height_ / 2.0f);
     postcardsMenu_->addChild(grid);
     addChild(postcardsMenu_, 1);
 }

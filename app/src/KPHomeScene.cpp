@@ -1,5 +1,7 @@
 #include "app/KPHomeScene.h"
 
+#include <algorithm>
+
 #include "app/KPLoadingScene.h"
 #include "fw/Actions.h"
 #include "fw/Label.h"
@@ -62,7 +64,7 @@ void KPHomeScene::init() {
 
     addNerysAndTobin();
 
-    if (auto snow = fw::ParticleSystem::create(isIPadSD() ? "snow-ipad.plist" : "snow.plist")) addChild(snow, 2);
+    addSnow();
 
     logoSprite_ = fw::Sprite::create("horizLogoClean.png");
     logoSprite_->setPosition(width * 0.5f, height * 0.6f);
@@ -70,6 +72,17 @@ void KPHomeScene::init() {
 
     askServers();
     setBackgroundColor(themeColorOrWhite(KPThemeManager::sharedManager().getTheme(0)->backgroundColor));
+}
+
+void KPHomeScene::addSnow() {
+    const float width = KPPositionHelper::getScreenWidth();
+    snow_ = fw::ParticleSystem::create(isIPadSD() ? "snow-ipad.plist" : "snow.plist");
+    // Flakes are born at the emitter's origin plus the position variance: the origin goes to the
+    // middle of the top edge and the variance reaches both sides, so the snow falls into view.
+    snow_->setPosition(width / 2.0f, KPPositionHelper::getScreenHeight());
+    auto& spread = snow_->definition().positionVariance;
+    spread.x = std::max(spread.x, width / 2.0f);
+    addChild(snow_, 2);
 }
 
 void KPHomeScene::askServers() {

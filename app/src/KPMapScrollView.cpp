@@ -120,13 +120,19 @@ float KPMapScrollView::edgeZone() const { return KPDeviceHelper::isiPad() ? kIPa
 
 void KPMapScrollView::afterDelay(double delay, void (KPMapScrollView::*step)()) {
     std::weak_ptr<fw::Node> weak = shared_from_this();
-    plat::RunLoop::main().performAfterDelay(delay, [weak, step] {
-        if (auto alive = std::static_pointer_cast<KPMapScrollView>(weak.lock())) ((*alive).*step)();
+    plat::RunLoop::main().performAfterDelay(delay, [weak, step, generation = windowGeneration_] {
+        auto alive = std::static_pointer_cast<KPMapScrollView>(weak.lock());
+        if (alive && alive->windowGeneration_ == generation) ((*alive).*step)();
     });
 }
 
-void KPMapScrollView::loadAbove() { content_->loadOneWorldAbove(); }
-void KPMapScrollView::loadBelow() { content_->loadOneWorldBelow(); }
+void KPMapScrollView::changeWindow(void (KPMapContentNode::*change)()) {
+    ++windowGeneration_;
+    ((*content_).*change)();
+}
+
+void KPMapScrollView::loadAbove() { changeWindow(&KPMapContentNode::loadOneWorldAbove); }
+void KPMapScrollView::loadBelow() { changeWindow(&KPMapContentNode::loadOneWorldBelow); }
 
 void KPMapScrollView::edgeCheck() {
     const float y = scrollPosition().y;
@@ -162,7 +168,7 @@ void KPMapScrollView::update(double dt) {
 
 void KPMapScrollView::autoScrollToLastPlayed() {
     shouldAutoUpdateToLastPlayed_ = true;
-    content_->loadWorldsAroundLastPlayedMapItem();
+    changeWindow(&KPMapContentNode::loadWorldsAroundLastPlayedMapItem);
 }
 
 void KPMapScrollView::onWorldsStatusUpdated() {

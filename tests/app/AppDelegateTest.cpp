@@ -130,6 +130,28 @@ TEST_F(AppDelegateTest, FirstLaunchStoresTheVersionAndOpensHome) {
     EXPECT_EQ(delegate->startScene(), scene) << "chosen once";
 }
 
+TEST_F(AppDelegateTest, TheFirstSceneGoesOnceTheDirectorReplacesIt) {
+    storeRunningVersion();
+    const struct {
+        const char* name;
+        int interruptedLevel;  // 0: none
+    } cases[] = {{"home", 0}, {"restored level", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextProcessPlayer().setCurrentPuzzle(c.interruptedLevel > 0 ? level(c.interruptedLevel) : nullptr);
+        auto delegate = makeDelegate();
+        delegate->applicationDidFinishLaunching();
+        harness->runScene(delegate->startScene());
+        const std::weak_ptr<fw::Scene> first = harness->runningScene();
+        ASSERT_FALSE(first.expired());
+        EXPECT_EQ(delegate->startScene(), first.lock()) << "the same scene while it runs";
+        harness->runScene(std::make_shared<fw::Scene>());
+        harness->advance(0.5);
+        EXPECT_TRUE(first.expired()) << "the delegate lives on and must not keep the replaced scene";
+        EXPECT_FALSE(delegate->startScene()) << "never chosen twice";
+    }
+}
+
 TEST_F(AppDelegateTest, AnUpdateDropsTheInterruptedLevel) {
     const std::string running = plat::appShortVersion();
     const struct {

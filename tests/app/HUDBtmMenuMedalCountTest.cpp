@@ -111,6 +111,46 @@ TEST_F(MedalPanelTest, RowsAlternateByPlaceAndTheListOpensAtItsTop) {
     EXPECT_EQ(panel->personalInfoForSharingNode()->rank(), 5);
 }
 
+// Two boxes that share more than an edge.
+bool overlap(const fw::Rect& a, const fw::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+TEST_F(MedalPanelTest, ARowsMedalsLeaveEachOtherAndTheTotalUncovered) {
+    connectWithGoldCounts({3});
+    auto panel = makePanel();
+    const auto* row = rowsTopDown(*panel).front();
+    const fw::Rect total = row->getChildByName("total")->boundingBox();
+    const char* const medals[] = {"gold", "silver", "bronze"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(medals[i]);
+        const fw::Rect box = row->getChildByName(medals[i])->boundingBox();
+        EXPECT_LE(box.size.height, KPMedalCountItemNode::rowHeight());
+        EXPECT_FALSE(overlap(box, total));
+        for (int j = i + 1; j < 3; ++j) {
+            EXPECT_FALSE(overlap(box, row->getChildByName(medals[j])->boundingBox())) << medals[j] << " covers its count";
+        }
+    }
+}
+
+TEST_F(MedalPanelTest, TheBandsDoNotTintTheirTitleAndIcon) {
+    {
+        auto panel = makePanel();  // not connected: the title band
+        const auto band = panel->contentHolderNode()->getChildByName("titleBand");
+        ASSERT_TRUE(band);
+        EXPECT_EQ(band->children().front()->displayedColor(), (fw::Color3B{255, 255, 255}));
+        panel->removeFromParent();
+    }
+    std::vector<int> tenWithMedals(11, 1);
+    tenWithMedals.back() = 0;
+    connectWithGoldCounts(tenWithMedals);
+    auto panel = makePanel();  // the player 11th: the separator with its icon
+    const auto separator = panel->leaderboardNode()->getChildByName("separator");
+    ASSERT_TRUE(separator);
+    const auto& icon = *separator->children().front();
+    EXPECT_EQ(icon.displayedColor(), icon.color());
+}
+
 TEST_F(MedalPanelTest, TheFormFollowsTheConnectionOnEachNotification) {
     auto panel = makePanel();
     EXPECT_FALSE(panel->shouldAddScrollView());

@@ -147,7 +147,34 @@ TEST_F(BottomMenuTest, PostcardsFillThePlacesInTheirOrderAndTheRestAreLocked) {
                 EXPECT_EQ(place->postcard(), me().postcards()[static_cast<std::size_t>(i)]);
             }
         }
-        EXPECT_GT(drawer->buttons()[0]->positionY(), drawer->buttons()[3]->positionY()) << "the first row is on top";
+        EXPECT_GT(drawer->buttons()[0]->convertToWorldSpaceAR({}).y, drawer->buttons()[3]->convertToWorldSpaceAR({}).y)
+            << "the first row is on top";
+        drawer->removeFromParent();
+    }
+}
+
+TEST_F(BottomMenuTest, EarnedAndLockedPlacesShareTheirRowsAndNeverOverlap) {
+    for (const int earned : {1, 4, 8}) {
+        SCOPED_TRACE(earned);
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        for (int pack = 0; pack < earned; ++pack) me().addPostcardForPackWithIndex(pack, true);
+        auto drawer = makeDrawer();
+        std::vector<fw::Rect> boxes;
+        for (const auto& place : drawer->buttons()) {
+            const fw::Size size = place->contentSize();
+            const fw::Vec2 centre = place->convertToWorldSpaceAR({});
+            boxes.push_back({{centre.x - size.width / 2, centre.y - size.height / 2}, size});
+        }
+        ASSERT_EQ(boxes.size(), 9u);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_NEAR(boxes[i].midY(), boxes[i - i % 3].midY(), 0.5f) << "place " << i << " on its row's middle line";
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const fw::Rect& a = boxes[i];
+                const fw::Rect& b = boxes[j];
+                const bool overlap = a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+                EXPECT_FALSE(overlap) << "places " << i << " and " << j;
+            }
+        }
         drawer->removeFromParent();
     }
 }

@@ -9,6 +9,7 @@
 #include "app/KPLoadingScene.h"
 #include "fw/Director.h"
 #include "fw/LayerColor.h"
+#include "fw/ParticleSystem.h"
 #include "fw/Sprite.h"
 #include "services/CrashReporter.h"
 #include "services/LocalyticsEventsManager.h"
@@ -122,6 +123,29 @@ TEST_F(KPHomeSceneTest, TheTimelineFadesTheBackdropInAndStartsTheCharacters) {
     home->onPlayNowClicked();
     EXPECT_FALSE(home->tobin()->isPlayingSequence());
     EXPECT_FALSE(home->nerys()->isPlayingSequence());
+}
+
+TEST_F(KPHomeSceneTest, TheSnowFallsFromTheTopEdgeOverTheWholeWidth) {
+    const auto home = enterHome();
+    harness->advance(3.0);
+    const auto& snow = *home->snow();
+    ASSERT_GT(snow.particleCount(), 20u);
+    const float width = zel::KPPositionHelper::getScreenWidth();
+    const float height = zel::KPPositionHelper::getScreenHeight();
+    const float wind = width / 5.0f;  // wind and a slant carry flakes a little way sideways in 3 s
+    int left = 0, right = 0;
+    for (const auto& flake : snow.particles()) {
+        // A free particle lives in the world where it was born, moved by its own motion since.
+        const fw::Vec2 onScreen = flake.birthOrigin + flake.position;
+        EXPECT_GE(onScreen.x, -wind);
+        EXPECT_LE(onScreen.x, width + wind);
+        EXPECT_GT(onScreen.y, 0.0f);
+        EXPECT_LE(onScreen.y, height);
+        left += onScreen.x < width / 3.0f;
+        right += onScreen.x > width * 2.0f / 3.0f;
+    }
+    EXPECT_GT(left, 0) << "flakes on the left third";
+    EXPECT_GT(right, 0) << "flakes on the right third";
 }
 
 TEST_F(KPHomeSceneTest, TheCharactersSitSideBySideAboveTheBottom) {

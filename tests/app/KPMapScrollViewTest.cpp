@@ -109,6 +109,28 @@ TEST_F(KPMapScrollViewTest, ALoadMovesTheWindowAfterOnePointFiveSecondsAndUnlock
     EXPECT_GT(view->scrollPosition().y, locked) << "a drag scrolls again once the new limits apply";
 }
 
+TEST_F(KPMapScrollViewTest, AWindowChangeBeforeAPendingLoadEndsThatLoad) {
+    const auto view = openMap(*scene);
+    const auto& content = *view->mapContent();
+    harness->advance(1.6);
+    view->setScrollPosition({0.0f, view->maxScrollY() - 50.0f});
+    ASSERT_TRUE(view->isLoading());
+    harness->advance(0.5);
+    // A social-network refresh reloads the window around the last played level and centres it.
+    me().setProgress(70);
+    me().setLastPlayed(66);
+    plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessed);
+    ASSERT_FLOAT_EQ(content.curTargetWorldIndex(), 3.0f);
+    const float centred = view->scrollPosition().y;
+    ASSERT_FALSE(view->isLoading());
+    harness->advance(2.5);  // past the moment the overtaken load was due, and its limits
+    EXPECT_FLOAT_EQ(content.curTargetWorldIndex(), 3.0f) << "the worlds under the screen stay loaded";
+    EXPECT_EQ(content.worldsArr()[3]->status(), zel::KPWorldBaseNode::kStatusOnStage);
+    EXPECT_FLOAT_EQ(view->scrollPosition().y, centred);
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_TRUE(view->isUserInteractionEnabled());
+}
+
 TEST_F(KPMapScrollViewTest, AtTheTopWindowTheTopOfTheMapNeverLoads) {
     me().setProgress(185);
     me().setLastPlayed(180);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiTestSupport.h"
 #include "fw/Label.h"
 #include "model/KivoPuzzleLives.h"
@@ -94,6 +96,17 @@ TEST_F(ProgressBarTest, SegmentsPrecedeTheirHeartsAcrossTheBar) {
     }
     EXPECT_GT(bar->countDownLabel()->convertToWorldSpaceAR({0, 0}).y,
               bar->heartsList()[0]->convertToWorldSpaceAR({0, 0}).y);
+}
+
+TEST_F(ProgressBarTest, EveryHeartsRowFitsItsBar) {
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big" : "small");
+        auto bar = ProgressBar::progressBarWithPlayerLives(lives, big);
+        const float left = bar->barsList().front()->convertToWorldSpace({0, 0}).x;
+        const auto& last = *bar->heartsList().back();
+        const float right = last.convertToWorldSpace({last.contentSize().width, 0}).x;
+        EXPECT_LE(right - left, bar->contentSize().width);
+    }
 }
 
 // A bar destroyed before the lives stop ticking must stop observing with its destruction.
@@ -199,6 +212,20 @@ TEST_F(ProgressBarTest, EndOfLevelStarsFanOutAsTheyAreEarned) {
     EXPECT_FLOAT_EQ(three.iconSprite()->scale(), 1.0f);
     const fw::Color3B yellow = toColor3B(*KPThemeManager::sharedManager().defaultTheme()->dotYellowColor);
     EXPECT_EQ(three.iconSprite()->color(), yellow);
+}
+
+TEST_F(ProgressBarTest, FannedOutEndOfLevelStarsStandApart) {
+    auto bar = ProgressBar::progressBarWithStarScoreForEOG(KivoStarScore::starsWithValue1(1, 2, 3));
+    scene->addChild(bar);
+    for (const auto& star : {bar->starIcon1(), bar->starIcon2(), bar->starIcon3()}) {
+        bar->unlockStarForEOGPopup(*star);
+        harness->advance(0.7);
+    }
+    const auto halfWidth = [](const KPIconStar& star) { return star.contentSize().width * star.scale() / 2.0f; };
+    const auto& middle = *bar->starIcon3();
+    for (const auto& side : {bar->starIcon1(), bar->starIcon2()}) {
+        EXPECT_GE(std::fabs(side->positionX() - middle.positionX()), halfWidth(*side) + halfWidth(middle));
+    }
 }
 
 TEST_F(ProgressBarTest, TheSecondStarFirstStillFansTheFirstOut) {

@@ -9,6 +9,8 @@
 // First scene (startScene): an interrupted level of the player is restored into the gameplay
 // scene, unless the application grew a version since the last start; otherwise home. The choice
 // is made once and always before the first become-active, which drops the interrupted level.
+// The delegate holds the chosen scene only until startScene hands it to the caller that runs it,
+// so the scene (and its observers) goes when the director replaces it.
 //
 // Activity changes: resign active closes the analytics session and saves the player; the
 // background also saves a level in progress as the interrupted level and schedules the
@@ -50,7 +52,8 @@ public:
 
     // The launch sequence; true in every case.
     bool applicationDidFinishLaunching(const plat::Value::Map& launchOptions = {});
-    // The first scene (chosen once; later calls return the same scene).
+    // The first scene, for the caller that runs it (chosen once; later calls return the same scene
+    // while something else keeps it alive, and nothing once it is gone).
     std::shared_ptr<fw::Scene> startScene();
     // A newer application version than the stored one is stored, and the interrupted level is dropped.
     void checkIfAppWasUpdated();
@@ -66,12 +69,16 @@ public:
     void applicationDidRegisterUserNotificationSettings(bool badgeAllowed);
 
 private:
+    // Chooses the first scene once and holds it until startScene hands it over.
+    void chooseFirstScene();
     void sendAdvertisingIdentifier();
     void refreshPrices();
 
     RestoreSceneBuilder restoreSceneBuilder_;
     RunningLevelSaver runningLevelSaver_;
-    std::shared_ptr<fw::Scene> firstScene_;
+    bool firstSceneChosen_ = false;
+    std::shared_ptr<fw::Scene> firstSceneToHandOver_;
+    std::weak_ptr<fw::Scene> firstScene_;
 };
 
 }  // namespace zel

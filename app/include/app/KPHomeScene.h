@@ -1,6 +1,6 @@
 #pragma once
 // The title screen: the cream base, the backdrop fading in, falling snow, the logo, the two
-// characters and one Play button. The button appears (fading in over 2.5 s) once the configuration
+// characters and one Play button. The snow is born along the top edge over the whole width. The button appears (fading in over 2.5 s) once the configuration
 // server answered the variant request, whatever the answer, or at once when the internet is not
 // reachable, in which case no request is made. Play leads through the loading scene to the map;
 // the first tap counts, later ones do nothing.
@@ -14,6 +14,7 @@
 namespace fw {
 class LayerColor;
 class Node;
+class ParticleSystem;
 class Sprite;
 }
 
@@ -54,12 +55,14 @@ public:
     const std::shared_ptr<fw::Node>& charContainerNode() const { return charContainerNode_; }
     const std::shared_ptr<fw::Sprite>& backdrop() const { return backdrop_; }
     const std::shared_ptr<fw::LayerColor>& characterCover() const { return characterCover_; }
+    const std::shared_ptr<fw::ParticleSystem>& snow() const { return snow_; }
     const std::shared_ptr<KPNerys>& nerys() const { return nerys_; }
     const std::shared_ptr<KPTobin>& tobin() const { return tobin_; }
 
 private:
     void addNerysAndTobin();
     void addPlayButton();
+    void addSnow();
     void fadeInElements();
     void startCharactersRandomAnimations();
     void stopCharactersRandomAnimations();
@@ -76,6 +79,7 @@ private:
     std::shared_ptr<fw::Sprite> tobinGradient_;
     std::shared_ptr<fw::Node> charContainerNode_;
     std::shared_ptr<fw::LayerColor> characterCover_;
+    std::shared_ptr<fw::ParticleSystem> snow_;
 };
 
 }  // namespace zel

@@ -4,7 +4,9 @@
 // it is, shows a loading bar at that edge and moves the window 1.5 s later; the new limits apply
 // 1.0 s after the window changed (at once, with a jump to the last played level, when the change
 // came from autoScrollToLastPlayed). Every scroll step, automatic scrolls included, posts the
-// map-scrolled notification.
+// map-scrolled notification. A delayed load or limits step belongs to the window change it was
+// made for: once another change (a load, or the reload around the last played level after a
+// social-network refresh) came first, it does nothing.
 //
 // Scroll positions grow upward (the map scene turns flipped coordinates off); the content sits at
 // the negated scroll position.
@@ -85,8 +87,10 @@ private:
     void edgeCheck();
     void showBar(fw::LayerColor& bar, float y);
     void hideBar(fw::LayerColor& bar, float y);
-    // Runs `step` on the content after `delay` seconds, unless this view is gone by then.
+    // Runs `step` after `delay` seconds, unless this view is gone or the window changed by then.
     void afterDelay(double delay, void (KPMapScrollView::*step)());
+    // Every change of the window of loaded worlds this view asks for goes through here.
+    void changeWindow(void (KPMapContentNode::*change)());
     void loadAbove();
     void loadBelow();
     float edgeZone() const;
@@ -99,6 +103,8 @@ private:
     bool isLoading_ = false;
     bool shouldAutoUpdateToLastPlayed_ = false;
     bool isAutoScrolling_ = false;
+    // Counts the window changes; a delayed step made before the latest one is stale.
+    unsigned windowGeneration_ = 0;
     std::shared_ptr<fw::LayerColor> loadingHUDTop_;
     std::shared_ptr<fw::LayerColor> loadingHUDBottom_;
     plat::ObserverToken statusObserver_;
