@@ -58,6 +58,15 @@ constexpr float kLevelMusicVolume = 0.6f;
 constexpr int kUnderseaTheme = 1;
 constexpr int kGradientThemeSpace = 6;
 constexpr int kGradientThemeBeyond = 7;
+// The horizontal slides of the board and the bars' container (in from the left, and aside with the
+// side menu) carry this tag. Slides add up with other moves of a node, so a second one started
+// beside the first would land off its target: each replaces the one before instead.
+constexpr int kHorizontalSlideTag = 0x51de;
+
+void slideHorizontallyTo(fw::Node& node, float x) {
+    node.stopActionByTag(kHorizontalSlideTag);
+    KPTransitionHelper::transitionNodeToXPosition(node, x, 0.0f, false)->setTag(kHorizontalSlideTag);
+}
 
 fw::Color4F themeBackgroundColor() {
     return themeColorOrWhite(KPThemeManager::sharedManager().currentTheme()->backgroundColor);
@@ -246,7 +255,7 @@ void KivoGameDirector::switchColorBlindMode() {
 }
 
 void KivoGameDirector::transitionOnGameBoardAndHUD() {
-    if (gameBoard_) KPTransitionHelper::transitionOnScreenFromLeft(*gameBoard_, 0.0f);
+    if (gameBoard_) KPTransitionHelper::transitionOnScreenFromLeft(*gameBoard_, 0.0f)->setTag(kHorizontalSlideTag);
     if (topHUD_) topHUD_->transitionOnScreenWithDelay(0.0f);
     if (bottomHUD_) bottomHUD_->transitionOnScreenWithDelay(0.0f);
 }
@@ -511,16 +520,16 @@ void KivoGameDirector::transitionOnMenu() {
     if (gameBoard_) gameBoard_->forceTouchEnd();
     if (sideMenu_) KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, sideMenu_->activePosition().x);
     const float x = std::trunc(menuButtonWidth() - contentSize().width);
-    if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, x, 0.0f, false);
-    KPTransitionHelper::transitionNodeToXPosition(*mainContentContainer_, x, 0.0f, false);
+    if (gameBoard_) slideHorizontallyTo(*gameBoard_, x);
+    slideHorizontallyTo(*mainContentContainer_, x);
 }
 
 void KivoGameDirector::transitionOffMenu() {
     tagScreen("In Game");
     isMenuShowing_ = false;
     if (sideMenu_) KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, sideMenu_->inactivePosition().x);
-    if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, 0.0f, 0.0f, false);
-    KPTransitionHelper::transitionNodeToXPosition(*mainContentContainer_, 0.0f, 0.0f, false);
+    if (gameBoard_) slideHorizontallyTo(*gameBoard_, 0.0f);
+    slideHorizontallyTo(*mainContentContainer_, 0.0f);
 }
 
 void KivoGameDirector::pauseGame() {

@@ -256,6 +256,33 @@ TEST_F(SceneTest, SideMenuPausesTheClockAndSlidesTheBoardUntilATapOnTheBoard) {
     EXPECT_EQ(scene->puzzle()->limiterAmount(), secondsBefore - 2);
 }
 
+// The menu's slides of the board and the bars' container add up with other moves of those nodes;
+// one started before the last came to rest must still land exactly where the menu puts them.
+TEST_F(SceneTest, SideMenuClosedOrReopenedMidSlideLandsExactlyOnItsTarget) {
+    openAndStart(level(kMoves, 10, kPlayable));
+    const float aside = 50.0f - 320.0f;
+    const struct {
+        const char* name;
+        int clicks;
+        float landsAt;
+    } cases[] = {{"closed mid-slide", 2, 0.0f}, {"closed and opened again mid-slide", 3, aside}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const double gap : {0.1, 0.3, 0.6}) {
+            SCOPED_TRACE(gap);
+            for (int click = 0; click < c.clicks; ++click) {
+                scene->onTopBarMenuClicked();
+                harness.advance(gap);
+            }
+            harness.advance(kSlideSettle);
+            EXPECT_EQ(scene->gameBoard()->position().x, c.landsAt);
+            EXPECT_EQ(scene->mainContentContainer()->position().x, c.landsAt);
+            if (scene->isMenuShowing()) scene->onTopBarMenuClicked();
+            harness.advance(kSlideSettle);
+        }
+    }
+}
+
 TEST_F(SceneTest, MenuOnAnEndedRoundDoesNotWakeTheBoard) {
     openAndStart(level(kMoves, 10, kDeadRow));
     ASSERT_TRUE(scene->gameMode()->gameIsOver());
