@@ -271,12 +271,26 @@ void KivoGameDirector::tagScreen(const std::string& name) { tagCurrentScreen(nam
 // ---- delayed steps --------------------------------------------------------------------------------
 
 void KivoGameDirector::performAfterDelay(double seconds, std::function<void(KivoGameDirector&)> step) {
+    performAfterDelayInScene(seconds, [serial = roundSerial_, step = std::move(step)](KivoGameDirector& scene) {
+        if (scene.isRoundCurrent(serial)) step(scene);
+    });
+}
+
+void KivoGameDirector::performAfterDelayInScene(double seconds, std::function<void(KivoGameDirector&)> step) {
     std::weak_ptr<KivoGameDirector> weak = self();
     plat::RunLoop::main().performAfterDelay(seconds, [weak, step = std::move(step)] {
         auto scene = weak.lock();
         if (!scene || scene->isLeaving()) return;
         step(*scene);
     });
+}
+
+void KivoGameDirector::beginRound() {
+    ++roundSerial_;
+    isBoardBuiltInRound_ = false;
+    isMoveMadeInRound_ = false;
+    isEndShownInRound_ = false;
+    isFailureReportedInRound_ = false;
 }
 
 bool KivoGameDirector::isRoundLive() const {
@@ -291,10 +305,7 @@ void KivoGameDirector::showPopUpForSOG() {
         const auto& goal = me->currentQuest()->questGoal();
         goal->setPreviousAmount(goal->currentAmount());
     }
-    isBoardBuiltInRound_ = false;
-    isMoveMadeInRound_ = false;
-    isEndShownInRound_ = false;
-    isFailureReportedInRound_ = false;
+    beginRound();
     disableGameBoardTouches();
     disableTopHUD();
     performAfterDelay(kSlideInDelay, [](KivoGameDirector& scene) {
@@ -330,10 +341,7 @@ void KivoGameDirector::startFirstRound() {
 }
 
 void KivoGameDirector::startRestoredRound() {
-    isBoardBuiltInRound_ = false;
-    isMoveMadeInRound_ = false;
-    isEndShownInRound_ = false;
-    isFailureReportedInRound_ = false;
+    beginRound();
     performAfterDelay(kSlideInDelay, [](KivoGameDirector& scene) { scene.transitionOnGameBoardAndHUD(); });
     performAfterDelay(kBuildBoardDelay, [](KivoGameDirector& scene) { scene.makePuzzleBoard(); });
     performAfterDelay(kRestoredStartRoundDelay, [](KivoGameDirector& scene) { scene.gameMode_->startRound(); });
@@ -459,7 +467,7 @@ void KivoGameDirector::slideMessageOffAndRemove(const std::shared_ptr<PopUpLarge
     if (!message) return;
     message->transitionOffScreenWithDelay(0.0f);
     std::weak_ptr<PopUpLargeHeaderOnly> weakMessage = message;
-    performAfterDelay(kMessageRemoveDelay, [weakMessage](KivoGameDirector&) {
+    performAfterDelayInScene(kMessageRemoveDelay, [weakMessage](KivoGameDirector&) {
         if (auto gone = weakMessage.lock()) gone->removeFromParent();
     });
 }
@@ -900,6 +908,7 @@ void KivoGameDirector::restartRound() {
     gameMode_->resetRound();
     removeGameHUD();
     initializeGameHUD();
+    // The reset's own settle reports are not the next round's.
     isBoardBuiltInRound_ = false;
     gameBoard_->reset();
     showPopUpForSOG();

@@ -11,9 +11,11 @@
 // A restored level skips the start pop-up: board built 0.5 s, round started 0.65 s after entering.
 //
 // Every delayed step is a delayed call on the main run loop that holds the scene weakly and does
-// nothing once the scene is gone or leaving; each step checks the state it needs, since none is
-// cancelled when the flow changes (a tap that shuffles early leaves the timed shuffle step to find
-// its message gone).
+// nothing once the scene is gone or leaving. A step of a round also does nothing once its round
+// was replaced (a restart or a replay begins a new round): each round has a serial, and the step
+// carries the serial it was scheduled in. Within its round each step checks the state it needs,
+// since none is cancelled when the flow changes (a tap that shuffles early leaves the timed
+// shuffle step to find its message gone).
 //
 // Touches: while the board takes touches the scene does not, and the other way round; the scene
 // then routes taps (start the round, close the side menu, shuffle at once). The round set over
@@ -326,8 +328,16 @@ private:
     void setBoardSizeAndPosition();
     void transitionOnStartOfGameGoalPopUp();
     void transitionOffStartOfGameGoalPopUp();
-    // Runs `step` on this scene `seconds` from now, unless the scene is gone or leaving by then.
+    // Runs `step` on this scene `seconds` from now, unless the scene is gone or leaving by then, or
+    // the round it was scheduled in was replaced by a new one.
     void performAfterDelay(double seconds, std::function<void(KivoGameDirector&)> step);
+    // The same for a step that belongs to the scene rather than to a round (removing a message
+    // that slid off, leaving the level): only a scene gone or leaving skips it.
+    void performAfterDelayInScene(double seconds, std::function<void(KivoGameDirector&)> step);
+    // A new round: a fresh serial and the per-round flags cleared, so that no step of the round
+    // before acts on this one.
+    void beginRound();
+    bool isRoundCurrent(unsigned serial) const { return serial == roundSerial_; }
     std::shared_ptr<KivoGameDirector> self();
     // The round is playing or paused: neither waiting to be over nor over.
     bool isRoundLive() const;
@@ -372,6 +382,8 @@ private:
     std::shared_ptr<KivoPuzzleMode> gameMode_;
     std::shared_ptr<KivoGameBoardGrid> gameBoard_;
 
+    // Bumped by beginRound() alone: a delayed step of an older round finds it changed.
+    unsigned roundSerial_ = 0;
     // The board of this round was laid: settles reported before (by the reset of a replay) are
     // not this round's.
     bool isBoardBuiltInRound_ = false;
