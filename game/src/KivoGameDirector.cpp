@@ -291,6 +291,7 @@ void KivoGameDirector::beginRound() {
     isMoveMadeInRound_ = false;
     isEndShownInRound_ = false;
     isFailureReportedInRound_ = false;
+    isWaitingForCrateEffect_ = false;
 }
 
 bool KivoGameDirector::isRoundLive() const {
@@ -441,7 +442,12 @@ void KivoGameDirector::showShufflePopUp() {
     messagePopup_ = PopUpLargeHeaderOnly::popUpWithTitle(plat::localized("SHUFFLE!"),
                                                          plat::localized("No More Possible Moves"));
     addChild(messagePopup_, kZPopUp);
-    if (isMenuShowing_) transitionOffMenu();
+    if (isMenuShowing_) {
+        transitionOffMenu();
+        // Closing the menu ends its pause, as a tap on the board would: the clock runs on, and the
+        // board stays still until the shuffle step gives it back.
+        gameMode_->unpauseGame();
+    }
     messagePopup_->transitionOnScreenWithDelay(0.0f);
     std::weak_ptr<PopUpLargeHeaderOnly> shown = messagePopup_;
     performAfterDelay(kShuffleMessageSeconds, [shown](KivoGameDirector& scene) {
@@ -482,7 +488,12 @@ void KivoGameDirector::disableGameBoardTouches() {
     setUserInteractionEnabled(true);
 }
 
+bool KivoGameDirector::mayTakeBoardTouches() const {
+    return isRoundLive() && !gameMode_->gameIsPaused() && !isWaitingForCrateEffect_;
+}
+
 void KivoGameDirector::enableGameBoardTouches() {
+    if (!mayTakeBoardTouches()) return;
     if (gameBoard_) {
         gameBoard_->setTouchesEnabled(true);
         gameBoard_->setUserInteractionEnabled(true);
@@ -495,6 +506,7 @@ void KivoGameDirector::disableTopHUD() {
 }
 
 void KivoGameDirector::enableTopHUD() {
+    if (isWaitingForCrateEffect_) return;
     setTopHUDTouchesEnabled(true);
 }
 
@@ -599,6 +611,10 @@ void KivoGameDirector::madeOneBonusMoveForEOGInGameBoard() {
 }
 
 void KivoGameDirector::doneAnimatingSupplyCrateInGameBoard() {
+    isWaitingForCrateEffect_ = false;
+    // An effect that ends after the round was decided (a fire freeze running out on the last
+    // move) gives nothing back: the end of the round owns the touches.
+    if (!isRoundLive()) return;
     enableGameBoardTouches();
     enableTopHUD();
 }

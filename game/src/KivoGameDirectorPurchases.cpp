@@ -40,6 +40,7 @@ void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& bu
     }
     me->setSupplyCrateQuantity(me->supplyCrateQuantity() - 1);
     me->archiveMe();
+    isWaitingForCrateEffect_ = true;
     if (button) button->removeFromParent();
     transitionOffStartOfGameGoalPopUp();
     isWaitingForTouchToStartRound_ = false;

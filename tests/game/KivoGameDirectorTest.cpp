@@ -11,6 +11,8 @@
 #include "game/PopUpGameStartGoals.h"
 #include "game/SideButtonForHUD.h"
 #include "fw/Sprite.h"
+#include "model/KivoPuzzlePowerUp.h"
+#include "model/PowerUpType.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/RunLoop.h"
@@ -281,6 +283,50 @@ TEST_F(SceneTest, SideMenuClosedOrReopenedMidSlideLandsExactlyOnItsTarget) {
             harness.advance(kSlideSettle);
         }
     }
+}
+
+// A settle that finds no possible move while the side menu pauses a timed round: the shuffle
+// message closes the menu, and the round it gives the board back to runs its clock.
+TEST_F(SceneTest, ShuffleThatClosesTheMenuResumesThePausedRoundWithItsClock) {
+    open(level(kTimed, 30, kStuck));
+    harness.advance(0.3);
+    tapScene();
+    harness.advance(0.2);
+    scene->onTopBarMenuClicked();
+    ASSERT_TRUE(scene->gameMode()->gameIsPaused());
+    for (int frame = 0; frame < 120 && !scene->isShuffleMessageShowing(); ++frame) harness.step();
+    ASSERT_TRUE(scene->isShuffleMessageShowing());
+    EXPECT_FALSE(scene->isMenuShowing()) << "the message closes the menu";
+
+    ASSERT_TRUE(waitForPlayableBoard());
+    EXPECT_FALSE(scene->gameMode()->gameIsPaused());
+    EXPECT_NE(scene->gameMode()->modeTimer(), nullptr);
+    const int seconds = scene->puzzle()->limiterAmount();
+    harness.advance(2.0);
+    EXPECT_LT(scene->puzzle()->limiterAmount(), seconds) << "the clock runs while the board takes moves";
+}
+
+// A fire freeze whose last turn is the level's last move ends its effect after the round is
+// decided; that end must not give the board or the top bar back under the out-of-moves card.
+TEST_F(SceneTest, FireFreezeEndingOnTheLastMoveGivesNoTouchesBack) {
+    auto puzzle = level(kMoves, 1, kPlayable);
+    openAndStart(puzzle);
+    auto freeze = zel::KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpFireFreeze);
+    freeze->setQuantity(0);
+    scene->setPowerUp(freeze);
+    scene->gameBoard()->getPowerUp(freeze);
+    harness.advance(0.5);
+    ASSERT_TRUE(scene->gameBoard()->touchesEnabled());
+
+    dragCells({{2, 0}, {2, 1}, {2, 2}});
+    ASSERT_EQ(puzzle->limiterAmount(), 0);
+    EXPECT_FALSE(scene->powerUp()) << "the freeze ran out with the move";
+    for (int frame = 0; frame < 240; ++frame) {
+        harness.step();
+        ASSERT_FALSE(scene->gameBoard()->touchesEnabled()) << "frame " << frame;
+        ASSERT_FALSE(scene->topHUD()->menuButton()->bgButton()->isEnabled()) << "frame " << frame;
+    }
+    EXPECT_TRUE(scene->gameMode()->gameIsOver());
 }
 
 TEST_F(SceneTest, MenuOnAnEndedRoundDoesNotWakeTheBoard) {

@@ -152,10 +152,12 @@ public:
 
     // ---- touches and the side menu ------------------------------------------------------------
     void disableGameBoardTouches();
+    // Gives the board its touches back, only to a round that may take them (mayTakeBoardTouches).
     void enableGameBoardTouches();
     void disableTopHUD();
     void setTopHUDTouchesEnabled(bool enabled);
     bool playerHoldsASupplyCrate() const;
+    // The top bar's buttons back, except while a crate start waits for its prize's effect.
     void enableTopHUD();
     void onTopBarMenuClicked();
     void transitionOnMenu();
@@ -341,6 +343,8 @@ private:
     std::shared_ptr<KivoGameDirector> self();
     // The round is playing or paused: neither waiting to be over nor over.
     bool isRoundLive() const;
+    // A live round, not paused, whose crate start (if any) has seen its prize's effect end.
+    bool mayTakeBoardTouches() const;
     // A dead board: no two zezu of one colour, or none that can be joined.
     bool isBoardDead() const;
     // A dead board ends the round: a won level through its ordinary end, a lost one at once.
@@ -392,6 +396,9 @@ private:
     // The end of this round was shown, or its failure was reported (each once per round).
     bool isEndShownInRound_ = false;
     bool isFailureReportedInRound_ = false;
+    // A crate start waits for its prize's effect to end: until then nothing but that end gives
+    // touches back (a shuffle of a stuck board comes in the middle of the wheel).
+    bool isWaitingForCrateEffect_ = false;
     int endSequencesShown_ = 0;
     std::shared_ptr<fw::Sprite> backgroundDecoration_;
     plat::ObserverToken colorBlindObserver_;
