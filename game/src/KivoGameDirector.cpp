@@ -343,6 +343,8 @@ void KivoGameDirector::startFirstRound() {
 
 void KivoGameDirector::startRestoredRound() {
     beginRound();
+    // The saved board was played: cleared, it ends at its first settle like any cleared board.
+    isMoveMadeInRound_ = true;
     performAfterDelay(kSlideInDelay, [](KivoGameDirector& scene) { scene.transitionOnGameBoardAndHUD(); });
     performAfterDelay(kBuildBoardDelay, [](KivoGameDirector& scene) { scene.makePuzzleBoard(); });
     performAfterDelay(kRestoredStartRoundDelay, [](KivoGameDirector& scene) { scene.gameMode_->startRound(); });

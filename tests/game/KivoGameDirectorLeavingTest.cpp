@@ -384,6 +384,28 @@ TEST_F(LeavingTest, NothingIsSavedBeforeTheBoardIsBuiltNorDuringTheEnd) {
     EXPECT_FALSE(player().currentPuzzle());
 }
 
+// A fixed board cleared by its last move waits a second for its card; saved in that second, the
+// empty board comes back, and it must end rather than wait for a move it cannot have.
+TEST_F(LeavingTest, AFixedBoardSavedClearedBeforeItsCardEndsWhenRestored) {
+    auto puzzle = level(kFixed, 0, {"P P"});
+    puzzle->setGoalsList({});
+    puzzle->setDotIndexList({0});
+    openAndStart(puzzle);
+    dragCells({{0, 0}, {0, 1}});
+    harness.advance(0.5);
+    ASSERT_TRUE(scene->gameMode()->gameIsOver());
+    ASSERT_EQ(scene->endSequencesShown(), 0) << "the card is still to come";
+    scene->attemptToSaveLayout();
+    ASSERT_TRUE(player().archiveMe());
+
+    const auto restored = savedPlayer().currentPuzzle();
+    ASSERT_TRUE(restored);
+    open(restored, true);
+    harness.advance(3.0);
+    EXPECT_TRUE(scene->gameMode()->gameIsOver());
+    EXPECT_EQ(scene->endSequencesShown(), 1);
+}
+
 TEST_F(LeavingTest, ASavedLevelPlaysOnWithTheSameBoardLimiterScoreAndGoals) {
     auto puzzle = level(kMoves, 10, kPlayable);
     startAndMove(puzzle);
