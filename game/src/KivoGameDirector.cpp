@@ -292,6 +292,7 @@ void KivoGameDirector::beginRound() {
     isEndShownInRound_ = false;
     isFailureReportedInRound_ = false;
     isWaitingForCrateEffect_ = false;
+    offerState_ = OfferState::None;
 }
 
 bool KivoGameDirector::isRoundLive() const {

@@ -276,7 +276,9 @@ public:
     void addPowerUpsPopUp();
     void transitionOnPowerUpsPopUp();
     void transitionOffPowerUpsPopUp();
-    // Free the first time, otherwise bought through the purchase overlay.
+    // Free the first time, otherwise bought through the purchase overlay. The offer takes one
+    // answer: after the first (a power-up taken, a purchase begun, "Call It Quits") its buttons do
+    // nothing, until a purchase that fails or is cancelled opens it again.
     void onPowerUpButtonTapped(KPPurchaseButton& button);
     void purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
     // The round leaves its end and goes on with the power-up's grant.
@@ -421,6 +423,12 @@ private:
     std::shared_ptr<Dot> dotForTheBombExplanation() const;
     // The offer declined: the level ends as lost (the fail card).
     void declinePowerUpOffer();
+    // Where the offer's answer stands: no offer waiting, the offer waiting for its answer, or its
+    // power-up being bought (a failed or cancelled purchase opens the offer again).
+    enum class OfferState { None, Open, Buying };
+    // The offer's answer taken: further taps on its buttons do nothing.
+    void closeOffer();
+    OfferState offerState_ = OfferState::None;
     std::shared_ptr<PopUpCallItQuitsAndPowerUps> callItQuitsAndPowerUpsPopUp_;
     std::shared_ptr<KivoPuzzlePowerUpTutorialOverlay> powerUpTutorialOverlay_;
 };
