@@ -58,6 +58,15 @@ constexpr float kLevelMusicVolume = 0.6f;
 constexpr int kUnderseaTheme = 1;
 constexpr int kGradientThemeSpace = 6;
 constexpr int kGradientThemeBeyond = 7;
+// The horizontal slides of the board and the bars' container (in from the left, and aside with the
+// side menu) carry this tag. Slides add up with other moves of a node, so a second one started
+// beside the first would land off its target: each replaces the one before instead.
+constexpr int kHorizontalSlideTag = 0x51de;
+
+void slideHorizontallyTo(fw::Node& node, float x) {
+    node.stopActionByTag(kHorizontalSlideTag);
+    KPTransitionHelper::transitionNodeToXPosition(node, x, 0.0f, false)->setTag(kHorizontalSlideTag);
+}
 
 fw::Color4F themeBackgroundColor() {
     return themeColorOrWhite(KPThemeManager::sharedManager().currentTheme()->backgroundColor);
@@ -246,7 +255,7 @@ void KivoGameDirector::switchColorBlindMode() {
 }
 
 void KivoGameDirector::transitionOnGameBoardAndHUD() {
-    if (gameBoard_) KPTransitionHelper::transitionOnScreenFromLeft(*gameBoard_, 0.0f);
+    if (gameBoard_) KPTransitionHelper::transitionOnScreenFromLeft(*gameBoard_, 0.0f)->setTag(kHorizontalSlideTag);
     if (topHUD_) topHUD_->transitionOnScreenWithDelay(0.0f);
     if (bottomHUD_) bottomHUD_->transitionOnScreenWithDelay(0.0f);
 }
@@ -262,12 +271,28 @@ void KivoGameDirector::tagScreen(const std::string& name) { tagCurrentScreen(nam
 // ---- delayed steps --------------------------------------------------------------------------------
 
 void KivoGameDirector::performAfterDelay(double seconds, std::function<void(KivoGameDirector&)> step) {
+    performAfterDelayInScene(seconds, [serial = roundSerial_, step = std::move(step)](KivoGameDirector& scene) {
+        if (scene.isRoundCurrent(serial)) step(scene);
+    });
+}
+
+void KivoGameDirector::performAfterDelayInScene(double seconds, std::function<void(KivoGameDirector&)> step) {
     std::weak_ptr<KivoGameDirector> weak = self();
     plat::RunLoop::main().performAfterDelay(seconds, [weak, step = std::move(step)] {
         auto scene = weak.lock();
         if (!scene || scene->isLeaving()) return;
         step(*scene);
     });
+}
+
+void KivoGameDirector::beginRound() {
+    ++roundSerial_;
+    isBoardBuiltInRound_ = false;
+    isMoveMadeInRound_ = false;
+    isEndShownInRound_ = false;
+    isFailureReportedInRound_ = false;
+    isWaitingForCrateEffect_ = false;
+    offerState_ = OfferState::None;
 }
 
 bool KivoGameDirector::isRoundLive() const {
@@ -282,10 +307,7 @@ void KivoGameDirector::showPopUpForSOG() {
         const auto& goal = me->currentQuest()->questGoal();
         goal->setPreviousAmount(goal->currentAmount());
     }
-    isBoardBuiltInRound_ = false;
-    isMoveMadeInRound_ = false;
-    isEndShownInRound_ = false;
-    isFailureReportedInRound_ = false;
+    beginRound();
     disableGameBoardTouches();
     disableTopHUD();
     performAfterDelay(kSlideInDelay, [](KivoGameDirector& scene) {
@@ -321,10 +343,9 @@ void KivoGameDirector::startFirstRound() {
 }
 
 void KivoGameDirector::startRestoredRound() {
-    isBoardBuiltInRound_ = false;
-    isMoveMadeInRound_ = false;
-    isEndShownInRound_ = false;
-    isFailureReportedInRound_ = false;
+    beginRound();
+    // The saved board was played: cleared, it ends at its first settle like any cleared board.
+    isMoveMadeInRound_ = true;
     performAfterDelay(kSlideInDelay, [](KivoGameDirector& scene) { scene.transitionOnGameBoardAndHUD(); });
     performAfterDelay(kBuildBoardDelay, [](KivoGameDirector& scene) { scene.makePuzzleBoard(); });
     performAfterDelay(kRestoredStartRoundDelay, [](KivoGameDirector& scene) { scene.gameMode_->startRound(); });
@@ -424,7 +445,12 @@ void KivoGameDirector::showShufflePopUp() {
     messagePopup_ = PopUpLargeHeaderOnly::popUpWithTitle(plat::localized("SHUFFLE!"),
                                                          plat::localized("No More Possible Moves"));
     addChild(messagePopup_, kZPopUp);
-    if (isMenuShowing_) transitionOffMenu();
+    if (isMenuShowing_) {
+        transitionOffMenu();
+        // Closing the menu ends its pause, as a tap on the board would: the clock runs on, and the
+        // board stays still until the shuffle step gives it back.
+        gameMode_->unpauseGame();
+    }
     messagePopup_->transitionOnScreenWithDelay(0.0f);
     std::weak_ptr<PopUpLargeHeaderOnly> shown = messagePopup_;
     performAfterDelay(kShuffleMessageSeconds, [shown](KivoGameDirector& scene) {
@@ -450,7 +476,7 @@ void KivoGameDirector::slideMessageOffAndRemove(const std::shared_ptr<PopUpLarge
     if (!message) return;
     message->transitionOffScreenWithDelay(0.0f);
     std::weak_ptr<PopUpLargeHeaderOnly> weakMessage = message;
-    performAfterDelay(kMessageRemoveDelay, [weakMessage](KivoGameDirector&) {
+    performAfterDelayInScene(kMessageRemoveDelay, [weakMessage](KivoGameDirector&) {
         if (auto gone = weakMessage.lock()) gone->removeFromParent();
     });
 }
@@ -465,7 +491,12 @@ void KivoGameDirector::disableGameBoardTouches() {
     setUserInteractionEnabled(true);
 }
 
+bool KivoGameDirector::mayTakeBoardTouches() const {
+    return isRoundLive() && !gameMode_->gameIsPaused() && !isWaitingForCrateEffect_;
+}
+
 void KivoGameDirector::enableGameBoardTouches() {
+    if (!mayTakeBoardTouches()) return;
     if (gameBoard_) {
         gameBoard_->setTouchesEnabled(true);
         gameBoard_->setUserInteractionEnabled(true);
@@ -478,6 +509,7 @@ void KivoGameDirector::disableTopHUD() {
 }
 
 void KivoGameDirector::enableTopHUD() {
+    if (isWaitingForCrateEffect_) return;
     setTopHUDTouchesEnabled(true);
 }
 
@@ -511,16 +543,16 @@ void KivoGameDirector::transitionOnMenu() {
     if (gameBoard_) gameBoard_->forceTouchEnd();
     if (sideMenu_) KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, sideMenu_->activePosition().x);
     const float x = std::trunc(menuButtonWidth() - contentSize().width);
-    if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, x, 0.0f, false);
-    KPTransitionHelper::transitionNodeToXPosition(*mainContentContainer_, x, 0.0f, false);
+    if (gameBoard_) slideHorizontallyTo(*gameBoard_, x);
+    slideHorizontallyTo(*mainContentContainer_, x);
 }
 
 void KivoGameDirector::transitionOffMenu() {
     tagScreen("In Game");
     isMenuShowing_ = false;
     if (sideMenu_) KPTransitionHelper::transitionNodeToXPosition(*sideMenu_, sideMenu_->inactivePosition().x);
-    if (gameBoard_) KPTransitionHelper::transitionNodeToXPosition(*gameBoard_, 0.0f, 0.0f, false);
-    KPTransitionHelper::transitionNodeToXPosition(*mainContentContainer_, 0.0f, 0.0f, false);
+    if (gameBoard_) slideHorizontallyTo(*gameBoard_, 0.0f);
+    slideHorizontallyTo(*mainContentContainer_, 0.0f);
 }
 
 void KivoGameDirector::pauseGame() {
@@ -582,6 +614,10 @@ void KivoGameDirector::madeOneBonusMoveForEOGInGameBoard() {
 }
 
 void KivoGameDirector::doneAnimatingSupplyCrateInGameBoard() {
+    isWaitingForCrateEffect_ = false;
+    // An effect that ends after the round was decided (a fire freeze running out on the last
+    // move) gives nothing back: the end of the round owns the touches.
+    if (!isRoundLive()) return;
     enableGameBoardTouches();
     enableTopHUD();
 }
@@ -891,6 +927,7 @@ void KivoGameDirector::restartRound() {
     gameMode_->resetRound();
     removeGameHUD();
     initializeGameHUD();
+    // The reset's own settle reports are not the next round's.
     isBoardBuiltInRound_ = false;
     gameBoard_->reset();
     showPopUpForSOG();

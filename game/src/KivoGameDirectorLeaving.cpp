@@ -85,7 +85,7 @@ void KivoGameDirector::onExitGameTapped() {
         addWarningWithCTA(plat::localized("Exit Game"), plat::localized("You will lose a life."),
                           plat::localized("Are you sure?"));
     } else {
-        performAfterDelay(kExitUnstartedDelay, [](KivoGameDirector& scene) { scene.exitGame(); });
+        performAfterDelayInScene(kExitUnstartedDelay, [](KivoGameDirector& scene) { scene.exitGame(); });
     }
     // The menu paused the round; it stays paused until the warning is declined.
     transitionOffMenu();
@@ -131,7 +131,7 @@ void KivoGameDirector::hideWarningWithCTA() {
 
 void KivoGameDirector::onActionPopUpButtonTapped() {
     if (isAttemptingExit_) {
-        performAfterDelay(kConfirmedLeaveDelay, [](KivoGameDirector& scene) { scene.exitGame(); });
+        performAfterDelayInScene(kConfirmedLeaveDelay, [](KivoGameDirector& scene) { scene.exitGame(); });
         hideWarningWithCTA();
         checkForLifeRemoval();
     } else if (isAttemptingRestart_) {

@@ -111,6 +111,12 @@ void KivoGameDirector::addPowerUpsPopUp() {
         if (auto scene = weak.lock()) scene->onPowerUpGameEndButtonTapped();
     });
     addChild(callItQuitsAndPowerUpsPopUp_, kZPopUp);
+    offerState_ = OfferState::Open;
+}
+
+void KivoGameDirector::closeOffer() {
+    offerState_ = OfferState::None;
+    if (callItQuitsAndPowerUpsPopUp_) callItQuitsAndPowerUpsPopUp_->disableTouch();
 }
 
 void KivoGameDirector::transitionOnPowerUpsPopUp() {
@@ -126,10 +132,15 @@ void KivoGameDirector::transitionOffPowerUpsPopUp() {
 }
 
 void KivoGameDirector::onPowerUpButtonTapped(KPPurchaseButton& button) {
+    // Two fingers can land on the card in one frame: only the first answer counts.
+    if (offerState_ != OfferState::Open) return;
     fw::audioEngine().playEffect("powerupPurchase.caf");
     const auto powerUp = button.powerUp();
     if (!powerUp) return;
     if (powerUp->isTutorialWatched()) {
+        if (!powerUp->purchaseItem()) return;
+        closeOffer();
+        offerState_ = OfferState::Buying;
         purchasePowerUp(powerUp);
     } else {
         getEOGPowerUp(powerUp);
@@ -154,6 +165,7 @@ void KivoGameDirector::purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>&
 // ---- granting -------------------------------------------------------------------------------------
 
 void KivoGameDirector::getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp) {
+    closeOffer();
     powerUp_ = powerUp;
     gameMode_->setGameIsPaused(false);
     gameMode_->setGameIsOver(false);
@@ -204,6 +216,8 @@ void KivoGameDirector::setLimiter(int amount) {
 }
 
 void KivoGameDirector::onPowerUpGameEndButtonTapped() {
+    if (offerState_ != OfferState::Open) return;
+    closeOffer();
     transitionOffPowerUpsPopUp();
     declinePowerUpOffer();
 }
@@ -213,6 +227,10 @@ void KivoGameDirector::declinePowerUpOffer() { showFailCard(); }
 void KivoGameDirector::purchaseOverlayTouchesOfOffer(bool enabled) {
     if (!callItQuitsAndPowerUpsPopUp_) return;
     if (enabled) {
+        // The overlay closes: an offer whose purchase did not grant it waits for an answer again;
+        // an answered one keeps its buttons off.
+        if (offerState_ == OfferState::None) return;
+        offerState_ = OfferState::Open;
         callItQuitsAndPowerUpsPopUp_->enableTouch();
     } else {
         callItQuitsAndPowerUpsPopUp_->disableTouch();

@@ -40,6 +40,7 @@ void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& bu
     }
     me->setSupplyCrateQuantity(me->supplyCrateQuantity() - 1);
     me->archiveMe();
+    isWaitingForCrateEffect_ = true;
     if (button) button->removeFromParent();
     transitionOffStartOfGameGoalPopUp();
     isWaitingForTouchToStartRound_ = false;
@@ -51,9 +52,10 @@ void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& bu
     powerUpSpinner_->setPosition(centre.x, centre.y - kSpinnerDrop * (isIpad_ ? 2.0f : 1.0f));
     addChild(powerUpSpinner_, kZPopUp);
     std::weak_ptr<KivoGameDirector> weak = self();
-    powerUpSpinner_->showPowerUpSpinnerWithEndBlock([weak](const std::shared_ptr<KivoPuzzlePowerUp>& prize) {
+    powerUpSpinner_->showPowerUpSpinnerWithEndBlock([weak, serial = roundSerial_](
+                                                        const std::shared_ptr<KivoPuzzlePowerUp>& prize) {
         auto scene = weak.lock();
-        if (!scene || scene->isLeaving()) return;
+        if (!scene || scene->isLeaving() || !scene->isRoundCurrent(serial)) return;
         scene->getSupplyCrate(prize);
     });
 }

@@ -93,6 +93,35 @@ TEST_F(LeavingTest, RestartBeforeAnyMoveRestartsAtOnceWithoutALife) {
     EXPECT_EQ(lives(), 5);
 }
 
+// The first round's board build (0.5 s) and round start (0.8 s) are still due when the round is
+// restarted: they belong to the old round and must not lay a board under the new start card nor
+// run a timed level's clock before play.
+TEST_F(LeavingTest, RestartInTheFirstSecondLeavesNoStepOfTheOldRoundRunning) {
+    for (const double restartAfter : {0.1, 0.45, 0.7}) {
+        SCOPED_TRACE(restartAfter);
+        auto puzzle = level(kTimed, 30, kPlayable);
+        open(puzzle);
+        harness.advance(0.3);
+        tapScene();
+        harness.advance(restartAfter);
+        scene->onTopBarMenuClicked();
+        scene->onRestartGameTapped();
+        ASSERT_FALSE(scene->isAttemptingRestart()) << "no move yet: restarted at once";
+
+        harness.advance(2.0);
+        EXPECT_TRUE(scene->isWaitingForTouchToStartRound());
+        EXPECT_TRUE(scene->gameBoard()->zezu().empty()) << "no board under the start card";
+        EXPECT_EQ(scene->gameMode()->modeTimer(), nullptr) << "no clock before play";
+        EXPECT_EQ(puzzle->limiterAmount(), 30);
+
+        tapScene();
+        harness.advance(0.55);
+        EXPECT_EQ(scene->gameBoard()->zezu().size(), 9u) << "one board, laid by the new round";
+        harness.advance(0.3);
+        EXPECT_NE(scene->gameMode()->modeTimer(), nullptr);
+    }
+}
+
 TEST_F(LeavingTest, RestartAfterAMoveWarnsAndConfirmingRestartsLaterWithALifeFewer) {
     auto puzzle = level(kMoves, 10, kPlayable);
     startAndMove(puzzle);
@@ -353,6 +382,28 @@ TEST_F(LeavingTest, NothingIsSavedBeforeTheBoardIsBuiltNorDuringTheEnd) {
     ASSERT_TRUE(scene->gameOverPopUp()) << "the fail card is up";
     scene->attemptToSaveLayout();
     EXPECT_FALSE(player().currentPuzzle());
+}
+
+// A fixed board cleared by its last move waits a second for its card; saved in that second, the
+// empty board comes back, and it must end rather than wait for a move it cannot have.
+TEST_F(LeavingTest, AFixedBoardSavedClearedBeforeItsCardEndsWhenRestored) {
+    auto puzzle = level(kFixed, 0, {"P P"});
+    puzzle->setGoalsList({});
+    puzzle->setDotIndexList({0});
+    openAndStart(puzzle);
+    dragCells({{0, 0}, {0, 1}});
+    harness.advance(0.5);
+    ASSERT_TRUE(scene->gameMode()->gameIsOver());
+    ASSERT_EQ(scene->endSequencesShown(), 0) << "the card is still to come";
+    scene->attemptToSaveLayout();
+    ASSERT_TRUE(player().archiveMe());
+
+    const auto restored = savedPlayer().currentPuzzle();
+    ASSERT_TRUE(restored);
+    open(restored, true);
+    harness.advance(3.0);
+    EXPECT_TRUE(scene->gameMode()->gameIsOver());
+    EXPECT_EQ(scene->endSequencesShown(), 1);
 }
 
 TEST_F(LeavingTest, ASavedLevelPlaysOnWithTheSameBoardLimiterScoreAndGoals) {

@@ -11,6 +11,8 @@
 #include "game/PopUpGameStartGoals.h"
 #include "game/SideButtonForHUD.h"
 #include "fw/Sprite.h"
+#include "model/KivoPuzzlePowerUp.h"
+#include "model/PowerUpType.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/RunLoop.h"
@@ -254,6 +256,77 @@ TEST_F(SceneTest, SideMenuPausesTheClockAndSlidesTheBoardUntilATapOnTheBoard) {
     harness.advance(2.0);
     EXPECT_NEAR(scene->gameBoard()->position().x, 0.0f, 0.5f);
     EXPECT_EQ(scene->puzzle()->limiterAmount(), secondsBefore - 2);
+}
+
+// The menu's slides of the board and the bars' container add up with other moves of those nodes;
+// one started before the last came to rest must still land exactly where the menu puts them.
+TEST_F(SceneTest, SideMenuClosedOrReopenedMidSlideLandsExactlyOnItsTarget) {
+    openAndStart(level(kMoves, 10, kPlayable));
+    const float aside = 50.0f - 320.0f;
+    const struct {
+        const char* name;
+        int clicks;
+        float landsAt;
+    } cases[] = {{"closed mid-slide", 2, 0.0f}, {"closed and opened again mid-slide", 3, aside}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const double gap : {0.1, 0.3, 0.6}) {
+            SCOPED_TRACE(gap);
+            for (int click = 0; click < c.clicks; ++click) {
+                scene->onTopBarMenuClicked();
+                harness.advance(gap);
+            }
+            harness.advance(kSlideSettle);
+            EXPECT_EQ(scene->gameBoard()->position().x, c.landsAt);
+            EXPECT_EQ(scene->mainContentContainer()->position().x, c.landsAt);
+            if (scene->isMenuShowing()) scene->onTopBarMenuClicked();
+            harness.advance(kSlideSettle);
+        }
+    }
+}
+
+// A settle that finds no possible move while the side menu pauses a timed round: the shuffle
+// message closes the menu, and the round it gives the board back to runs its clock.
+TEST_F(SceneTest, ShuffleThatClosesTheMenuResumesThePausedRoundWithItsClock) {
+    open(level(kTimed, 30, kStuck));
+    harness.advance(0.3);
+    tapScene();
+    harness.advance(0.2);
+    scene->onTopBarMenuClicked();
+    ASSERT_TRUE(scene->gameMode()->gameIsPaused());
+    for (int frame = 0; frame < 120 && !scene->isShuffleMessageShowing(); ++frame) harness.step();
+    ASSERT_TRUE(scene->isShuffleMessageShowing());
+    EXPECT_FALSE(scene->isMenuShowing()) << "the message closes the menu";
+
+    ASSERT_TRUE(waitForPlayableBoard());
+    EXPECT_FALSE(scene->gameMode()->gameIsPaused());
+    EXPECT_NE(scene->gameMode()->modeTimer(), nullptr);
+    const int seconds = scene->puzzle()->limiterAmount();
+    harness.advance(2.0);
+    EXPECT_LT(scene->puzzle()->limiterAmount(), seconds) << "the clock runs while the board takes moves";
+}
+
+// A fire freeze whose last turn is the level's last move ends its effect after the round is
+// decided; that end must not give the board or the top bar back under the out-of-moves card.
+TEST_F(SceneTest, FireFreezeEndingOnTheLastMoveGivesNoTouchesBack) {
+    auto puzzle = level(kMoves, 1, kPlayable);
+    openAndStart(puzzle);
+    auto freeze = zel::KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpFireFreeze);
+    freeze->setQuantity(0);
+    scene->setPowerUp(freeze);
+    scene->gameBoard()->getPowerUp(freeze);
+    harness.advance(0.5);
+    ASSERT_TRUE(scene->gameBoard()->touchesEnabled());
+
+    dragCells({{2, 0}, {2, 1}, {2, 2}});
+    ASSERT_EQ(puzzle->limiterAmount(), 0);
+    EXPECT_FALSE(scene->powerUp()) << "the freeze ran out with the move";
+    for (int frame = 0; frame < 240; ++frame) {
+        harness.step();
+        ASSERT_FALSE(scene->gameBoard()->touchesEnabled()) << "frame " << frame;
+        ASSERT_FALSE(scene->topHUD()->menuButton()->bgButton()->isEnabled()) << "frame " << frame;
+    }
+    EXPECT_TRUE(scene->gameMode()->gameIsOver());
 }
 
 TEST_F(SceneTest, MenuOnAnEndedRoundDoesNotWakeTheBoard) {

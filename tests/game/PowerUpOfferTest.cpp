@@ -4,6 +4,7 @@
 // board, and the bomb explanation's dot.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SceneTestSupport.h"
@@ -71,6 +72,42 @@ TEST_F(PowerUpOfferTest, HeaderSaysWhyTheLevelStopped) {
     }
 }
 
+// Two fingers lift off the card in one frame: the first answer ends the offer, the other does
+// nothing (no fail card over a round that goes on, no life taken for a round that goes on).
+TEST_F(PowerUpOfferTest, TwoTapsInOneFrameGetOneAnswer) {
+    for (const bool powerUpFirst : {true, false}) {
+        SCOPED_TRACE(powerUpFirst ? "power-up first" : "Call It Quits first");
+        KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpAddMoves)->setTutorialNotWatched();
+        auto& lives = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe()->lives();
+        const int livesBefore = lives.currentNumberOfLives();
+        auto puzzle = level(kMoves, 10, kPlayable);
+        loseAndOffer(puzzle);
+        ASSERT_TRUE(scene->callItQuitsAndPowerUpsPopUp());
+        ASSERT_EQ(card().powerUpButtons().size(), 1u);
+        fw::Vec2 taps[] = {centreOf(*card().powerUpButtons().front()), centreOf(*card().gameEndButton())};
+        if (!powerUpFirst) std::swap(taps[0], taps[1]);
+        harness.touchBegan(taps[0], 0);
+        harness.touchBegan(taps[1], 1);
+        harness.step();
+        harness.touchEnded(taps[0], 0);
+        harness.touchEnded(taps[1], 1);
+        harness.advance(1.0);
+
+        if (powerUpFirst) {
+            EXPECT_FALSE(scene->gameMode()->gameIsOver());
+            EXPECT_FALSE(scene->gameOverPopUp()) << "no fail card over the round that goes on";
+            EXPECT_GT(puzzle->limiterAmount(), 0);
+            EXPECT_EQ(lives.currentNumberOfLives(), livesBefore);
+        } else {
+            EXPECT_TRUE(scene->gameMode()->gameIsOver());
+            EXPECT_TRUE(scene->gameOverPopUp());
+            EXPECT_FALSE(scene->powerUp()) << "the power-up is not granted after quitting";
+            EXPECT_EQ(puzzle->limiterAmount(), 0);
+            EXPECT_EQ(lives.currentNumberOfLives(), livesBefore - 1);
+        }
+    }
+}
+
 TEST_F(PowerUpOfferTest, TheFirstTakeIsFreeAndTheNextGoesThroughTheStore) {
     StoreScope store;
     auto puzzle = level(kMoves, 10, kPlayable);
@@ -106,7 +143,9 @@ TEST_F(PowerUpOfferTest, TheFirstTakeIsFreeAndTheNextGoesThroughTheStore) {
     button = card().powerUpButtons()[0];
     EXPECT_EQ(button->infoLabel()->string(), "USD 0.99");
 
-    // Cancelled in the store: the card's buttons come back.
+    // Cancelled in the store: the card's buttons come back. (The store refuses this purchase
+    // later: a paid one would grant the power-up and answer the offer.)
+    store.store->pays = false;
     tapNode(*button);
     const auto overlay = scene->purchaseOverlay();
     ASSERT_TRUE(overlay && overlay->loadingBox());
@@ -120,7 +159,10 @@ TEST_F(PowerUpOfferTest, TheFirstTakeIsFreeAndTheNextGoesThroughTheStore) {
 
     // Bought: granted after Let's Play.
     harness.advance(1.0);  // the cancelled purchase's late outcome shows its box again
-    if (overlay->successBox()) overlay->closeSuccess();
+    if (overlay->failureBox()) overlay->cancelPurchase();
+    EXPECT_EQ(puzzle->limiterAmount(), 0);
+    EXPECT_TRUE(card().powerUpButtons()[0]->isEnabled()) << "the refused purchase leaves the offer open";
+    store.store->pays = true;
     const int before = store.store->purchases;
     tapNode(*card().powerUpButtons()[0]);
     harness.advance(1.0);

@@ -10,7 +10,9 @@
 #include "fw/Button.h"
 #include "fw/Label.h"
 #include "fw/ScrollView.h"
+#include "game/HUDTopBar.h"
 #include "game/KPPowerUpSpinner.h"
+#include "game/SideButtonForHUD.h"
 #include "game/KPSupplyCrateDataSource.h"
 #include "game/PopUpGameStartGoals.h"
 #include "game/PopUpSupplyCrateInfo.h"
@@ -113,6 +115,42 @@ TEST_F(SupplyCrateSceneTest, TouchesComeBackOnlyWhenThePrizesEffectEnds) {
     EXPECT_FALSE(scene->gameBoard()->touchesEnabled());
     scene->doneAnimatingSupplyCrateInGameBoard();
     EXPECT_TRUE(scene->gameBoard()->touchesEnabled());
+}
+
+// A stuck board is shuffled while the wheel still spins: neither the shuffle's timed step nor a tap
+// that shuffles early may give touches back before the prize's effect ends.
+TEST_F(SupplyCrateSceneTest, AShuffleDuringTheWheelGivesNoTouchesBack) {
+    const std::vector<std::string> stuck = {"P B P", "B P B", "P B P"};
+    for (const bool tapDuringTheMessage : {false, true}) {
+        SCOPED_TRACE(tapDuringTheMessage ? "tap during the message" : "timed shuffle");
+        me().setSupplyCrateQuantity(1);
+        auto puzzle = level(kMoves, 30, stuck);
+        puzzle->setSupplyCratesToExclude(kAllButDynamite);
+        openToTheCard(puzzle);
+        tapNode(*card().randomPowerButton());
+        for (int frame = 0; frame < 80 && !scene->isShuffleMessageShowing(); ++frame) harness.step();
+        ASSERT_TRUE(scene->isShuffleMessageShowing());
+        if (tapDuringTheMessage) tapScene();
+
+        // The board lifts its own flag at the end of every move (the shuffle is one); it takes a
+        // finger only while the scene also lets it interact.
+        const auto boardTakesTouches = [this] {
+            const auto& board = *scene->gameBoard();
+            return board.touchesEnabled() && board.isUserInteractionEnabled();
+        };
+        // Up to just before the wheel stops (4.8 s after the crate tap).
+        for (double t = 0.0; t < 3.0; t += 1.0 / 60.0) {
+            harness.step();
+            ASSERT_FALSE(boardTakesTouches()) << t;
+            ASSERT_FALSE(scene->topHUD()->menuButton()->bgButton()->isEnabled()) << t;
+        }
+        EXPECT_FALSE(scene->powerUp()) << "the prize has not landed";
+        harness.advance(1.0);
+        ASSERT_TRUE(scene->powerUp());
+        scene->doneAnimatingSupplyCrateInGameBoard();
+        EXPECT_TRUE(boardTakesTouches()) << "the effect's end gives them back";
+        EXPECT_TRUE(scene->topHUD()->menuButton()->bgButton()->isEnabled());
+    }
 }
 
 TEST_F(SupplyCrateSceneTest, WithoutACrateTheStartOnlyTakesTouchesAndKeepsWaiting) {

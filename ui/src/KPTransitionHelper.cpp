@@ -70,9 +70,9 @@ fw::ActionIntervalPtr moveWith(Motion motion, fw::Vec2 target, Axes axes) {
     return nullptr;
 }
 
-// Delay, move and, when asked, removal: the one sequence every slide runs.
-void slide(fw::Node& node, fw::Vec2 target, Axes axes, double delay, Motion motion, bool remove = false,
-           bool stop = true) {
+// Delay, move and, when asked, removal: the one sequence every slide runs. Answers it.
+std::shared_ptr<fw::Action> slide(fw::Node& node, fw::Vec2 target, Axes axes, double delay, Motion motion,
+                                  bool remove = false, bool stop = true) {
     if (stop) node.stopAllActions();
     std::vector<fw::FiniteTimeActionPtr> steps{fw::DelayTime::create(delay), moveWith(motion, target, axes)};
     if (remove) {
@@ -81,7 +81,7 @@ void slide(fw::Node& node, fw::Vec2 target, Axes axes, double delay, Motion moti
             if (const auto alive = weak.lock()) alive->removeFromParent(true);
         }));
     }
-    node.runAction(fw::Sequence::create(std::move(steps)));
+    return node.runAction(fw::Sequence::create(std::move(steps)));
 }
 
 float boxWidth(const fw::Node& node) { return node.boundingBox().size.width; }
@@ -94,10 +94,10 @@ float centredX(const fw::Node& node) {
 
 }  // namespace
 
-void KPTransitionHelper::transitionOnScreenFromLeft(fw::Node& node, float x, float delay) {
+std::shared_ptr<fw::Action> KPTransitionHelper::transitionOnScreenFromLeft(fw::Node& node, float x, float delay) {
     node.stopAllActions();
     if (node.positionX() > 0.0f) node.setPositionX(-(boxWidth(node) * node.scale()));
-    slide(node, {x, node.positionY()}, Axes::XOnly, delay, Motion::Elastic, false, false);
+    return slide(node, {x, node.positionY()}, Axes::XOnly, delay, Motion::Elastic, false, false);
 }
 
 void KPTransitionHelper::transitionOnScreenFromLeft(fw::Node& node) {
@@ -150,8 +150,9 @@ void KPTransitionHelper::transitionNode(fw::Node& node, fw::Vec2 position, float
     slide(node, position, Axes::Both, delay, Motion::Elastic);
 }
 
-void KPTransitionHelper::transitionNodeToXPosition(fw::Node& node, float x, float delay, bool stopAllActions) {
-    slide(node, {x, node.positionY()}, Axes::XOnly, delay, Motion::Elastic, false, stopAllActions);
+std::shared_ptr<fw::Action> KPTransitionHelper::transitionNodeToXPosition(fw::Node& node, float x, float delay,
+                                                                           bool stopAllActions) {
+    return slide(node, {x, node.positionY()}, Axes::XOnly, delay, Motion::Elastic, false, stopAllActions);
 }
 
 void KPTransitionHelper::transitionNodeToYPosition(fw::Node& node, float y, float delay) {

@@ -11,9 +11,11 @@
 // A restored level skips the start pop-up: board built 0.5 s, round started 0.65 s after entering.
 //
 // Every delayed step is a delayed call on the main run loop that holds the scene weakly and does
-// nothing once the scene is gone or leaving; each step checks the state it needs, since none is
-// cancelled when the flow changes (a tap that shuffles early leaves the timed shuffle step to find
-// its message gone).
+// nothing once the scene is gone or leaving. A step of a round also does nothing once its round
+// was replaced (a restart or a replay begins a new round): each round has a serial, and the step
+// carries the serial it was scheduled in. Within its round each step checks the state it needs,
+// since none is cancelled when the flow changes (a tap that shuffles early leaves the timed
+// shuffle step to find its message gone).
 //
 // Touches: while the board takes touches the scene does not, and the other way round; the scene
 // then routes taps (start the round, close the side menu, shuffle at once). The round set over
@@ -150,10 +152,12 @@ public:
 
     // ---- touches and the side menu ------------------------------------------------------------
     void disableGameBoardTouches();
+    // Gives the board its touches back, only to a round that may take them (mayTakeBoardTouches).
     void enableGameBoardTouches();
     void disableTopHUD();
     void setTopHUDTouchesEnabled(bool enabled);
     bool playerHoldsASupplyCrate() const;
+    // The top bar's buttons back, except while a crate start waits for its prize's effect.
     void enableTopHUD();
     void onTopBarMenuClicked();
     void transitionOnMenu();
@@ -272,7 +276,9 @@ public:
     void addPowerUpsPopUp();
     void transitionOnPowerUpsPopUp();
     void transitionOffPowerUpsPopUp();
-    // Free the first time, otherwise bought through the purchase overlay.
+    // Free the first time, otherwise bought through the purchase overlay. The offer takes one
+    // answer: after the first (a power-up taken, a purchase begun, "Call It Quits") its buttons do
+    // nothing, until a purchase that fails or is cancelled opens it again.
     void onPowerUpButtonTapped(KPPurchaseButton& button);
     void purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
     // The round leaves its end and goes on with the power-up's grant.
@@ -326,11 +332,21 @@ private:
     void setBoardSizeAndPosition();
     void transitionOnStartOfGameGoalPopUp();
     void transitionOffStartOfGameGoalPopUp();
-    // Runs `step` on this scene `seconds` from now, unless the scene is gone or leaving by then.
+    // Runs `step` on this scene `seconds` from now, unless the scene is gone or leaving by then, or
+    // the round it was scheduled in was replaced by a new one.
     void performAfterDelay(double seconds, std::function<void(KivoGameDirector&)> step);
+    // The same for a step that belongs to the scene rather than to a round (removing a message
+    // that slid off, leaving the level): only a scene gone or leaving skips it.
+    void performAfterDelayInScene(double seconds, std::function<void(KivoGameDirector&)> step);
+    // A new round: a fresh serial and the per-round flags cleared, so that no step of the round
+    // before acts on this one.
+    void beginRound();
+    bool isRoundCurrent(unsigned serial) const { return serial == roundSerial_; }
     std::shared_ptr<KivoGameDirector> self();
     // The round is playing or paused: neither waiting to be over nor over.
     bool isRoundLive() const;
+    // A live round, not paused, whose crate start (if any) has seen its prize's effect end.
+    bool mayTakeBoardTouches() const;
     // A dead board: no two zezu of one colour, or none that can be joined.
     bool isBoardDead() const;
     // A dead board ends the round: a won level through its ordinary end, a lost one at once.
@@ -372,6 +388,8 @@ private:
     std::shared_ptr<KivoPuzzleMode> gameMode_;
     std::shared_ptr<KivoGameBoardGrid> gameBoard_;
 
+    // Bumped by beginRound() alone: a delayed step of an older round finds it changed.
+    unsigned roundSerial_ = 0;
     // The board of this round was laid: settles reported before (by the reset of a replay) are
     // not this round's.
     bool isBoardBuiltInRound_ = false;
@@ -380,6 +398,9 @@ private:
     // The end of this round was shown, or its failure was reported (each once per round).
     bool isEndShownInRound_ = false;
     bool isFailureReportedInRound_ = false;
+    // A crate start waits for its prize's effect to end: until then nothing but that end gives
+    // touches back (a shuffle of a stuck board comes in the middle of the wheel).
+    bool isWaitingForCrateEffect_ = false;
     int endSequencesShown_ = 0;
     std::shared_ptr<fw::Sprite> backgroundDecoration_;
     plat::ObserverToken colorBlindObserver_;
@@ -402,6 +423,12 @@ private:
     std::shared_ptr<Dot> dotForTheBombExplanation() const;
     // The offer declined: the level ends as lost (the fail card).
     void declinePowerUpOffer();
+    // Where the offer's answer stands: no offer waiting, the offer waiting for its answer, or its
+    // power-up being bought (a failed or cancelled purchase opens the offer again).
+    enum class OfferState { None, Open, Buying };
+    // The offer's answer taken: further taps on its buttons do nothing.
+    void closeOffer();
+    OfferState offerState_ = OfferState::None;
     std::shared_ptr<PopUpCallItQuitsAndPowerUps> callItQuitsAndPowerUpsPopUp_;
     std::shared_ptr<KivoPuzzlePowerUpTutorialOverlay> powerUpTutorialOverlay_;
 };

@@ -8,13 +8,17 @@
 // starts from wherever the node is when it starts (after the delay); its target is fixed at the
 // call. Unless an operation says otherwise it first stops every action running on the node, so a
 // new slide cuts a running one off where it is. On-screen slides jump to their start point at
-// the call, so the node waits off screen during the delay.
+// the call, so the node waits off screen during the delay. Operations that answer an action
+// answer the one they started, so that a caller can tag it and stop that slide alone later.
 //
 // Sizes are read from the node at the call: bw, bh its bounding box (already scaled), cw, ch its
 // content size, s its scale; the side offsets multiply the bounding box by the scale once more.
+#include <memory>
+
 #include "fw/Geometry.h"
 
 namespace fw {
+class Action;
 class Node;
 }
 
@@ -31,7 +35,7 @@ public:
 
     // From (-(bw·s), y) to (X, y), only moved left first when x > 0. The short form slides to the
     // screen centre's x (the x that centres a scaled node when s != 1).
-    static void transitionOnScreenFromLeft(fw::Node& node, float x, float delay = 0.0f);
+    static std::shared_ptr<fw::Action> transitionOnScreenFromLeft(fw::Node& node, float x, float delay = 0.0f);
     static void transitionOnScreenFromLeft(fw::Node& node);
     // From (W + bw·s, y) to (X, y).
     static void transitionOnScreenFromRight(fw::Node& node, float x, float delay = 0.0f);
@@ -52,7 +56,8 @@ public:
 
     // Elastic slides to a point, an x or a y. Only the x form can leave running actions alone.
     static void transitionNode(fw::Node& node, fw::Vec2 position, float delay = 0.0f);
-    static void transitionNodeToXPosition(fw::Node& node, float x, float delay = 0.0f, bool stopAllActions = true);
+    static std::shared_ptr<fw::Action> transitionNodeToXPosition(fw::Node& node, float x, float delay = 0.0f,
+                                                                 bool stopAllActions = true);
     static void transitionNodeToYPosition(fw::Node& node, float y, float delay = 0.0f);
 };
 
