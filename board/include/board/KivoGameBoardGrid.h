@@ -201,7 +201,8 @@ public:
     void shuffleAllZezuOnBoard();
     // The end-of-level bonus: n bombs, dropped in batches of at most five, 0.1 s apart, each reported
     // (madeOneBonusMoveForEOGInGameBoard), exploded one per completed fall; rest is reported at the
-    // end. A batch that can place no bomb ends the bonus, reporting the remaining moves.
+    // end. Exactly n moves are reported: a bomb that finds no dot reports its move and is not
+    // dropped again, and a batch that can place no bomb ends the bonus, reporting the remaining moves.
     void performAnimationForEOGWithNumber(int count);
     void createBombBatch(int count);
     void makeOneRandomEOGBomb();
