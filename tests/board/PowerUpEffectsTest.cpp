@@ -363,5 +363,16 @@ TEST_F(PowerUpEffectsTest, ForceFloodMakesSquaresOfTheLastSpawnColours) {
     EXPECT_GE(twoByTwo, 1);
 }
 
+TEST_F(PowerUpEffectsTest, SureShotBreaksABlockOnItsCrossingOnce) {
+    // Only the block's row and column hold anything: every cross, the struck one too, crosses on it.
+    layBoard({". . .", ". . .", ". . ."}, {"8 8 8", "8 9 8", "8 8 8"});
+    give(zel::kPowerUpSureShot);
+    harness.advance(0.5 + 3.1);
+    EXPECT_EQ(powerUps->count("tile"), 1);
+    EXPECT_TRUE(board->getAllTilesOfClass(zel::TileKind::Block).empty());
+    ASSERT_TRUE(board->boardTileColumns());
+    EXPECT_EQ(board->boardTileColumns()->at(1).size(), 3u);
+}
+
 }  // namespace
 }  // namespace zeltest

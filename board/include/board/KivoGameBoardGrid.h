@@ -151,7 +151,8 @@ public:
 
     // ---- removal and the fall pass (KivoGameBoardGridPipeline.cpp) -----------------------------
     // The tile takes its hit; once it is cleared it leaves the board, a plain tile takes its cell
-    // (blocking tiles give their column its height back) and the delegate hears of it.
+    // (blocking tiles give their column its height back) and the delegate hears of it. A tile no
+    // longer on the board is left alone.
     void removeBoardTile(const KivoBoardTilePtr& tile);
     // Marks the zezu ready and flashes them; 0.3 s later they are removed and the columns refilled.
     void animateOnOverAndRemoveZezu(const std::vector<DotPtr>& zezu);
