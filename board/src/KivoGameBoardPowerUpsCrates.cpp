@@ -209,8 +209,16 @@ void KivoGameBoardPowerUps::startAnchorSmash() {
             });
         }
     }
-    after(kAnchorRemoval, [removal](auto&, KivoGameBoardGrid& g) { g.removeAllDeadZezu(present(removal)); });
-    updateAndReportDone();
+    if (removal.empty()) {
+        updateAndReportDone();
+        return;
+    }
+    // The board stays busy through the shrinks and the falls that follow the removal; the done
+    // report waits for them to land.
+    after(kAnchorRemoval, [removal](auto&, KivoGameBoardGrid& g) {
+        g.removeAllDeadZezu(present(removal));
+        g.reportSupplyCrateDoneAtRest();
+    });
 }
 
 void KivoGameBoardPowerUps::animateSquidArmForAnchor(const DotPtr& anchor) {

@@ -374,5 +374,23 @@ TEST_F(PowerUpEffectsTest, SureShotBreaksABlockOnItsCrossingOnce) {
     EXPECT_EQ(board->boardTileColumns()->at(1).size(), 3u);
 }
 
+TEST_F(PowerUpEffectsTest, AnchorGrabKeepsTheBoardBusyUntilTheFallsAfterItsRemovalLand) {
+    layBoard({"R B G", "G A P", "R B G"});
+    give(zel::kPowerUpAnchorSmash);
+    for (const double at : {0.6, 1.5, 2.45}) {
+        harness.advance(at - (plat::now() - start));
+        SCOPED_TRACE(at);
+        EXPECT_FALSE(board->touchesEnabled());
+        EXPECT_EQ(powerUps->count("crate"), 0);
+    }
+    ASSERT_GT(stepUntilAtRest(), 0);
+    harness.advance(0.1);
+    EXPECT_EQ(powerUps->count("removed"), 2);
+    ASSERT_EQ(powerUps->crateTimes.size(), 1u);
+    // After the removal at 2.5 s and the falls it started.
+    EXPECT_GT(powerUps->crateTimes[0] - start, 2.5 + zel::KivoGameBoardGrid::kFallDuration - 0.02);
+    EXPECT_EQ(powerUps->restAtCrateReport, std::vector<bool>{true});
+}
+
 }  // namespace
 }  // namespace zeltest
