@@ -51,7 +51,9 @@ void KivoGameBoardGrid::removeAllDeadZezu(const std::vector<DotPtr>& deadZezu) {
 }
 
 void KivoGameBoardGrid::removeBoardTile(const KivoBoardTilePtr& tile) {
-    if (!tile) return;
+    // A tile already taken off (one effect may list it twice) takes no further hit: it would count
+    // again for the goals and leave a second plain tile on its cell.
+    if (!tile || std::find(tiles().begin(), tiles().end(), tile) == tiles().end()) return;
     tile->shrinkAndRemove();
     if (!tile->isReadyToBeCleared()) return;
     const bool wasBlocking = tile->isBlockingBoardSpace();

@@ -94,10 +94,18 @@ void KivoGameBoardGrid::createBombBatch(int count) {
 }
 
 void KivoGameBoardGrid::makeOneRandomEOGBomb() {
+    bool placed = false;
     if (const auto helper = superZezuHelper()) {
         const std::size_t before = helper->getActiveBombs().size();
         helper->makeRandomBomb();
-        if (helper->getActiveBombs().size() > before) ++eogBombsPlacedInBatch_;
+        placed = helper->getActiveBombs().size() > before;
+    }
+    if (placed) {
+        ++eogBombsPlacedInBatch_;
+    } else {
+        // Its move is reported all the same, and a bomb never placed will not explode: counting
+        // it on would make a later batch drop it, and report its move, a second time.
+        numberOfEOGBombs_ -= 1;
     }
     if (auto d = delegate()) d->madeOneBonusMoveForEOGInGameBoard();
 }
@@ -110,7 +118,7 @@ void KivoGameBoardGrid::explodeEOGBombs() {
         helper->explodeBombs({bombs.front()});
         return;
     }
-    if (isAnimatingForEOG_ && numberOfEOGBombs_ > 0 && eogBatchSize_ > 0 && eogBombsPlacedInBatch_ == 0) {
+    if (isAnimatingForEOG_ && eogBatchSize_ > 0 && eogBombsPlacedInBatch_ == 0) {
         endEOGWithoutBombs();
         return;
     }
@@ -119,10 +127,11 @@ void KivoGameBoardGrid::explodeEOGBombs() {
 
 void KivoGameBoardGrid::endEOGWithoutBombs() {
     // A batch that placed no bomb would be followed by the same batch for ever: the bonus ends, and
-    // every remaining move is still reported, so the scene's limiter reaches 0.
-    const int unreported = numberOfEOGBombs_ - eogBatchSize_;
+    // the moves of the batches still to come are reported, so the scene's limiter reaches 0. The
+    // batch's own moves were reported as it failed to place its bombs.
+    const int unreported = std::max(numberOfEOGBombs_, 0);
     plat::logWarning("End-of-level bonus: no bomb could be placed; {} bonus moves reported without one",
-                     numberOfEOGBombs_);
+                     eogBatchSize_ + unreported);
     isAnimatingForEOG_ = false;
     numberOfEOGBombs_ = 0;
     eogBatchSize_ = 0;

@@ -209,8 +209,16 @@ void KivoGameBoardPowerUps::startAnchorSmash() {
             });
         }
     }
-    after(kAnchorRemoval, [removal](auto&, KivoGameBoardGrid& g) { g.removeAllDeadZezu(present(removal)); });
-    updateAndReportDone();
+    if (removal.empty()) {
+        updateAndReportDone();
+        return;
+    }
+    // The board stays busy through the shrinks and the falls that follow the removal; the done
+    // report waits for them to land.
+    after(kAnchorRemoval, [removal](auto&, KivoGameBoardGrid& g) {
+        g.removeAllDeadZezu(present(removal));
+        g.reportSupplyCrateDoneAtRest();
+    });
 }
 
 void KivoGameBoardPowerUps::animateSquidArmForAnchor(const DotPtr& anchor) {
@@ -298,17 +306,30 @@ void KivoGameBoardPowerUps::placeSquares() {
     if (!grid) return;
     playEffect("ForceFlood_03.caf");
     const GridBoardView board(*grid);
-    for (const SquarePlan& square : PowerUpPlanner(board.view()).planSquares(powerUpDraw())) {
+    const std::vector<SquarePlan> squares = PowerUpPlanner(board.view()).planSquares(powerUpDraw());
+    if (squares.empty()) {
+        after(kSquaresSettle, [](auto& self, auto&) { self.updateAndReportDone(); });
+        return;
+    }
+    struct Square {
+        std::vector<std::weak_ptr<Dot>> zezu;
+        int colorCode = 0;
+    };
+    std::vector<Square> replacements;
+    for (const SquarePlan& square : squares) {
         const auto zezu = board.dots(square.zezu);
         placeSquareMakerAnimationForDot(zezu.front(), square.colorCode);
-        after(kSquaresReplaced, [zezu = weakly(zezu), code = square.colorCode](auto& self, auto&) {
-            for (const auto& weakDot : zezu) {
-                if (const auto dot = weakDot.lock()) self.replaceZezu(dot, Dot::dotViaIndex(code));
-            }
-        });
+        replacements.push_back({weakly(zezu), square.colorCode});
     }
-    after(kSquaresSettle, [](auto&, KivoGameBoardGrid& g) { g.updateAfterMove(); });
-    after(kSquaresSettle, [](auto&, KivoGameBoardGrid& g) { g.reportSupplyCrateDoneAtRest(); });
+    // The board stays busy until the squares stand: a move let in earlier would set their zezu
+    // falling, and a falling dot replaced on the cell it leaves would leave that cell doubled and
+    // its target empty.
+    after(kSquaresReplaced, [replacements](auto& self, auto&) {
+        for (const Square& square : replacements) {
+            for (const auto& dot : present(square.zezu)) self.replaceZezu(dot, Dot::dotViaIndex(square.colorCode));
+        }
+        self.updateAndReportDone();
+    });
 }
 
 void KivoGameBoardPowerUps::placeSquareMakerAnimationForDot(const DotPtr& dot, int colorCode) {

@@ -74,4 +74,9 @@ std::uint32_t arc4random_uniform(std::uint32_t upperBound) {
 
 void seedArc4random(std::uint64_t seed) { arc4Source().seed(seed, kArc4Stream); }
 
+void seedEveryRandomSource(std::uint32_t seed) {
+    srandom(seed);
+    seedArc4random(seed);
+}
+
 } // namespace plat

@@ -1,6 +1,7 @@
 // Power-ups on a live board: the dispatch, the tap effects, the simple and the animated effects,
 // each ending with one done report once the board rests; all on the virtual clock.
 #include <algorithm>
+#include <map>
 
 #include "PipelineTestSupport.h"
 #include "board/DotSuperFire.h"
@@ -343,12 +344,13 @@ TEST_F(PowerUpEffectsTest, ForceFloodMakesSquaresOfTheLastSpawnColours) {
     layBoard(kPlain5);
     board->setDotIndexList({0, 1, 2});
     give(zel::kPowerUpSquaresMaker);
-    harness.advance(0.5 + 1.45);
+    harness.advance(0.5 + 1.75);
     EXPECT_EQ(powerUps->count("crate"), 0);
-    harness.advance(0.2);
-    // The board settles and reports before the squares' zezu are replaced, at 1.8 s.
+    EXPECT_FALSE(board->touchesEnabled());
+    harness.advance(0.1);
+    // The squares' zezu are replaced at 1.8 s; the board settles and reports after them.
     EXPECT_EQ(powerUps->count("crate"), 1);
-    harness.advance(0.3);
+    EXPECT_EQ(powerUps->restAtCrateReport, std::vector<bool>{true});
     // The first square is of the last colour of the spawn list.
     int twoByTwo = 0;
     for (int row = 0; row + 1 < 5; ++row) {
@@ -361,6 +363,56 @@ TEST_F(PowerUpEffectsTest, ForceFloodMakesSquaresOfTheLastSpawnColours) {
         }
     }
     EXPECT_GE(twoByTwo, 1);
+}
+
+TEST_F(PowerUpEffectsTest, SureShotBreaksABlockOnItsCrossingOnce) {
+    // Only the block's row and column hold anything: every cross, the struck one too, crosses on it.
+    layBoard({". . .", ". . .", ". . ."}, {"8 8 8", "8 9 8", "8 8 8"});
+    give(zel::kPowerUpSureShot);
+    harness.advance(0.5 + 3.1);
+    EXPECT_EQ(powerUps->count("tile"), 1);
+    EXPECT_TRUE(board->getAllTilesOfClass(zel::TileKind::Block).empty());
+    ASSERT_TRUE(board->boardTileColumns());
+    EXPECT_EQ(board->boardTileColumns()->at(1).size(), 3u);
+}
+
+TEST_F(PowerUpEffectsTest, AnchorGrabKeepsTheBoardBusyUntilTheFallsAfterItsRemovalLand) {
+    layBoard({"R B G", "G A P", "R B G"});
+    give(zel::kPowerUpAnchorSmash);
+    for (const double at : {0.6, 1.5, 2.45}) {
+        harness.advance(at - (plat::now() - start));
+        SCOPED_TRACE(at);
+        EXPECT_FALSE(board->touchesEnabled());
+        EXPECT_EQ(powerUps->count("crate"), 0);
+    }
+    ASSERT_GT(stepUntilAtRest(), 0);
+    harness.advance(0.1);
+    EXPECT_EQ(powerUps->count("removed"), 2);
+    ASSERT_EQ(powerUps->crateTimes.size(), 1u);
+    // After the removal at 2.5 s and the falls it started.
+    EXPECT_GT(powerUps->crateTimes[0] - start, 2.5 + zel::KivoGameBoardGrid::kFallDuration - 0.02);
+    EXPECT_EQ(powerUps->restAtCrateReport, std::vector<bool>{true});
+}
+
+TEST_F(PowerUpEffectsTest, ForceFloodLeavesTheBoardWholeWhenTheFingerTriesAMoveMeanwhile) {
+    layBoard({"R B", "G Y", "P P"});
+    board->setDotIndexList({0, 1, 2});
+    give(zel::kPowerUpSquaresMaker);
+    // Half-way between 2.0 s and 2.3 s: the bottom pair would set the zezu above it falling.
+    harness.advance(0.5 + 1.6);
+    drag({{0, 0}, {0, 1}});
+    harness.advance(3.0);
+    ASSERT_GT(stepUntilAtRest(), 0);
+    std::map<std::pair<int, int>, int> onCell;
+    for (const auto& dot : board->zezu()) ++onCell[{dot->row(), dot->col()}];
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 2; ++col) {
+            EXPECT_EQ((onCell[{row, col}]), 1) << "row " << row << ", column " << col;
+        }
+    }
+    EXPECT_EQ(board->zezu().size(), 6u);
+    EXPECT_EQ(powerUps->count("crate"), 1);
+    EXPECT_EQ(powerUps->restAtCrateReport, std::vector<bool>{true});
 }
 
 }  // namespace

@@ -143,5 +143,34 @@ TEST_F(ShuffleAndBonusTest, ABonusThatCanPlaceNoBombEndsAndReportsEveryMove) {
     EXPECT_FALSE(board->isAnimatingForEOG());
 }
 
+struct PartialBonusCase {
+    const char* name;
+    std::vector<std::string> dots;
+    int bombs;
+};
+
+TEST_F(ShuffleAndBonusTest, ABatchThatPlacesOnlySomeBombsStillReportsExactlyTheBonus) {
+    // Fixed boards, so no refill brings new zezu: some bombs of a batch find no dot.
+    const PartialBonusCase cases[] = {
+        {"two zezu, three bombs", {"R B"}, 3},
+        {"four zezu, seven bombs", {"R B", "G Y"}, 7},
+    };
+    for (const PartialBonusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        layBoard(c.dots, 2);
+        board->setIsAnimatingForEOG(true);
+        board->performAnimationForEOGWithNumber(c.bombs);
+        harness.advance(10.0);
+        EXPECT_EQ(bonus->count("bonus"), c.bombs);
+        EXPECT_EQ(bonus->count("done"), 1);
+        ASSERT_FALSE(bonus->events.empty());
+        EXPECT_EQ(bonus->events.back(), "done");
+        EXPECT_FALSE(board->isAnimatingForEOG());
+        board->removeFromParent();
+        board.reset();
+        bonus->bonusTimes.clear();
+    }
+}
+
 }  // namespace
 }  // namespace zeltest

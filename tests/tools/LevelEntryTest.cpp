@@ -1,6 +1,8 @@
 // The options of the level entry: the finger steps in their order, and bad values refused.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,10 @@ TEST(LevelEntryTest, BadOptionsAreRefusedWithWhatIsWrong) {
         {{"--tutorial"}, "wants a value"},
         {{"--tutorial", ""}, "--tutorial wants"},
         {{"--tutorial", "Basics", "--level", "0"}, "--level wants"},
+        {{"--level", "3", "--seed", "-1"}, "--seed wants"},
+        {{"--level", "3", "--seed", "4294967296"}, "--seed wants"},
+        {{"--level", "3", "--seed", "x"}, "--seed wants"},
+        {{"--level", "3", "--seed"}, "wants a value"},
     };
     for (const Bad& b : bad) {
         std::string joined;
@@ -64,6 +70,22 @@ TEST(LevelEntryTest, BadOptionsAreRefusedWithWhatIsWrong) {
         EXPECT_FALSE(zelvane::parseLevelEntryOptions(b.args, error).has_value());
         EXPECT_NE(error.find(b.says), std::string::npos) << error;
     }
+}
+
+TEST(LevelEntryTest, ASeedIsTakenInAWindowAndHeadless) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::uint32_t> seed;
+    };
+    for (const Case& c : {Case{{"--level", "7"}, std::nullopt}, Case{{"--level", "7", "--seed", "0"}, 0u},
+                          Case{{"--seed", "4294967295", "--level", "7", "--headless"}, 4294967295u}}) {
+        std::string error;
+        const auto options = zelvane::parseLevelEntryOptions(c.args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->seed, c.seed);
+    }
+    const std::string help = zelvane::levelEntryUsage("zelvane");
+    EXPECT_NE(help.find("--seed N"), std::string::npos) << help;
 }
 
 TEST(LevelEntryTest, OnlyArgumentsWithALevelOrATutorialAskForTheEntry) {

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -56,6 +58,9 @@ TEST(SandboxTest, OptionsAreParsedAndBadOnesRefused) {
         {{"--effect", "19"}, "--effect wants"},
         {{"--effect", "spin"}, "--effect wants"},
         {{"--effect"}, "option \"--effect\" wants a value"},
+        {{"--seed", "-3"}, "--seed wants a whole number"},
+        {{"--seed", "1e3"}, "--seed wants a whole number"},
+        {{"--seed"}, "option \"--seed\" wants a value"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.args.back());
@@ -91,6 +96,34 @@ TEST(SandboxTest, HeadlessEffectsWriteTheirStages) {
     }
 }
 
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SandboxTest, TheSameSeedPlaysTheSameEffect) {
+    const plat::ScratchFolder scratch("seeded");
+    // The force flood draws its corners and the refill its zezu from the random sources.
+    const auto run = [&](const std::string& name, const char* seed) {
+        const std::string shot = plat::joinPath(scratch.path(), name + ".png");
+        EXPECT_EQ(sandbox::runSandbox("zelvane-sandbox", {"--headless", "--frames", "1", "--device", "phone", "--effect",
+                                                          "18", "--seed", seed, "--screenshot", shot}),
+                  0);
+        std::vector<std::string> stages;
+        for (const char* stage : {"start", "middle", "end"}) {
+            stages.push_back(fileBytes(plat::joinPath(scratch.path(), name + "-effect-" + stage + ".png")));
+            EXPECT_FALSE(stages.back().empty()) << name << " " << stage;
+        }
+        return stages;
+    };
+    const auto first = run("first", "5");
+    const auto again = run("again", "5");
+    const auto other = run("other", "6");
+    // Compared whole, without printing the pictures.
+    EXPECT_TRUE(first == again);
+    EXPECT_FALSE(first == other);
+}
+
 TEST(SandboxTest, TheDeviceOptionTakesEveryNameTheDeviceSettingTakes) {
     for (const char* name : {"phone", "retina", "retina-phone", "ipad", "ipadretina", "retina-ipad"}) {
         std::string error;
@@ -107,7 +140,7 @@ TEST(SandboxTest, HelpSaysHowToQuitAndNamesEveryOption) {
     EXPECT_EQ(sandbox::runSandbox("zelvane", {"--help"}), 0);
     const std::string help = ::testing::internal::GetCapturedStdout();
     for (const char* text : {"quit", "close the window", "--headless", "--screenshot", "--device", "--frames", "--page",
-                             "--effect", "ZELVANE_DEVICE", "ipadretina", "retina-ipad"}) {
+                             "--effect", "--seed", "ZELVANE_DEVICE", "ipadretina", "retina-ipad"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text << " in\n" << help;
     }
 }

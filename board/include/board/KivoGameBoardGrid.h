@@ -151,7 +151,8 @@ public:
 
     // ---- removal and the fall pass (KivoGameBoardGridPipeline.cpp) -----------------------------
     // The tile takes its hit; once it is cleared it leaves the board, a plain tile takes its cell
-    // (blocking tiles give their column its height back) and the delegate hears of it.
+    // (blocking tiles give their column its height back) and the delegate hears of it. A tile no
+    // longer on the board is left alone.
     void removeBoardTile(const KivoBoardTilePtr& tile);
     // Marks the zezu ready and flashes them; 0.3 s later they are removed and the columns refilled.
     void animateOnOverAndRemoveZezu(const std::vector<DotPtr>& zezu);
@@ -201,7 +202,8 @@ public:
     void shuffleAllZezuOnBoard();
     // The end-of-level bonus: n bombs, dropped in batches of at most five, 0.1 s apart, each reported
     // (madeOneBonusMoveForEOGInGameBoard), exploded one per completed fall; rest is reported at the
-    // end. A batch that can place no bomb ends the bonus, reporting the remaining moves.
+    // end. Exactly n moves are reported: a bomb that finds no dot reports its move and is not
+    // dropped again, and a batch that can place no bomb ends the bonus, reporting the remaining moves.
     void performAnimationForEOGWithNumber(int count);
     void createBombBatch(int count);
     void makeOneRandomEOGBomb();

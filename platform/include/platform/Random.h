@@ -21,5 +21,7 @@ std::uint32_t arc4random();
 std::uint32_t arc4random_uniform(std::uint32_t upperBound);
 // Makes the arc4random source repeatable (tests).
 void seedArc4random(std::uint64_t seed);
+// Seeds both sources from one number, so that a run replays: the developer programs' --seed.
+void seedEveryRandomSource(std::uint32_t seed);
 
 } // namespace plat

@@ -8,6 +8,7 @@
 #include "headless/HeadlessHost.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Random.h"
 #include "sandbox/SandboxPage.h"
 #include "sandbox/SandboxPages.h"
 #include "sdl/SdlAudioEngine.h"
@@ -53,7 +54,8 @@ int runWindowed(const SandboxOptions& options) {
 
 std::string sandboxUsage(const std::string& program) {
     return "usage: " + program +
-           " [--device NAME] [--page N] [--frames N] [--effect NAME] [--headless [--screenshot FILE]]\n" +
+           " [--device NAME] [--page N] [--frames N] [--effect NAME] [--seed N]\n"
+           "       [--headless [--screenshot FILE]]\n" +
            "  --device NAME      device class: " + render::DeviceView::namesHelp() +
            "\n"
            "                     (without it ZELVANE_DEVICE chooses, with the same names; a retina phone\n"
@@ -62,6 +64,8 @@ std::string sandboxUsage(const std::string& program) {
            "  --frames N         quit after N frames (headless: run N frames, " + std::to_string(kDefaultHeadlessFrames) +
            " by default)\n"
            "  --effect NAME      open the board page and set off " + boardEffectsHelp() + "\n" +
+           "  --seed N           seed every random source with N (0 to 4294967295): the same seed lays the\n"
+           "                     same boards and plays the same effects\n"
            "  --headless         run without a window, on a virtual clock\n"
            "  --screenshot FILE  with --headless: write the last frame to FILE as PNG (only FILE's own\n"
            "                     folder is created; with --effect also FILE-effect-start/middle/end)\n"
@@ -73,6 +77,7 @@ std::string sandboxUsage(const std::string& program) {
 std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>& args, std::string& error) {
     SandboxOptions options;
     const std::vector<cli::ValueOption> own{
+        cli::seedOption(options.seed),
         {"--effect",
          [&](const std::string& value, std::string& why) {
              options.effect = value;
@@ -107,6 +112,7 @@ int runSandbox(const std::string& program, const std::vector<std::string>& args)
         return 0;
     }
     zel::KPThemeManager::installColorSources();
+    if (options->seed) plat::seedEveryRandomSource(*options->seed);
     plat::logDebug("sandbox: {} at {}x{} points, scale {}", options->headless ? "headless" : "window",
                    options->view.points.width, options->view.points.height, options->view.scale);
     return options->headless ? runHeadless(program, *options) : runWindowed(*options);

@@ -24,6 +24,7 @@
 #include "model/ModelArchive.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Random.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
 #include "services/LocalyticsEventsManager.h"
@@ -190,7 +191,7 @@ bool wantsLevelEntry(const std::vector<std::string>& args) {
 
 std::string levelEntryUsage(const std::string& program) {
     return "usage: " + program +
-           " --level N [--device NAME] [--frames N] [--headless [finger steps] [--screenshot FILE]]\n"
+           " --level N [--device NAME] [--frames N] [--seed N] [--headless [finger steps] [--screenshot FILE]]\n"
            "       " + program + " --tutorial NAME [--level N] [the same options]\n"
            "  --level N          play level N (a registered global level number, from 1) in the game scene\n"
            "  --tutorial NAME    play the tutorial pack NAME (Basics, Squares, Bomb, Long Connections, Quests)\n"
@@ -198,6 +199,8 @@ std::string levelEntryUsage(const std::string& program) {
            "  --device NAME      device class: " + std::string(render::DeviceView::namesHelp()) + "\n" +
            "  --frames N         in a window: quit after N frames; headless: N frames after the finger\n"
            "                     steps (" + std::to_string(kDefaultHeadlessFrames) + " by default)\n" +
+           "  --seed N           seed every random source with N (0 to 4294967295): the same seed and the\n"
+           "                     same finger steps play the same game (unseeded, each run draws a new board)\n"
            "  --headless         run without a window, on a virtual clock\n"
            "Finger steps (headless), run in the order given:\n"
            "  --wait S           let S seconds pass\n"
@@ -212,6 +215,7 @@ std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::s
     LevelEntryOptions options;
     bool levelGiven = false;
     const std::vector<cli::ValueOption> own{
+        cli::seedOption(options.seed),
         {"--level",
          [&](const std::string& value, std::string& why) {
              levelGiven = true;
@@ -304,6 +308,7 @@ int runLevelEntry(const std::string& program, const std::vector<std::string>& ar
     }
     plat::logDebug("level entry: level {}, tutorial \"{}\", {}", options->level, options->tutorial,
                    options->headless ? "headless" : "in a window");
+    if (options->seed) plat::seedEveryRandomSource(*options->seed);
     return options->headless ? runHeadless(program, *options, content) : runWindowed(*options, content);
 }
 

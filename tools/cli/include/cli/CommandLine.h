@@ -108,6 +108,19 @@ inline bool parseOptions(const std::vector<std::string>& args, CommonOptions& co
     return true;
 }
 
+// "--seed N": a whole number from 0 to 4294967295, the seed of every random source of the run.
+inline ValueOption seedOption(std::optional<std::uint32_t>& seed) {
+    return {"--seed", [&seed](const std::string& value, std::string& why) {
+                std::uint32_t number = 0;
+                if (!parseNumber(value, number)) {
+                    why = "--seed wants a whole number from 0 to 4294967295";
+                    return false;
+                }
+                seed = number;
+                return true;
+            }};
+}
+
 // A screenshot is written only by a headless run.
 inline bool checkScreenshotIsHeadless(const CommonOptions& options, std::string& error) {
     if (options.screenshot.empty() || options.headless) return true;

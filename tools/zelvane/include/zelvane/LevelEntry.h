@@ -3,7 +3,7 @@
 // in the tutorial scene, in a window (the mouse is the finger) or headless on the virtual clock with
 // a scripted finger and a screenshot.
 //
-//   zelvane --level N [--device NAME] [--frames N]
+//   zelvane --level N [--device NAME] [--frames N] [--seed N]
 //           [--headless [--wait S] [--tap X,Y] [--drag R:C,R:C,...] ... [--screenshot FILE]]
 //   zelvane --tutorial NAME [--level N] [the same options]
 //
@@ -17,6 +17,10 @@
 // (row 0 at the bottom, column 0 on the left), moves over the others one frame each and lifts.
 // The start card waits for a tap anywhere: `--wait 0.3 --tap 160,240 --wait 1` starts the round.
 // The run ends with one line on the level's state (limiter, score, goals, round).
+//
+// Unseeded, every run draws a new board. --seed N seeds every random source before the first scene,
+// so a headless run with the same seed and the same finger steps plays the same game.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +43,7 @@ struct LevelEntryOptions : cli::CommonOptions {
     int level = 0;  // global level number, from 1; 0: none
     std::string tutorial;  // a tutorial pack's name; empty: none
     std::vector<FingerStep> steps;
+    std::optional<std::uint32_t> seed;  // none: the random sources start as they would
 };
 
 // True when the arguments ask for the level entry (they hold --level or --tutorial).
