@@ -1,7 +1,30 @@
 #include "levels/LevelBuilder.h"
 
+#include <algorithm>
+#include <string>
+
+#include "levels/LevelCodes.h"
+#include "platform/Log.h"
+
 namespace zel {
 namespace {
+
+// `value` when it lies within lowest..highest; otherwise the nearest of the two, logged.
+int withinRange(const LevelData& level, const std::string& what, int value, int lowest, int highest) {
+    if (value >= lowest && value <= highest) return value;
+    const int used = std::clamp(value, lowest, highest);
+    plat::logError("{}: {} {} is out of range ({} to {}); built with {}", level.label(), what, value, lowest, highest,
+                   used);
+    return used;
+}
+
+int amount(const LevelData& level, const std::string& what, int value) {
+    return withinRange(level, what, value, 0, levelcodes::kMaxAmount);
+}
+
+int threshold(const LevelData& level, int value) {
+    return withinRange(level, "given threshold", value, -levelcodes::kMaxAmount, levelcodes::kMaxAmount);
+}
 
 LayoutRef toLayout(const LevelGrid& grid) {
     Layout rows;
@@ -24,11 +47,15 @@ std::shared_ptr<KivoPuzzle> LevelBuilder::build(const LevelData& level) {
     puzzle->setInitialTileLayout(tiles);
     puzzle->setTileLayout(tiles);
     const auto& given = level.givenStars;
-    puzzle->setStars(KivoStarScore::starsWithValue1(given[0], given[1], given[2]));
+    puzzle->setStars(KivoStarScore::starsWithValue1(threshold(level, given[0]), threshold(level, given[1]),
+                                                    threshold(level, given[2])));
     KivoPuzzle::GoalList goals;
-    for (const auto& goal : level.goals) goals.push_back(KivoPuzzleGoal::goalWithType(goal.type, goal.target));
+    for (const auto& goal : level.goals) {
+        const int target = amount(level, "goal " + std::to_string(goal.type) + " target", goal.target);
+        goals.push_back(KivoPuzzleGoal::goalWithType(goal.type, target));
+    }
     puzzle->setGoalsList(std::move(goals));
-    puzzle->setLimiterAmount(level.moves);
+    puzzle->setLimiterAmount(amount(level, "moves", level.moves));
     puzzle->setBonusPowerUpType(level.bonus);
     if (level.autoStars) puzzle->autoCalculateStarFirstStarValue();
     if (level.exclude) puzzle->setSupplyCratesToExclude(*level.exclude);

@@ -1,6 +1,7 @@
 #include "levels/LevelChecker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -282,7 +283,12 @@ std::vector<std::string> LevelChecker::checkPack(const PackData& pack) {
     }
     if (pack.numbers) {
         const auto [first, last] = *pack.numbers;
-        if (last - first + 1 != static_cast<int>(count)) {
+        if (first < 1) {
+            problems.push_back(pack.source + ": numbers " + std::to_string(first) + " to " + std::to_string(last) +
+                               ": global numbers start at 1");
+        }
+        // In 64 bits: the two numbers are whatever the file states.
+        if (std::int64_t{last} - first + 1 != static_cast<std::int64_t>(count)) {
             problems.push_back(pack.source + ": numbers " + std::to_string(first) + " to " + std::to_string(last) +
                                " but " + std::to_string(count) + " levels");
         }
@@ -293,7 +299,7 @@ std::vector<std::string> LevelChecker::checkPack(const PackData& pack) {
     for (size_t i = 1; i < count; ++i) {
         const auto& previous = pack.levels[i - 1];
         const auto& level = pack.levels[i];
-        if (previous.number != 0 && level.number != previous.number + 1) {
+        if (previous.number != 0 && std::int64_t{level.number} != std::int64_t{previous.number} + 1) {
             problems.push_back(level.label() + ": follows level " + std::to_string(previous.number));
         }
     }
@@ -306,7 +312,7 @@ std::vector<std::string> LevelChecker::checkPack(const PackData& pack) {
 
 std::vector<std::string> LevelChecker::checkSeries(const std::vector<PackData>& packs) {
     std::vector<std::string> problems;
-    int next = 1;
+    std::int64_t next = 1;  // in 64 bits: the numbers are whatever the files state
     for (const auto& pack : packs) {
         if (!pack.numbers) {
             problems.push_back(pack.source + ": the pack states no 'numbers'");
@@ -316,7 +322,7 @@ std::vector<std::string> LevelChecker::checkSeries(const std::vector<PackData>& 
             problems.push_back(pack.source + ": the pack's first level is " + std::to_string(pack.numbers->first) +
                                ", the packs before it end at " + std::to_string(next - 1));
         }
-        next = pack.numbers->first + static_cast<int>(pack.levels.size());
+        next = pack.numbers->first + static_cast<std::int64_t>(pack.levels.size());
     }
     return problems;
 }

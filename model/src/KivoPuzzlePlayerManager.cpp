@@ -81,33 +81,44 @@ void KivoPuzzlePlayerManager::parseFriendsAndMe(const plat::Value& reply) {
         if (known > levelCount() + 1) plat::logError("Friends reply: progress {} is past the last level; taken as {}", known, clamped);
         if (clamped > playerMe_->getProgress()) playerMe_->setProgress(clamped);
     }
-    if (const plat::Value* scores = reply.find("scores")) playerMe_->cherryPickTopScoresWithDictionary(*scores);
+    KivoPuzzlePlayer::DroppedScores dropped;
+    if (const plat::Value* scores = reply.find("scores")) playerMe_->cherryPickTopScoresWithDictionary(*scores, &dropped);
     attemptToBuildPlayerMeStarsDictForTheFirstTime();
 
     playerFriends_.clear();
     if (const auto* friends = friendsOf(reply)) {
         const std::size_t count = std::min(friends->size(), kMaxFriends);
         for (std::size_t k = 0; k < count; ++k) {
-            if (auto friendPlayer = KivoPuzzlePlayer::initPuzzlePlayerWithDictionary((*friends)[k])) {
+            if (auto friendPlayer = KivoPuzzlePlayer::initPuzzlePlayerWithDictionary((*friends)[k], &dropped)) {
                 playerFriends_.push_back(std::make_shared<KivoPuzzlePlayer>(std::move(*friendPlayer)));
             }
         }
     }
+    if (dropped.total() > 0) plat::logError("Friends reply: {}", dropped.summary(""));
     for (int level = 1; level <= levelCount(); ++level) issueMedalsToContestantsAndReturnMedalForMeOfPuzzle(level);
 }
 
 plat::Value KivoPuzzlePlayerManager::usedPartOfReply(const plat::Value& reply) {
+    // The score maps keep only the entries parseFriendsAndMe takes (it logged the others).
+    KivoPuzzlePlayer::DroppedScores dropped;
+    auto usableScores = [&dropped](const plat::Value& scores) {
+        return KivoPuzzlePlayer::scoresAsDictionary(KivoPuzzlePlayer::scoresFromDictionary(scores, "", &dropped));
+    };
     plat::Value::Map used;
-    for (const char* key : {"progress", "scores"}) {
-        if (const plat::Value* value = reply.find(key)) used[key] = *value;
-    }
+    if (const plat::Value* progress = reply.find("progress")) used["progress"] = *progress;
+    if (const plat::Value* scores = reply.find("scores"); scores && scores->isMap()) used["scores"] = usableScores(*scores);
     if (const auto* friends = friendsOf(reply)) {
         plat::Value::Array kept;
         const std::size_t count = std::min(friends->size(), kMaxFriends);
         for (std::size_t k = 0; k < count; ++k) {
+            const plat::Value& source = (*friends)[k];
+            if (!KivoPuzzlePlayer::socialNetworkIdOfEntry(source)) continue;
             plat::Value::Map entry;
-            for (const char* key : {"fb_id", "fb_name", "progress", "scores"}) {
-                if (const plat::Value* value = (*friends)[k].find(key)) entry[key] = *value;
+            for (const char* key : {"fb_id", "fb_name", "progress"}) {
+                if (const plat::Value* value = source.find(key)) entry[key] = *value;
+            }
+            if (const plat::Value* scores = source.find("scores"); scores && scores->isMap()) {
+                entry["scores"] = usableScores(*scores);
             }
             kept.emplace_back(std::move(entry));
         }

@@ -129,8 +129,8 @@ void KivoPuzzlePlayerMe::doubleCheckMyProgress() {
     tellProgress();
 }
 
-void KivoPuzzlePlayerMe::cherryPickTopScoresWithDictionary(const plat::Value& scores) {
-    for (const auto& [index, score] : scoresFromDictionary(scores, "the local player")) {
+void KivoPuzzlePlayerMe::cherryPickTopScoresWithDictionary(const plat::Value& scores, DroppedScores* dropped) {
+    for (const auto& [index, score] : scoresFromDictionary(scores, "the local player", dropped)) {
         if (getTopScoreViaGlobalPuzzleIndex(index) < score) setTopScore(score, index);
     }
 }

@@ -3,7 +3,6 @@
 #include <exception>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "ArchiveFormat.h"
 #include "platform/Log.h"
@@ -30,24 +29,31 @@ bool archivePath(const std::string& fileName, std::string& path) {
     return true;
 }
 
-void moveDamagedAside(const std::string& path, const std::string& reason) {
-    auto aside = moveFileAside(path);
-    logError("Archive {} cannot be decoded ({}); no record is used; the file was moved to {}", path, reason,
-             aside.value_or("(could not move it; left in place)"));
-}
-
-// Archives written by a later build (a newer version, a class this build does not know) are not
-// damaged: they stay where they are, and this process never writes over them.
-std::set<std::string>& laterBuildPaths() {
-    static auto* paths = new std::set<std::string>();
+// Archive files this process must not write over, with why they are kept: the ones written by
+// a later build (a newer version, a class this build does not know), which are not damaged, and
+// the ones that could not be read at all (an I/O error, too large) or could not be moved aside.
+std::map<std::string, std::string>& keptPaths() {
+    static auto* paths = new std::map<std::string, std::string>();
     return *paths;
 }
 
+void moveDamagedAside(const std::string& path, const std::string& reason) {
+    auto aside = moveFileAside(path);
+    if (!aside) keptPaths()[path] = "damaged, as it could not be moved aside";
+    logError("Archive {} cannot be decoded ({}); no record is used; the file was moved to {}", path, reason,
+             aside.value_or("(could not move it; left in place and not written over)"));
+}
+
 void keepForALaterBuild(const std::string& path, const std::string& reason) {
-    laterBuildPaths().insert(path);
+    keptPaths()[path] = "for a later version of the program";
     logError("Archive {} cannot be read by this version of the program ({}); no record is used; the file stays as "
              "it is and is not written over",
              path, reason);
+}
+
+void keepUnreadable(const std::string& path) {
+    keptPaths()[path] = "as it could not be read";
+    logError("Archive {} cannot be read; no record is used; the file stays as it is and is not written over", path);
 }
 
 // The first class name in the tree that has no factory here; nullopt when every class is known.
@@ -174,8 +180,8 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveText(const std::string& text
 bool KeyedArchiver::archiveRootObject(const Archivable& root, const std::string& fileName) {
     std::string path;
     if (!archivePath(fileName, path)) return false;
-    if (laterBuildPaths().count(path) > 0) {
-        logError("Archive {} is kept for a later version of the program; nothing was written", path);
+    if (const auto kept = keptPaths().find(path); kept != keptPaths().end()) {
+        logError("Archive {} is kept {}; nothing was written", path, kept->second);
         return false;
     }
     auto text = encodeRoot(root);
@@ -189,9 +195,15 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveObjectWithFile(const std::st
     if (!archivePath(fileName, path)) return nullptr;
     if (!fileExists(path)) return nullptr;  // no record yet: not an error
     auto text = readFile(path);
-    if (!text) return nullptr;  // unreadable (logged); the file is left alone
+    if (!text) {
+        keepUnreadable(path);  // the reason is logged by readFile
+        return nullptr;
+    }
     DecodedText decoded = decodeText(*text);
-    if (decoded.root) return decoded.root;
+    if (decoded.root) {
+        keptPaths().erase(path);  // readable again: the record in hand is the file's
+        return decoded.root;
+    }
     if (decoded.fromALaterBuild) {
         keepForALaterBuild(path, decoded.reason);
     } else {

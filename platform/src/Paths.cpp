@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,9 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -80,7 +83,65 @@ std::string errnoText(int error) { return std::strerror(error); }
 // pid tells a later writer whether the one that made it is still alive.
 std::string temporaryPrefix(const std::string& path) { return "." + fileNameOf(path) + ".tmp-"; }
 
+constexpr char kTemporaryMarker[] = ".tmp-";
+constexpr std::size_t kTemporaryUniqueLength = 6;  // the XXXXXX of mkostemp
+
 bool processIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// The wall-clock second the process started, from /proc; nullopt when it cannot be told.
+std::optional<long long> processStartSecond(long pid) {
+    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const auto commandEnd = stat.rfind(')');  // the command name may hold spaces and parentheses
+    if (commandEnd == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(commandEnd + 1));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int number = 3; fields >> field; ++number) {  // the fields after the name start at the third
+        if (number == 22) {
+            startTicks = std::strtoull(field.c_str(), nullptr, 10);
+            break;
+        }
+    }
+    std::ifstream kernelStat("/proc/stat");
+    long long bootSecond = -1;
+    for (std::string line; std::getline(kernelStat, line);) {
+        if (line.rfind("btime ", 0) == 0) bootSecond = std::atoll(line.c_str() + 6);
+    }
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (startTicks == 0 || bootSecond < 0 || ticksPerSecond <= 0) return std::nullopt;
+    return bootSecond + static_cast<long long>(startTicks / static_cast<unsigned long long>(ticksPerSecond));
+}
+
+// A live process that started after the temporary file was last written is not its writer: the
+// writer's process id was reused.
+bool startedAfterWriting(long pid, const std::string& temporary) {
+    struct stat info{};
+    if (::lstat(temporary.c_str(), &info) != 0) return false;
+    const auto started = processStartSecond(pid);
+    return started && *started > static_cast<long long>(info.st_mtime) + 1;
+}
+
+// The writer's process id of a temporary file named by temporaryPrefix() of some file, or nullopt
+// for any other name.
+std::optional<long> writerOfTemporary(const std::string& name) {
+    const auto marker = name.rfind(kTemporaryMarker);
+    if (name.size() < 2 || name.front() != '.' || marker == std::string::npos || marker < 2) return std::nullopt;
+    const char* digits = name.c_str() + marker + std::strlen(kTemporaryMarker);
+    if (!std::isdigit(static_cast<unsigned char>(*digits))) return std::nullopt;
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == nullptr || *end != '-' || std::strlen(end + 1) != kTemporaryUniqueLength) return std::nullopt;
+    return pid;
+}
+
+// Whether the writer of a temporary file can no longer rename it. At start this process has
+// written nothing yet, so a temporary bearing its own process id is another run's (ids are reused).
+bool writerCannotRenameIt(long pid, const std::string& temporary, bool atStart) {
+    if (processIsGone(pid)) return true;
+    if (pid == static_cast<long>(::getpid())) return atStart;
+    return startedAfterWriting(pid, temporary);
+}
 
 // Removes the temporary files of earlier writes of `path` whose writer died before its rename.
 void removeLeftoverTemporaries(const std::string& directory, const std::string& path) {
@@ -90,12 +151,36 @@ void removeLeftoverTemporaries(const std::string& directory, const std::string& 
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
         if (name.rfind(prefix, 0) != 0) continue;
-        char* end = nullptr;
-        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-        if (end == nullptr || *end != '-' || !processIsGone(pid)) continue;
-        ::unlink(joinPath(directory, name).c_str());
+        const auto pid = writerOfTemporary(name);
+        const std::string temporary = joinPath(directory, name);
+        if (pid && writerCannotRenameIt(*pid, temporary, false)) ::unlink(temporary.c_str());
     }
     ::closedir(folder);
+}
+
+// Removes, in `directory` and (while `depth` allows) its folders, every regular file named as our
+// temporaries are whose writer can no longer rename it.
+void removeLeftoverTemporariesBelow(const std::string& directory, int depth) {
+    DIR* folder = ::opendir(directory.c_str());
+    if (folder == nullptr) return;
+    std::vector<std::string> folders;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string child = joinPath(directory, name);
+        struct stat info{};
+        if (::lstat(child.c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (depth > 0) folders.push_back(child);
+            continue;
+        }
+        const auto pid = S_ISREG(info.st_mode) ? writerOfTemporary(name) : std::nullopt;
+        if (pid && writerCannotRenameIt(*pid, child, true) && ::unlink(child.c_str()) == 0) {
+            logInfo("Removed {}, a temporary file of a save that did not finish", child);
+        }
+    }
+    ::closedir(folder);
+    for (const auto& child : folders) removeLeftoverTemporariesBelow(child, depth - 1);
 }
 
 bool ensureParentOnly(const std::string& directory) {
@@ -191,6 +276,11 @@ bool checkDataDirectory() {
         reportedUnusableFolder() = directory;
     }
     return false;
+}
+
+void removeLeftoverTemporaryFiles() {
+    // The data folder and the folders the program writes in it (settings, secure items, documents).
+    removeLeftoverTemporariesBelow(dataDirectory(), 1);
 }
 
 std::string joinPath(const std::string& directory, const std::string& name) {

@@ -53,7 +53,12 @@ void SecureStore::load() {
     if (!fileExists(path)) return;
     tightenPermissions(path);
     auto text = readFile(path);
-    if (!text) return;
+    if (!text) {
+        // Why is logged by readFile. Writing now would replace every item the file holds.
+        locked_ = true;
+        logError("The secure item file {} cannot be read; it stays as it is, unused, and no item is saved", path);
+        return;
+    }
 
     std::map<std::pair<std::string, std::string>, std::string> items;
     bool damaged = false;

@@ -92,7 +92,14 @@ void UserDefaults::load() const {
     const std::string path = filePath();
     if (!fileExists(path)) return;
     auto text = readFile(path);
-    if (!text) return;  // unreadable: logged by readFile; the file stays untouched
+    if (!text) {
+        // Why is logged by readFile. Writing now would replace every setting the file holds.
+        locked_ = true;
+        logError("User defaults {} cannot be read; they stay as they are, unused, and settings changed now are not "
+                 "saved",
+                 path);
+        return;
+    }
 
     std::string problem;
     auto root = detail::parseJson(*text);

@@ -72,6 +72,11 @@ std::optional<plat::Value> decodeServerReply(const std::optional<KPServerRespons
         plat::logInfo("{}: the server answered with status {}", what, response->status);
         return std::nullopt;
     }
+    if (response->body.size() > kMaxServerReplyBytes) {
+        plat::logInfo("{}: the server's answer holds {} bytes, more than the {} an answer may have", what,
+                      response->body.size(), kMaxServerReplyBytes);
+        return std::nullopt;
+    }
     auto decoded = plat::Json::parse(response->body);
     if (!decoded) plat::logInfo("{}: the server's answer is not JSON ({} bytes)", what, response->body.size());
     return decoded;

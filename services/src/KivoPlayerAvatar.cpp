@@ -22,7 +22,7 @@ KivoPlayerAvatar::Downloader& installedDownloader() {
 
 std::optional<fw::PixelBuffer> decode(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || !fw::hasRenderBackend()) return std::nullopt;
-    return fw::renderBackend().decodeImage(bytes);
+    return fw::renderBackend().decodeImage(bytes, KivoPlayerAvatar::kMaxPictureSide);
 }
 
 std::optional<fw::PixelBuffer> decodeFile(const std::string& path) {

@@ -94,6 +94,29 @@ TEST_F(JpegCodecTest, UnreadableDataIsRefusedCleanly) {
     (void)backend.decodeImage(cut);
 }
 
+TEST_F(JpegCodecTest, TheSizeLimitIsReadFromTheFrameHeaderTheDecoderUses) {
+    const std::vector<std::uint8_t> valid = backend.encodeJpeg(blocks(), 90);  // 32 x 32
+    EXPECT_TRUE(backend.decodeImage(valid, 32).has_value());
+    {
+        plat::LogCapture log;
+        EXPECT_FALSE(backend.decodeImage(valid, 31).has_value());
+    }
+    // After the start of image: a restart marker (it has no length), two stray bytes the decoder
+    // skips, and a comment holding a decoy 16 x 16 frame header. Reading the stray bytes as the
+    // restart marker's length lands on the decoy; the decoder skips the comment and decodes the
+    // real 32 x 32 frame behind it.
+    const std::vector<std::uint8_t> decoy{0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x10, 0x00, 0x10, 0x01, 0x01, 0x11, 0x00};
+    std::vector<std::uint8_t> hidden{0xFF, 0xD8, 0xFF, 0xD0, 0x00, 0x06, 0xFF, 0xFE, 0x00,
+                                     static_cast<std::uint8_t>(decoy.size() + 2)};
+    hidden.insert(hidden.end(), decoy.begin(), decoy.end());
+    hidden.insert(hidden.end(), valid.begin() + 2, valid.end());
+    plat::LogCapture quiet;
+    const auto decoded = backend.decodeImage(hidden);
+    ASSERT_TRUE(decoded.has_value()) << "the decoder reads past the decoy";
+    EXPECT_EQ(decoded->width, 32);
+    EXPECT_FALSE(backend.decodeImage(hidden, 16).has_value());
+}
+
 TEST_F(JpegCodecTest, EmptyImageEncodesToNothing) { EXPECT_TRUE(backend.encodeJpeg(fw::PixelBuffer(), 90).empty()); }
 
 }  // namespace

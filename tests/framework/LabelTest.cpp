@@ -20,8 +20,9 @@ public:
     std::unique_ptr<fw::VectorContext> vectorContext(fw::Size points, float scale) override {
         return inner.vectorContext(points, scale);
     }
-    std::optional<fw::PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes) override {
-        return inner.decodeImage(bytes);
+    std::optional<fw::PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes,
+                                               int maxSide = fw::kMaxDecodedImageSide) override {
+        return inner.decodeImage(bytes, maxSide);
     }
     std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image) override { return inner.encodePng(image); }
     std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality) override {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "levels/KPPackHomeBase.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelChecker.h"
+#include "platform/Log.h"
 #include "levels/LevelContent.h"
 #include "levels/LevelDataParser.h"
 
@@ -222,6 +225,65 @@ TEST(LevelData, RegisteredPacksFollowOnFromOneAnother) {
               std::string::npos);
     packs[0].numbers.reset();
     EXPECT_NE(joined(LevelChecker::checkSeries(packs)).find("states no 'numbers'"), std::string::npos);
+}
+
+TEST(LevelData, PackNumbersAtTheEdgesOfAnIntAreRefusedWithoutOverflow) {
+    constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+    const auto parse = [](const std::string& text) { return LevelDataParser::parse(text, "fixture").pack; };
+    auto pack = parse(replaced(kSoundLevel, "pack packNameFixture\n", "pack packNameFixture\nnumbers 7 11\n"));
+    pack.numbers = std::make_pair(kLowest, kHighest);
+    const auto problems = joined(LevelChecker::checkPack(pack));
+    EXPECT_NE(problems.find("numbers -2147483648 to 2147483647: global numbers start at 1"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("numbers -2147483648 to 2147483647 but 1 levels"), std::string::npos) << problems;
+
+    pack.numbers = std::make_pair(kHighest, kHighest);
+    pack.levels.front().number = kHighest;
+    pack.levels.push_back(pack.levels.front());  // a level after the highest number
+    EXPECT_NE(joined(LevelChecker::checkPack(pack)).find("follows level 2147483647"), std::string::npos);
+
+    auto packs = builtInPackData();
+    packs[0].numbers->first = kHighest;
+    const std::string end = std::to_string(std::int64_t{kHighest} + static_cast<std::int64_t>(packs[0].levels.size()) - 1);
+    EXPECT_NE(joined(LevelChecker::checkSeries(packs)).find("the packs before it end at " + end), std::string::npos)
+        << joined(LevelChecker::checkSeries(packs));
+}
+
+TEST(LevelData, TheBuilderRefusesAmountsNoLevelHoldsAndBuildsTheNearestAllowed) {
+    constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+    const LevelData sound = LevelDataParser::parse(kSoundLevel, "fixture").pack.levels.at(0);
+    struct Case {
+        const char* what;
+        std::function<void(LevelData&, int)> set;
+        int extreme;
+        int nearest;
+    };
+    const std::vector<Case> cases = {
+        {"moves", [](LevelData& l, int v) { l.moves = v; }, kHighest, 1000000},
+        {"moves", [](LevelData& l, int v) { l.moves = v; }, kLowest, 0},
+        {"goal 12 target", [](LevelData& l, int v) { l.goals.at(0).target = v; }, kHighest, 1000000},
+        {"goal 12 target", [](LevelData& l, int v) { l.goals.at(0).target = v; }, kLowest, 0},
+        {"given threshold",
+         [](LevelData& l, int v) {
+             l.autoStars = false;
+             l.givenStars[2] = v;
+         },
+         kHighest, 1000000},
+        {"given threshold",
+         [](LevelData& l, int v) {
+             l.autoStars = false;
+             l.givenStars[0] = v;
+         },
+         kLowest, -1000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.extreme));
+        LevelData extreme = sound, nearest = sound;
+        c.set(extreme, c.extreme);
+        c.set(nearest, c.nearest);
+        plat::LogCapture log;
+        EXPECT_EQ(LevelBuilder::thresholdsInForce(extreme), LevelBuilder::thresholdsInForce(nearest));
+        EXPECT_TRUE(log.contains(std::string(c.what) + " " + std::to_string(c.extreme) + " is out of range"));
+    }
 }
 
 TEST(LevelData, EveryCrateKindCanBeExcluded) {

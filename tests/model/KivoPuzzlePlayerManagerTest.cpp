@@ -152,6 +152,38 @@ TEST_F(KivoPuzzlePlayerManagerTest, TheCachedReplyKeepsOnlyWhatIsReadAndMergesTh
     EXPECT_EQ(later.playerMe()->getMedalInPuzzle(2), kMedalSilver);
 }
 
+TEST_F(KivoPuzzlePlayerManagerTest, ScoresNamingNoLevelAreSkippedInOneLineAndNeverCached) {
+    KivoPuzzlePlayerManager manager;
+    // Besides one real score each: keys that name no level, and scores that are none.
+    auto scoresWithNoise = [](const std::string& realKey, int realScore) {
+        Map scores{{realKey, realScore}, {"puzzle3", "lots"}, {"puzzle3x", 5}, {"level2", 5}};
+        for (int k = 0; k < 50; ++k) scores["puzzle" + std::to_string(kTestLevelCount + 1 + k)] = 100;
+        return scores;
+    };
+    Array friends{friendEntry("1", 3, scoresWithNoise("puzzle1", 300)), friendEntry("2", 3, scoresWithNoise("puzzle2", 90)),
+                  plat::Value(Map{{"fb_id", "not an id"}, {"scores", scoresWithNoise("puzzle1", 10)}})};
+    const plat::Value reply(Map{{"progress", 2}, {"scores", scoresWithNoise("puzzle1", 120)}, {"friends", friends}});
+
+    plat::LogCapture log;
+    manager.parseFriendsAndMe(reply);
+    std::vector<std::string> scoreLines;
+    for (const auto& line : log.lines()) {
+        if (line.text.find("score") != std::string::npos) scoreLines.push_back(line.text);
+    }
+    ASSERT_EQ(scoreLines.size(), 1u) << "one summary line for the whole reply";
+    EXPECT_NE(scoreLines[0].find("159 score entries ignored"), std::string::npos) << scoreLines[0];
+    EXPECT_EQ(manager.playerMe()->getTopScoreViaGlobalPuzzleIndex(1), 120);
+    ASSERT_EQ(manager.playerFriends().size(), 2u);
+    EXPECT_EQ(manager.playerFriends()[0]->getTopScores(), (KivoPuzzlePlayer::LevelResults{{1, 300}}));
+
+    manager.archiveFriendsAndMe(reply);
+    const plat::Value expected(Map{{"progress", 2},
+                                   {"scores", Map{{"puzzle1", 120}}},
+                                   {"friends", Array{friendEntry("1", 3, Map{{"puzzle1", 300}}),
+                                                     friendEntry("2", 3, Map{{"puzzle2", 90}})}}});
+    EXPECT_EQ(plat::UserDefaults::standard().objectForKey(KivoPuzzlePlayerManager::kFriendsAndMeKey), expected);
+}
+
 TEST_F(KivoPuzzlePlayerManagerTest, LeaderboardsSortBestFirstWithTheLocalPlayerLastAmongEquals) {
     KivoPuzzlePlayerManager manager;
     auto& me = *manager.playerMe();

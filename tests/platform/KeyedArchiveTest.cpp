@@ -284,6 +284,29 @@ TEST_F(KeyedArchiveTest, DamagedFilesLoadAsNoRecordAndAreKeptAside) {
     }
 }
 
+TEST_F(KeyedArchiveTest, AFileThatCannotBeReadIsNeverWrittenOverUntilItCanBe) {
+    ASSERT_TRUE(plat::KeyedArchiver::archiveRootObject(fullLevel(), "player.file"));
+    const std::string path = documentsFile("player.file");
+    const auto readableSize = std::filesystem::file_size(path);
+    // Larger than a file may be (sparse: no disk is used).
+    const auto unreadableSize = static_cast<std::uintmax_t>(plat::kMaxReadBytes) + 1;
+    std::filesystem::resize_file(path, unreadableSize);
+
+    plat::LogCapture log;
+    EXPECT_EQ(plat::KeyedArchiver::unarchiveObjectOfClassWithFile<Level>("player.file"), nullptr);
+    EXPECT_TRUE(log.contains("is not written over"));
+    EXPECT_FALSE(plat::KeyedArchiver::archiveRootObject(Level(), "player.file"));
+    EXPECT_EQ(std::filesystem::file_size(path), unreadableSize);
+    for (const auto& entry : std::filesystem::directory_iterator(plat::documentsDirectory())) {
+        EXPECT_EQ(entry.path().string().find(".damaged-"), std::string::npos) << entry.path();
+    }
+
+    // Once it reads again, the record in hand is the file's and may be saved.
+    std::filesystem::resize_file(path, readableSize);
+    ASSERT_NE(plat::KeyedArchiver::unarchiveObjectOfClassWithFile<Level>("player.file"), nullptr);
+    EXPECT_TRUE(plat::KeyedArchiver::archiveRootObject(fullLevel(), "player.file"));
+}
+
 TEST_F(KeyedArchiveTest, ArchivesFromALaterVersionStayInPlaceAndAreNeverWrittenOver) {
     const std::string good = plat::KeyedArchiver::archivedText(fullLevel());
     const std::vector<DamagedCase> later = {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,56 @@ TEST_F(PathsTest, TemporariesOfWritersThatDiedGoWithTheNextWrite) {
     EXPECT_FALSE(plat::fileExists(plat::joinPath(dir, dead)));
     EXPECT_TRUE(plat::fileExists(plat::joinPath(dir, alive))) << "its writer may still rename it";
     EXPECT_TRUE(plat::fileExists(plat::joinPath(dir, otherFile))) << "another file's business";
+}
+
+TEST_F(PathsTest, TemporariesOfSavesThatDidNotFinishGoAtTheNextStart) {
+    plat::setDataDirectoryOverride(dir);
+    // A writer that died, and one still running (it waits for the end of the test).
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(running, 0);
+    auto temporary = [](const std::string& saved, pid_t pid, const std::string& unique = "Ab12Cd") {
+        return "." + saved + ".tmp-" + std::to_string(pid) + "-" + unique;
+    };
+    struct Case {
+        std::string path;  // inside the data folder
+        bool removed;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"Documents/" + temporary("current_player.file", dead), true, "its writer is gone"},
+        {"Preferences/" + temporary("standard-defaults.json", dead), true, "in every folder of the data folder"},
+        {temporary("probe", dead), true, "in the data folder itself"},
+        {"Documents/" + temporary("current_player.file", ::getpid()), true, "this run has saved nothing yet"},
+        {"Documents/" + temporary("packs.file", running), false, "its writer may still rename it"},
+        {"Documents/" + temporary("avatar", running, "Ef34Gh"), true, "its process started after it was written"},
+        {"Documents/" + temporary("current_player.file", dead, "short"), false, "not named as our temporaries are"},
+        {"Documents/current_player.file.tmp-1-Ab12Cd", false, "not hidden as ours are"},
+        {"Documents/deeper/" + temporary("current_player.file", dead), false, "no folder of ours"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = fs::path(dir) / c.path;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "half written";
+    }
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(fs::path(dir) / cases[5].path, anHourAgo);
+
+    plat::LogCapture log;
+    plat::removeLeftoverTemporaryFiles();
+    for (const auto& c : cases) {
+        EXPECT_NE(fs::exists(fs::path(dir) / c.path), c.removed) << c.path << ": " << c.why;
+    }
+    EXPECT_TRUE(log.contains(cases[0].path));
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
 }
 
 TEST_F(PathsTest, ParentOnlyWritesCreateNoFolderAboveTheFilesOwn) {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/SecureStore.h"
@@ -89,6 +91,22 @@ TEST(SecureStore, FileFromANewerVersionStaysInPlaceAndIsNeverWrittenOver) {
     EXPECT_TRUE(log.contains("newer version"));
     EXPECT_FALSE(store.set(plat::kSecureStoreService, "guid", "new"));
     EXPECT_EQ(plat::readFile(path), newer);
+}
+
+TEST(SecureStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+    plat::TestSandbox sandbox;
+    auto& store = plat::SecureStore::shared();
+    ASSERT_TRUE(store.set(plat::kSecureStoreService, "guid", "old"));
+    const std::string path = sandbox.dataDirectory() + "/Keychain/items.json";
+    // Larger than a file may be (sparse: no disk is used).
+    const auto unreadableSize = static_cast<std::uintmax_t>(plat::kMaxReadBytes) + 1;
+    std::filesystem::resize_file(path, unreadableSize);
+
+    store.reset();
+    plat::LogCapture log;
+    EXPECT_EQ(store.get(plat::kSecureStoreService, "guid"), std::nullopt);
+    EXPECT_FALSE(store.set(plat::kSecureStoreService, "other", "new"));
+    EXPECT_EQ(std::filesystem::file_size(path), unreadableSize);
 }
 
 } // namespace

@@ -158,4 +158,24 @@ TEST_F(UserDefaultsTest, FileFromANewerVersionStaysInPlaceAndIsNeverWrittenOver)
     }
 }
 
+TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    auto& d = UserDefaults::standard();
+    d.setString("key-of-a-service", "serviceKey");
+    ASSERT_TRUE(d.synchronize());
+    const std::string path = d.filePath();
+    // Larger than a file may be (sparse: no disk is used).
+    const auto unreadableSize = static_cast<std::uintmax_t>(plat::kMaxReadBytes) + 1;
+    std::filesystem::resize_file(path, unreadableSize);
+
+    relaunch();
+    plat::LogCapture log;
+    EXPECT_EQ(d.objectForKey("serviceKey"), std::nullopt);
+    EXPECT_TRUE(log.contains("cannot be read"));
+    d.setInteger(3, "level");
+    EXPECT_EQ(d.integerForKey("level"), 3);  // this session still works in memory
+    EXPECT_FALSE(d.synchronize());
+    UserDefaults::synchronizeAll();
+    EXPECT_EQ(std::filesystem::file_size(path), unreadableSize);
+}
+
 } // namespace

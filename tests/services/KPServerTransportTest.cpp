@@ -45,6 +45,9 @@ TEST(KPServerTransport, RequestsCarryTheirFieldsSortedByName) {
     EXPECT_EQ(post.body, "B=%2B&b=x%20y&scores=puzzle1%3A2~puzzle3%3A4");
 }
 
+// A JSON array of `size` bytes: brackets around blanks.
+std::string jsonOfSize(std::size_t size) { return "[" + std::string(size - 2, ' ') + "]"; }
+
 TEST(KPServerTransport, OnlyA2xxJsonAnswerDecodes) {
     const struct {
         const char* name;
@@ -60,6 +63,8 @@ TEST(KPServerTransport, OnlyA2xxJsonAnswerDecodes) {
         {"empty body", KPServerResponse{200, ""}, false, "not JSON"},
         {"html", KPServerResponse{200, "<html></html>"}, false, "not JSON"},
         {"no answer", std::nullopt, false, nullptr},
+        {"as large as an answer may be", KPServerResponse{200, jsonOfSize(kMaxServerReplyBytes)}, true, nullptr},
+        {"larger", KPServerResponse{200, jsonOfSize(kMaxServerReplyBytes + 1)}, false, "more than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include "SocialTestSupport.h"
 #include "fw/ClippingNode.h"
 #include "fw/RenderBackend.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "services/KivoPlayerAvatar.h"
 #include "services/MD5EncryptionHelper.h"
@@ -133,6 +134,32 @@ TEST_F(KivoPlayerAvatarTest, AFailedDownloadLeavesThePlaceholderAloneAndADamaged
     auto none = KivoPlayerAvatar::spriteWithURL(std::nullopt, true, true);
     EXPECT_TRUE(none->children().empty());
     EXPECT_EQ(requested.size(), 2u);
+}
+
+TEST_F(KivoPlayerAvatarTest, APictureLargerThanAnAvatarNeedsIsRefusedBeforeDecodingLikeAFailedDownload) {
+    struct Case {
+        const char* address;
+        int side;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"http://graph.example.com/1/picture", KivoPlayerAvatar::kMaxPictureSide, true},
+        {"http://graph.example.com/2/picture", KivoPlayerAvatar::kMaxPictureSide + 1, false},
+    };
+    for (const Case& c : cases) {
+        plat::LogCapture log;
+        auto avatar = KivoPlayerAvatar::spriteWithURL(std::string(c.address), false, false);
+        waiting.back()(picture(c.side));
+        EXPECT_EQ(zOrders(*avatar), c.shown ? std::vector<int>{10} : std::vector<int>{}) << c.side;
+        EXPECT_EQ(plat::fileExists(KivoPlayerAvatar::cachePathForURL(c.address)), c.shown) << c.side;
+    }
+    // A refused picture in the cache (put there by an older build) is not decoded either.
+    const std::string cached = "http://graph.example.com/3/picture";
+    const auto large = picture(KivoPlayerAvatar::kMaxPictureSide + 1);
+    ASSERT_TRUE(plat::writeFileAtomically(KivoPlayerAvatar::cachePathForURL(cached), std::string(large.begin(), large.end())));
+    plat::LogCapture log;
+    auto fromCache = KivoPlayerAvatar::spriteWithURL(cached, false, false);
+    EXPECT_TRUE(fromCache->children().empty());
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ std::unique_ptr<fw::VectorContext> CairoRenderBackend::vectorContext(fw::Size po
     return std::make_unique<CairoVectorContext>(points, scale);
 }
 
-std::optional<fw::PixelBuffer> CairoRenderBackend::decodeImage(std::span<const std::uint8_t> bytes) {
-    return looksLikeJpeg(bytes) ? decodeJpeg(bytes) : decodePng(bytes);
+std::optional<fw::PixelBuffer> CairoRenderBackend::decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
+    return looksLikeJpeg(bytes) ? decodeJpeg(bytes, maxSide) : decodePng(bytes, maxSide);
 }
 
 std::vector<std::uint8_t> CairoRenderBackend::encodePng(const fw::PixelBuffer& image) { return render::encodePng(image); }

@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "RenderLog.h"
 
 namespace render {
 namespace {
-
-// As for PNG: larger than any texture the game uses, and small enough that a hostile header
-// cannot ask for gigabytes.
-constexpr int kMaxImageSide = 8192;
 
 struct SurfaceFree {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -30,33 +27,58 @@ bool codecReady() {
 }
 
 bool isFrameHeader(std::uint8_t marker) {
-    // SOF0..SOF15, except DHT (C4), JPG (C8) and DAC (CC), which share the range.
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    // SOF0..SOF15 and JPG (C8), except DHT (C4) and DAC (CC), which share the range. The decoder
+    // refuses the kinds it does not support once it has read them; the size is checked first.
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC;
 }
 
-// Walks the marker segments up to the frame header and checks the size it declares, before the
-// decoder allocates anything. False (logged) for a truncated or oversized image.
-bool frameSizeAcceptable(std::span<const std::uint8_t> bytes) {
+// Markers that stand alone, without a length: the restart markers and TEM.
+bool isStandaloneMarker(std::uint8_t marker) { return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01; }
+
+// Segments the decoder reads or skips by their length before the frame header: DHT, DAC, DQT,
+// DNL, DRI, APP0..APP15 and COM. Any other marker there makes it stop with an error.
+bool isSkippableSegment(std::uint8_t marker) {
+    return marker == 0xC4 || marker == 0xCC || marker == 0xDB || marker == 0xDC || marker == 0xDD ||
+           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+// The next marker from `at` on, as the decoder finds it: bytes before an 0xFF are skipped, fill
+// bytes (0xFF) are skipped, and a stuffed 0xFF 0x00 is no marker. `at` ends after the marker code.
+std::optional<std::uint8_t> nextMarker(std::span<const std::uint8_t> bytes, std::size_t& at) {
+    for (;;) {
+        while (at < bytes.size() && bytes[at] != 0xFF) ++at;
+        while (at < bytes.size() && bytes[at] == 0xFF) ++at;
+        if (at >= bytes.size()) return std::nullopt;
+        const std::uint8_t marker = bytes[at++];
+        if (marker != 0x00) return marker;
+    }
+}
+
+std::size_t bigEndian16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return (std::size_t{bytes[at]} << 8) | bytes[at + 1];
+}
+
+// Walks the markers up to the frame header exactly as the decoder will, and checks the size it
+// declares before the decoder allocates anything: a walk that read the segments differently
+// could be shown a small decoy header while the decoder finds a huge one. False (logged) for an
+// image without a frame header the decoder would reach, and for one larger than `maxSide`.
+bool frameSizeAcceptable(std::span<const std::uint8_t> bytes, int maxSide) {
     std::size_t at = 2;  // after the start-of-image marker
-    while (at + 4 <= bytes.size()) {
-        if (bytes[at] != 0xFF) break;
-        const std::uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        const std::size_t length = (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
-        if (isFrameHeader(marker)) {
-            if (at + 9 > bytes.size()) break;
-            const int height = (bytes[at + 5] << 8) | bytes[at + 6];
-            const int width = (bytes[at + 7] << 8) | bytes[at + 8];
-            if (width <= kMaxImageSide && height <= kMaxImageSide) return true;
+    while (const auto marker = nextMarker(bytes, at)) {
+        if (isStandaloneMarker(*marker)) continue;
+        if (isFrameHeader(*marker)) {
+            if (at + 7 > bytes.size()) break;
+            const int height = static_cast<int>(bigEndian16(bytes, at + 3));
+            const int width = static_cast<int>(bigEndian16(bytes, at + 5));
+            if (width <= maxSide && height <= maxSide) return true;
             logRenderError("JPEG image of " + std::to_string(width) + "x" + std::to_string(height) +
-                           " pixels is too large");
+                           " pixels is too large (at most " + std::to_string(maxSide) + " on a side)");
             return false;
         }
+        if (!isSkippableSegment(*marker) || at + 2 > bytes.size()) break;
+        const std::size_t length = bigEndian16(bytes, at);
         if (length < 2) break;
-        at += 2 + length;
+        at += length;
     }
     logRenderError("JPEG image data has no readable frame header (" + std::to_string(bytes.size()) + " bytes)");
     return false;
@@ -94,12 +116,12 @@ bool looksLikeJpeg(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::optional<fw::PixelBuffer> decodeJpeg(std::span<const std::uint8_t> bytes) {
+std::optional<fw::PixelBuffer> decodeJpeg(std::span<const std::uint8_t> bytes, int maxSide) {
     if (!looksLikeJpeg(bytes)) {
         logRenderError("image data is not a JPEG image (" + std::to_string(bytes.size()) + " bytes)");
         return std::nullopt;
     }
-    if (!frameSizeAcceptable(bytes) || !codecReady()) return std::nullopt;
+    if (!frameSizeAcceptable(bytes, maxSide) || !codecReady()) return std::nullopt;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
     SurfacePtr decoded(stream != nullptr ? IMG_LoadJPG_RW(stream) : nullptr);
     if (stream != nullptr) SDL_RWclose(stream);

@@ -14,23 +14,20 @@ namespace render {
 namespace {
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Larger than any texture the game uses; refusing bigger headers keeps a damaged or hostile
-// file from asking for gigabytes.
-constexpr std::uint32_t kMaxImageSide = 8192;
-
 std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return (std::uint32_t{bytes[offset]} << 24) | (std::uint32_t{bytes[offset + 1]} << 16) |
            (std::uint32_t{bytes[offset + 2]} << 8) | std::uint32_t{bytes[offset + 3]};
 }
 
 // The IHDR chunk follows the signature: length, "IHDR", width, height.
-bool headerSizeAcceptable(std::span<const std::uint8_t> bytes) {
+bool headerSizeAcceptable(std::span<const std::uint8_t> bytes, int maxSide) {
     if (bytes.size() < 24) {
         logRenderError("PNG image data is truncated (" + std::to_string(bytes.size()) + " bytes)");
         return false;
     }
     const std::uint32_t width = bigEndian32(bytes, 16), height = bigEndian32(bytes, 20);
-    if (width <= kMaxImageSide && height <= kMaxImageSide) return true;
+    const auto limit = static_cast<std::uint32_t>(std::max(maxSide, 0));
+    if (width <= limit && height <= limit) return true;
     logRenderError("PNG image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is too large");
     return false;
 }
@@ -70,7 +67,7 @@ SurfacePtr asArgb32(SurfacePtr surface) {
 
 }  // namespace
 
-std::optional<fw::PixelBuffer> decodePng(std::span<const std::uint8_t> bytes) {
+std::optional<fw::PixelBuffer> decodePng(std::span<const std::uint8_t> bytes, int maxSide) {
     if (bytes.size() < sizeof kPngSignature || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
         logRenderError("image data is not a PNG image (" + std::to_string(bytes.size()) + " bytes)");
         return std::nullopt;
@@ -79,7 +76,7 @@ std::optional<fw::PixelBuffer> decodePng(std::span<const std::uint8_t> bytes) {
         logRenderError("PNG image data is damaged: " + problem);
         return std::nullopt;
     }
-    if (!headerSizeAcceptable(bytes)) return std::nullopt;
+    if (!headerSizeAcceptable(bytes, maxSide)) return std::nullopt;
     ReadCursor cursor{bytes};
     SurfacePtr surface(cairo_image_surface_create_from_png_stream(readFromSpan, &cursor));
     if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS) {

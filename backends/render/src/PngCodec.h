@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "fw/PixelBuffer.h"
+#include "fw/RenderBackend.h"
 
 namespace render {
 
-// std::nullopt (with a log line) for anything that is not a readable PNG image.
-std::optional<fw::PixelBuffer> decodePng(std::span<const std::uint8_t> bytes);
+// std::nullopt (with a log line) for anything that is not a readable PNG image, or one whose
+// header declares more than `maxSide` pixels on a side.
+std::optional<fw::PixelBuffer> decodePng(std::span<const std::uint8_t> bytes, int maxSide = fw::kMaxDecodedImageSide);
 // Empty (with a log line) when the image is empty or cannot be encoded.
 std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image);
 

@@ -17,6 +17,10 @@ namespace fw {
 
 enum class TextAlignment { Left, Center, Right };
 
+// Larger than any texture the game uses, and small enough that a hostile header cannot ask for
+// gigabytes.
+inline constexpr int kMaxDecodedImageSide = 8192;
+
 struct TextRequest {
     std::string text;          // UTF-8, may hold '\n'
     std::string fontName;      // a TrueType font name; the renderer maps it to a face it has
@@ -35,8 +39,11 @@ public:
     virtual std::unique_ptr<Canvas> canvasFor(PixelBuffer& target, float scale) = 0;
     virtual std::unique_ptr<VectorContext> vectorContext(Size points, float scale) = 0;
 
-    // PNG or JPEG, told apart by their contents; std::nullopt (logged) for anything else.
-    virtual std::optional<PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes) = 0;
+    // PNG or JPEG, told apart by their contents; std::nullopt (logged) for anything else, and for
+    // an image whose header declares more than `maxSide` pixels on a side (refused before any
+    // pixel is decoded).
+    virtual std::optional<PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes,
+                                                   int maxSide = kMaxDecodedImageSide) = 0;
     virtual std::vector<std::uint8_t> encodePng(const PixelBuffer& image) = 0;
     // Opaque (the image as it shows over black); quality 1 to 100.
     virtual std::vector<std::uint8_t> encodeJpeg(const PixelBuffer& image, int quality) = 0;

@@ -44,8 +44,9 @@ public:
     void archiveFriendsAndMe(const plat::Value& reply);
     bool hasArchivedFriends() const;
     void unArchiveFriendsAndMe();
-    // The part of a reply that is read: "progress", "scores" and, per friend, "fb_id", "fb_name",
-    // "progress" (a null kept as null) and "scores".
+    // The part of a reply that is read: "progress", the usable entries of "scores" and, per friend
+    // with a usable id (the first 101 entries), "fb_id", "fb_name", "progress" (a null kept as
+    // null) and the usable entries of "scores".
     static plat::Value usedPartOfReply(const plat::Value& reply);
     // Forgets the friends and the cached reply, in this store and the widget's (the player left the
     // social network).

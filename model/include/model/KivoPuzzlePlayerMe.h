@@ -73,7 +73,8 @@ public:
     void doubleCheckMyProgress();
     // Merges a score map from the server, keeping the higher score per level; only keys that name
     // an existing level and whole scores from 0 up count.
-    void cherryPickTopScoresWithDictionary(const plat::Value& scores);
+    // Dropped entries are counted into `dropped` when given, else logged in one line.
+    void cherryPickTopScoresWithDictionary(const plat::Value& scores, DroppedScores* dropped = nullptr);
 
     // Levels whose best score or stars improved since the last successful upload, each once.
     void addPuzzleIndexToPuzzlesChangedDuringSession(int globalIndex);

@@ -9,7 +9,9 @@
 // a ".damaged-<timestamp>" suffix) with a log line and the caller gets "no record" (nullptr);
 // it is never overwritten or deleted. A file this build cannot read because a later one wrote it (a
 // newer archive version, a class unknown here) is not damaged: the caller gets "no record", the file
-// stays where it is, and this process refuses to write over it.
+// stays where it is, and this process refuses to write over it. So does a file that cannot be read
+// at all (an I/O error, larger than a file may be) or that cannot be moved aside: the record in it
+// is worth more than the one this run would write.
 #include <functional>
 #include <memory>
 #include <optional>

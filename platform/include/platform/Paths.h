@@ -21,6 +21,12 @@ bool hasDataDirectoryOverride();
 // Later saves into it then fail without a line of their own. Programs call it at start.
 bool checkDataDirectory();
 
+// Removes the temporary files that saves into the data folder and its folders left when their
+// process was killed before the rename (see writeFileAtomically), each with a log line; a
+// temporary whose writer may still be running is left alone. Programs call it at start, before
+// anything is saved.
+void removeLeftoverTemporaryFiles();
+
 std::string joinPath(const std::string& directory, const std::string& name);
 // A plain file name: not empty, no '/', not "." or "..", no NUL.
 bool isPlainFileName(const std::string& name);
@@ -42,7 +48,8 @@ enum class FolderCreation { WithParents, ParentOnly };
 // flushes and fsyncs it, sets `mode`, renames it over `path` and fsyncs the folder. Two writers
 // of one file each replace it whole; the last rename wins. On any failure the temporary file is
 // removed, the error logged, the old file left as it was, and the answer is false. Temporary
-// files left by writers that died mid-write are removed by the next write of the same file.
+// files left by writers that died mid-write are removed by the next write of the same file, and
+// by removeLeftoverTemporaryFiles.
 bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode = 0600,
                          FolderCreation folders = FolderCreation::WithParents);
 // Renames a file that could not be read to "<path>.damaged-<YYYYMMDD-HHMMSS>" (with a counter

@@ -2,7 +2,8 @@
 // Generic-password items by service and account, standing in for the keychain.
 // Kept in one owner-only file (0600, in an owner-only folder) in the data folder; values are
 // never logged. A damaged file is moved aside and its readable items are written back at once; a
-// file from a newer version of the program stays in place, unused, and is never written over.
+// file from a newer version of the program, or one that cannot be read at all, stays in place,
+// unused, and is never written over.
 #include <map>
 #include <optional>
 #include <string>

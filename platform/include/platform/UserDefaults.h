@@ -5,7 +5,8 @@
 // is distinct from any stored value. Changes stay in memory until synchronize() (or the end of
 // the process) writes the file atomically.
 // A damaged file is moved aside and its readable keys are written back at once. A file from a newer
-// version of the program stays in place and is never written over: that store then lives in memory.
+// version of the program, or one that cannot be read at all (an I/O error, larger than a file may
+// be), stays in place and is never written over: that store then lives in memory.
 #include <cstdint>
 #include <map>
 #include <memory>

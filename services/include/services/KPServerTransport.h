@@ -5,6 +5,7 @@
 // when the request failed in transit, timed out or was cancelled. Answers always arrive on the
 // main thread. No HTTP client exists on the desktop yet, so no transport is installed and every
 // request fails on the next pass of the main run loop.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,8 +51,12 @@ KPServerRequest makeGetRequest(const std::string& baseAddress, const std::string
 KPServerRequest makeFormPostRequest(const std::string& baseAddress, const std::string& path, KPFormFields fields,
                                     double timeoutSeconds);
 
+// Larger than any answer of our servers (the friends-and-scores reply of 101 friends with a score
+// on every level stays well under it); a larger body is not decoded.
+inline constexpr std::size_t kMaxServerReplyBytes = 1u << 20;
 // The decoded reply when the answer counts as success: a status of 200 to 299 and a body that is
-// JSON. Anything else gives none; an answer that came but cannot be used is logged, naming `what`.
+// JSON of at most kMaxServerReplyBytes. Anything else gives none; an answer that came but cannot
+// be used is logged, naming `what`.
 std::optional<plat::Value> decodeServerReply(const std::optional<KPServerResponse>& response, const std::string& what);
 
 }  // namespace zel

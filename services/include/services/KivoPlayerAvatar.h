@@ -30,6 +30,10 @@ public:
     static constexpr float kMaskAlphaThreshold = 0.01f;
     static constexpr double kFadeInSeconds = 0.5;
     static constexpr int kJpegQuality = 100;
+    // Pictures are asked for at 160 x 160 and shown at the placeholder's size: a picture (or a
+    // header) declaring more pixels than this on a side is refused before it is decoded, as a
+    // failed download is.
+    static constexpr int kMaxPictureSide = 512;
 
     using ImageCompletion = std::function<void(const fw::PixelBuffer& image)>;
     // Fetches the address; `success` gets the reply's bytes, and is never called on a failure.

@@ -37,6 +37,7 @@ int runWindowed(const SandboxOptions& options) {
     // Headless runs keep to a scratch folder; a window uses the player's data folder, and says
     // once if it cannot be used.
     plat::checkDataDirectory();
+    plat::removeLeftoverTemporaryFiles();
     sdl::SdlHost host({options.view, "Zelvane sandbox", options.frames.value_or(0)});
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());

@@ -166,6 +166,7 @@ int runHeadless(const std::string& program, const LevelEntryOptions& options, co
 
 int runWindowed(const LevelEntryOptions& options, const EntryContent& content) {
     plat::checkDataDirectory();
+    plat::removeLeftoverTemporaryFiles();
     const std::string title = content.pack ? "Zelvane - tutorial " + content.pack->packName()
                                            : "Zelvane - level " + std::to_string(options.level);
     sdl::SdlHost host({options.view, title, options.frames.value_or(0)});

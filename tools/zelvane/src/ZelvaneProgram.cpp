@@ -67,6 +67,7 @@ int runHeadless(const std::string& program, const ZelvaneOptions& options) {
 
 int runWindowed(const ZelvaneOptions& options, double launchTime) {
     plat::checkDataDirectory();
+    plat::removeLeftoverTemporaryFiles();
     sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0)});
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());

@@ -27,7 +27,8 @@ public:
     std::unique_ptr<fw::Canvas> canvasFor(fw::PixelBuffer& target, float scale) override;
     std::unique_ptr<fw::VectorContext> vectorContext(fw::Size points, float scale) override;
 
-    std::optional<fw::PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes) override;
+    std::optional<fw::PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes,
+                                               int maxSide = fw::kMaxDecodedImageSide) override;
     std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image) override;
     std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality) override;
 
