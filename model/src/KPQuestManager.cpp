@@ -44,7 +44,9 @@ void KPQuestManager::issueADailyQuestToPlayerMeWithForceAdd(bool force) {
     if (!KPDefaultHelper::didUserGotFirstQuest()) {
         quest = KPQuestFactory::sharedFactory().getFirstQuestViaCurrenPuzzle(level.get());
         KPDefaultHelper::setUserGotFirstQuest();
-    } else if (force || shouldGenerateNextQuest()) {
+    } else if (force || shouldGenerateNextQuest() || !me.timeForNextQuest()) {
+        // Without a quest and without a time for the next one, none would ever come: a record
+        // made fresh after the first quest (a damaged file replaced, a save lost) is in this state.
         quest = KPQuestFactory::sharedFactory().getRandomDailyQuestViaPlayerProgress(me.getProgress(), level.get());
     } else {
         if (const auto& next = me.timeForNextQuest()) informWidgeDataProxytWithTimeForNextQuest(*next);

@@ -1,6 +1,7 @@
 #include "model/KivoPuzzleLives.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "model/CountDownText.h"
 #include "model/PlayerServices.h"
@@ -118,20 +119,43 @@ void KivoPuzzleLives::encodeWithCoder(plat::Coder& coder) const {
     coder.encodeValue("lifeRegenDateList", plat::Value(std::move(dates)));
 }
 
-std::shared_ptr<KivoPuzzleLives> KivoPuzzleLives::initWithCoder(plat::Decoder& decoder) {
-    auto lives = create();
-    lives->currentNumberOfLives_ = static_cast<int>(decoder.decodeInteger("currentLives").value_or(0));
-    lives->maximumNumberOfLives_ = static_cast<int>(decoder.decodeInteger("maxLives").value_or(0));
-    lives->countDown_ = decoder.decodeString("countDown").value_or("");
-    if (const auto dates = decoder.decodeValue("lifeRegenDateList"); dates && dates->isArray()) {
-        for (const plat::Value& date : dates->asArray()) {
-            if (date.isDate()) {
-                lives->lifeRegenDatesList_.push_back(date.asDate());
-            } else {
-                plat::logError("Player archive: a lives due date is {}, not a date; dropped", date.debugDescription());
-            }
+namespace {
+
+// A stored count; a value that is not a 32-bit integer is logged and read as 0, since the counts
+// are rebuilt from the due dates anyway.
+int decodeCount(plat::Decoder& decoder, const std::string& key) {
+    const auto stored = decoder.decodeValue(key);
+    if (!stored || stored->isNull()) return 0;
+    if (stored->isInteger() && stored->asInteger() >= INT32_MIN && stored->asInteger() <= INT32_MAX) {
+        return static_cast<int>(stored->asInteger());
+    }
+    plat::logError("Player archive: lives \"{}\" is {}, not a count", key, stored->debugDescription());
+    return 0;
+}
+
+std::vector<double> decodeDueDates(plat::Decoder& decoder) {
+    std::vector<double> dates;
+    const auto stored = decoder.decodeValue("lifeRegenDateList");
+    if (!stored || !stored->isArray()) return dates;
+    for (const plat::Value& date : stored->asArray()) {
+        if (date.isDate() && plat::isCalendarDate(date.asDate())) {
+            dates.push_back(date.asDate());
+        } else {
+            plat::logError("Player archive: a lives due date is {}, not a usable date; dropped", date.debugDescription());
         }
     }
+    return dates;
+}
+
+}  // namespace
+
+std::shared_ptr<KivoPuzzleLives> KivoPuzzleLives::initWithCoder(plat::Decoder& decoder) {
+    auto lives = create();
+    lives->currentNumberOfLives_ = decodeCount(decoder, "currentLives");
+    lives->maximumNumberOfLives_ = decodeCount(decoder, "maxLives");
+    // The countdown text is made again at the first check; a damaged one is not worth a line.
+    if (const auto text = decoder.decodeValue("countDown"); text && text->isString()) lives->countDown_ = text->asString();
+    lives->lifeRegenDatesList_ = decodeDueDates(decoder);
     if (decoder.failed()) return nullptr;
     lives->mendAfterLoading();
     lives->initLifeRegenForCoder();

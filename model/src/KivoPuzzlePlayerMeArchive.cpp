@@ -10,6 +10,7 @@
 #include "model/KivoPuzzlePostcard.h"
 #include "model/LevelKey.h"
 #include "model/PlayerServices.h"
+#include "platform/Calendar.h"
 #include "platform/Coder.h"
 #include "platform/Decoder.h"
 #include "platform/Log.h"
@@ -62,9 +63,39 @@ std::vector<int> decodeChangedLevels(plat::Decoder& decoder) {
     return changed;
 }
 
+// A nested record whose damage costs only itself: logged and read as none.
+template <class T>
+std::shared_ptr<T> decodeSeparable(plat::Decoder& decoder, const std::string& key, const char* what) {
+    std::string damage;
+    auto object = decoder.decodeSeparableObjectOfClass<T>(key, damage);
+    if (!damage.empty()) plat::logError("Player archive: {} cannot be read ({}); dropped", what, damage);
+    return object;
+}
+
 bool layoutIsRectangular(const Layout& layout) {
     if (layout.empty() || layout.front().empty()) return false;
     return std::all_of(layout.begin(), layout.end(), [&](const LayoutRow& row) { return row.size() == layout.front().size(); });
+}
+
+bool isPuzzleType(int type) { return type == kMoves || type == kTimed || type == kFixed; }
+
+bool goalAmountsInRange(const KivoPuzzleGoal& goal) {
+    return goal.targetAmount() >= 0 && goal.currentAmount() >= 0 && goal.previousAmount() >= 0;
+}
+
+bool starScoresInRange(const KivoStarScore& stars) {
+    return stars.starValue1() >= 0 && stars.starValue2() >= 0 && stars.starValue3() >= 0 && stars.currentScore() >= 0;
+}
+
+// The numbers a restored level shows and counts with. Place 0 is a level outside the numbering.
+bool numbersInRange(const KivoPuzzle& puzzle) {
+    const int levels = KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum();
+    if (puzzle.puzzleIndex() < 0 || puzzle.puzzleIndex() > levels) return false;
+    if (!isPuzzleType(puzzle.puzzleType())) return false;
+    if (puzzle.limiterAmount() < 0 || puzzle.initialLimiterAmount() < 0) return false;
+    if (puzzle.stars() && !starScoresInRange(*puzzle.stars())) return false;
+    return std::all_of(puzzle.goalsList().begin(), puzzle.goalsList().end(),
+                       [](const auto& goal) { return !goal || goalAmountsInRange(*goal); });
 }
 
 bool sameShape(const Layout& a, const Layout& b) {
@@ -111,15 +142,19 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
     supplyCrateQuantity_ = decoder.decodeInt32("supplyCrateQuantity").value_or(0);
     // "_medals" is not read: the manager hands the medals out again from the friends' scores.
     stars_ = decodeLevelMap(decoder, "_stars");
-    lives_ = decoder.decodeObjectOfClass<KivoPuzzleLives>("lives");
+    lives_ = decodeSeparable<KivoPuzzleLives>(decoder, "lives", "the lives record");
     postcards_ = decoder.decodeObjectsOfClass<KivoPuzzlePostcard>("postcards").value_or(decltype(postcards_){});
     std::erase(postcards_, nullptr);
     facebookEmail_ = decoder.decodeString("facebookEmail");
     usedFreeLives_ = decoder.decodeBool("usedFreeLives").value_or(false);
     puzzlesChangedDuringSession_ = decodeChangedLevels(decoder);
-    currentPuzzle_ = decoder.decodeObjectOfClass<KivoPuzzle>("currentPuzzle");
-    currentQuest_ = decoder.decodeObjectOfClass<KPQuest>("currentQuest");
+    currentPuzzle_ = decodeSeparable<KivoPuzzle>(decoder, "currentPuzzle", "the interrupted level");
+    currentQuest_ = decodeSeparable<KPQuest>(decoder, "currentQuest", "the quest");
     timeForNextQuest_ = decoder.decodeDate("timeForNextQuest");
+    if (timeForNextQuest_ && !plat::isCalendarDate(*timeForNextQuest_)) {
+        plat::logError("Player archive: next-quest time {} is not a usable date; dropped", *timeForNextQuest_);
+        timeForNextQuest_.reset();
+    }
 }
 
 void KivoPuzzlePlayerMe::mendAfterLoading() {
@@ -150,7 +185,8 @@ void KivoPuzzlePlayerMe::mendAfterLoading() {
         currentQuest_.reset();
     }
     if (currentPuzzle_ && !isRestorableLevel(*currentPuzzle_)) {
-        plat::logError("Player archive: the interrupted level {} cannot make a board; dropped", currentPuzzle_->puzzleIndex());
+        plat::logError("Player archive: the interrupted level {} cannot be played again; dropped",
+                       currentPuzzle_->puzzleIndex());
         currentPuzzle_.reset();
     }
 }
@@ -170,7 +206,7 @@ bool KivoPuzzlePlayerMe::isRestorableLevel(const KivoPuzzle& puzzle) {
     const auto& tiles = puzzle.tileLayout();
     // An empty tile layout is a level without tiles.
     if (tiles && !tiles->empty() && !sameShape(*dots, *tiles)) return false;
-    return !puzzle.hasDamagedLayoutCells();
+    return !puzzle.hasDamagedLayoutCells() && numbersInRange(puzzle);
 }
 
 }  // namespace zel

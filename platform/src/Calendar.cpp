@@ -20,7 +20,12 @@ std::int64_t truncatedSeconds(double from, double to) {
     return static_cast<std::int64_t>(std::trunc(to - from));
 }
 
+// 10000-01-01T00:00:00Z.
+constexpr double kEndOfYear9999 = 253402300800.0;
+
 } // namespace
+
+bool isCalendarDate(double date) { return std::isfinite(date) && date >= 0.0 && date < kEndOfYear9999; }
 
 TimeComponents timeComponentsBetween(double from, double to) {
     const std::int64_t total = truncatedSeconds(from, to);

@@ -138,6 +138,15 @@ std::shared_ptr<Archivable> Decoder::decodeObject(const std::string& key) {
     return object;
 }
 
+std::shared_ptr<Archivable> Decoder::decodeSeparableObject(const std::string& key, std::string& damage) {
+    damage.clear();
+    // A decoder of its own takes the failure, so this one stays good.
+    Decoder probe(node_, className_);
+    auto object = probe.decodeObject(key);
+    if (probe.failed()) damage = probe.failureReason();
+    return object;
+}
+
 std::optional<std::vector<std::shared_ptr<Archivable>>> Decoder::decodeObjects(const std::string& key) {
     const ParsedJson* entry = lookup(node_, key);
     if (!entry) return std::nullopt;

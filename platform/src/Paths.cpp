@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,10 +38,54 @@ std::optional<std::string>& reportedUnusableFolder() {
     return *value;
 }
 
-bool alreadyReported(const std::string& path) {
-    const auto& folder = reportedUnusableFolder();
+bool isInside(const std::string& path, const std::optional<std::string>& folder) {
     if (!folder) return false;
     return path == *folder || path.rfind(joinPath(*folder, ""), 0) == 0;
+}
+
+bool alreadyReported(const std::string& path) { return isInside(path, reportedUnusableFolder()); }
+
+// The data folder whose lock this process holds: the descriptor carries the flock, so the lock
+// goes with the process however it ends.
+struct FolderLock {
+    std::string folder;
+    int fd = -1;
+};
+
+FolderLock& heldFolderLock() {
+    static auto* lock = new FolderLock();
+    return *lock;
+}
+
+// The data folder another copy of the program holds: this process writes nothing into it.
+std::optional<std::string>& lockedOutFolder() {
+    static auto* value = new std::optional<std::string>();
+    return *value;
+}
+
+bool isLockedOut(const std::string& path) { return isInside(path, lockedOutFolder()); }
+
+void releaseFolderLock() {
+    FolderLock& held = heldFolderLock();
+    if (held.fd >= 0) ::close(held.fd);  // closing the last descriptor drops the flock
+    held = FolderLock{};
+}
+
+enum class LockResult { Held, HeldByAnotherCopy, Unavailable };
+
+LockResult lockFolder(const std::string& directory) {
+    FolderLock& held = heldFolderLock();
+    if (held.fd >= 0 && held.folder == directory) return LockResult::Held;
+    releaseFolderLock();
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LockResult::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? LockResult::HeldByAnotherCopy : LockResult::Unavailable;
+    }
+    held = FolderLock{directory, fd};
+    return LockResult::Held;
 }
 
 WriteFaultInjector& faultInjector() {
@@ -242,9 +287,35 @@ std::string documentsDirectory() { return joinPath(dataDirectory(), "Documents")
 void setDataDirectoryOverride(std::optional<std::string> directory) {
     dataDirectoryOverride() = std::move(directory);
     reportedUnusableFolder().reset();
+    lockedOutFolder().reset();
+    releaseFolderLock();
 }
 
 bool hasDataDirectoryOverride() { return dataDirectoryOverride().has_value(); }
+
+namespace {
+
+bool lockDataDirectory(const std::string& directory) {
+    switch (lockFolder(directory)) {
+        case LockResult::Held:
+            lockedOutFolder().reset();
+            return true;
+        case LockResult::HeldByAnotherCopy:
+            if (!isLockedOut(directory)) {
+                logError("Another copy of the game is using the data folder {}: this copy runs without saving "
+                         "settings or progress",
+                         directory);
+                lockedOutFolder() = directory;
+            }
+            return false;
+        case LockResult::Unavailable:
+            break;
+    }
+    // A file system without locks: saving as before beats saving nothing.
+    return true;
+}
+
+} // namespace
 
 bool checkDataDirectory() {
     const std::string directory = dataDirectory();
@@ -267,7 +338,7 @@ bool checkDataDirectory() {
     }
     if (problem.empty()) {
         reportedUnusableFolder().reset();
-        return true;
+        return lockDataDirectory(directory);
     }
     if (!alreadyReported(directory)) {
         logError("The data folder {} {}: settings and progress will not be saved (choose another folder with "
@@ -355,6 +426,7 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
 
 bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode,
                          FolderCreation folders) {
+    if (isLockedOut(path)) return false;  // said once, when the lock was found taken
     const std::string directory = parentDirectory(path);
     const bool haveFolder =
         folders == FolderCreation::WithParents ? ensureDirectory(directory) : ensureParentOnly(directory);
@@ -387,6 +459,7 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, u
 }
 
 std::optional<std::string> moveFileAside(const std::string& path) {
+    if (isLockedOut(path)) return std::nullopt;  // the copy that holds the folder owns its files
     const std::string base = path + ".damaged-" + timestampText(processClock().now());
     std::string target = base;
     for (int counter = 1; fileExists(target); ++counter) target = base + "-" + std::to_string(counter);

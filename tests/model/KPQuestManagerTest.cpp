@@ -104,6 +104,20 @@ TEST_F(KPQuestManagerTest, ARewardPaysTheCratesAndWaitsForTheNextLocalMidnight) 
     EXPECT_EQ(me().currentQuest()->questGoal()->currentAmount(), 0);
 }
 
+// A record made fresh after the first quest was handed out (a damaged file replaced, a save lost
+// before a restart) holds no quest and no next-quest time; quests used never to come again.
+TEST_F(KPQuestManagerTest, AfterTheFirstQuestARecordWithNeitherQuestNorNextTimeGetsADailyQuest) {
+    finishQuestTutorial();
+    KPDefaultHelper::setUserGotFirstQuest();
+    ASSERT_FALSE(me().currentQuest());
+    ASSERT_FALSE(me().timeForNextQuest());
+    quests().issueADailyQuestToPlayerMeWithForceAdd(false);
+    ASSERT_TRUE(me().currentQuest());
+    EXPECT_NE(me().currentQuest()->questTitle(), "First Quest");
+    EXPECT_FALSE(me().timeForNextQuest());
+    EXPECT_TRUE(KivoPuzzlePlayerMe::player()->currentQuest()) << "saved";
+}
+
 TEST_F(KPQuestManagerTest, NextMidnightAcrossMonthsYearsAndDaylightSaving) {
     struct Row {
         const char* zone;

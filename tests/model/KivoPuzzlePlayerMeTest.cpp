@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -367,6 +369,111 @@ TEST_F(KivoPuzzlePlayerMeTest, LoadingMendsWhatCannotBePlayedAndKeepsTheRest) {
     EXPECT_EQ(again->getProgress(), 1);
     ASSERT_TRUE(again->lives());
     EXPECT_EQ(again->lives()->currentNumberOfLives(), 5);
+}
+
+// One bad value in the interrupted level or in the lives used to throw the whole record away
+// (progress, scores, crates); a negative move count restored as "-5 MOVES"; a due date of 1e300
+// was kept and turned into a 64-bit integer.
+TEST_F(KivoPuzzlePlayerMeTest, DamageInTheInterruptedLevelOrTheLivesCostsOnlyThatPart) {
+    using Array = plat::Value::Array;
+    const double now = sandbox.clock().now();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto level = [](const std::function<void(KivoPuzzle&)>& change) {
+        auto puzzle = makeTestLevel(2);
+        puzzle->setPuzzleIndex(2);
+        change(*puzzle);
+        return std::shared_ptr<plat::Archivable>(puzzle);
+    };
+    auto levelWithDots = [](const plat::Value& dots) {
+        return std::make_shared<RawRecord>("KivoPuzzle", [dots](plat::Coder& coder) {
+            coder.encodeInteger("puzzleIndex", 2);
+            coder.encodeValue("dotLayout", dots);
+        });
+    };
+    auto lives = [](const plat::Value& current, const Array& dates) {
+        return std::make_shared<RawRecord>("KivoPuzzleLives", [current, dates](plat::Coder& coder) {
+            coder.encodeValue("currentLives", current);
+            coder.encodeInteger("maxLives", 5);
+            coder.encodeString("countDown", std::string("10:00"));
+            coder.encodeValue("lifeRegenDateList", plat::Value(dates));
+        });
+    };
+    const auto sound = level([](KivoPuzzle&) {});
+    const Array twoDue{plat::Value::date(now + 1800), plat::Value::date(now + 600)};
+    const auto soundLives = lives(3, twoDue);
+    struct Case {
+        const char* name;
+        std::shared_ptr<plat::Archivable> interrupted;
+        std::shared_ptr<plat::Archivable> lives;
+        bool levelKept;
+        int livesLeft;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a sound record", sound, soundLives, true, 3, nullptr},
+        {"a layout that is not a list", levelWithDots(5), soundLives, false, 3, "interrupted level"},
+        {"a cell of 2.5", levelWithDots(Array{plat::Value(Array{1, 2.5})}), soundLives, false, 3, "interrupted level"},
+        {"a negative move count", level([](KivoPuzzle& p) { p.setLimiterAmount(-5); }), soundLives, false, 3,
+         "interrupted level 2"},
+        {"a level type that does not exist", level([](KivoPuzzle& p) { p.setPuzzleType(7); }), soundLives, false, 3,
+         "interrupted level 2"},
+        {"a negative goal target", level([](KivoPuzzle& p) { p.goalsList()[0]->setTargetAmount(-20); }), soundLives,
+         false, 3, "interrupted level 2"},
+        {"a place past the last level", level([](KivoPuzzle& p) { p.setPuzzleIndex(kTestLevelCount + 1); }),
+         soundLives, false, 3, "interrupted level"},
+        {"a lives count in words", sound, lives(std::string("three"), twoDue), true, 3, "currentLives"},
+        {"a lives count of 2.5", sound, lives(2.5, twoDue), true, 3, "currentLives"},
+        {"a due date of 1e300", sound, lives(3, Array{plat::Value::date(1e300), plat::Value::date(now + 600)}), true, 4,
+         "due date"},
+        {"a due date that is not finite", sound, lives(3, Array{plat::Value::date(inf), plat::Value::date(now + 600)}),
+         true, 4, "due date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawRecord root("KivoPuzzlePlayerMe", [&](plat::Coder& coder) {
+            coder.encodeInteger("progress", 7);
+            coder.encodeValue("topscores", plat::Value(plat::Value::Map{{"puzzle3", 120}}));
+            coder.encodeInteger("supplyCrateQuantity", 6);
+            coder.encodeObject("lives", c.lives.get());
+            coder.encodeObject("currentPuzzle", c.interrupted.get());
+        });
+        writeArchive(root);
+        plat::LogCapture log;
+        auto me = KivoPuzzlePlayerMe::player();
+        EXPECT_EQ(me->getProgress(), 7) << "the rest of the record is kept";
+        EXPECT_EQ(me->getTopScores(), (KivoPuzzlePlayer::LevelResults{{3, 120}}));
+        EXPECT_EQ(me->supplyCrateQuantity(), 6);
+        EXPECT_EQ(me->currentPuzzle() != nullptr, c.levelKept);
+        ASSERT_TRUE(me->lives());
+        EXPECT_EQ(me->lives()->currentNumberOfLives(), c.livesLeft) << "the lives follow their usable due dates";
+        EXPECT_EQ(me->lives()->lifeRegenDatesList().size(), static_cast<std::size_t>(5 - c.livesLeft));
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+        }
+        EXPECT_TRUE(damagedFiles().empty()) << "a mended record is not a damaged file";
+    }
+}
+
+TEST_F(KivoPuzzlePlayerMeTest, ANextQuestTimeThatIsNoCalendarDateIsDropped) {
+    for (const double bad : {1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        RawRecord root("KivoPuzzlePlayerMe", [bad](plat::Coder& coder) {
+            coder.encodeInteger("progress", 7);
+            coder.encodeDate("timeForNextQuest", bad);
+        });
+        writeArchive(root);
+        plat::LogCapture log;
+        auto me = KivoPuzzlePlayerMe::player();
+        EXPECT_EQ(me->getProgress(), 7);
+        EXPECT_FALSE(me->timeForNextQuest());
+        EXPECT_TRUE(log.contains("next-quest time"));
+    }
+    const double tomorrow = sandbox.clock().now() + 86400;
+    RawRecord root("KivoPuzzlePlayerMe", [tomorrow](plat::Coder& coder) { coder.encodeDate("timeForNextQuest", tomorrow); });
+    writeArchive(root);
+    EXPECT_EQ(KivoPuzzlePlayerMe::player()->timeForNextQuest(), tomorrow);
 }
 
 TEST_F(KivoPuzzlePlayerMeTest, RestorableLevelsHaveRectangularWellFormedLayouts) {

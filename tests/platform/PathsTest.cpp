@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -266,6 +269,77 @@ TEST_F(PathsTest, AUsableDataFolderIsSilentAndLeavesNothingBehind) {
     EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(fs::is_directory(fresh));
     EXPECT_TRUE(fs::is_empty(fresh));
+}
+
+// A child process standing for another copy of the game: it takes the folder's lock (or finds it
+// taken) and holds it until it is killed.
+class OtherCopy {
+public:
+    explicit OtherCopy(const std::string& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &held, 1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char held = 'n';
+        if (pid_ > 0 && ::read(ready[0], &held, 1) == 1) holdsLock_ = held == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherCopy() { die(); }
+    bool holdsLock() const { return holdsLock_; }
+    void die() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool holdsLock_ = false;
+};
+
+TEST_F(PathsTest, TheFirstCopyOnADataFolderHoldsItsLock) {
+    plat::setDataDirectoryOverride(dir);
+    ASSERT_TRUE(plat::checkDataDirectory());
+    EXPECT_FALSE(OtherCopy(dir).holdsLock());
+    EXPECT_TRUE(plat::checkDataDirectory()) << "checking again keeps the lock it holds";
+
+    plat::setDataDirectoryOverride(plat::joinPath(dir, "elsewhere"));
+    EXPECT_TRUE(OtherCopy(dir).holdsLock()) << "a process lets go of the folder it no longer uses";
+}
+
+// Two copies on one folder used to overwrite each other's saves (a life lost in one came back
+// when the other closed last).
+TEST_F(PathsTest, ASecondCopySaysSoOnceAndSavesNothingWhileTheFirstRuns) {
+    ASSERT_TRUE(plat::writeFileAtomically(file, "the first copy's record"));
+    OtherCopy first(dir);
+    ASSERT_TRUE(first.holdsLock());
+    plat::setDataDirectoryOverride(dir);
+    plat::LogCapture log;
+    EXPECT_FALSE(plat::checkDataDirectory());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("Another copy of the game is using the data folder " + dir));
+    EXPECT_TRUE(log.contains("runs without saving"));
+
+    EXPECT_FALSE(plat::writeFileAtomically(file, "the second copy's record"));
+    EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(dir, "Preferences/standard-defaults.json"), "{}"));
+    EXPECT_FALSE(plat::moveFileAside(file));
+    EXPECT_FALSE(plat::checkDataDirectory());
+    EXPECT_EQ(log.lines().size(), 1u) << "said once";
+    EXPECT_EQ(plat::readFile(file), "the first copy's record");
+    EXPECT_EQ(strayFiles({"current_player.file"}), std::vector<std::string>{});
+
+    first.die();  // the lock goes with the process, however it ends
+    EXPECT_TRUE(plat::checkDataDirectory());
+    EXPECT_TRUE(plat::writeFileAtomically(file, "the second copy's record"));
+    EXPECT_EQ(plat::readFile(file), "the second copy's record");
 }
 
 TEST_F(PathsTest, MissingFileReadsAsNothingWithoutALogLine) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "fw/LayerColor.h"
 #include "ui/KPCallToActionButton.h"
@@ -176,6 +180,68 @@ TEST_F(ModalQueueTest, APopUpQueuedAgainBeforeItsSlideOutEndedStays) {
     harness->advance(2.0);
     EXPECT_EQ(a->parent(), container.get());
     EXPECT_EQ(a->position(), a->activePosition());
+}
+
+// Taps used to close a pop-up still waiting out its delay, before the player had seen it.
+TEST_F(ModalQueueTest, ATapBeforeTheFrontPopUpBeginsToShowClosesNothing) {
+    struct Case {
+        const char* name;
+        bool fullScreenTapOff;
+        fw::Vec2 at;
+    };
+    const Case cases[] = {{"outside", false, kOutside}, {"anywhere, full-screen tap-off", true, kInside}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a = box();
+        a->setFullScreenTapOffEnabled(c.fullScreenTapOff);
+        container->enqueue(a, 1.0f);
+        harness->advance(0.5);
+        EXPECT_TRUE(container->isFrontPopUpWaiting());
+        harness->tap(c.at);
+        EXPECT_EQ(container->queue(), std::vector<std::shared_ptr<PopUp>>{a}) << "still waiting, so not closed";
+        EXPECT_TRUE(a->isShowing());
+        harness->advance(0.6);
+        EXPECT_FALSE(container->isFrontPopUpWaiting());
+        harness->tap(c.at);
+        EXPECT_TRUE(container->queue().empty()) << "once it has begun to show, the tap closes it";
+        harness->advance(1.6);
+    }
+}
+
+// The second tap of a double tap used to press the button of the card that replaced the one
+// the first tap closed, at the same place on the screen.
+TEST_F(ModalQueueTest, ADoubleTapPressesNothingOnTheCardThatReplacesTheClosedOne) {
+    auto card = [](int& presses, const std::function<void()>& onPress) {
+        auto message = PopUpMessagesWithButton::popUpWithTopMessage("Top", "Bottom", "OK");
+        message->setActivePosition(KPPositionHelper::getCenterPoint());
+        message->setInactivePosition(KPPositionHelper::getCenterPoint());  // in place, no slide
+        message->activeButton()->setTarget([&presses, onPress](fw::Button&) {
+            ++presses;
+            onPress();
+        });
+        return message;
+    };
+    int firstPresses = 0, secondPresses = 0;
+    const auto first = card(firstPresses, [this] { container->dequeue(); });
+    const auto second = card(secondPresses, [] {});
+    container->enqueue(first, 0.0f);
+    container->enqueue(second, 0.0f);
+    harness->advance(1.6);
+    const fw::Vec2 button = first->activeButton()->convertToWorldSpaceAR({0, 0});
+    ASSERT_EQ(second->activeButton()->convertToWorldSpaceAR({0, 0}), button);
+
+    harness->tap(button);
+    EXPECT_EQ(firstPresses, 1);
+    ASSERT_EQ(container->queue(), std::vector<std::shared_ptr<PopUp>>{second});
+    harness->advance(0.1);
+    harness->tap(button);
+    EXPECT_EQ(secondPresses, 0) << "within the lock time of the tap that closed the first card";
+    EXPECT_EQ(container->queue(), std::vector<std::shared_ptr<PopUp>>{second})
+        << "inside its box, the queue's tap rule closes nothing";
+
+    harness->advance(0.25);
+    harness->tap(button);
+    EXPECT_EQ(secondPresses, 1) << "past the lock time the card's button takes its tap";
 }
 
 struct TouchCounter : KPDarkEmptyOverlayDelegate {

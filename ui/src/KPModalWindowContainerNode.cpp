@@ -4,6 +4,7 @@
 
 #include "fw/LayerColor.h"
 #include "fw/Touch.h"
+#include "ui/KPBaseButton.h"
 #include "ui/KPModalWindowContainerNodeDelegate.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/PopUp.h"
@@ -12,6 +13,8 @@ namespace zel {
 namespace {
 constexpr fw::Color4F kDimming{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr const char* kRemoveHiddenKey = "removeHiddenPopUps";
+constexpr const char* kFrontWaitsKey = "frontPopUpWaits";
+constexpr const char* kFrontControlsLockKey = "frontPopUpControlsLocked";
 }  // namespace
 
 std::shared_ptr<KPModalWindowContainerNode> KPModalWindowContainerNode::create() {
@@ -39,10 +42,14 @@ void KPModalWindowContainerNode::dequeue() {
         hidden_.push_back(front);
         schedule(kRemoveHiddenKey, [this](double) { removeHiddenWhenStill(); });
     }
+    unschedule(kFrontWaitsKey);
     if (queue_.empty()) {
         modalWindowsDidAllDisappear();
     } else {
         showPopup(queue_.front(), 0.0f);
+        // The finger that closed the card before may tap again at once, where the new card's
+        // buttons now are: that tap must not answer a card the player has not seen.
+        lockFrontControlsForTime(KPBaseButton::kTouchLockSeconds);
     }
 }
 
@@ -65,6 +72,11 @@ void KPModalWindowContainerNode::showPopup(const std::shared_ptr<PopUp>& popUp, 
         if (popUp->parent() != nullptr) popUp->removeFromParent(false);
         addChild(popUp);
     }
+    if (delay > 0.0f) {
+        scheduleOnce([] {}, delay, kFrontWaitsKey);
+    } else {
+        unschedule(kFrontWaitsKey);
+    }
     popUp->fadeInFadeOverlayWithColor(kDimming, delay);
     popUp->transitionOnScreenWithDelay(delay);
     if (const auto owner = delegate()) owner->modalWindowContainerWillShowModal(*this, *popUp, delay);
@@ -78,12 +90,14 @@ void KPModalWindowContainerNode::firstModalWindowWillAppear() {
 
 void KPModalWindowContainerNode::modalWindowsDidAllDisappear() {
     isPopUpShowing_ = false;
+    unschedule(kFrontControlsLockKey);
+    setTouchesAheadOfDescendants(false);
     setUserInteractionEnabled(false);
     if (const auto owner = delegate()) owner->modalWindowContainerAllDequeued(*this);
 }
 
 bool KPModalWindowContainerNode::touchBegan(const fw::Touch& touch) {
-    if (!isPopUpShowing_ || queue_.empty()) return true;
+    if (!isPopUpShowing_ || queue_.empty() || isFrontPopUpWaiting()) return true;
     const PopUp& front = *queue_.front();
     if (front.fullScreenTapOffEnabled()) {
         dequeue();
@@ -95,6 +109,13 @@ bool KPModalWindowContainerNode::touchBegan(const fw::Touch& touch) {
                        size.height};
     if (!box.containsPoint(at)) dequeue();
     return true;
+}
+
+bool KPModalWindowContainerNode::isFrontPopUpWaiting() const { return isScheduled(kFrontWaitsKey); }
+
+void KPModalWindowContainerNode::lockFrontControlsForTime(double seconds) {
+    setTouchesAheadOfDescendants(true);
+    scheduleOnce([this] { setTouchesAheadOfDescendants(false); }, seconds, kFrontControlsLockKey);
 }
 
 // A hidden pop-up leaves once nothing moves it or its dimming layer any more.

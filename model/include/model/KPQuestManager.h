@@ -31,7 +31,8 @@ public:
     KPQuestManager(const KPQuestManager&) = delete;
     KPQuestManager& operator=(const KPQuestManager&) = delete;
 
-    // Gives a quest when one is due (force: even before the next-quest time); refreshes the widget.
+    // Gives a quest when one is due (force: even before the next-quest time; after the first quest,
+    // also when no quest is held and no next-quest time is set); refreshes the widget.
     void issueADailyQuestToPlayerMeWithForceAdd(bool force);
     // Pays the current quest's crates and ends it until the next local midnight; nothing without one.
     void rewardPlayerMeAndMarkQuestCompletion();

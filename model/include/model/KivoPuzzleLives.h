@@ -68,8 +68,10 @@ public:
 
     std::string archiveClassName() const override { return kArchiveClassName; }
     void encodeWithCoder(plat::Coder& coder) const override;
-    // Reads the record, mends counts that disagree with the dates (logged), then gives back every
-    // life that came due while the program was closed and starts the timer when lives are missing.
+    // Reads the record: due dates that are not calendar dates are dropped, and counts that are not
+    // whole numbers or disagree with the dates are rebuilt from the dates (each logged); then gives
+    // back every life that came due while the program was closed and starts the timer when lives
+    // are missing.
     static std::shared_ptr<KivoPuzzleLives> initWithCoder(plat::Decoder& decoder);
 
 private:

@@ -122,10 +122,13 @@ public:
     void encodeWithCoder(plat::Coder& coder) const override;
     // Reads the keys, then mends what the game cannot play with (each mend logged): progress
     // outside 1..levels + 1, stars outside 0..3, negative scores, missing lives, a quest without a
-    // goal, an interrupted level whose layouts cannot make a board.
+    // goal, an interrupted level that cannot be played, a next-quest time that is no calendar
+    // date. The interrupted level, the lives and the quest are read apart: damage in one of them
+    // drops it (lives start full) and keeps the rest of the record.
     static std::shared_ptr<KivoPuzzlePlayerMe> initWithCoder(plat::Decoder& decoder);
-    // True when a saved level's layouts can make a board: a dot layout of equal rows, a tile layout
-    // of the same shape (when there is one), every cell well formed.
+    // True when a saved level can be played again: a dot layout of equal rows, a tile layout of
+    // the same shape (when there is one), every cell well formed, and its numbers in range (a
+    // known level type, a place in the numbering, limits, goal amounts and star scores from 0).
     static bool isRestorableLevel(const KivoPuzzle& puzzle);
 
 private:

@@ -15,6 +15,10 @@ struct TimeComponents {
     std::int64_t totalSeconds() const { return hours * 3600 + minutes * 60 + seconds; }
 };
 
+// Whether a date is one this arithmetic works on: finite and from the epoch to the end of the
+// year 9999 (a stored date outside that is damage; the differences above would not fit).
+bool isCalendarDate(double date);
+
 // Hours, minutes and seconds from `from` to `to`.
 TimeComponents timeComponentsBetween(double from, double to);
 // Whole hours, minutes, seconds from `from` to `to` (each alone, not a split).

@@ -48,6 +48,18 @@ public:
         if (!typed) fail("key \"" + key + "\" holds an object of an unexpected class " + object->archiveClassName());
         return typed;
     }
+    // A nested object whose damage does not spoil this one: when the key holds anything but a
+    // readable object (another type, a failed decode of its own, another class than T), the
+    // answer is none with the reason in `damage`, and this decode goes on unharmed.
+    std::shared_ptr<Archivable> decodeSeparableObject(const std::string& key, std::string& damage);
+    template <class T>
+    std::shared_ptr<T> decodeSeparableObjectOfClass(const std::string& key, std::string& damage) {
+        auto object = decodeSeparableObject(key, damage);
+        if (!object) return nullptr;
+        auto typed = std::dynamic_pointer_cast<T>(object);
+        if (!typed) damage = "key \"" + key + "\" holds an object of an unexpected class " + object->archiveClassName();
+        return typed;
+    }
     // A list of nested objects; nullopt when absent or none.
     std::optional<std::vector<std::shared_ptr<Archivable>>> decodeObjects(const std::string& key);
     template <class T>

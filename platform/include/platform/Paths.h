@@ -19,6 +19,10 @@ bool hasDataDirectoryOverride();
 // Makes sure the data folder exists and can be written, and says so once when it cannot (a file
 // stands in its place, or it is not writable): settings and progress will not be saved this run.
 // Later saves into it then fail without a line of their own. Programs call it at start.
+// A usable folder is also locked for this process (an exclusive flock on the folder itself, held
+// until the process ends, dies or checks another folder): one copy of the program saves into a
+// folder at a time. When another copy holds it, this one says so in one line, answers false and
+// runs without saving: every write and every move-aside into the folder fails quietly.
 bool checkDataDirectory();
 
 // Removes the temporary files that saves into the data folder and its folders left when their

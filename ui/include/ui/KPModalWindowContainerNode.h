@@ -3,6 +3,9 @@
 // a black dimming layer, the others waiting. A tap outside the front pop-up (or anywhere, for one
 // with fullScreenTapOffEnabled) closes it and shows the next at once. While a run is on, every
 // touch that no button of the front pop-up takes is consumed here; while idle, touches go through.
+// A tap before the front pop-up has begun to show (while it waits out its delay) closes nothing.
+// For a button's lock time after a pop-up reaches the front behind a closed one, no control of it
+// takes a tap (the second tap of a double tap stays with the queue's tap rule).
 //
 // The container is the parent of the pop-ups it shows; a hidden pop-up leaves it when its
 // slide-out has ended, so a long session does not pile them up. Queue a new pop-up object each
@@ -42,6 +45,8 @@ public:
     void setDelegate(const std::shared_ptr<KPModalWindowContainerNodeDelegate>& delegate) { delegate_ = delegate; }
 
     bool touchBegan(const fw::Touch& touch) override;
+    // True while the front pop-up waits out its delay, before its slide in has begun.
+    bool isFrontPopUpWaiting() const;
 
     void showPopup(const std::shared_ptr<PopUp>& popUp, float delay);
     void firstModalWindowWillAppear();
@@ -49,6 +54,8 @@ public:
 
 private:
     void removeHiddenWhenStill();
+    // The container hears touches ahead of the front pop-up's controls for a while.
+    void lockFrontControlsForTime(double seconds);
 
     std::vector<std::shared_ptr<PopUp>> queue_;
     std::vector<std::shared_ptr<PopUp>> hidden_;  // sliding out, still children
