@@ -211,8 +211,8 @@ std::string levelEntryUsage(const std::string& program) {
            " --level N [--device NAME] [--frames N] [--headless [finger steps] [--screenshot FILE]]\n"
            "       " + program + " --tutorial NAME [--level N] [the same options]\n"
            "  --level N          play level N (a registered global level number, from 1) in the game scene\n"
-           "  --tutorial NAME    play the tutorial pack NAME first (" + std::string(kTutorialNames) + ");\n"
-           "                     it hands over to level N, or without --level to the map\n"
+           "  --tutorial NAME    play the tutorial pack NAME first; it hands over to level N, or without\n"
+           "                     --level to the map (" + std::string(kTutorialNames) + ")\n"
            "  --device NAME      device class: " + std::string(render::DeviceView::namesHelp()) + "\n" +
            "  --frames N         in a window: quit after N frames; headless: N frames after the finger\n"
            "                     steps (" + std::to_string(kDefaultHeadlessFrames) + " by default)\n" +
@@ -223,7 +223,8 @@ std::string levelEntryUsage(const std::string& program) {
            "  --drag R:C,R:C,... press on board cell R:C (row 0 at the bottom), move over the others, lift\n"
            "  --screenshot FILE  with --headless: write the last frame to FILE as PNG\n"
            "The start card waits for a tap anywhere: --wait 0.3 --tap 160,240 --wait 1 starts the round.\n"
-           "Headless runs end with one line on the level: limiter, score, goals, round.\n";
+           "Headless runs end with one line on the level: limiter, score, goals, round (\"waiting for\n"
+           "start\" while the start card waits).\n";
 }
 
 std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error) {
