@@ -49,7 +49,10 @@ bool AppDelegate::applicationDidFinishLaunching(const plat::Value::Map& launchOp
     plat::logInfo("launch: {} sprite sheets loaded", kSpriteSheetCount);
     // File-name suffixes per device class ("-hd" retina phone and standard iPad, "-ipadhd" retina
     // iPad) are the resource locator's, fixed by the device class.
-    plat::logInfo("launch: file suffixes for the {}", plat::deviceClassNames());
+    const plat::DeviceClass deviceClass = plat::deviceConfig().deviceClass;
+    const std::string suffix = fw::ResourceLocator::suffixForDeviceClass(deviceClass);
+    plat::logInfo("launch: device class {}, file suffix {}", plat::deviceClassName(deviceClass),
+                  suffix.empty() ? std::string("none") : "\"" + suffix + "\"");
     // The director runs in portrait without statistics; the host set its view.
     const auto size = fw::Director::shared().winSize();
     plat::logInfo("launch: director at {}x{} points", size.width, size.height);

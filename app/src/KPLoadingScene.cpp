@@ -8,6 +8,7 @@
 #include "fw/LayerColor.h"
 #include "fw/Sprite.h"
 #include "fw/TransitionFade.h"
+#include "game/HUDwithGameMenu.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/Clock.h"
@@ -65,12 +66,14 @@ const char* KPLoadingScene::tipText(int r) { return r >= 0 && r < kTipCount ? kT
 bool KPLoadingScene::isTipAllowed(int r, int progress) {
     if (r == 2) return progress >= 12;
     if (r == 3) return progress >= 37;
+    // The notifications tip sends the player to a switch that only some systems' menus hold.
+    if (r == kNotificationsTip) return HUDwithGameMenu::offersNotificationsSwitch();
     return r >= 0 && r < kTipCount;
 }
 
 std::string KPLoadingScene::getRandomTip() {
     const int progress = KivoPuzzlePlayerManager::sharedManager().playerMe()->getProgress();
-    // Seven of the nine tips hold at every progress, so the draw ends at once in most cases.
+    // Six of the nine tips hold at every progress and on every system, so the draw ends at once in most cases.
     for (;;) {
         const int r = plat::rand() % kTipCount;
         if (isTipAllowed(r, progress)) return plat::localized(kTips[r]);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "DeviceSized.h"
+#include "fw/Actions.h"
 #include "fw/Label.h"
 #include "fw/Sprite.h"
 #include "fw/SpriteFrame.h"
@@ -151,8 +152,7 @@ std::shared_ptr<fw::Node> HUDwithGameMenu::getTogglesWithinSprite() {
     colorBlindButton_ = make(kSettingsToggleColorBlind);
     vibrationButton_ = make(kSettingsToggleVibrate);
     switchLines_ = {{sfxButton_, musicButton_}, {colorBlindButton_, vibrationButton_}};
-    // Later systems ask for notifications themselves, so the switch is offered only before 8.0.
-    if (!KPDeviceHelper::deviceVersionIsGreaterThanOrEqualTo("8.0")) {
+    if (offersNotificationsSwitch()) {
         pushButton_ = make(kSettingsTogglePush);
         switchLines_.push_back({pushButton_});
     }
@@ -244,6 +244,20 @@ void HUDwithGameMenu::tutorialButtonClicked(fw::Button& button) {
     listener->openTutorialPack(pack);
 }
 
-void HUDwithGameMenu::showGCAchevements() { GCManager::sharedManager().showAchievementsViewController(); }
+bool HUDwithGameMenu::offersNotificationsSwitch() { return !KPDeviceHelper::deviceVersionIsGreaterThanOrEqualTo("8.0"); }
+
+void HUDwithGameMenu::showGCAchevements() {
+    if (GCManager::sharedManager().showAchievementsViewController() || !achievementsButton_) return;
+    // No achievements screen here: the button says so for a moment, then reads as before.
+    KPCallToActionButton& button = *achievementsButton_;
+    button.stopActionByTag(kNotAvailableActionTag);
+    button.setTitle(KPCallToActionButton::paddedTitle(plat::localized(kNotAvailableTitle)));
+    std::weak_ptr<KPCallToActionButton> weak = achievementsButton_;
+    auto restore = fw::Sequence::create(fw::DelayTime::create(kNotAvailableSeconds), fw::CallFunc::create([weak] {
+        if (auto shown = weak.lock()) shown->setTitle(KPCallToActionButton::paddedTitle(plat::localized("Achievements")));
+    }));
+    restore->setTag(kNotAvailableActionTag);
+    button.runAction(restore);
+}
 
 }  // namespace zel

@@ -99,6 +99,16 @@ bool parseDeviceClass(const std::string& text, DeviceClass& out) {
     return true;
 }
 
+const char* deviceClassName(DeviceClass deviceClass) {
+    switch (deviceClass) {
+    case DeviceClass::Phone: return "phone";
+    case DeviceClass::RetinaPhone: return "retina";
+    case DeviceClass::Pad: return "ipad";
+    case DeviceClass::RetinaPad: return "ipadretina";
+    }
+    return "retina";
+}
+
 const char* deviceClassNames() { return "phone, retina (or retina-phone), ipad, ipadretina (or retina-ipad)"; }
 
 const DeviceConfig& deviceConfig() {

@@ -29,7 +29,8 @@ public:
     void showBanner(const std::string& title, const std::string& message) override {
         plat::logInfo("Game Center: {} {}", title, message);
     }
-    void presentAchievementsScreen() override { plat::logInfo("Game Center: no achievements screen on this platform"); }
+    bool hasAchievementsScreen() const override { return false; }
+    void presentAchievementsScreen() override {}
     void dismissAchievementsScreen() override {}
     void resetAchievements() override { stored_.clear(); }
 
@@ -152,9 +153,14 @@ void GCManager::syncPostcards() {
     }
 }
 
-void GCManager::showAchievementsViewController() {
+bool GCManager::showAchievementsViewController() {
     ++achievementsScreensShown_;
+    if (!gameCenter_->hasAchievementsScreen()) {
+        plat::logInfo("Game Center: no achievements screen on this platform");
+        return false;
+    }
     gameCenter_->presentAchievementsScreen();
+    return true;
 }
 
 void GCManager::gameCenterViewControllerDidFinish() { gameCenter_->dismissAchievementsScreen(); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/RunLoop.h"
 
 namespace zel {
 
@@ -28,7 +29,33 @@ void KPSocialNetworkStandIn::openActiveSession(const std::vector<std::string>& r
     const bool open = state_ == SessionState::Open || state_ == SessionState::OpenTokenExtended;
     // The login screen (or a cached token) starts the opening; the answer never comes by itself.
     if (!open && (showingUI || state_ == SessionState::CreatedTokenLoaded)) state_ = SessionState::Opening;
+    if (refusesLogins_ && showingUI && state_ == SessionState::Opening) {
+        plat::logInfo("social network: no client here, the login fails");
+        refuseOpeningSoon();
+        return;
+    }
     plat::logInfo("social network: no client here, no answer to the login{}", showingUI ? "" : " (silent)");
+}
+
+int KPSocialNetworkStandIn::nextIdentity() {
+    static int identities = 0;
+    return ++identities;
+}
+
+void KPSocialNetworkStandIn::refuseOpeningSoon() {
+    const int identity = identity_;
+    const int open = opens_;
+    plat::RunLoop::main().performAfterDelay(0.0, [identity, open] {
+        // Only this open of this stand-in, if it is still opening.
+        KPSocialNetworkStandIn* network = KPFacebookManager::standIn();
+        if (!network || network->identity_ != identity || network->opens_ != open ||
+            network->state_ != SessionState::Opening) {
+            return;
+        }
+        SessionError refused;
+        refused.userShouldBeNotified = true;
+        network->reportState(SessionState::ClosedLoginFailed, refused);
+    });
 }
 
 void KPSocialNetworkStandIn::closeAndClearTokenInformation() {

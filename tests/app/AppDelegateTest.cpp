@@ -71,7 +71,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndStartsTheStoreAfterThreeSeco
     EXPECT_TRUE(delegate->applicationDidFinishLaunching());
 
     const auto lines = log.lines();
-    const char* const order[] = {"14 sprite sheets loaded", "file suffixes",       "director at",
+    const char* const order[] = {"14 sprite sheets loaded", "file suffix",         "director at",
                                  "social-network session",  "client configured",   "\"App Opened\" prepared",
                                  "crash reporter:",         "attribution tracker:", "advertising identifier to send",
                                  "Game Center:",            "progress moved past level 85"};
@@ -92,6 +92,28 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndStartsTheStoreAfterThreeSeco
     EXPECT_FALSE(store.isObservingPaymentQueue());
     harness->advance(0.15);
     EXPECT_TRUE(store.isObservingPaymentQueue());
+}
+
+TEST_F(AppDelegateTest, TheLaunchLogNamesTheDeviceClassAndTheSuffixInForce) {
+    const plat::DeviceConfig before = plat::deviceConfig();
+    const struct {
+        plat::DeviceClass deviceClass;
+        const char* line;
+    } cases[] = {
+        {plat::DeviceClass::Phone, "launch: device class phone, file suffix none"},
+        {plat::DeviceClass::RetinaPhone, "launch: device class retina, file suffix \"-hd\""},
+        {plat::DeviceClass::Pad, "launch: device class ipad, file suffix \"-hd\""},
+        {plat::DeviceClass::RetinaPad, "launch: device class ipadretina, file suffix \"-ipadhd\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        plat::setDeviceConfig(plat::DeviceConfig::forClass(c.deviceClass));
+        plat::LogCapture log;
+        makeDelegate()->applicationDidFinishLaunching();
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_FALSE(log.contains(plat::deviceClassNames())) << "the list of names is for usage texts";
+    }
+    plat::setDeviceConfig(before);
 }
 
 TEST_F(AppDelegateTest, ProgressRepairMovesPastEightyFiveAndOneHundredTenOnlyWithStars) {

@@ -16,7 +16,9 @@
 #include "platform/Random.h"
 #include "services/CrashReporter.h"
 #include "services/LocalyticsEventsManager.h"
+#include "game/HUDwithGameMenu.h"
 #include "ui/KPPositionHelper.h"
+#include "../ui/SystemVersionScope.h"
 
 namespace zeltest {
 namespace {
@@ -95,6 +97,7 @@ TEST_F(KPLoadingSceneTest, TheSpinnerTurnsBelowTheCentreAndIsHiddenWhenTheTarget
 }
 
 TEST_F(KPLoadingSceneTest, TheAnchorAndIceTipsWaitForTheirLevels) {
+    const SystemVersionScope withNotificationsSwitch("7.1");
     const struct {
         int tip;
         int progress;
@@ -122,6 +125,23 @@ TEST_F(KPLoadingSceneTest, TheAnchorAndIceTipsWaitForTheirLevels) {
     EXPECT_EQ(at36.count(anchor), 1u);
     EXPECT_EQ(at36.count(ice), 0u);
     EXPECT_EQ(tipsAt(37).size(), 9u);
+}
+
+TEST_F(KPLoadingSceneTest, TheNotificationsTipShowsOnlyWhereTheMenuHoldsTheSwitch) {
+    const std::string notifications = KPLoadingScene::tipText(KPLoadingScene::kNotificationsTip);
+    ASSERT_NE(notifications.find("Disable them in the game menu."), std::string::npos);
+    player().setProgress(40);
+    for (const char* version : {"7.1", "8.0", "12.4"}) {
+        SCOPED_TRACE(version);
+        const SystemVersionScope system(version);
+        const bool hasSwitch = zel::HUDwithGameMenu::offersNotificationsSwitch();
+        EXPECT_EQ(KPLoadingScene::isTipAllowed(KPLoadingScene::kNotificationsTip, 40), hasSwitch);
+        plat::srandom(11);
+        std::set<std::string> seen;
+        for (int i = 0; i < 400; ++i) seen.insert(KPLoadingScene::getRandomTip());
+        EXPECT_EQ(seen.count(notifications), hasSwitch ? 1u : 0u);
+        EXPECT_EQ(seen.size(), hasSwitch ? 9u : 8u);
+    }
 }
 
 }  // namespace

@@ -169,6 +169,94 @@ TEST_F(BuiltAssets, TheBombPulseStaysInsideItsPiece) {
     }
 }
 
+// The home scene lays its backdrop at the screen's lower-left corner and puts the logo and the Play
+// button over the middle of the screen, the button's lower edge 226 points above the bottom of a
+// 480-point phone, 270 on a 568-point one and 489 on the iPad: no part of the house's red roof
+// may lie higher than that on any device class.
+TEST_F(BuiltAssets, TheHomeBackdropsHouseStandsBelowTheLogoAndThePlayButton) {
+    const struct {
+        const char* file;
+        double pixelsPerPoint;
+        double clearDownTo;  // points from the top of the picture
+    } cases[] = {{"HomeSceneBg.jpg", 1, 568 - 226},
+                 {"HomeSceneBg-hd.jpg", 2, 568 - 226},
+                 {"HomeSceneBg-ipad.jpg", 1, 1024 - 489},
+                 {"HomeSceneBg-ipadhd.jpg", 2, 1024 - 489}};
+    for (const auto& c : cases) {
+        const FramePixels backdrop = picture(dir_ / c.file);
+        ASSERT_GT(backdrop.width, 0) << c.file;
+        const auto isRoofRed = [](std::uint32_t argb) {
+            const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+            return r > 170 && g < 120 && b < 110;
+        };
+        int roof = 0, roofAbove = 0;
+        const int clearRows = static_cast<int>(c.clearDownTo * c.pixelsPerPoint);
+        for (int y = 0; y < backdrop.height; ++y) {
+            for (int x = 0; x < backdrop.width; ++x) {
+                if (!isRoofRed(backdrop.at(x, y))) continue;
+                ++roof;
+                roofAbove += y < clearRows;
+            }
+        }
+        EXPECT_GT(roof, 0) << c.file << ": the house is there";
+        EXPECT_EQ(roofAbove, 0) << c.file << ": the roof reaches behind the Play button or the logo";
+    }
+}
+
+// The glow that lays the home scene's characters into the ground has no visible edge: it is clear
+// along every border of its picture.
+TEST_F(BuiltAssets, TheCharactersGlowFadesOutAtEveryEdge) {
+    const FramePixels glow = picture(dir_ / "characterOverGradient-hd.png");
+    ASSERT_GT(glow.width, 0);
+    int strongest = 0, edge = 0;
+    for (int y = 0; y < glow.height; ++y) {
+        for (int x = 0; x < glow.width; ++x) {
+            const int alpha = alphaOf(glow.at(x, y));
+            strongest = std::max(strongest, alpha);
+            if (x == 0 || y == 0 || x == glow.width - 1 || y == glow.height - 1) edge = std::max(edge, alpha);
+        }
+    }
+    EXPECT_GT(strongest, 150) << "the glow is there";
+    EXPECT_LE(edge, 8) << "an edge of the glow shows";
+}
+
+// The card buttons' icons are white glyphs on nothing, so that the small grey button and the
+// coloured bands tint and carry them cleanly.
+TEST_F(BuiltAssets, TheCardButtonIconsAreWhiteGlyphs) {
+    for (const char* icon : {"backLarge-hd.png", "nextLarge-hd.png", "replayLarge-hd.png"}) {
+        const FramePixels glyph = picture(dir_ / icon);
+        ASSERT_GT(glyph.width, 0) << icon;
+        int drawn = 0, coloured = 0;
+        for (std::uint32_t argb : glyph.argb) {
+            if (alphaOf(argb) < 40) continue;
+            ++drawn;
+            // White premultiplied by its alpha: no channel below the alpha (give or take rounding).
+            const int lowest = static_cast<int>(std::min({(argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF}));
+            coloured += lowest < alphaOf(argb) - 8;
+        }
+        EXPECT_GT(drawn, 0) << icon;
+        EXPECT_EQ(coloured, 0) << icon << " has coloured pixels";
+        EXPECT_LT(drawn, static_cast<int>(glyph.argb.size()) / 3) << icon << " is a glyph, not a coin";
+    }
+}
+
+// The game centres a laser frame on the bomb and turns its top towards the zezu hit: a ray drawn in
+// the lower half would shoot backwards, and all of a bomb's rays together would cross into a star.
+TEST_F(BuiltAssets, TheBombsRaysShootFromTheMiddleTowardsTheTop) {
+    int drawn = 0;
+    for (const auto& [name, frame] : sheetFrames(dir_, "LaserShot.plist", "-hd")) {
+        int below = 0;
+        for (int y = frame.height / 2; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) below += alphaOf(frame.at(x, y)) > 0;
+        }
+        for (int y = 0; y < frame.height / 2; ++y) {
+            for (int x = 0; x < frame.width; ++x) drawn += alphaOf(frame.at(x, y)) > 0;
+        }
+        EXPECT_EQ(below, 0) << name;
+    }
+    EXPECT_GT(drawn, 0) << "the rays are drawn";
+}
+
 // At phone size (one pixel per point) every colour-blind symbol shows a clear light shape with a
 // dark outline, and no two of them look alike.
 TEST_F(BuiltAssets, ColourBlindSymbolsReadAtPhoneSize) {
@@ -196,6 +284,25 @@ TEST_F(BuiltAssets, ColourBlindSymbolsReadAtPhoneSize) {
             for (std::size_t i = 0; i < shapes[a].size(); ++i) differ += shapes[a][i] != shapes[b][i];
             EXPECT_GE(differ, 15) << symbols[a] << " looks like " << symbols[b];
         }
+    }
+}
+
+// The home scene's backdrop is laid at the screen's lower-left corner: each device class's file
+// covers that class's whole screen, the retina iPad's included.
+TEST_F(BuiltAssets, TheHomeBackdropCoversTheScreenOfEveryDeviceClass) {
+    const struct {
+        const char* file;
+        int width;
+        int height;
+    } cases[] = {{"HomeSceneBg.jpg", 320, 568},
+                 {"HomeSceneBg-hd.jpg", 640, 1136},
+                 {"HomeSceneBg-ipad.jpg", 768, 1024},
+                 {"HomeSceneBg-ipadhd.jpg", 1536, 2048}};
+    for (const auto& c : cases) {
+        const auto size = assettest::pngSize(dir_ / c.file);
+        ASSERT_TRUE(size) << c.file;
+        EXPECT_EQ(size->first, c.width) << c.file;
+        EXPECT_EQ(size->second, c.height) << c.file;
     }
 }
 

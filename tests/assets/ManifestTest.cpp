@@ -42,6 +42,8 @@ TEST(Manifest, MistakesStopWithAMessageThatPointsAtTheEntry) {
         {R"({"images": [{"name": "s.png"}], "sheets": [{"name": "s.plist", "frames": []}]})", "s.png"},
         {R"({"sheets": [{"name": "s.plist", "frames": [{"name": "f.png"}, {"name": "f.png"}]}]})", "appears twice"},
         {R"({"sheets": [{"name": "s.plist", "frames": [{"name": "f.png", "variants": false}]}]})", "\"variants\""},
+        {R"({"images": [{"name": "a-ipad.jpg", "variants": false, "ipadSize": [768, 1024]}]})", "\"ipadSize\""},
+        {R"({"images": [{"name": "a.jpg", "ipadSize": [768]}]})", "\"size\""},
         {R"({"sounds": [{"name": "a.caf", "kind": "boom"}]})", "\"kind\""},
         {R"({"music": [{"name": "m.mp3", "seconds": 0}]})", "\"seconds\""},
         {R"({"particles": [{"name": "p.plist", "fields": {"speeed": 3}}]})", "unknown particle field \"speeed\""},

@@ -3,7 +3,10 @@
 // text, and the map form's tutorials list.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,6 +276,55 @@ TEST_F(HUDwithGameMenuTest, AchievementsButtonOpensTheAchievementsScreen) {
     const int before = GCManager::sharedManager().achievementsScreensShown();
     tapOn(*menu->achievementsButton());
     EXPECT_EQ(GCManager::sharedManager().achievementsScreensShown(), before + 1);
+}
+
+// A Game Center with the platform's achievements screen, which it counts.
+class GameCenterWithScreen : public GCManager::GameCenter {
+public:
+    explicit GameCenterWithScreen(int& presented) : presented_(presented) {}
+    bool isAvailable() const override { return true; }
+    bool isLocalPlayerAuthenticated() const override { return true; }
+    void setAuthenticateHandler(std::function<void()>) override {}
+    void loadAchievements(std::function<void(std::optional<GCManager::Achievements>)> done) override { done({}); }
+    void reportAchievement(const std::string&, double, std::function<void(bool)> done) override { done(true); }
+    void loadAchievementDescriptions(std::function<void(const std::map<std::string, std::string>&, bool)> done) override {
+        done({}, false);
+    }
+    void showBanner(const std::string&, const std::string&) override {}
+    void presentAchievementsScreen() override { ++presented_; }
+    void dismissAchievementsScreen() override {}
+    void resetAchievements() override {}
+
+private:
+    int& presented_;
+};
+
+TEST_F(HUDwithGameMenuTest, AchievementsSaysSoForAMomentWhereNoScreenCanOpen) {
+    const std::string title = " Achievements ";
+    {
+        SCOPED_TRACE("no achievements screen on this platform");
+        GCManager::setGameCenter(nullptr);
+        const auto menu = showMenu(HUDwithGameMenu::HUDwithMapMenu());
+        tapOn(*menu->achievementsButton());  // 0.4 s pass after each tap
+        EXPECT_EQ(menu->achievementsButton()->title(), " Not Available ");
+        harness->advance(1.0);
+        tapOn(*menu->achievementsButton());  // a second tap starts the moment again
+        harness->advance(1.5);
+        EXPECT_EQ(menu->achievementsButton()->title(), " Not Available ");
+        harness->advance(0.2);
+        EXPECT_EQ(menu->achievementsButton()->title(), title);
+        menu->removeFromParent(true);
+    }
+    {
+        SCOPED_TRACE("a Game Center with its screen");
+        int presented = 0;
+        GCManager::setGameCenter(std::make_unique<GameCenterWithScreen>(presented));
+        const auto menu = showMenu(HUDwithGameMenu::HUDwithMapMenu());
+        tapOn(*menu->achievementsButton());
+        EXPECT_EQ(presented, 1);
+        EXPECT_EQ(menu->achievementsButton()->title(), title);
+        GCManager::setGameCenter(nullptr);
+    }
 }
 
 }  // namespace

@@ -145,6 +145,36 @@ TEST_F(KPFacebookConnectModuleTest, EventsMoveThePanelThroughItsDisplaysWithThre
     }
 }
 
+TEST_F(KPFacebookConnectModuleTest, ALoginThatCannotBeMadeEndsInTheFailureMessageThenTheConnectButton) {
+    network().setRefusesLogins(true);
+    auto module = panel();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        module->onbtnFacebookConnectClicked();
+        EXPECT_EQ(shown(*module), Shown::Connecting);
+        harness->advance(0.05);
+        EXPECT_EQ(shown(*module), Shown::Message) << nameOf(shown(*module));
+        EXPECT_EQ(module->resultMessageLabel()->string(), "Please try again later.");
+        harness->advance(3.1);
+        EXPECT_EQ(shown(*module), Shown::LoggedOut) << nameOf(shown(*module));
+        EXPECT_EQ(module->btnFacebookConnect()->title(), " Facebook Connect ");
+        EXPECT_FALSE(social().isConnected());
+    }
+}
+
+TEST_F(KPFacebookConnectModuleTest, ALoginAnsweredLaterIsNotRefusedByAnEarlierTry) {
+    network().setRefusesLogins(true);
+    auto module = panel();
+    module->onbtnFacebookConnectClicked();
+    network().setRefusesLogins(false);
+    module->onCancelClicked();
+    module->onbtnFacebookConnectClicked();  // the second open waits for its answer
+    harness->advance(3.5);
+    EXPECT_EQ(network().activeSessionState(), State::Opening);
+    connectWithReply(replyWithScores(kLevel, {300}, 100));
+    EXPECT_TRUE(social().isConnected());
+}
+
 TEST_F(KPFacebookConnectModuleTest, TappingDisconnectShowsDisconnectedThenTheConnectButton) {
     connectWithReply(replyWithScores(kLevel, {300}, 100));
     auto module = panel();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/KivoTutorialPack.h"
+#include "model/KivoTutorialPackFactory.h"
 #include "zelvane/LevelEntry.h"
 
 namespace {
@@ -108,6 +110,19 @@ TEST(LevelEntryTest, ATutorialPlaysAloneOrBeforeALevel) {
         EXPECT_EQ(options->tutorial, c.args[1]);
         EXPECT_EQ(options->level, c.level);
     }
+}
+
+TEST(LevelEntryTest, ATutorialIsNamedByItsKeyOrByItsTitleInTheMenu) {
+    for (const auto& pack : zel::KivoTutorialPackFactory::sharedFactory().getPacks()) {
+        SCOPED_TRACE(pack->packName());
+        EXPECT_EQ(zelvane::tutorialPackNamed(pack->packName()), pack);
+        EXPECT_EQ(zelvane::tutorialPackNamed(pack->buttonName()), pack) << "the title the map's menu shows";
+    }
+    const auto bombs = zelvane::tutorialPackNamed("Bombs");
+    ASSERT_TRUE(bombs);
+    EXPECT_EQ(bombs->packName(), "Bomb");
+    EXPECT_EQ(zelvane::tutorialPackNamed("bomb"), nullptr);
+    EXPECT_EQ(zelvane::tutorialPackNamed("Snake"), nullptr);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@ file(MAKE_DIRECTORY ${OUT})
 
 zel_run_headless(zelvane ${PROGRAM} --headless --frames 240 --device retina --screenshot ${OUT}/home.png)
 zel_check_png(${OUT}/home.png 8000)
+if(NOT run_errors MATCHES "launch: device class retina, file suffix \"-hd\"")
+  message(FATAL_ERROR "the launch log does not name the device class and suffix in force:\n${run_errors}")
+endif()
 if(NOT run_output MATCHES "screen \"Home Screen\"")
   message(FATAL_ERROR "not on the home scene:\n${run_output}")
 endif()
 set(at -1)
-foreach(step "sprite sheets loaded" "file suffixes" "director at" "social-network session" "client configured"
+foreach(step "sprite sheets loaded" "file suffix" "director at" "social-network session" "client configured"
              "crash reporter:" "attribution tracker:" "advertising identifier to send" "Authenticating local user..."
              "observing the payment queue")
   string(FIND "${run_errors}" "${step}" found)

@@ -30,6 +30,7 @@
 #include "sdl/ApplicationEvents.h"
 #include "services/KPLocalNotificationsManager.h"
 #include "services/LocalyticsEventsManager.h"
+#include "zelvane/LevelEntry.h"
 #include "zelvane/TapScript.h"
 #include "zelvane/ZelvaneProgram.h"
 
@@ -91,6 +92,16 @@ TEST(ZelvaneOptions, TapsAndScreenshotsNeedHeadlessAndTapsFitTheFrames) {
         std::string error;
         EXPECT_EQ(zelvane::parseZelvaneOptions(c.args, error).has_value(), c.ok) << error;
     }
+}
+
+TEST(ZelvaneOptions, TheHelpListsEveryOptionOfTheGameAndOfTheDeveloperEntry) {
+    const std::string help = zelvane::zelvaneUsage("zelvane");
+    for (const char* option : {"--device", "--frames", "--headless", "--screenshot", "--taps", "--help", "--level",
+                               "--tutorial", "--wait", "--tap ", "--drag"}) {
+        EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option << " is not explained";
+    }
+    EXPECT_NE(help.find(zelvane::levelEntryUsage("zelvane")), std::string::npos)
+        << "the developer entry's help is part of the game's";
 }
 
 SDL_Event windowEvent(SDL_WindowEventID id) {

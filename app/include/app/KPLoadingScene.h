@@ -30,6 +30,7 @@ public:
     static constexpr unsigned kBackgroundColour = 0xFEF2DC;
     static constexpr const char* kScreenName = "Loading Screen";
     static constexpr int kTipCount = 9;
+    static constexpr int kNotificationsTip = 7;
 
     // Builds the scene of a target code (the map or home scene by default; tests put their own).
     using TargetBuilder = std::function<std::shared_ptr<fw::Scene>(int targetCode)>;
@@ -40,10 +41,11 @@ public:
     // nullptr: the default builders.
     static void setTargetBuilder(TargetBuilder builder);
 
-    // A localized tip; the anchor tip only from progress 12, the ice tip only from progress 37.
+    // A localized tip; the anchor tip only from progress 12, the ice tip only from progress 37, the
+    // notifications tip only where the side menu holds the notifications switch.
     static std::string getRandomTip();
     // The English text (the localisation key) of tip r (0..8), and whether it may be shown at
-    // that progress.
+    // that progress (and on this system).
     static const char* tipText(int r);
     static bool isTipAllowed(int r, int progress);
 

@@ -54,10 +54,17 @@ public:
     static constexpr float kIpadSwitchGap = 100.0f;  // iPad points
     static constexpr unsigned kVersionColour = 0x2E3644;
     static constexpr const char* kFont = "GothamBook";
+    // Where the platform has no achievements screen the button says so for this long.
+    static constexpr float kNotAvailableSeconds = 2.0f;
+    static constexpr const char* kNotAvailableTitle = "Not Available";
+    static constexpr int kNotAvailableActionTag = 0x4E41;
 
     // The in-level menu (type 0) and the map menu (type 1).
     static std::shared_ptr<HUDwithGameMenu> inLevelMenu();
     static std::shared_ptr<HUDwithGameMenu> HUDwithMapMenu();
+    // Whether the menus of this system hold the notifications switch (before system 8.0; later
+    // systems ask for notifications themselves).
+    static bool offersNotificationsSwitch();
     void initWithType(int type);
 
     // The sound-effects, notifications, music and vibrate switches take their look from the stored

@@ -48,5 +48,7 @@ void setDeviceConfig(DeviceConfig config);
 bool parseDeviceClass(const std::string& text, DeviceClass& out);
 // Those names, for usage texts and messages.
 const char* deviceClassNames();
+// The one name of a device class ("phone", "retina", "ipad", "ipadretina"), as parseDeviceClass reads it.
+const char* deviceClassName(DeviceClass deviceClass);
 
 } // namespace plat

@@ -6,7 +6,7 @@
 //
 // Game Center itself is behind `GCManager::GameCenter`. The desktop has none: the stand-in installed
 // at start keeps the reported achievements in memory, confirms every report, has no descriptions,
-// logs its banners and signs nobody in. A program or a test installs another.
+// logs its banners, signs nobody in and has no achievements screen. A program or a test installs another.
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +39,8 @@ public:
         virtual void loadAchievementDescriptions(
             std::function<void(const std::map<std::string, std::string>& titles, bool failed)> done) = 0;
         virtual void showBanner(const std::string& title, const std::string& message) = 0;
+        // Whether the platform has an achievements screen to present.
+        virtual bool hasAchievementsScreen() const { return true; }
         virtual void presentAchievementsScreen() = 0;
         virtual void dismissAchievementsScreen() = 0;
         virtual void resetAchievements() = 0;
@@ -68,8 +70,10 @@ public:
     // Reports at 100 % the achievement of every postcard the local player holds.
     void syncPostcards();
 
-    void showAchievementsViewController();
+    // Presents the achievements screen; false (and nothing presented) where the platform has none.
+    bool showAchievementsViewController();
     void gameCenterViewControllerDidFinish();
+    // How often the screen was asked for, shown or not.
     int achievementsScreensShown() const { return achievementsScreensShown_; }
     void resetAchievements();
 

@@ -33,6 +33,11 @@ public:
     int waitingMeRequests() const;
     int meRequestsMade() const { return meRequestsMade_; }
 
+    // Where nothing will ever answer a login (the programs on the desktop): a login with the login
+    // screen is refused on the next run-loop pass, as the social network refuses a failed login,
+    // instead of opening for ever. Off at first: tests and the sandbox answer for the network.
+    void setRefusesLogins(bool refuses) { refusesLogins_ = refuses; }
+
     // What the last open asked for.
     int opens() const { return opens_; }
     bool lastOpenShowedUI() const { return lastOpenShowedUI_; }
@@ -42,6 +47,7 @@ public:
 private:
     class MeRequest;
     bool finishMe(const plat::Value& result, const std::optional<SessionError>& error);
+    void refuseOpeningSoon();
 
     SessionState state_ = SessionState::Created;
     KPFacebookManager::StateHandler handler_;
@@ -52,6 +58,10 @@ private:
     bool lastOpenShowedUI_ = false;
     std::vector<std::string> lastReadPermissions_;
     int closes_ = 0;
+    bool refusesLogins_ = false;
+    // Tells this stand-in's refusals from those of one installed before it.
+    const int identity_ = nextIdentity();
+    static int nextIdentity();
 };
 
 }  // namespace zel

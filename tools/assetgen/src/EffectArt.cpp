@@ -38,21 +38,23 @@ void paintQuestPop(cairo_t* cr, const Picture& p) {
     fillWith(cr, {1, 1, 1}, 1.0 - u);
 }
 
-// The bomb's laser: a vertical beam that flares up and dies away.
+// One ray of the bomb's burst. The game puts the frame's centre on the bomb and turns its top towards
+// the zezu hit, so the ray lives only in the upper half: it shoots out from the bomb's edge to the
+// top, a spike wide at its root and sharp at its head, then thins and dies away from the root out.
+// White, so that the game's tint is its colour.
 void paintLaserShot(cairo_t* cr, const Picture& p) {
     double u = p.frames() > 1 ? static_cast<double>(p.frame()) / (p.frames() - 1) : 0.0;
-    double strength = std::sin(u * kPi);
-    double half = p.w * (0.08 + 0.32 * strength);
-    cairo_rectangle(cr, p.cx() - half, 0, 2 * half, p.h);
-    cairo_pattern_t* g = cairo_pattern_create_linear(p.cx() - half, 0, p.cx() + half, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.4, 0.35, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.85, 0.8, 0.9 * strength + 0.1);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.4, 0.35, 0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_rectangle(cr, p.cx() - half * 0.2, 0, half * 0.4, p.h);
-    fillWith(cr, {1, 1, 1}, strength);
+    double reach = std::min(1.0, u / 0.45);                 // the head's way from the bomb to the top
+    double fade = u < 0.45 ? 1.0 : 1.0 - (u - 0.45) / 0.55;  // then the ray dies away
+    double root = p.cy() - p.h * 0.1;
+    double head = root - (root - p.pixel()) * reach;
+    double tail = root - (root - head) * std::max(0.0, (u - 0.45) / 0.55);
+    double width = p.w * 0.3 * std::sqrt(fade);
+    if (head >= tail - p.pixel() || width <= 0.0) return;
+    polygonPath(cr, {{p.cx() - width / 2, tail}, {p.cx(), head}, {p.cx() + width / 2, tail}});
+    fillWith(cr, {1, 1, 1}, 0.35 + 0.65 * fade);
+    circlePath(cr, p.cx(), head + width * 0.25, width * 0.25);
+    fillWith(cr, {1, 1, 1}, fade);
 }
 
 // The move limiter's warning flash: a rounded glow that swells and ebbs.

@@ -26,6 +26,10 @@
 namespace assetgen {
 namespace {
 
+// The retina iPad's variant: four pixels per phone point, two per iPad point.
+constexpr int kRetinaIpadScale = 4;
+constexpr int kRetinaIpadPixelsPerIpadPoint = 2;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -74,8 +78,11 @@ Surface newSurface(int width, int height) {
 void makeImage(Output& out, const ImageSpec& image) {
     for (const auto& variant : kDeviceVariants) {
         if (variant.scale != 1 && !image.deviceVariants) continue;
-        int width = pixelExtent(image.size.width, variant.scale);
-        int height = pixelExtent(image.size.height, variant.scale);
+        const bool ipadOwnSize = variant.scale == kRetinaIpadScale && image.ipadSize;
+        const PointSize size = ipadOwnSize ? *image.ipadSize : image.size;
+        const int pixelsPerPoint = ipadOwnSize ? kRetinaIpadPixelsPerIpadPoint : variant.scale;
+        int width = pixelExtent(size.width, pixelsPerPoint);
+        int height = pixelExtent(size.height, pixelsPerPoint);
         Surface surface = newSurface(width, height);
         Context cr(cairo_create(surface.get()));
         paintPlaceholder(cr.get(), image, width, height, variant.scale);
@@ -155,7 +162,8 @@ std::string jobKey(const json& description) {
 json describe(const ImageSpec& image) {
     return {{"image", image.name}, {"w", image.size.width}, {"h", image.size.height}, {"shape", static_cast<int>(image.shape)},
             {"tint", image.tintable}, {"color", image.color ? static_cast<long long>(*image.color) : -1},
-            {"frame", image.sequenceIndex}, {"frames", image.sequenceLength}, {"variants", image.deviceVariants}};
+            {"frame", image.sequenceIndex}, {"frames", image.sequenceLength}, {"variants", image.deviceVariants},
+            {"ipad", image.ipadSize ? json{image.ipadSize->width, image.ipadSize->height} : json()}};
 }
 
 json describe(const SheetSpec& sheet) {

@@ -102,47 +102,33 @@ void crate(cairo_t* cr, double x, double y, double s) {
     strokeWith(cr, shade(kWood, 1.2), s * 0.04);
 }
 
-void roundButton(cairo_t* cr, const Picture& p, Rgb base) {
-    double r = p.side() / 2 - 1;
-    discShadow(cr, p.cx(), p.cy() + r * 0.9, r * 0.9, 0.3);
-    circlePath(cr, p.cx(), p.cy(), r);
-    fillVertical(cr, p.cy() - r, p.cy() + r, shade(base, 1.2), shade(base, 0.85));
-    circlePath(cr, p.cx(), p.cy(), r - r * 0.06);
-    strokeWith(cr, kWhite, r * 0.06, 0.5);
-}
-
 // ---- buttons and controls ----
 
-void paintBackLarge(cairo_t* cr, const Picture& p) {
-    roundButton(cr, p, kBlue);
+// The card buttons' icons are white glyphs on nothing: the buttons tint them (grey on the small
+// light button) and lay them on their own coloured bands.
+void chevron(cairo_t* cr, const Picture& p, double pointing) {
     double s = p.side();
     roundCaps(cr);
-    cairo_move_to(cr, p.cx() + s * 0.08, p.cy() - s * 0.17);
-    cairo_line_to(cr, p.cx() - s * 0.1, p.cy());
-    cairo_line_to(cr, p.cx() + s * 0.08, p.cy() + s * 0.17);
-    strokeWith(cr, kWhite, s * 0.09);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, p.cx() - pointing * s * 0.1, p.cy() - s * 0.24);
+    cairo_line_to(cr, p.cx() + pointing * s * 0.14, p.cy());
+    cairo_line_to(cr, p.cx() - pointing * s * 0.1, p.cy() + s * 0.24);
+    strokeWith(cr, kWhite, s * 0.12);
 }
 
-void paintNextLarge(cairo_t* cr, const Picture& p) {
-    roundButton(cr, p, kGreen);
-    double s = p.side();
-    roundCaps(cr);
-    cairo_move_to(cr, p.cx() - s * 0.06, p.cy() - s * 0.17);
-    cairo_line_to(cr, p.cx() + s * 0.12, p.cy());
-    cairo_line_to(cr, p.cx() - s * 0.06, p.cy() + s * 0.17);
-    strokeWith(cr, kWhite, s * 0.09);
-}
+void paintBackLarge(cairo_t* cr, const Picture& p) { chevron(cr, p, -1.0); }
+
+void paintNextLarge(cairo_t* cr, const Picture& p) { chevron(cr, p, 1.0); }
 
 void paintReplayLarge(cairo_t* cr, const Picture& p) {
-    roundButton(cr, p, kYellow);
-    double s = p.side(), r = s * 0.18;
+    double s = p.side(), r = s * 0.24;
     roundCaps(cr);
     cairo_new_path(cr);
     cairo_arc(cr, p.cx(), p.cy(), r, -kPi * 0.3, kPi * 1.45);
-    strokeWith(cr, kWhite, s * 0.08);
+    strokeWith(cr, kWhite, s * 0.1);
     double a = -kPi * 0.3;
     double hx = p.cx() + r * std::cos(a), hy = p.cy() + r * std::sin(a);
-    polygonPath(cr, {{hx - s * 0.02, hy - s * 0.13}, {hx + s * 0.12, hy + s * 0.01}, {hx - s * 0.08, hy + s * 0.07}});
+    polygonPath(cr, {{hx - s * 0.03, hy - s * 0.17}, {hx + s * 0.16, hy + s * 0.01}, {hx - s * 0.1, hy + s * 0.09}});
     fillWith(cr, kWhite);
 }
 
@@ -788,15 +774,24 @@ void paintLogo(cairo_t* cr, const Picture& p) {
 }
 
 // A soft light behind characters: white fading to clear at the edges.
+// A white glow (the home scene tints it cream) that lays a character's feet into the ground: it
+// is strongest just below the feet and fades out towards every edge, so no edge of the picture shows
+// on the backdrop.
 void paintCharacterOverGradient(cairo_t* cr, const Picture& p) {
-    cairo_rectangle(cr, 0, 0, p.w, p.h);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, p.h);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0.55, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.95);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    cairo_pattern_t* down = cairo_pattern_create_linear(0, 0, 0, p.h);
+    cairo_pattern_add_color_stop_rgba(down, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(down, 0.4, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(down, 0.8, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(down, 1, 1, 1, 1, 0);
+    cairo_pattern_t* across = cairo_pattern_create_linear(0, 0, p.w, 0);
+    cairo_pattern_add_color_stop_rgba(across, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(across, 0.3, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(across, 0.7, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(across, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, down);
+    cairo_mask(cr, across);
+    cairo_pattern_destroy(across);
+    cairo_pattern_destroy(down);
 }
 
 }  // namespace

@@ -103,13 +103,28 @@ void planet(cairo_t* cr, double x, double y, double r, Rgb colour, bool ring) {
     }
 }
 
-void paintHome(cairo_t* cr, const Picture& p) {
+// Where the home world's house stands: its centre and base as shares of the picture's width and
+// height, and its size as a share of the picture's shorter side (the house is 1.36 sizes tall).
+struct HousePlace {
+    double x;
+    double base;
+    double size;
+};
+
+// The map's picture of the home world.
+constexpr HousePlace kWorldHouse{0.42, 0.74, 0.32};
+// The home scene's backdrop: the logo and the Play button lie over the middle of the screen
+// (their lowest edge 0.4 of the 568-point phone screen above its bottom, 0.48 on the iPad), so the house
+// stands lower, its roof below them, behind the two characters.
+constexpr HousePlace kBackdropHouse{0.5, 0.84, 0.26};
+
+void paintHomeWorld(cairo_t* cr, const Picture& p, const HousePlace& house) {
     sky(cr, p, hex(0xBFE6F0), hex(0xF6F1E4));
     circlePath(cr, p.w * 0.8, p.h * 0.18, p.side() * 0.09);
     fillWith(cr, hex(0xFFE08A));
     hills(cr, p, 0.72, 0.05, 1.5, 0.4, hex(0x9ED3A8), hex(0x77C298));
     // the base: a round-roofed house with a porthole
-    double s = p.side() * 0.32, x = p.w * 0.42, base = p.h * 0.74;
+    double s = p.side() * house.size, x = p.w * house.x, base = p.h * house.base;
     roundedRectPath(cr, x - s * 0.6, base - s * 0.7, s * 1.2, s * 0.7, s * 0.06);
     fillVertical(cr, base - s * 0.7, base, hex(0xE8D3B0), hex(0xCDB08A));
     cairo_new_path(cr);
@@ -126,6 +141,10 @@ void paintHome(cairo_t* cr, const Picture& p) {
     tree(cr, p.w * 0.12, p.h * 0.8, p.side() * 0.22, hex(0x2CAC75), hex(0x7A5230));
     tree(cr, p.w * 0.86, p.h * 0.84, p.side() * 0.18, hex(0x2CAC75), hex(0x7A5230));
 }
+
+void paintHome(cairo_t* cr, const Picture& p) { paintHomeWorld(cr, p, kWorldHouse); }
+
+void paintHomeSceneBackdrop(cairo_t* cr, const Picture& p) { paintHomeWorld(cr, p, kBackdropHouse); }
 
 void paintSea(cairo_t* cr, const Picture& p) {
     sky(cr, p, hex(0x3D7FB0), hex(0x16244F));
@@ -281,9 +300,8 @@ void addSceneryPainters(PainterTable& table) {
         table.add(std::string(pack) + ".jpg", paintWorldPicture);
         table.add(std::string("Thumbnail_") + pack + ".jpg", paintWorldPicture);
     }
-    for (const char* backdrop : {"HomeSceneBg.jpg", "HomeSceneBg-ipad.jpg", "Underwater.jpg", "Underwater-ipad.jpg"}) {
-        table.add(backdrop, paintWorldPicture);
-    }
+    for (const char* backdrop : {"HomeSceneBg.jpg", "HomeSceneBg-ipad.jpg"}) table.add(backdrop, paintHomeSceneBackdrop);
+    for (const char* backdrop : {"Underwater.jpg", "Underwater-ipad.jpg"}) table.add(backdrop, paintWorldPicture);
 }
 
 }  // namespace assetgen::art

@@ -27,6 +27,8 @@
 #include "platform/Random.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
+#include "services/KPFacebookManager.h"
+#include "services/KPSocialNetworkStandIn.h"
 #include "services/LocalyticsEventsManager.h"
 #include "services/PlayerServicesInstall.h"
 #include "ui/KPThemeManager.h"
@@ -36,6 +38,7 @@ namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 60;
 constexpr double kMaxWait = 3600.0;
+constexpr const char* kTutorialNames = "Basics, Squares, Bomb or Bombs, Long Connections, Quests";
 
 using cli::parseNumber;
 
@@ -69,6 +72,8 @@ void installGameServices() {
         zel::installPlayerServices();
         zel::installAnalyticsScreens();
         installLevelExit();
+        // No social network answers on the desktop: a login ends in its failure message.
+        if (auto* network = zel::KPFacebookManager::standIn()) network->setRefusesLogins(true);
         return true;
     }();
     (void)installed;
@@ -94,7 +99,9 @@ std::shared_ptr<zel::KivoGameBoardGrid> boardOf(const std::shared_ptr<fw::Scene>
     return nullptr;
 }
 
-std::string roundState(const zel::KivoPuzzleMode& mode) {
+std::string roundState(const zel::KivoGameDirector& scene) {
+    if (scene.isWaitingForTouchToStartRound()) return "waiting for start";
+    const zel::KivoPuzzleMode& mode = *scene.gameMode();
     if (mode.gameIsOver()) return "over";
     if (mode.gameIsWaitingToBeOver()) return "waiting to be over";
     if (mode.gameIsPaused()) return "paused";
@@ -110,7 +117,7 @@ void printLevelState(const zel::KivoGameDirector& scene) {
     }
     std::printf("level %d: limiter %d, score %d, goals%s, %s, round %s\n", puzzle.puzzleIndex(), puzzle.limiterAmount(),
                 puzzle.stars() ? puzzle.stars()->currentScore() : 0, goals.c_str(),
-                puzzle.checkForPuzzleWin() ? "won" : "not won", roundState(*scene.gameMode()).c_str());
+                puzzle.checkForPuzzleWin() ? "won" : "not won", roundState(scene).c_str());
 }
 
 void printTutorialState(const zel::KivoTutorialDirector& scene) {
@@ -154,7 +161,8 @@ int runHeadless(const std::string& program, const LevelEntryOptions& options, co
     for (const FingerStep& step : options.steps) {
         switch (step.kind) {
             case FingerStep::Kind::Wait: host.advance(step.seconds); break;
-            case FingerStep::Kind::Tap: host.tap(step.point); break;
+            // Taps are given from the top-left corner, as a screenshot shows the screen.
+            case FingerStep::Kind::Tap: host.tap({step.point.x, options.view.points.height - step.point.y}); break;
             case FingerStep::Kind::Drag: runDrag(host, step); break;
         }
     }
@@ -183,6 +191,16 @@ int runWindowed(const LevelEntryOptions& options, const EntryContent& content) {
 
 }  // namespace
 
+std::shared_ptr<zel::KivoTutorialPack> tutorialPackNamed(const std::string& name) {
+    const auto& registry = zel::KivoTutorialPackFactory::sharedFactory();
+    if (auto pack = registry.getPackByPackName(name)) return pack;
+    // The side menu's tutorials list shows the packs by their button names ("Bombs").
+    for (const auto& pack : registry.getPacks()) {
+        if (pack && pack->buttonName() == name) return pack;
+    }
+    return nullptr;
+}
+
 bool wantsLevelEntry(const std::vector<std::string>& args) {
     for (const auto& arg : args) {
         if (arg == "--level" || arg == "--tutorial") return true;
@@ -195,8 +213,8 @@ std::string levelEntryUsage(const std::string& program) {
            " --level N [--device NAME] [--frames N] [--seed N] [--headless [finger steps] [--screenshot FILE]]\n"
            "       " + program + " --tutorial NAME [--level N] [the same options]\n"
            "  --level N          play level N (a registered global level number, from 1) in the game scene\n"
-           "  --tutorial NAME    play the tutorial pack NAME (Basics, Squares, Bomb, Long Connections, Quests)\n"
-           "                     first; it hands over to level N, or without --level to the map\n"
+           "  --tutorial NAME    play the tutorial pack NAME first; it hands over to level N, or without\n"
+           "                     --level to the map (" + std::string(kTutorialNames) + ")\n"
            "  --device NAME      device class: " + std::string(render::DeviceView::namesHelp()) + "\n" +
            "  --frames N         in a window: quit after N frames; headless: N frames after the finger\n"
            "                     steps (" + std::to_string(kDefaultHeadlessFrames) + " by default)\n" +
@@ -205,11 +223,12 @@ std::string levelEntryUsage(const std::string& program) {
            "  --headless         run without a window, on a virtual clock\n"
            "Finger steps (headless), run in the order given:\n"
            "  --wait S           let S seconds pass\n"
-           "  --tap X,Y          tap at the view point X,Y (points, origin bottom left, y up)\n"
+           "  --tap X,Y          tap at the point X,Y (points from the top-left corner, as --taps)\n"
            "  --drag R:C,R:C,... press on board cell R:C (row 0 at the bottom), move over the others, lift\n"
            "  --screenshot FILE  with --headless: write the last frame to FILE as PNG\n"
            "The start card waits for a tap anywhere: --wait 0.3 --tap 160,240 --wait 1 starts the round.\n"
-           "Headless runs end with one line on the level: limiter, score, goals, round.\n";
+           "Headless runs end with one line on the level: limiter, score, goals, round (\"waiting for\n"
+           "start\" while the start card waits).\n";
 }
 
 std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error) {
@@ -300,10 +319,10 @@ int runLevelEntry(const std::string& program, const std::vector<std::string>& ar
         }
     }
     if (!options->tutorial.empty()) {
-        content.pack = zel::KivoTutorialPackFactory::sharedFactory().getPackByPackName(options->tutorial);
+        content.pack = tutorialPackNamed(options->tutorial);
         if (!content.pack) {
-            std::fprintf(stderr, "%s: no tutorial pack \"%s\" (Basics, Squares, Bomb, Long Connections, Quests)\n",
-                         program.c_str(), options->tutorial.c_str());
+            std::fprintf(stderr, "%s: no tutorial pack \"%s\" (%s)\n", program.c_str(), options->tutorial.c_str(),
+                         kTutorialNames);
             return 2;
         }
     }

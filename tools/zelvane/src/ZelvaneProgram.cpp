@@ -25,9 +25,12 @@
 #include "sdl/DesktopUrlOpener.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
+#include "services/KPFacebookManager.h"
+#include "services/KPSocialNetworkStandIn.h"
 #include "services/LocalyticsEventsManager.h"
 #include "services/PlayerServicesInstall.h"
 #include "ui/KPThemeManager.h"
+#include "zelvane/LevelEntry.h"
 
 namespace zelvane {
 namespace {
@@ -94,6 +97,8 @@ void installProcessServices() {
     zel::installPlayerServices();
     zel::installAnalyticsScreens();
     installLevelExit();
+    // No social network answers on the desktop: a login ends in its failure message.
+    if (auto* network = zel::KPFacebookManager::standIn()) network->setRefusesLogins(true);
 }
 
 std::shared_ptr<zel::AppDelegate> launch(double launchTime) {
@@ -135,7 +140,10 @@ std::string zelvaneUsage(const std::string& program) {
            "                     seconds with 's', X,Y points from the top-left corner\n"
            "  --help             show this text\n"
            "In the window the mouse is the finger. To quit, close the window (or press Ctrl+C in the\n"
-           "terminal).\n";
+           "terminal).\n"
+           "\n"
+           "The developer entry plays one level or tutorial pack, with options of its own:\n" +
+           levelEntryUsage(program);
 }
 
 std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>& args, std::string& error) {

@@ -43,6 +43,9 @@ struct ImageSpec {
     int sequenceLength = 1;
     // false for pictures the game already names per device ("x-ipad.jpg"): only the plain file
     bool deviceVariants = true;
+    // The retina iPad's variant at this size in iPad points (two pixels each) instead of the phone
+    // size scaled: full-screen pictures that must fill the iPad's wider screen.
+    std::optional<PointSize> ipadSize;
     bool operator==(const ImageSpec&) const = default;
 };
 

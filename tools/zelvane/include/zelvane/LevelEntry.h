@@ -13,14 +13,16 @@
 //
 // Headless, the finger steps run in the order given, then --frames N more frames (60 by default),
 // then the screenshot is written. --wait S lets S seconds pass; --tap X,Y taps at a point of the
-// view in points (origin at the bottom left, y up); --drag R:C,... presses on the first board cell
+// view in points from the top-left corner (as the game's --taps); --drag R:C,... presses on the first board cell
 // (row 0 at the bottom, column 0 on the left), moves over the others one frame each and lifts.
 // The start card waits for a tap anywhere: `--wait 0.3 --tap 160,240 --wait 1` starts the round.
-// The run ends with one line on the level's state (limiter, score, goals, round).
+// The run ends with one line on the level's state (limiter, score, goals, round: "waiting for
+// start" while the start card waits).
 //
 // Unseeded, every run draws a new board. --seed N seeds every random source before the first scene,
 // so a headless run with the same seed and the same finger steps plays the same game.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,13 +31,17 @@
 #include "cli/CommandLine.h"
 #include "fw/Geometry.h"
 
+namespace zel {
+class KivoTutorialPack;
+}
+
 namespace zelvane {
 
 struct FingerStep {
     enum class Kind { Wait, Tap, Drag };
     Kind kind = Kind::Wait;
     double seconds = 0.0;                     // Wait
-    fw::Vec2 point;                           // Tap
+    fw::Vec2 point;                           // Tap: points from the top-left corner
     std::vector<std::pair<int, int>> cells;   // Drag: (row, column)
 };
 
@@ -45,6 +51,10 @@ struct LevelEntryOptions : cli::CommonOptions {
     std::vector<FingerStep> steps;
     std::optional<std::uint32_t> seed;  // none: the random sources start as they would
 };
+
+// The registered tutorial pack with that key or with that title in the side menu's list ("Bomb"
+// and "Bombs" both name the bombs' pack); nullptr when none has it.
+std::shared_ptr<zel::KivoTutorialPack> tutorialPackNamed(const std::string& name);
 
 // True when the arguments ask for the level entry (they hold --level or --tutorial).
 bool wantsLevelEntry(const std::vector<std::string>& args);
