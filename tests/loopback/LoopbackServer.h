@@ -1,0 +1,70 @@
+#pragma once
+// An HTTP/1.1 server on 127.0.0.1 and a free port, run on threads of the test process. Each request
+// gets the reply its handler gives, and the reply can be told to fail: wait before answering, send
+// a body of any size or type, or close the connection part way through the body. One request per
+// connection. The server stops, and its threads end, when it goes.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zeltest {
+
+struct LoopbackRequest {
+    std::string method;
+    std::string path;   // without the query
+    std::string query;  // after "?", as sent
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+
+    std::string header(const std::string& lowerCaseName) const;
+};
+
+struct LoopbackReply {
+    int status = 200;
+    std::string contentType = "application/json";  // empty: no Content-Type header
+    std::string body;
+    double delaySeconds = 0.0;  // wall clock, before anything is sent
+    bool closeMidBody = false;  // announces the whole length, sends half of it, closes
+};
+
+class LoopbackServer {
+public:
+    using Handler = std::function<LoopbackReply(const LoopbackRequest&)>;
+
+    explicit LoopbackServer(Handler handler);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // "http://127.0.0.1:<port>"
+    std::string baseAddress() const;
+    int port() const { return port_; }
+
+    // The requests received so far, in order.
+    std::vector<LoopbackRequest> requests() const;
+    std::size_t requestCount() const;
+
+    // An address on 127.0.0.1 where nothing listens (a port that was free a moment ago).
+    static std::string addressWithNoServer();
+
+private:
+    void acceptLoop();
+    void serve(int connection);
+    // Sleeps `seconds`, in short steps, unless the server stops meanwhile; false when it stopped.
+    bool waitUnlessStopping(double seconds) const;
+
+    Handler handler_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::vector<LoopbackRequest> requests_;  // guarded by mutex_
+    std::vector<std::thread> connections_;   // guarded by mutex_
+    std::thread acceptor_;
+};
+
+}  // namespace zeltest
