@@ -1,6 +1,10 @@
 #include "LoopbackServer.h"
 
 #include <arpa/inet.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,10 +12,32 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <chrono>
 #include <stdexcept>
 
 namespace zeltest {
+
+// One accepted connection, plain or over TLS; reads wait at most a few seconds.
+struct LoopbackConnection {
+    int fd = -1;
+    SSL* ssl = nullptr;
+
+    long read(char* buffer, std::size_t size) const {
+        if (ssl) return SSL_read(ssl, buffer, static_cast<int>(size));
+        return static_cast<long>(::recv(fd, buffer, size, 0));
+    }
+    bool write(const std::string& bytes) const {
+        if (ssl) return bytes.empty() || SSL_write(ssl, bytes.data(), static_cast<int>(bytes.size())) > 0;
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+};
 
 namespace {
 
@@ -46,18 +72,9 @@ int listeningSocket(int& port) {
     return fd;
 }
 
-bool sendAll(int connection, const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Reads one request: the head up to the blank line, then Content-Length bytes of body.
-bool readRequest(int connection, LoopbackRequest& request) {
+bool readRequest(const LoopbackConnection& connection, LoopbackRequest& request) {
     std::string data;
     char buffer[4096];
     std::size_t headEnd = std::string::npos;
@@ -93,9 +110,7 @@ bool readRequest(int connection, LoopbackRequest& request) {
             return true;
         }
         if (data.size() > kMaxRequestBytes) return false;
-        pollfd readable{connection, POLLIN, 0};
-        if (::poll(&readable, 1, 5000) <= 0) return false;
-        const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
+        const long n = connection.read(buffer, sizeof(buffer));
         if (n <= 0) return false;
         data.append(buffer, static_cast<std::size_t>(n));
     }
@@ -111,14 +126,74 @@ std::string reasonOf(int status) {
     }
 }
 
+// A key and a self-signed certificate for 127.0.0.1, valid for a day.
+struct Credentials {
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+};
+
+void addExtension(X509* certificate, int nid, const char* value) {
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    X509_add_ext(certificate, extension, -1);
+    X509_EXTENSION_free(extension);
+}
+
+Credentials makeCredentials() {
+    Credentials made;
+    made.key = EVP_EC_gen("P-256");
+    made.certificate = X509_new();
+    X509_set_version(made.certificate, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(made.certificate), 1);
+    X509_gmtime_adj(X509_getm_notBefore(made.certificate), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(made.certificate), 24 * 3600);
+    X509_set_pubkey(made.certificate, made.key);
+    X509_NAME* name = X509_get_subject_name(made.certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(made.certificate, name);
+    addExtension(made.certificate, NID_basic_constraints, "critical,CA:TRUE");
+    addExtension(made.certificate, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_sign(made.certificate, made.key, EVP_sha256());
+    return made;
+}
+
+std::string pemOf(X509* certificate) {
+    BIO* memory = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(memory, certificate);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(memory, &data);
+    std::string pem(data, static_cast<std::size_t>(length));
+    BIO_free(memory);
+    return pem;
+}
+
 }  // namespace
+
+struct LoopbackServer::TlsContext {
+    SSL_CTX* context = nullptr;
+    ~TlsContext() { SSL_CTX_free(context); }
+};
 
 std::string LoopbackRequest::header(const std::string& lowerCaseName) const {
     const auto found = headers.find(lowerCaseName);
     return found == headers.end() ? std::string() : found->second;
 }
 
-LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
+LoopbackServer::LoopbackServer(Handler handler, Tls tls) : handler_(std::move(handler)) {
+    if (tls == Tls::On) {
+        // A client that gives up mid-answer must not end the test process through SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        const Credentials credentials = makeCredentials();
+        tls_ = std::make_unique<TlsContext>();
+        tls_->context = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(tls_->context, credentials.certificate);
+        SSL_CTX_use_PrivateKey(tls_->context, credentials.key);
+        certificatePem_ = pemOf(credentials.certificate);
+        X509_free(credentials.certificate);
+        EVP_PKEY_free(credentials.key);
+    }
     listener_ = listeningSocket(port_);
     acceptor_ = std::thread([this] { acceptLoop(); });
 }
@@ -135,7 +210,9 @@ LoopbackServer::~LoopbackServer() {
     ::close(listener_);
 }
 
-std::string LoopbackServer::baseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::baseAddress() const {
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 std::vector<LoopbackRequest> LoopbackServer::requests() const {
     std::lock_guard lock(mutex_);
@@ -176,7 +253,27 @@ bool LoopbackServer::waitUnlessStopping(double seconds) const {
     return !stopping_;
 }
 
-void LoopbackServer::serve(int connection) {
+void LoopbackServer::serve(int fd) {
+    timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    LoopbackConnection connection{fd, nullptr};
+    if (tls_) {
+        connection.ssl = SSL_new(tls_->context);
+        SSL_set_fd(connection.ssl, fd);
+        if (SSL_accept(connection.ssl) <= 0) {  // the client did not trust us
+            SSL_free(connection.ssl);
+            ERR_clear_error();
+            return;
+        }
+    }
+    answer(connection);
+    if (connection.ssl) {
+        SSL_shutdown(connection.ssl);
+        SSL_free(connection.ssl);
+    }
+}
+
+void LoopbackServer::answer(const LoopbackConnection& connection) {
     LoopbackRequest request;
     if (!readRequest(connection, request)) return;
     {
@@ -189,7 +286,7 @@ void LoopbackServer::serve(int connection) {
     if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     const std::string body = reply.closeMidBody ? reply.body.substr(0, reply.body.size() / 2) : reply.body;
-    sendAll(connection, head + body);
+    connection.write(head + body);
 }
 
 }  // namespace zeltest

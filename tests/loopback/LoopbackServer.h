@@ -3,15 +3,21 @@
 // gets the reply its handler gives, and the reply can be told to fail: wait before answering, send
 // a body of any size or type, or close the connection part way through the body. One request per
 // connection. The server stops, and its threads end, when it goes.
+//
+// Over TLS (`Tls::On`) it shows a certificate for 127.0.0.1 that it made for itself at its start,
+// so no system trusts it: a client trusts it only through `certificatePem()` as its CA file.
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace zeltest {
+
+struct LoopbackConnection;
 
 struct LoopbackRequest {
     std::string method;
@@ -34,14 +40,17 @@ struct LoopbackReply {
 class LoopbackServer {
 public:
     using Handler = std::function<LoopbackReply(const LoopbackRequest&)>;
+    enum class Tls { Off, On };
 
-    explicit LoopbackServer(Handler handler);
+    explicit LoopbackServer(Handler handler, Tls tls = Tls::Off);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", or "https://..." over TLS.
     std::string baseAddress() const;
+    // The server's own certificate in PEM form (over TLS; empty otherwise).
+    const std::string& certificatePem() const { return certificatePem_; }
     int port() const { return port_; }
 
     // The requests received so far, in order.
@@ -53,11 +62,17 @@ public:
 
 private:
     void acceptLoop();
-    void serve(int connection);
+    void serve(int fd);
+    // Reads the request on the connection and sends the handler's reply.
+    void answer(const LoopbackConnection& connection);
     // Sleeps `seconds`, in short steps, unless the server stops meanwhile; false when it stopped.
     bool waitUnlessStopping(double seconds) const;
 
+    struct TlsContext;
+
     Handler handler_;
+    std::unique_ptr<TlsContext> tls_;
+    std::string certificatePem_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -10,6 +10,7 @@
 
 #include "LoopbackServer.h"
 #include "platform/HttpClient.h"
+#include "platform/Paths.h"
 #include "platform/RunLoop.h"
 #include "platform/TestSandbox.h"
 
@@ -160,6 +161,30 @@ TEST_F(HttpClientTest, ACancelDuringTheTransferEndsItOnceAndDropsTheLateAnswer) 
     std::this_thread::sleep_for(std::chrono::milliseconds(600));  // past the server's answer
     waitFor(ending);
     EXPECT_EQ(ending.calls, 1) << "the late answer is dropped";
+}
+
+// Verification is always on: a server whose certificate no system trusts is refused, and accepted
+// only by a client given that certificate as its CA file.
+TEST_F(HttpClientTest, TlsServersAreVerifiedAgainstTheSystemOrTheGivenCaFile) {
+    LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply{200, "application/json", "{\"tls\":1}"}; },
+                          LoopbackServer::Tls::On);
+    Ending untrusted;
+    send(get(server.baseAddress() + "/"), untrusted);
+    waitFor(untrusted);
+    EXPECT_EQ(untrusted.calls, 1);
+    EXPECT_FALSE(untrusted.response);
+
+    const std::string caFile = sandbox.dataDirectory() + "/loopback-ca.pem";
+    ASSERT_TRUE(plat::writeFileAtomically(caFile, server.certificatePem()));
+    plat::HttpClient trusting({caFile});
+    Ending trusted;
+    trusting.send(get(server.baseAddress() + "/"), [&trusted](std::optional<plat::HttpResponse> response) {
+        ++trusted.calls;
+        trusted.response = std::move(response);
+    });
+    waitFor(trusted);
+    ASSERT_TRUE(trusted.response);
+    EXPECT_EQ(trusted.response->body, "{\"tls\":1}");
 }
 
 TEST_F(HttpClientTest, AClientThatGoesDropsItsRequestsWithoutCallingThem) {
