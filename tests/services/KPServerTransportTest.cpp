@@ -45,20 +45,26 @@ TEST(KPServerTransport, RequestsCarryTheirFieldsSortedByName) {
     EXPECT_EQ(post.body, "B=%2B&b=x%20y&scores=puzzle1%3A2~puzzle3%3A4");
 }
 
-TEST(KPServerTransport, OnlyA2xxJsonAnswerDecodes) {
+TEST(KPServerTransport, OnlyA2xxAnswerOfAJsonTypeAndBodyDecodes) {
     const struct {
         const char* name;
         std::optional<KPServerResponse> response;
         bool decodes;
         const char* logged;
     } cases[] = {
-        {"object", KPServerResponse{200, R"({"a": 1})"}, true, nullptr},
-        {"created, array", KPServerResponse{201, "[1]"}, true, nullptr},
-        {"299", KPServerResponse{299, "{}"}, true, nullptr},
-        {"redirect", KPServerResponse{302, "{}"}, false, "status 302"},
-        {"server error", KPServerResponse{503, "{}"}, false, "status 503"},
-        {"empty body", KPServerResponse{200, ""}, false, "not JSON"},
-        {"html", KPServerResponse{200, "<html></html>"}, false, "not JSON"},
+        {"object", KPServerResponse{200, R"({"a": 1})", "application/json"}, true, nullptr},
+        {"created, array", KPServerResponse{201, "[1]", "application/json"}, true, nullptr},
+        {"299", KPServerResponse{299, "{}", "application/json"}, true, nullptr},
+        {"redirect", KPServerResponse{302, "{}", "application/json"}, false, "status 302"},
+        {"server error", KPServerResponse{503, "{}", "application/json"}, false, "status 503"},
+        {"empty body", KPServerResponse{200, "", "application/json"}, false, "not JSON"},
+        {"html", KPServerResponse{200, "<html></html>", "application/json"}, false, "not JSON"},
+        {"JSON body sent as text/html", KPServerResponse{200, "{}", "text/html"}, false, "content type \"text/html\""},
+        {"no content type", KPServerResponse{200, "{}", ""}, false, "content type"},
+        {"text/json", KPServerResponse{200, "{}", "text/json"}, true, nullptr},
+        {"text/javascript with a charset", KPServerResponse{200, "{}", "text/javascript; charset=utf-8"}, true, nullptr},
+        {"type in capitals", KPServerResponse{200, "{}", "Application/JSON"}, true, nullptr},
+        {"a JSON-like type", KPServerResponse{200, "{}", "application/jsonp"}, false, "content type"},
         {"no answer", std::nullopt, false, nullptr},
     };
     for (const auto& c : cases) {
