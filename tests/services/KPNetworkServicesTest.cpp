@@ -190,6 +190,21 @@ TEST_F(NetworkServicesTest, AConnectedPlayersUploadIsVerifiedByTheServerAndItsRe
     EXPECT_TRUE(player().puzzlesChangedDuringSession().empty());
 }
 
+TEST_F(NetworkServicesTest, AReplyWithThousandsOfFriendsFitsUnderTheCap) {
+    std::string friends;
+    for (int k = 0; k < 5000; ++k) {
+        if (k > 0) friends += ",";
+        friends += R"({"fb_id": ")" + std::to_string(100000 + k) + R"(", "fb_name": "Friend )" + std::to_string(k) +
+                   R"(", "progress": 60, "scores": {"puzzle12": 500, "puzzle13": 600, "puzzle14": 700, "puzzle15": 800}})";
+    }
+    const std::string body = R"({"progress": 14, "scores": {}, "friends": [)" + friends + "]}";
+    ASSERT_GT(body.size(), 500000u);
+    serve([body](const LoopbackRequest&) { return LoopbackReply{200, "application/json", body}; });
+    KPFacebookManager::sharedManager().contactDB();
+    pumpUntil([this] { return !players().playerFriends().empty(); });
+    EXPECT_EQ(players().playerFriends().size(), KivoPuzzlePlayerManager::kMaxFriends);
+}
+
 TEST_F(NetworkServicesTest, AnUploadAlteredInTransitIsRefusedAndItsLevelsGoAgain) {
     auto http = std::make_shared<plat::HttpClient>();
     const KPServerTransport honest = KPNetworkServices::serverTransport(http);
