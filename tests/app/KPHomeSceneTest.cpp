@@ -18,7 +18,6 @@
 #include "model/KPDefaultHelper.h"
 #include "model/KPServerSettings.h"
 #include "platform/UserDefaults.h"
-#include "services/KPNetworkServices.h"
 #include "services/CrashReporter.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPCallToActionButton.h"
@@ -136,7 +135,6 @@ TEST_F(KPHomeSceneTest, OverHttpPlayComesWithTheVariantAnswerOrAtItsTimeOut) {
     pumpUntil([] { return zel::KPNetworkServices::requestsUnderWay() == 0; });
     plat::RunLoop::main().runDue();
     EXPECT_EQ(zel::KPDefaultHelper::getVariantVersionNumber(), 3) << "the late answer changes nothing";
-    zel::KPNetworkServices::uninstall();
 }
 
 TEST_F(KPHomeSceneTest, TheVersionAnswerSetsTheNewerVersionFlag) {
