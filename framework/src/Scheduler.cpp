@@ -49,9 +49,12 @@ void Scheduler::unscheduleUpdate(const void* target) {
     if (!updating_) sweep();
 }
 
+// The queries skip entries whose guard has expired: a target is only an address, and a new object
+// given a freed target's address must start with nothing scheduled.
 bool Scheduler::hasUpdate(const void* target) const {
     auto has = [&](const std::vector<UpdateEntry>& list) {
-        return std::any_of(list.begin(), list.end(), [&](const UpdateEntry& e) { return e.target == target && !e.dead; });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const UpdateEntry& e) { return e.target == target && !e.dead && !expired(e); });
     };
     return has(updates_) || has(pendingUpdates_);
 }
@@ -89,8 +92,9 @@ void Scheduler::unschedule(const void* target, const std::string& key) {
 
 bool Scheduler::isScheduled(const void* target, const std::string& key) const {
     auto has = [&](const std::vector<TimerEntry>& list) {
-        return std::any_of(list.begin(), list.end(),
-                           [&](const TimerEntry& e) { return e.target == target && e.key == key && !e.dead; });
+        return std::any_of(list.begin(), list.end(), [&](const TimerEntry& e) {
+            return e.target == target && e.key == key && !e.dead && !expired(e);
+        });
     };
     return has(timers_) || has(pendingTimers_);
 }

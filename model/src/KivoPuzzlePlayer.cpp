@@ -7,6 +7,7 @@
 #include "ReplyNumber.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "model/KPServerSettings.h"
 #include "model/LevelKey.h"
 #include "platform/Log.h"
 
@@ -14,7 +15,6 @@ namespace zel {
 
 namespace {
 
-constexpr char kPictureHost[] = "graph.facebook.com";
 constexpr int kPlayerTypeWithResults = 1;
 // Longer keys and values are cut in log lines: a reply may hold anything.
 constexpr std::size_t kLoggedTextLength = 40;
@@ -177,10 +177,11 @@ void KivoPuzzlePlayer::throwAwayAllMedals() {
     medalCountGold = medalCountSilver = medalCountBronze = medalCountTotal = 0;
 }
 
+// Under the settings' picture host (plain HTTP by default).
 std::optional<std::string> KivoPuzzlePlayer::image() const {
     const auto& id = facebookId();
     if (!id || !isSocialNetworkId(*id)) return std::nullopt;
-    return std::string("http://") + kPictureHost + "/" + *id + "/picture?width=160&height=160";
+    return KPServerSettings::fromSettings().pictureHost + "/" + *id + "/picture?width=160&height=160";
 }
 
 std::string KivoPuzzlePlayer::debugDescription() const {

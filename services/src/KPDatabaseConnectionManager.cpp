@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/KPServerSettings.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/Base64.h"
@@ -81,7 +82,8 @@ void KPDatabaseConnectionManager::sendHighScoresWithSuccess(ReplyHandler success
     const auto player = KivoPuzzlePlayerManager::sharedManager().playerMe();
     KPFormFields fields = scoreUploadFields(*player, password);
     fields.emplace_back("sign", SHA1EncryptionHelper::sha1(signatureText(fields, password)));
-    queue_.send(makeFormPostRequest(kBaseAddress, kSubmitScoresPath, std::move(fields), 0.0),
+    const std::string base = KPServerSettings::fromSettings().scoreServer;
+    queue_.send(makeFormPostRequest(base, kSubmitScoresPath, std::move(fields), 0.0),
                 [success = std::move(success), failure = std::move(failure)](auto response) {
                     const auto reply = decodeServerReply(response, "score server: score upload");
                     if (reply && !reply->isMap()) plat::logWarning("score server: the upload's answer is not an object");
@@ -100,7 +102,8 @@ void KPDatabaseConnectionManager::sendIDFAWithSuccess(std::function<void()> succ
         return;
     }
     // The reply's content is not read, but it must still be a 2xx JSON answer to count as success.
-    queue_.send(makeFormPostRequest(kBaseAddress, kUploadIdfaPath, {{"idfa", *identifier}}, 0.0),
+    const std::string base = KPServerSettings::fromSettings().scoreServer;
+    queue_.send(makeFormPostRequest(base, kUploadIdfaPath, {{"idfa", *identifier}}, 0.0),
                 [success = std::move(success), failure = std::move(failure)](auto response) {
                     const auto& done = decodeServerReply(response, "score server: advertising identifier")
                                            ? success

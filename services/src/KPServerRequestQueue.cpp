@@ -17,8 +17,15 @@ void KPServerRequestQueue::finish(WaitingList& list, const std::shared_ptr<Waiti
     entry->answer(std::move(response));
 }
 
+void KPServerRequestQueue::abandon(WaitingList& list, const std::shared_ptr<Waiting>& entry) {
+    const KPServerCancel abort = std::move(entry->abort);
+    entry->abort = nullptr;
+    if (abort) abort();
+    finish(list, entry, std::nullopt);
+}
+
 void KPServerRequestQueue::send(const KPServerRequest& request, KPServerReply answer) {
-    auto entry = std::make_shared<Waiting>(Waiting{std::move(answer), std::nullopt});
+    auto entry = std::make_shared<Waiting>(Waiting{std::move(answer), std::nullopt, nullptr});
     waiting_->push_back(entry);
     std::weak_ptr<WaitingList> list = waiting_;
     std::weak_ptr<Waiting> weakEntry = entry;
@@ -30,14 +37,17 @@ void KPServerRequestQueue::send(const KPServerRequest& request, KPServerReply an
                 if (!waiting || !found) return;
                 found->timeout.reset();  // this call is the one running
                 plat::logInfo("server request timed out after {} s: {}", seconds, url);
-                finish(*waiting, found, std::nullopt);
+                abandon(*waiting, found);
             });
     }
-    sendServerRequest(transport_, request, [list, weakEntry](std::optional<KPServerResponse> response) {
-        const auto waiting = list.lock();
-        const auto found = weakEntry.lock();
-        if (waiting && found) finish(*waiting, found, std::move(response));
-    });
+    KPServerCancel abort =
+        sendServerRequest(transport_, request, [list, weakEntry](std::optional<KPServerResponse> response) {
+            const auto waiting = list.lock();
+            const auto found = weakEntry.lock();
+            if (waiting && found) finish(*waiting, found, std::move(response));
+        });
+    // A transport may answer at once; there is nothing left to abort then.
+    if (std::find(waiting_->begin(), waiting_->end(), entry) != waiting_->end()) entry->abort = std::move(abort);
 }
 
 void KPServerRequestQueue::cancelAll() {
@@ -46,6 +56,7 @@ void KPServerRequestQueue::cancelAll() {
     cancelled.swap(*waiting_);
     for (const auto& entry : cancelled) {
         if (entry->timeout) plat::RunLoop::main().cancel(*entry->timeout);
+        if (entry->abort) entry->abort();
         entry->answer(std::nullopt);
     }
 }

@@ -1,6 +1,7 @@
 #include "services/KPServerTransport.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -17,12 +18,19 @@ bool isUnreserved(unsigned char c) {
 
 }  // namespace
 
-void sendServerRequest(const KPServerTransport& transport, const KPServerRequest& request, KPServerReply reply) {
-    if (transport) {
-        transport(request, std::move(reply));
-        return;
-    }
+KPServerCancel sendServerRequest(const KPServerTransport& transport, const KPServerRequest& request,
+                                 KPServerReply reply) {
+    if (transport) return transport(request, std::move(reply));
     plat::RunLoop::main().post([reply = std::move(reply)] { reply(std::nullopt); });
+    return nullptr;
+}
+
+bool isJsonContentType(const std::string& contentType) {
+    std::string type = contentType.substr(0, contentType.find(';'));
+    type.erase(std::remove_if(type.begin(), type.end(), [](unsigned char c) { return std::isspace(c) != 0; }),
+               type.end());
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    return type == "application/json" || type == "text/json" || type == "text/javascript";
 }
 
 std::string formEscape(const std::string& text) {
@@ -70,6 +78,10 @@ std::optional<plat::Value> decodeServerReply(const std::optional<KPServerRespons
     if (!response) return std::nullopt;
     if (response->status < 200 || response->status > 299) {
         plat::logInfo("{}: the server answered with status {}", what, response->status);
+        return std::nullopt;
+    }
+    if (!isJsonContentType(response->contentType)) {
+        plat::logInfo("{}: the server's answer is not JSON (content type \"{}\")", what, response->contentType);
         return std::nullopt;
     }
     if (response->body.size() > kMaxServerReplyBytes) {

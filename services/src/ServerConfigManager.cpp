@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/KPDefaultHelper.h"
+#include "model/KPServerSettings.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "services/CrashReporter.h"
@@ -126,7 +127,7 @@ bool ServerConfigManager::versionComparison(const std::string& first, const std:
 void ServerConfigManager::getABTestTagWithSuccess(Block success, Block failure) {
     ++requestsSent_;
     const KPServerRequest request =
-        makeGetRequest(kBaseAddress, kVariantPath,
+        makeGetRequest(KPServerSettings::fromSettings().configurationServer, kVariantPath,
                        {{"testingVariantGroup", std::to_string(KPDefaultHelper::getVariantGroup())}},
                        kVariantTimeoutSeconds);
     queue_.send(request, [success = std::move(success), failure = std::move(failure)](auto response) {
@@ -146,7 +147,8 @@ void ServerConfigManager::getABTestTagWithSuccess(Block success, Block failure) 
 void ServerConfigManager::getVersionInfoWithSuccess(Block success, Block failure) {
     ++requestsSent_;
     const KPServerRequest request =
-        makeGetRequest(kBaseAddress, kVersionPath, {{"country", "global"}}, kVersionTimeoutSeconds);
+        makeGetRequest(KPServerSettings::fromSettings().configurationServer, kVersionPath, {{"country", "global"}},
+                       kVersionTimeoutSeconds);
     queue_.send(request, [this, success = std::move(success), failure = std::move(failure)](auto response) {
         const auto reply = decodeServerReply(response, "configuration: version");
         if (!reply) {

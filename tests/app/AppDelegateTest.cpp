@@ -346,7 +346,8 @@ TEST_F(AppDelegateTest, TheAdvertisingIdentifierIsNeverLoggedNorSentWhenTracking
             EXPECT_EQ(request.method, "POST");
             EXPECT_EQ(request.url, std::string(zel::KPDatabaseConnectionManager::kBaseAddress) + "/api/puzzles/upload-idfa");
             EXPECT_EQ(request.body, "idfa=" + identifier);
-            reply(zel::KPServerResponse{200, "{}"});
+            reply(zel::KPServerResponse{200, "{}", "application/json"});
+            return nullptr;
         });
 
     zel::KPAdvertisingInfo::setCurrent({identifier, false});

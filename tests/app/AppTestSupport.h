@@ -36,6 +36,7 @@
 #include "services/KPDatabaseConnectionManager.h"
 #include "services/KPLocalNotificationsManager.h"
 #include "services/KPNetworkReachability.h"
+#include "services/KPNetworkServices.h"
 #include "services/PlayerServicesInstall.h"
 #include "services/ServerConfigManager.h"
 #include "ui/KPThemeManager.h"
@@ -44,6 +45,8 @@
 namespace zeltest {
 
 inline void resetStandInServices() {
+    // A test that went online (and stopped short of going offline again) leaves no client behind.
+    zel::KPNetworkServices::uninstall();
     zel::ServerConfigManager::sharedClient().reset();
     zel::KPDatabaseConnectionManager::sharedClient().setTransport(nullptr);
     zel::KPLocalNotificationsManager::sharedManager().reset();

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "LoopbackServer.h"
 #include "app/KPHomeScene.h"
 #include "app/KPLoadingScene.h"
 #include "fw/Director.h"
 #include "fw/LayerColor.h"
 #include "fw/ParticleSystem.h"
 #include "fw/Sprite.h"
+#include "model/KPDefaultHelper.h"
+#include "model/KPServerSettings.h"
+#include "platform/UserDefaults.h"
 #include "services/CrashReporter.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPCallToActionButton.h"
@@ -37,7 +45,10 @@ struct HeldRequests {
     std::vector<std::pair<zel::KPServerRequest, zel::KPServerReply>> held;
     void install() {
         zel::ServerConfigManager::sharedClient().setTransport(
-            [this](const zel::KPServerRequest& request, zel::KPServerReply reply) { held.emplace_back(request, reply); });
+            [this](const zel::KPServerRequest& request, zel::KPServerReply reply) {
+                held.emplace_back(request, reply);
+                return nullptr;
+            });
     }
 };
 
@@ -67,12 +78,64 @@ TEST_F(KPHomeSceneTest, OnlineThePlayButtonWaitsForTheVariantAnswerWhateverItIs)
         harness->advance(1.0);
         EXPECT_FALSE(home->playNowBtn());
         if (answered) {
-            server.held[0].second(zel::KPServerResponse{200, R"({"variantVersion": 3})"});
+            server.held[0].second(zel::KPServerResponse{200, R"({"variantVersion": 3})", "application/json"});
         } else {
             server.held[0].second(std::nullopt);
         }
         EXPECT_TRUE(home->playNowBtn());
     }
+}
+
+// Over real HTTP, against a configuration server on 127.0.0.1: the variant request as the server
+// sees it and Play once it answers; then a server slower than the 2 s time-out: Play at the time-out
+// on the game clock, and the answer it would have sent later changes nothing.
+TEST_F(KPHomeSceneTest, OverHttpPlayComesWithTheVariantAnswerOrAtItsTimeOut) {
+    std::atomic<double> serverDelay{0.0};
+    zeltest::LoopbackServer server([&serverDelay](const zeltest::LoopbackRequest& request) {
+        zeltest::LoopbackReply reply{200, "application/json", R"({"latestVersion": "0.1"})"};
+        if (request.path == zel::ServerConfigManager::kVariantPath) reply.body = R"({"variantVersion": 7})";
+        reply.delaySeconds = serverDelay;
+        return reply;
+    });
+    plat::UserDefaults::standard().setObject(plat::Value(plat::Value::Map{{"configurationServer", server.baseAddress()}}),
+                                             zel::KPServerSettings::kSettingsKey);
+    zel::KPNetworkServices::install();
+    const auto pumpUntil = [](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            plat::RunLoop::main().runDue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+
+    const auto home = enterHome();
+    EXPECT_FALSE(home->playNowBtn());
+    pumpUntil([&] { return home->playNowBtn() != nullptr; });
+    EXPECT_TRUE(home->playNowBtn());
+    EXPECT_EQ(zel::KPDefaultHelper::getVariantVersionNumber(), 7);
+    // The variant request and the version check run side by side; either may reach the server first.
+    const auto requests = server.requests();
+    const auto variant = std::find_if(requests.begin(), requests.end(), [](const zeltest::LoopbackRequest& request) {
+        return request.path == "/puzzles/v1/getVariant.json";
+    });
+    ASSERT_NE(variant, requests.end());
+    EXPECT_EQ(variant->method, "GET");
+    EXPECT_EQ(variant->query, "testingVariantGroup=" + std::to_string(zel::KPDefaultHelper::getVariantGroup()));
+    EXPECT_TRUE(variant->body.empty());
+    pumpUntil([] { return zel::KPNetworkServices::requestsUnderWay() == 0; });
+
+    // Longer than the frames of the time-out take on the wall clock, however loaded the machine.
+    serverDelay = 4.0;
+    zel::KPDefaultHelper::setVariantVersionNumber(3);
+    const auto slow = enterHome();
+    harness->advance(1.98);
+    EXPECT_FALSE(slow->playNowBtn());
+    harness->advance(0.04);
+    EXPECT_TRUE(slow->playNowBtn()) << "at the 2 s time-out";
+    std::this_thread::sleep_for(std::chrono::milliseconds(4200));  // past the server's answer
+    pumpUntil([] { return zel::KPNetworkServices::requestsUnderWay() == 0; });
+    plat::RunLoop::main().runDue();
+    EXPECT_EQ(zel::KPDefaultHelper::getVariantVersionNumber(), 3) << "the late answer changes nothing";
 }
 
 TEST_F(KPHomeSceneTest, TheVersionAnswerSetsTheNewerVersionFlag) {
@@ -81,7 +144,7 @@ TEST_F(KPHomeSceneTest, TheVersionAnswerSetsTheNewerVersionFlag) {
     server.install();
     enterHome();
     ASSERT_EQ(server.held.size(), 2u);
-    server.held[1].second(zel::KPServerResponse{200, R"({"latestVersion": "999.0"})"});
+    server.held[1].second(zel::KPServerResponse{200, R"({"latestVersion": "999.0"})", "application/json"});
     EXPECT_TRUE(zel::ServerConfigManager::sharedClient().appHasNewerVersion());
 }
 

@@ -482,7 +482,8 @@ TEST_F(MapSceneTest, TheLivesPurchaseEndsInTheOverlaysBoxAndTheMapGoesIdle) {
 TEST_F(MapSceneTest, TheUpdateBannerShowsOnTheFirstMapOfARunOnly) {
     auto& config = zel::ServerConfigManager::sharedClient();
     config.setTransport([](const zel::KPServerRequest&, zel::KPServerReply reply) {
-        reply(zel::KPServerResponse{200, R"({"latestVersion": "999.0"})"});
+        reply(zel::KPServerResponse{200, R"({"latestVersion": "999.0"})", "application/json"});
+        return nullptr;
     });
     config.getVersionInfoWithSuccess(nullptr, nullptr);
     harness->step();

@@ -149,6 +149,21 @@ TEST_F(SchedulerTest, CleanupStopsTimersAndADestroyedNodeNeverFires) {
     EXPECT_EQ(fired, 0);
 }
 
+// A target's address is only a key: once its guard has gone, another object may be given the same
+// address, and it must not find the gone object's work as its own.
+TEST_F(SchedulerTest, WorkOfAGoneTargetIsNoLongerReportedForItsAddress) {
+    fw::Scheduler& scheduler = harness.director().scheduler();
+    int target = 0;
+    auto lifetime = std::make_shared<int>(0);
+    scheduler.scheduleUpdate(&target, lifetime, 0, false, [](double) {});
+    scheduler.schedule(&target, lifetime, "tick", [](double) {}, 0.1, fw::Scheduler::kRepeatForever, 0.0, false);
+    ASSERT_TRUE(scheduler.hasUpdate(&target));
+    ASSERT_TRUE(scheduler.isScheduled(&target, "tick"));
+    lifetime.reset();
+    EXPECT_FALSE(scheduler.hasUpdate(&target));
+    EXPECT_FALSE(scheduler.isScheduled(&target, "tick"));
+}
+
 TEST_F(SchedulerTest, TimeScaleStretchesTime) {
     auto node = fw::Node::create();
     scene->addChild(node);

@@ -261,10 +261,12 @@ TEST_F(EndCardTest, TheQuestStripLowersTheCardAndItsCountdownBringsTheNextQuest)
     EXPECT_EQ(card->questTimer()->string(), "01:02:03");
 
     me().setCurrentQuest(zel::KPQuest::questWithTitle("Quest", zel::kGoalAnyZezu, 50, 2, 1));
-    const auto* oldStrip = card->questInfoNode().get();
+    // Held, so the new strip cannot be given the address of the one it replaces.
+    const std::shared_ptr<fw::Node> oldStrip = card->questInfoNode();
     card->updateTimerLabel("00:00");
     ASSERT_TRUE(card->questInfoNode());
-    EXPECT_NE(card->questInfoNode().get(), oldStrip);
+    EXPECT_NE(card->questInfoNode(), oldStrip);
+    EXPECT_FALSE(oldStrip->parent()) << "the countdown's strip leaves the card";
     EXPECT_FALSE(card->questTimer()) << "the current quest's strip instead of the countdown";
     EXPECT_TRUE(card->questInfoNode()->getChildByName(PopUpGameOverWinAndFail::kQuestGoalName));
 }

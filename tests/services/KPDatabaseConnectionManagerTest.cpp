@@ -70,6 +70,7 @@ protected:
         client().setTransport([this](const KPServerRequest& request, KPServerReply done) {
             sent.push_back(request);
             held.push_back(std::move(done));
+            return nullptr;
         });
     }
     // Sends the upload and answers it with `response`; "success" or "failure".
@@ -153,10 +154,10 @@ TEST_F(KPDatabaseConnectionManagerTest, OnlyA2xxJsonObjectCountsAsSuccess) {
         const char* outcome;
         const char* logged;
     } cases[] = {
-        {"object", KPServerResponse{200, R"({"progress":3})"}, R"(success {"progress":3})", nullptr},
-        {"array", KPServerResponse{200, "[]"}, "failure", "not an object"},
-        {"not JSON", KPServerResponse{200, "Bad Gateway"}, "failure", "not JSON"},
-        {"server error", KPServerResponse{500, "{}"}, "failure", "status 500"},
+        {"object", KPServerResponse{200, R"({"progress":3})", "application/json"}, R"(success {"progress":3})", nullptr},
+        {"array", KPServerResponse{200, "[]", "application/json"}, "failure", "not an object"},
+        {"not JSON", KPServerResponse{200, "Bad Gateway", "application/json"}, "failure", "not JSON"},
+        {"server error", KPServerResponse{500, "{}", "application/json"}, "failure", "status 500"},
         {"no answer", std::nullopt, "failure", nullptr},
     };
     for (const auto& c : cases) {
@@ -190,7 +191,7 @@ TEST_F(KPDatabaseConnectionManagerTest, CancellingFailsEveryWaitingRequestOnce) 
     client().sendHighScoresWithSuccess([&](const plat::Value&) { ++succeeded; }, [&] { ++failed; });
     client().cancelAllRequests();
     EXPECT_EQ(failed, 2);
-    held[0](KPServerResponse{200, "{}"});
+    held[0](KPServerResponse{200, "{}", "application/json"});
     EXPECT_EQ(succeeded, 0) << "a late answer is dropped";
     EXPECT_EQ(failed, 2);
 }
@@ -200,7 +201,7 @@ TEST_F(KPDatabaseConnectionManagerTest, AFailedUploadsLevelsAreSentAgainWithTheN
     auto& social = KPFacebookManager::sharedManager();
     social.contactDB();
     ASSERT_EQ(held.size(), 1u);
-    held[0](KPServerResponse{503, ""});
+    held[0](KPServerResponse{503, "", "application/json"});
     EXPECT_EQ(player().puzzlesChangedDuringSession(), (std::vector<int>{12, 13}));
 
     social.contactDB();
@@ -209,7 +210,7 @@ TEST_F(KPDatabaseConnectionManagerTest, AFailedUploadsLevelsAreSentAgainWithTheN
     int processed = 0;
     auto onProcessed = plat::NotificationCenter::defaultCenter().addObserver(
         plat::kNotificationDBDataProcessed, [&](const plat::Notification&) { ++processed; });
-    held[1](KPServerResponse{200, R"({"progress": 14, "scores": {"puzzle12": 340}, "friends": []})"});
+    held[1](KPServerResponse{200, R"({"progress": 14, "scores": {"puzzle12": 340}, "friends": []})", "application/json"});
     EXPECT_EQ(processed, 1);
     EXPECT_TRUE(player().puzzlesChangedDuringSession().empty());
 }

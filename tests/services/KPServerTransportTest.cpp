@@ -48,23 +48,29 @@ TEST(KPServerTransport, RequestsCarryTheirFieldsSortedByName) {
 // A JSON array of `size` bytes: brackets around blanks.
 std::string jsonOfSize(std::size_t size) { return "[" + std::string(size - 2, ' ') + "]"; }
 
-TEST(KPServerTransport, OnlyA2xxJsonAnswerDecodes) {
+TEST(KPServerTransport, OnlyA2xxAnswerOfAJsonTypeAndBodyDecodes) {
     const struct {
         const char* name;
         std::optional<KPServerResponse> response;
         bool decodes;
         const char* logged;
     } cases[] = {
-        {"object", KPServerResponse{200, R"({"a": 1})"}, true, nullptr},
-        {"created, array", KPServerResponse{201, "[1]"}, true, nullptr},
-        {"299", KPServerResponse{299, "{}"}, true, nullptr},
-        {"redirect", KPServerResponse{302, "{}"}, false, "status 302"},
-        {"server error", KPServerResponse{503, "{}"}, false, "status 503"},
-        {"empty body", KPServerResponse{200, ""}, false, "not JSON"},
-        {"html", KPServerResponse{200, "<html></html>"}, false, "not JSON"},
+        {"object", KPServerResponse{200, R"({"a": 1})", "application/json"}, true, nullptr},
+        {"created, array", KPServerResponse{201, "[1]", "application/json"}, true, nullptr},
+        {"299", KPServerResponse{299, "{}", "application/json"}, true, nullptr},
+        {"redirect", KPServerResponse{302, "{}", "application/json"}, false, "status 302"},
+        {"server error", KPServerResponse{503, "{}", "application/json"}, false, "status 503"},
+        {"empty body", KPServerResponse{200, "", "application/json"}, false, "not JSON"},
+        {"html", KPServerResponse{200, "<html></html>", "application/json"}, false, "not JSON"},
+        {"JSON body sent as text/html", KPServerResponse{200, "{}", "text/html"}, false, "content type \"text/html\""},
+        {"no content type", KPServerResponse{200, "{}", ""}, false, "content type"},
+        {"text/json", KPServerResponse{200, "{}", "text/json"}, true, nullptr},
+        {"text/javascript with a charset", KPServerResponse{200, "{}", "text/javascript; charset=utf-8"}, true, nullptr},
+        {"type in capitals", KPServerResponse{200, "{}", "Application/JSON"}, true, nullptr},
+        {"a JSON-like type", KPServerResponse{200, "{}", "application/jsonp"}, false, "content type"},
         {"no answer", std::nullopt, false, nullptr},
-        {"as large as an answer may be", KPServerResponse{200, jsonOfSize(kMaxServerReplyBytes)}, true, nullptr},
-        {"larger", KPServerResponse{200, jsonOfSize(kMaxServerReplyBytes + 1)}, false, "more than"},
+        {"as large as an answer may be", KPServerResponse{200, jsonOfSize(kMaxServerReplyBytes), "application/json"}, true, nullptr},
+        {"larger", KPServerResponse{200, jsonOfSize(kMaxServerReplyBytes + 1), "application/json"}, false, "more than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ namespace zel::test {
 namespace {
 
 KPServerResponse jsonAnswer(const plat::Value& reply, int status = 200) {
-    return KPServerResponse{status, plat::Json::serialize(reply)};
+    return KPServerResponse{status, plat::Json::serialize(reply), "application/json"};
 }
 
 class ServerConfigManagerTest : public ::testing::Test {
@@ -34,6 +34,7 @@ protected:
         client().setTransport([this, response](const KPServerRequest& request, KPServerReply done) {
             sent.push_back(request);
             done(response);
+            return nullptr;
         });
     }
     // Keeps every request and its answer for the test to give.
@@ -41,6 +42,7 @@ protected:
         client().setTransport([this](const KPServerRequest& request, KPServerReply done) {
             sent.push_back(request);
             held.push_back(std::move(done));
+            return nullptr;
         });
     }
     static void storeVariant(long number, const std::optional<std::string>& name) {
@@ -114,7 +116,7 @@ TEST_F(ServerConfigManagerTest, TheVariantAnswerIsStoredThenReported) {
          jsonAnswer(plat::Value::Map{{"variantVersionNumber", 4}, {"variantVersionName", "big buttons"}}), true, 0,
          std::nullopt, nullptr},
         {"not an object", jsonAnswer(plat::Value::Array{plat::Value(4)}), false, 2, "old", "not an object"},
-        {"not JSON", KPServerResponse{200, "<html>busy</html>"}, false, 2, "old", "not JSON"},
+        {"not JSON", KPServerResponse{200, "<html>busy</html>", "application/json"}, false, 2, "old", "not JSON"},
         {"server error", jsonAnswer(plat::Value::Map{{"variantVersion", 4}}, 500), false, 2, "old", "status 500"},
         {"no answer", std::nullopt, false, 2, "old", nullptr},
     };
@@ -180,7 +182,7 @@ TEST_F(ServerConfigManagerTest, TheNewerVersionFlagFollowsTheLatestCheck) {
     EXPECT_TRUE(newerAfter(announcing(plat::Value("999.1"))));
     EXPECT_FALSE(newerAfter(std::nullopt)) << "a failed check after a successful one";
     EXPECT_TRUE(newerAfter(announcing(plat::Value("999.1"))));
-    EXPECT_FALSE(newerAfter(KPServerResponse{200, "{\"latestVersion\":"})) << "cut-off answer";
+    EXPECT_FALSE(newerAfter(KPServerResponse{200, "{\"latestVersion\":", "application/json"})) << "cut-off answer";
 }
 
 TEST_F(ServerConfigManagerTest, CancellingEndsWaitingRequestsInTheirFailureBranchOnce) {

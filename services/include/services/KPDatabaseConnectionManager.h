@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Value.h"
+#include "model/KPServerSettings.h"
 #include "services/KPServerRequestQueue.h"
 
 namespace zel {
@@ -25,7 +26,8 @@ class KivoPuzzlePlayerMe;
 
 class KPDatabaseConnectionManager {
 public:
-    static constexpr const char* kBaseAddress = "https://scores.velmorcade.com";
+    // The default of the settings' "scoreServer" (KPServerSettings), which requests use.
+    static constexpr const char* kBaseAddress = KPServerSettings::kDefaultScoreServer;
     static constexpr const char* kSubmitScoresPath = "/api/puzzles/submit-fb-player-ios-data-authenticated";
     static constexpr const char* kUploadIdfaPath = "/api/puzzles/upload-idfa";
 

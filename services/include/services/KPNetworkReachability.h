@@ -1,6 +1,6 @@
 #pragma once
-// Whether the internet is reachable. The desktop build has no server client yet, so it counts as
-// offline unless told otherwise (tests, or a build with a client).
+// Whether the internet is reachable: true while KPNetworkServices has its HTTP client installed
+// (never when the settings say offline), false otherwise; tests may set it.
 namespace zel {
 
 class KPNetworkReachability {

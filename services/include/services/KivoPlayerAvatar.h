@@ -4,9 +4,9 @@
 // the first time, from the network. Cache files are named by the MD5 digest of the address (so
 // they always lie in the documents folder), hold the picture as JPEG and are kept for good.
 //
-// The download is behind `setDownloader`; the desktop has no HTTP client, so none is installed and
-// a picture that is not cached stays away, as after a failed download: the placeholder stays,
-// without the ring that only comes with the picture.
+// The download is behind `setDownloader` (KPNetworkServices installs one over the HTTP client). With
+// none installed, or after a failed download, a picture that is not cached stays away: the
+// placeholder stays, without the ring that only comes with the picture.
 #include <cstdint>
 #include <functional>
 #include <memory>

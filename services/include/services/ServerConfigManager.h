@@ -15,13 +15,15 @@
 #include <functional>
 #include <string>
 
+#include "model/KPServerSettings.h"
 #include "services/KPServerRequestQueue.h"
 
 namespace zel {
 
 class ServerConfigManager {
 public:
-    static constexpr const char* kBaseAddress = "https://api.velmorcade.com";
+    // The default of the settings' "configurationServer" (KPServerSettings), which requests use.
+    static constexpr const char* kBaseAddress = KPServerSettings::kDefaultConfigurationServer;
     static constexpr const char* kVariantPath = "/puzzles/v1/getVariant.json";
     static constexpr const char* kVersionPath = "/puzzles/v1/getLatestVersionInfo.json";
     static constexpr double kVariantTimeoutSeconds = 2.0;

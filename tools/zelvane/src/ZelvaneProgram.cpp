@@ -27,6 +27,7 @@
 #include "sdl/SdlHost.h"
 #include "services/KPFacebookManager.h"
 #include "services/KPSocialNetworkStandIn.h"
+#include "services/KPNetworkServices.h"
 #include "services/LocalyticsEventsManager.h"
 #include "services/PlayerServicesInstall.h"
 #include "ui/KPThemeManager.h"
@@ -76,6 +77,8 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     plat::setUrlOpener(sdl::openUrlOnDesktop);
     installProcessServices();
+    // Only the window goes online: headless runs stay on their virtual clock, the same every time.
+    zel::KPNetworkServices::install();
     const auto delegate = launch(launchTime);
     fw::Director::shared().runWithScene(delegate->startScene());
     host.run();
@@ -83,6 +86,7 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     fw::Application::shared().terminate();
     fw::Director::resetShared();
     fw::Application::shared().setDelegate(nullptr);
+    zel::KPNetworkServices::uninstall();
     plat::setUrlOpener(nullptr);
     fw::installAudioEngine(nullptr);
     return 0;

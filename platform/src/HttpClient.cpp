@@ -1,0 +1,270 @@
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/RunLoop.h"
+
+namespace plat {
+
+namespace {
+
+// curl_global_init is not thread-safe; the first client, made on the main thread, runs it.
+void initialiseCurlOnce() {
+    static const bool initialised = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)initialised;
+}
+
+// How a transfer ended, as the worker hands it to the main thread.
+struct Outcome {
+    std::optional<HttpResponse> response;
+    std::string failure;  // why there is no response
+};
+
+}  // namespace
+
+// The main thread's side: the completions of the requests under way. Only the main thread touches it.
+struct HttpClient::Waiting {
+    struct Entry {
+        std::string description;  // "METHOD url", for the log
+        HttpCompletion completion;
+    };
+    std::unordered_map<RequestId, Entry> entries;
+    RequestId nextId = 1;
+
+    // Runs the completion of `id` once; nothing when the request was cancelled meanwhile.
+    void deliver(RequestId id, Outcome outcome) {
+        const auto found = entries.find(id);
+        if (found == entries.end()) return;
+        Entry entry = std::move(found->second);
+        entries.erase(found);
+        if (!outcome.response) logWarning("HTTP {} failed: {}", entry.description, outcome.failure);
+        entry.completion(std::move(outcome.response));
+    }
+};
+
+class HttpClient::Worker {
+public:
+    Worker(Settings settings, std::weak_ptr<Waiting> waiting)
+        : settings_(std::move(settings)), waiting_(std::move(waiting)), multi_(curl_multi_init()) {
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [id, transfer] : running_) drop(*transfer);
+        curl_multi_cleanup(multi_);
+    }
+
+    void add(RequestId id, HttpRequest request) {
+        {
+            std::lock_guard lock(mutex_);
+            toStart_.emplace_back(id, std::move(request));
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    void abort(RequestId id) {
+        {
+            std::lock_guard lock(mutex_);
+            toAbort_.push_back(id);
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+private:
+    struct Transfer {
+        RequestId id = 0;
+        HttpRequest request;
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        std::string body;
+        std::size_t maxBodyBytes = 0;
+        bool overCap = false;
+        char error[CURL_ERROR_SIZE] = {};
+    };
+
+    static std::size_t receive(char* data, std::size_t size, std::size_t count, void* context) {
+        auto& transfer = *static_cast<Transfer*>(context);
+        const std::size_t bytes = size * count;
+        if (transfer.body.size() + bytes > transfer.maxBodyBytes) {
+            transfer.overCap = true;
+            return 0;  // stops the transfer: nothing past the cap is kept
+        }
+        transfer.body.append(data, bytes);
+        return bytes;
+    }
+
+    void run() {
+        while (true) {
+            std::vector<std::pair<RequestId, HttpRequest>> starting;
+            std::vector<RequestId> aborting;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;
+                starting.swap(toStart_);
+                aborting.swap(toAbort_);
+            }
+            for (auto& [id, request] : starting) start(id, std::move(request));
+            for (const RequestId id : aborting) {
+                const auto found = running_.find(id);
+                if (found == running_.end()) continue;  // ended before the abort came
+                drop(*found->second);
+                running_.erase(found);
+            }
+            int stillRunning = 0;
+            curl_multi_perform(multi_, &stillRunning);
+            collectFinished();
+            curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+        }
+    }
+
+    void start(RequestId id, HttpRequest request) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->id = id;
+        transfer->request = std::move(request);
+        transfer->maxBodyBytes = transfer->request.maxBodyBytes > 0 ? transfer->request.maxBodyBytes : kDefaultMaxBodyBytes;
+        const double seconds =
+            transfer->request.timeoutSeconds > 0.0 ? transfer->request.timeoutSeconds : kDefaultTimeoutSeconds;
+        CURL* easy = curl_easy_init();
+        transfer->easy = easy;
+        const HttpRequest& r = transfer->request;
+        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(seconds * 1000.0));
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBodyBytes));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::receive);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+        // No "Expect: 100-continue" round trip before a body.
+        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        if (!r.contentType.empty()) {
+            transfer->headers = curl_slist_append(transfer->headers, ("Content-Type: " + r.contentType).c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        if (r.method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
+            if (r.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+        }
+        curl_multi_add_handle(multi_, easy);
+        running_.emplace(id, std::move(transfer));
+    }
+
+    void collectFinished() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            const auto found = std::find_if(running_.begin(), running_.end(),
+                                            [&](const auto& entry) { return entry.second->easy == message->easy_handle; });
+            if (found == running_.end()) continue;
+            Transfer& transfer = *found->second;
+            post(transfer.id, outcomeOf(transfer, message->data.result));
+            drop(transfer);
+            running_.erase(found);
+        }
+    }
+
+    static Outcome outcomeOf(Transfer& transfer, CURLcode result) {
+        Outcome outcome;
+        if (transfer.overCap || result == CURLE_FILESIZE_EXCEEDED) {
+            outcome.failure = "the answer is over the cap of " + std::to_string(transfer.maxBodyBytes) + " bytes";
+            return outcome;
+        }
+        if (result != CURLE_OK) {
+            outcome.failure = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(result);
+            return outcome;
+        }
+        HttpResponse response;
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        response.status = static_cast<int>(status);
+        char* contentType = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType);
+        if (contentType) response.contentType = contentType;
+        response.body = std::move(transfer.body);
+        outcome.response = std::move(response);
+        return outcome;
+    }
+
+    void post(RequestId id, Outcome outcome) {
+        RunLoop::main().post([waiting = waiting_, id, outcome = std::move(outcome)]() mutable {
+            if (const auto alive = waiting.lock()) alive->deliver(id, std::move(outcome));
+        });
+    }
+
+    void drop(Transfer& transfer) {
+        curl_multi_remove_handle(multi_, transfer.easy);
+        curl_easy_cleanup(transfer.easy);
+        curl_slist_free_all(transfer.headers);
+        transfer.easy = nullptr;
+        transfer.headers = nullptr;
+    }
+
+    // A bound on how long the worker sleeps without a wake-up; curl's own time-outs wake it sooner.
+    static constexpr int kPollMilliseconds = 1000;
+
+    Settings settings_;
+    std::weak_ptr<Waiting> waiting_;
+    CURLM* multi_;
+    std::map<RequestId, std::unique_ptr<Transfer>> running_;  // worker thread only
+
+    std::mutex mutex_;
+    std::vector<std::pair<RequestId, HttpRequest>> toStart_;  // guarded by mutex_
+    std::vector<RequestId> toAbort_;                          // guarded by mutex_
+    bool stopping_ = false;                                   // guarded by mutex_
+    std::thread thread_;
+};
+
+HttpClient::HttpClient(Settings settings) : waiting_(std::make_shared<Waiting>()) {
+    initialiseCurlOnce();
+    worker_ = std::make_unique<Worker>(std::move(settings), waiting_);
+}
+
+HttpClient::~HttpClient() = default;
+
+HttpClient::RequestId HttpClient::send(HttpRequest request, HttpCompletion completion) {
+    const RequestId id = waiting_->nextId++;
+    waiting_->entries.emplace(id, Waiting::Entry{request.method + " " + request.url, std::move(completion)});
+    worker_->add(id, std::move(request));
+    return id;
+}
+
+void HttpClient::cancel(RequestId id) {
+    const auto found = waiting_->entries.find(id);
+    if (found == waiting_->entries.end()) return;
+    HttpCompletion completion = std::move(found->second.completion);
+    waiting_->entries.erase(found);
+    worker_->abort(id);
+    RunLoop::main().post([completion = std::move(completion)] { completion(std::nullopt); });
+}
+
+std::size_t HttpClient::requestsUnderWay() const { return waiting_->entries.size(); }
+
+}  // namespace plat

@@ -1,0 +1,202 @@
+// The HTTP client against a server on 127.0.0.1 in this process: answers of every kind, the
+// failures in transit (no server, a closed connection, a body over the cap, a time-out) and
+// cancellation, each ending its request exactly once on the main run loop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "LoopbackServer.h"
+#include "platform/HttpClient.h"
+#include "platform/Paths.h"
+#include "platform/RunLoop.h"
+#include "platform/TestSandbox.h"
+
+namespace {
+
+using zeltest::LoopbackReply;
+using zeltest::LoopbackRequest;
+using zeltest::LoopbackServer;
+
+// A transfer on the loopback interface ends within this; nothing here waits longer.
+constexpr double kWallClockBoundSeconds = 5.0;
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    struct Ending {
+        int calls = 0;
+        std::optional<plat::HttpResponse> response;
+    };
+
+    // Runs the main run loop until `ending` came (or the bound passed); then a little longer, so a
+    // second call would be seen.
+    void waitFor(const Ending& ending) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallClockBoundSeconds);
+        while (ending.calls == 0 && std::chrono::steady_clock::now() < end) {
+            plat::RunLoop::main().runDue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int pass = 0; pass < 5; ++pass) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            plat::RunLoop::main().runDue();
+        }
+    }
+
+    plat::HttpClient::RequestId send(plat::HttpRequest request, Ending& ending) {
+        return client.send(std::move(request), [&ending](std::optional<plat::HttpResponse> response) {
+            ++ending.calls;
+            ending.response = std::move(response);
+        });
+    }
+
+    static plat::HttpRequest get(const std::string& url) {
+        plat::HttpRequest request;
+        request.url = url;
+        return request;
+    }
+
+    plat::TestSandbox sandbox;
+    plat::HttpClient client;
+};
+
+TEST_F(HttpClientTest, AnswersCarryStatusContentTypeAndBodyOnTheMainRunLoop) {
+    LoopbackServer server([](const LoopbackRequest& request) {
+        if (request.path == "/missing") return LoopbackReply{404, "text/html", "<p>none</p>"};
+        return LoopbackReply{200, "application/json; charset=utf-8", "{\"echo\":\"" + request.body + "\"}"};
+    });
+    plat::HttpRequest post;
+    post.method = "POST";
+    post.url = server.baseAddress() + "/api/x?y=1";
+    post.contentType = "application/x-www-form-urlencoded; charset=utf-8";
+    post.body = "a=%2B&b=c";
+    Ending posted;
+    send(post, posted);
+    EXPECT_EQ(posted.calls, 0) << "never inside send()";
+    waitFor(posted);
+    ASSERT_EQ(posted.calls, 1);
+    ASSERT_TRUE(posted.response);
+    EXPECT_EQ(posted.response->status, 200);
+    EXPECT_EQ(posted.response->contentType, "application/json; charset=utf-8");
+    EXPECT_EQ(posted.response->body, "{\"echo\":\"a=%2B&b=c\"}");
+    const LoopbackRequest seen = server.requests().at(0);
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.path, "/api/x");
+    EXPECT_EQ(seen.query, "y=1");
+    EXPECT_EQ(seen.header("content-type"), "application/x-www-form-urlencoded; charset=utf-8");
+
+    Ending missing;
+    send(get(server.baseAddress() + "/missing"), missing);
+    waitFor(missing);
+    ASSERT_TRUE(missing.response) << "a status is an answer; what it means is the caller's";
+    EXPECT_EQ(missing.response->status, 404);
+    EXPECT_EQ(missing.response->contentType, "text/html");
+    EXPECT_EQ(client.requestsUnderWay(), 0u);
+}
+
+// Every way a transfer fails in transit ends it once, with no answer.
+TEST_F(HttpClientTest, FailuresInTransitEndTheRequestOnceWithNoAnswer) {
+    struct Case {
+        const char* name;
+        LoopbackReply reply;
+        double timeoutSeconds;
+        std::size_t maxBodyBytes;
+    };
+    const Case cases[] = {
+        {"closed mid-body", {200, "application/json", std::string(10000, 'x'), 0.0, true}, 0.0, 0},
+        {"over the cap", {200, "application/json", std::string(5000, 'x')}, 0.0, 4096},
+        {"slower than the time-out", {200, "application/json", "{}", 1.5}, 0.3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server([&c](const LoopbackRequest&) { return c.reply; });
+        plat::HttpRequest request = get(server.baseAddress() + "/");
+        request.timeoutSeconds = c.timeoutSeconds;
+        request.maxBodyBytes = c.maxBodyBytes;
+        Ending ending;
+        send(request, ending);
+        waitFor(ending);
+        EXPECT_EQ(ending.calls, 1);
+        EXPECT_FALSE(ending.response);
+    }
+
+    Ending down;
+    send(get(LoopbackServer::addressWithNoServer() + "/"), down);
+    waitFor(down);
+    EXPECT_EQ(down.calls, 1) << "no server";
+    EXPECT_FALSE(down.response);
+}
+
+TEST_F(HttpClientTest, AnAnswerOfExactlyTheCapFits) {
+    LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply{200, "image/jpeg", std::string(4096, 'j')}; });
+    plat::HttpRequest request = get(server.baseAddress() + "/p");
+    request.maxBodyBytes = 4096;
+    Ending ending;
+    send(request, ending);
+    waitFor(ending);
+    ASSERT_TRUE(ending.response);
+    EXPECT_EQ(ending.response->body.size(), 4096u);
+}
+
+// A cancel during the transfer: the failure once, on the next pass, and nothing when the server's
+// late bytes would have come.
+TEST_F(HttpClientTest, ACancelDuringTheTransferEndsItOnceAndDropsTheLateAnswer) {
+    LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply{200, "application/json", "{}", 0.4}; });
+    Ending ending;
+    const auto id = send(get(server.baseAddress() + "/slow"), ending);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallClockBoundSeconds);
+    while (server.requestCount() == 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(server.requestCount(), 1u) << "the transfer is under way";
+    client.cancel(id);
+    EXPECT_EQ(ending.calls, 0) << "the failure comes on the next pass, not inside cancel()";
+    client.cancel(id);
+    plat::RunLoop::main().runDue();
+    EXPECT_EQ(ending.calls, 1);
+    EXPECT_FALSE(ending.response);
+    EXPECT_EQ(client.requestsUnderWay(), 0u);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // past the server's answer
+    waitFor(ending);
+    EXPECT_EQ(ending.calls, 1) << "the late answer is dropped";
+}
+
+// Verification is always on: a server whose certificate no system trusts is refused, and accepted
+// only by a client given that certificate as its CA file.
+TEST_F(HttpClientTest, TlsServersAreVerifiedAgainstTheSystemOrTheGivenCaFile) {
+    LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply{200, "application/json", "{\"tls\":1}"}; },
+                          LoopbackServer::Tls::On);
+    Ending untrusted;
+    send(get(server.baseAddress() + "/"), untrusted);
+    waitFor(untrusted);
+    EXPECT_EQ(untrusted.calls, 1);
+    EXPECT_FALSE(untrusted.response);
+
+    const std::string caFile = sandbox.dataDirectory() + "/loopback-ca.pem";
+    ASSERT_TRUE(plat::writeFileAtomically(caFile, server.certificatePem()));
+    plat::HttpClient trusting({caFile});
+    Ending trusted;
+    trusting.send(get(server.baseAddress() + "/"), [&trusted](std::optional<plat::HttpResponse> response) {
+        ++trusted.calls;
+        trusted.response = std::move(response);
+    });
+    waitFor(trusted);
+    ASSERT_TRUE(trusted.response);
+    EXPECT_EQ(trusted.response->body, "{\"tls\":1}");
+}
+
+TEST_F(HttpClientTest, AClientThatGoesDropsItsRequestsWithoutCallingThem) {
+    LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply{200, "application/json", "{}", 0.3}; });
+    Ending ending;
+    {
+        plat::HttpClient shortLived;
+        shortLived.send(get(server.baseAddress() + "/"), [&ending](std::optional<plat::HttpResponse>) { ++ending.calls; });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    plat::RunLoop::main().runDue();
+    EXPECT_EQ(ending.calls, 0);
+}
+
+}  // namespace
