@@ -160,6 +160,8 @@ void KPMapScrollView::update(double dt) {
     if (isUserInteractionEnabled() && isAutoScrolling_) edgeCheck();
 }
 
+bool KPMapScrollView::updateIsResting() const { return fw::ScrollView::updateIsResting() && !isAutoScrolling_; }
+
 void KPMapScrollView::autoScrollToLastPlayed() {
     shouldAutoUpdateToLastPlayed_ = true;
     content_->loadWorldsAroundLastPlayedMapItem();
