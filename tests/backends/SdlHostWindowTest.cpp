@@ -120,8 +120,8 @@ TEST_F(SdlHostWindowTest, ClosingTheWindowEndsTheRunAndCancelsAHeldTouch) {
     EXPECT_EQ(handler->entries[1].phase, "cancelled");
 }
 
-// A window with nothing due sleeps until input or a timer; a call handed over from another thread
-// (an HTTP reply) wakes it at once, long before the sleep would end.
+// A window with nothing due sleeps until input or a timer, waking for nothing meanwhile; a call
+// handed over from another thread (an HTTP reply) wakes it at once, long before the sleep would end.
 TEST_F(SdlHostWindowTest, ACallPostedFromAnotherThreadWakesASleepingWindow) {
     constexpr std::uint64_t kFrameLimit = 600;  // ten seconds of frame intervals
     const auto view = *render::DeviceView::forName("phone");
@@ -131,7 +131,7 @@ TEST_F(SdlHostWindowTest, ACallPostedFromAnotherThreadWakesASleepingWindow) {
     bool ran = false;
     std::thread reply([&] {
         // Once the window has shown its frame and gone to sleep.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         plat::RunLoop::main().post([&] {
             ran = true;
             host.quit();
@@ -140,7 +140,9 @@ TEST_F(SdlHostWindowTest, ACallPostedFromAnotherThreadWakesASleepingWindow) {
     host.run();
     reply.join();
     EXPECT_TRUE(ran);
+    // One sleep, and one more after each of the window's start-up events at most.
     EXPECT_GE(host.idleSleeps(), 1u);
+    EXPECT_LE(host.idleSleeps(), 4u);
     EXPECT_LT(host.framesRun(), kFrameLimit / 2);
 }
 
