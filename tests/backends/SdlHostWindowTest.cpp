@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/Scene.h"
 #include "fw/TouchDispatcher.h"
@@ -125,6 +126,7 @@ TEST_F(SdlHostWindowTest, ClosingTheWindowEndsTheRunAndCancelsAHeldTouch) {
 TEST_F(SdlHostWindowTest, ACallPostedFromAnotherThreadWakesASleepingWindow) {
     constexpr std::uint64_t kFrameLimit = 600;  // ten seconds of frame intervals
     const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
     sdl::SdlHost host({view, "Zelvane window test", kFrameLimit});
     if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
     fw::Director::shared().runWithScene(fw::Scene::create());
