@@ -45,7 +45,7 @@ const std::shared_ptr<KivoPuzzlePlayerMe>& playerMe() { return KivoPuzzlePlayerM
 
 bool AppDelegate::applicationDidFinishLaunching(const plat::Value::Map& launchOptions) {
     auto& frames = fw::SpriteFrameCache::shared();
-    for (const char* sheet : kSpriteSheets) frames.addSpriteFramesWithFile(sheet);
+    for (const char* sheet : kSpriteSheets) frames.addSpriteFramesWithFileWhenNeeded(sheet);
     plat::logInfo("launch: {} sprite sheets loaded", kSpriteSheetCount);
     // File-name suffixes per device class ("-hd" retina phone and standard iPad, "-ipadhd" retina
     // iPad) are the resource locator's, fixed by the device class.

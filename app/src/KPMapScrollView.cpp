@@ -166,6 +166,8 @@ void KPMapScrollView::update(double dt) {
     if (isUserInteractionEnabled() && isAutoScrolling_) edgeCheck();
 }
 
+bool KPMapScrollView::updateIsResting() const { return fw::ScrollView::updateIsResting() && !isAutoScrolling_; }
+
 void KPMapScrollView::autoScrollToLastPlayed() {
     shouldAutoUpdateToLastPlayed_ = true;
     changeWindow(&KPMapContentNode::loadWorldsAroundLastPlayedMapItem);

@@ -5,7 +5,7 @@
 namespace zel {
 
 void loadBoardSpriteSheets() {
-    for (const char* sheet : kBoardSpriteSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    for (const char* sheet : kBoardSpriteSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFileWhenNeeded(sheet);
 }
 
 }  // namespace zel

@@ -604,6 +604,11 @@ void KivoGameBoard::update(double) {
     drawBorder();
 }
 
+bool KivoGameBoard::updateIsResting() const {
+    // With no chain the reduction rate only grows, and a new chain starts it from 0 again.
+    return paramsAreSet_ && connections_.empty() && currentConnectionBorderSize_ <= 0.0f;
+}
+
 void KivoGameBoard::drawBorder() {
     const float x = startX_, y = startY_, r = startX_ + w_, u = startY_ + h_, b = borderStrokeSize_;
     const fw::Color4F colour = connectionColor();

@@ -427,7 +427,8 @@ std::size_t Node::numberOfRunningActions() const {
 
 void Node::scheduleUpdate(int priority) {
     Director::shared().scheduler().scheduleUpdate(this, weak_from_this(), priority, !running_,
-                                                  [this](double dt) { update(dt); });
+                                                  [this](double dt) { update(dt); },
+                                                  [this] { return updateIsResting(); });
 }
 
 void Node::unscheduleUpdate() { Director::shared().scheduler().unscheduleUpdate(this); }

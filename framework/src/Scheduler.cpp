@@ -19,7 +19,8 @@ void Scheduler::insertUpdate(UpdateEntry entry) {
     updates_.insert(at, std::move(entry));
 }
 
-void Scheduler::scheduleUpdate(const void* target, std::weak_ptr<const void> lifetime, int priority, bool paused, Callback fn) {
+void Scheduler::scheduleUpdate(const void* target, std::weak_ptr<const void> lifetime, int priority, bool paused, Callback fn,
+                               RestQuery resting) {
     unscheduleUpdate(target);
     UpdateEntry entry;
     entry.target = target;
@@ -28,6 +29,7 @@ void Scheduler::scheduleUpdate(const void* target, std::weak_ptr<const void> lif
     entry.priority = priority;
     entry.paused = paused;
     entry.fn = std::move(fn);
+    entry.resting = std::move(resting);
     if (updating_) {
         pendingUpdates_.push_back(std::move(entry));
     } else {
@@ -206,7 +208,9 @@ double Scheduler::secondsUntilDue() const {
     double soonest = std::numeric_limits<double>::infinity();
     auto consider = [&](const std::vector<UpdateEntry>& updates) {
         for (const auto& e : updates) {
-            if (!e.dead && !e.paused && e.priority != kSystemPriority && !expired(e)) return true;
+            if (e.dead || e.paused || e.priority == kSystemPriority || expired(e)) continue;
+            // Asked only of a live target (checked just above).
+            if (!e.resting || !e.resting()) return true;
         }
         return false;
     };

@@ -288,6 +288,10 @@ void ScrollView::update(double dt) {
     if (settling_) stepSettling(dt);
 }
 
+bool ScrollView::updateIsResting() const {
+    return !container_ || (!trackedTouchId_ && !animation_ && !settling_ && !isOutOfBounds(scrollPosition()));
+}
+
 void ScrollView::sampleVelocity(double dt) {
     // A moving average: a finger that pauses before lifting throws gently.
     constexpr float kLatestWeight = 0.6f;

@@ -64,11 +64,31 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
-    if (isSheetLoaded(sheet)) return true;
+    if (sheets_.count(sheet) != 0) return true;
+    stopWaitingFor(sheet);
     SheetFrames added;
     if (!loadSheet(sheet, added)) return false;
     sheets_[sheet] = std::move(added);
     return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFileWhenNeeded(const std::string& sheet) {
+    if (isSheetLoaded(sheet)) return true;
+    const auto loaded = ResourceLocator::shared().load(sheet);
+    const auto document = loaded ? plat::Json::parse(loaded->bytes) : std::nullopt;
+    const plat::Value* frames = document ? document->find("frames") : nullptr;
+    if (frames == nullptr || !frames->isMap()) {
+        // Loading it now logs what is wrong with it, as for any sheet.
+        return addSpriteFramesWithFile(sheet);
+    }
+    deferred_.insert(sheet);
+    for (const auto& entry : frames->asMap()) waiting_.emplace(entry.first, sheet);
+    return true;
+}
+
+void SpriteFrameCache::stopWaitingFor(const std::string& sheet) {
+    if (deferred_.erase(sheet) == 0) return;
+    std::erase_if(waiting_, [&](const auto& entry) { return entry.second == sheet; });
 }
 
 bool SpriteFrameCache::loadSheet(const std::string& sheet, SheetFrames& added) {
@@ -130,9 +150,12 @@ void SpriteFrameCache::addSpriteFrame(std::shared_ptr<SpriteFrame> frame, const 
     reportedMissing_.erase(name);
 }
 
-std::shared_ptr<SpriteFrame> SpriteFrameCache::spriteFrameByName(const std::string& name) const {
-    const auto found = frames_.find(name);
-    if (found != frames_.end()) return found->second;
+std::shared_ptr<SpriteFrame> SpriteFrameCache::spriteFrameByName(const std::string& name) {
+    if (const auto found = frames_.find(name); found != frames_.end()) return found->second;
+    if (const auto waiting = waiting_.find(name); waiting != waiting_.end()) {
+        addSpriteFramesWithFile(std::string(waiting->second));
+        if (const auto found = frames_.find(name); found != frames_.end()) return found->second;
+    }
     if (reportedMissing_.insert(name).second) plat::logError("sprite frames: no frame named \"{}\"", name);
     return nullptr;
 }
@@ -171,6 +194,8 @@ void SpriteFrameCache::forgetIncompleteSheets() {
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     sheets_.clear();
+    deferred_.clear();
+    waiting_.clear();
 }
 
 }  // namespace fw

@@ -104,6 +104,12 @@ bool RunLoop::popNextDue(double now, Entry& out) {
 void RunLoop::post(std::function<void()> fn) {
     const std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.push_back(std::move(fn));
+    if (postWaker_) postWaker_();
+}
+
+void RunLoop::setPostWaker(std::function<void()> waker) {
+    const std::lock_guard<std::mutex> lock(postedMutex_);
+    postWaker_ = std::move(waker);
 }
 
 void RunLoop::runPosted() {

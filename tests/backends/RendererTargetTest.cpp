@@ -685,3 +685,46 @@ TEST_F(RendererTargetTest, APopUpThatScalesWithAScrollViewInsideMatchesAFreshRen
     SDL_DestroyRenderer(freshRenderer);
     SDL_FreeSurface(freshSurface);
 }
+
+namespace {
+
+TEST_F(RendererTargetTest, OpaqueFillsAreWrittenStraightAndPutTheSamePixelsAsABlend) {
+    auto texture = quadrants();
+    struct FillCase {
+        fw::Color4F colour;
+        SDL_BlendMode written;
+    };
+    const FillCase cases[] = {
+        {{0.2f, 0.6f, 1.0f, 1.0f}, SDL_BLENDMODE_NONE},
+        {{0.2f, 0.6f, 1.0f, 0.5f}, SDL_BLENDMODE_BLEND},
+    };
+    for (const FillCase& each : cases) {
+        SCOPED_TRACE(each.colour.a);
+        SDL_BlendMode written = SDL_BLENDMODE_INVALID;
+        const fw::PixelBuffer filled = frame([&](fw::Canvas& c) {
+            drawAll(c, *texture);
+            c.fillRect(fw::Rect(1, 1, 30, 24), each.colour);
+            SDL_GetRenderDrawBlendMode(renderer, &written);
+        });
+        EXPECT_EQ(written, each.written);
+        // What Cairo's source-over blend puts, premultiplied, within a level of rounding.
+        const fw::PixelBuffer under = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= 1 && x < 31 && y >= kHeight - 25 && y < kHeight - 1;
+                const Argb below = unpack(under.at(x, y));
+                const float a = each.colour.a;
+                const auto over = [&](float channel, int was) {
+                    return static_cast<int>(std::lround(channel * a * 255.0f + static_cast<float>(was) * (1.0f - a)));
+                };
+                const Argb expected = inside ? Argb{over(1.0f, below.a), over(each.colour.r, below.r),
+                                                    over(each.colour.g, below.g), over(each.colour.b, below.b)}
+                                             : below;
+                ASSERT_TRUE(near(unpack(filled.at(x, y)), expected, 2)) << x << "," << y << " " << unpack(filled.at(x, y))
+                                                                         << " vs " << expected;
+            }
+        }
+    }
+}
+
+}  // namespace

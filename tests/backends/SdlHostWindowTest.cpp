@@ -5,14 +5,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/Scene.h"
 #include "fw/TouchDispatcher.h"
 #include "fw/TouchHandler.h"
+#include "platform/RunLoop.h"
 #include "sdl/SdlHost.h"
 
 namespace {
@@ -115,6 +119,33 @@ TEST_F(SdlHostWindowTest, ClosingTheWindowEndsTheRunAndCancelsAHeldTouch) {
     ASSERT_EQ(handler->entries.size(), 2u);
     EXPECT_EQ(handler->entries[0].phase, "began");
     EXPECT_EQ(handler->entries[1].phase, "cancelled");
+}
+
+// A window with nothing due sleeps until input or a timer, waking for nothing meanwhile; a call
+// handed over from another thread (an HTTP reply) wakes it at once, long before the sleep would end.
+TEST_F(SdlHostWindowTest, ACallPostedFromAnotherThreadWakesASleepingWindow) {
+    constexpr std::uint64_t kFrameLimit = 600;  // ten seconds of frame intervals
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    sdl::SdlHost host({view, "Zelvane window test", kFrameLimit});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    bool ran = false;
+    std::thread reply([&] {
+        // Once the window has shown its frame and gone to sleep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        plat::RunLoop::main().post([&] {
+            ran = true;
+            host.quit();
+        });
+    });
+    host.run();
+    reply.join();
+    EXPECT_TRUE(ran);
+    // One sleep, and one more after each of the window's start-up events at most.
+    EXPECT_GE(host.idleSleeps(), 1u);
+    EXPECT_LE(host.idleSleeps(), 4u);
+    EXPECT_LT(host.framesRun(), kFrameLimit / 2);
 }
 
 }  // namespace

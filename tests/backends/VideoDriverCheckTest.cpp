@@ -59,3 +59,30 @@ TEST(VideoDriverCheck, WithoutADisplayTheWindowDoesNotOpenAndTheMessageNamesHead
 }
 
 }  // namespace
+
+#include "sdl/RendererChoice.h"
+
+namespace {
+
+TEST(RendererChoice, AProcessorRasteriserGivesWayToTheSoftwareRendererUnlessOneIsAskedFor) {
+    struct Case {
+        const char* glRenderer;
+        const char* requested;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, true},
+        {"Gallium 0.4 on softpipe", nullptr, true},
+        {"LLVMPIPE", "", true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "opengl", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", nullptr, false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", nullptr, false},
+        {"", nullptr, false},  // not OpenGL, or nothing known of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.glRenderer) + " asked " + (c.requested ? c.requested : "(none)"));
+        EXPECT_EQ(sdl::prefersSoftwareRenderer(c.glRenderer, c.requested), c.software);
+    }
+}
+
+}  // namespace

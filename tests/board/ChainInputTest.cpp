@@ -2,6 +2,7 @@
 // rising sounds, taps, the release that makes the move, and chains that end without one.
 #include "GridTestSupport.h"
 #include "board/DotSuperBlank.h"
+#include "fw/Director.h"
 #include "platform/Clock.h"
 #include "platform/GameClock.h"
 #include "platform/NotificationCenter.h"
@@ -446,6 +447,27 @@ TEST_F(GridTest, APowerUpTapWorksWhileChainInputIsOff) {
     drag({{0, 2}});
     ASSERT_EQ(grid->used.size(), 1u);
     EXPECT_EQ(grid->used.front().second, dotAt(0, 2));
+}
+
+}  // namespace
+}  // namespace zeltest
+
+namespace zeltest {
+namespace {
+
+// A waiting board keeps no frames coming (a window over it sleeps); a chain and the border that
+// shrinks after it do.
+TEST_F(GridTest, AWaitingBoardKeepsNoFramesComing) {
+    lay({"R R B", "G G B"});
+    fw::Director& director = harness.director();
+    EXPECT_GT(director.secondsUntilDue(), 0.0) << "a waiting board";
+    press({{1, 0}, {1, 1}});
+    EXPECT_EQ(director.secondsUntilDue(), 0.0) << "a chain drawn";
+    lift({1, 1});
+    EXPECT_EQ(director.secondsUntilDue(), 0.0) << "the move plays";
+    settle();
+    EXPECT_GT(director.secondsUntilDue(), 0.0) << "after the move";
+    EXPECT_TRUE(board->updateIsResting());
 }
 
 }  // namespace

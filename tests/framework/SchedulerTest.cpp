@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +217,35 @@ TEST_F(GameClockFrameTest, DelayedCallsAndActionsOfOneDelayEndOnTheSameFrameWhat
         EXPECT_TRUE(ticked);
         EXPECT_NEAR(node->position().x, 60.0f, 1e-3f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A node whose update moves something only while it says so.
+class RestingNode : public fw::Node {
+public:
+    void update(double) override { ++updates; }
+    bool updateIsResting() const override { return resting; }
+    bool resting = false;
+    int updates = 0;
+};
+
+TEST_F(SchedulerTest, ARestingUpdateKeepsNoFramesComingYetRunsInEveryFrameThatRuns) {
+    auto node = std::make_shared<RestingNode>();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    fw::Director& director = harness.director();
+    EXPECT_EQ(director.secondsUntilDue(), 0.0);
+    node->resting = true;
+    EXPECT_EQ(director.secondsUntilDue(), std::numeric_limits<double>::infinity());
+    node->schedule("tick", [](double) {}, 2.0);
+    EXPECT_NEAR(director.secondsUntilDue(), 2.0, 1e-9);
+    harness.step(3);
+    EXPECT_EQ(node->updates, 3);
+    node->resting = false;
+    EXPECT_EQ(director.secondsUntilDue(), 0.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -500,6 +501,41 @@ TEST_F(ScrollViewTest, DrawingIsClippedToTheView) {
     canvas.clips.clear();
     harness.director().drawScene(canvas);
     EXPECT_TRUE(canvas.clips.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A view keeps frames coming only while something of it moves: a window over a resting view
+// sleeps until input or a timer.
+TEST_F(ScrollViewTest, ItKeepsFramesComingOnlyWhileSomethingMoves) {
+    fw::Director& director = fw::Director::shared();
+    const double never = std::numeric_limits<double>::infinity();
+    harness.step();
+    EXPECT_EQ(director.secondsUntilDue(), never) << "at rest";
+
+    harness.touchBegan({100, 60});
+    EXPECT_EQ(director.secondsUntilDue(), 0.0) << "a finger on the view";
+    harness.touchMoved({100, 75});
+    harness.touchMoved({100, 90});
+    harness.step();
+    harness.touchEnded({100, 90});
+    EXPECT_EQ(director.secondsUntilDue(), 0.0) << "inertia";
+    framesToRest();
+    EXPECT_EQ(director.secondsUntilDue(), never) << "settled";
+
+    view->setScrollPosition({0, 300}, true);
+    EXPECT_EQ(director.secondsUntilDue(), 0.0) << "an animated scroll";
+    framesToRest();
+    EXPECT_EQ(director.secondsUntilDue(), never);
+
+    // The container moved beyond an edge by other means: the view bounces it back.
+    view->container()->setPosition(view->container()->position() + Vec2{0, 2000});
+    EXPECT_EQ(director.secondsUntilDue(), 0.0) << "beyond an edge";
+    for (int frame = 0; frame < kFrameBudget && director.secondsUntilDue() == 0.0; ++frame) harness.step();
+    EXPECT_EQ(director.secondsUntilDue(), never);
+    EXPECT_LE(view->scrollPosition().y, 700.0f);
 }
 
 }  // namespace

@@ -163,3 +163,38 @@ TEST_F(SpriteFrameCacheTest, FramesSurviveThePurgeAndGoWhenRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// Start-up registers its sheets: nothing is decoded until a frame of a sheet is asked for, and
+// then only that sheet.
+TEST_F(SpriteFrameCacheTest, ASheetRegisteredWhenNeededIsDecodedAtItsFirstFrame) {
+    writeSheet();
+    writeStrip("more.png", 1);
+    writeFile("more.plist", R"({"texture": "more.png", "frames": {"cyan.png": {"x": 0, "y": 0, "w": 10, "h": 10}}})");
+    clearCaches();
+    useDevice(plat::DeviceClass::Phone);
+    auto& cache = SpriteFrameCache::shared();
+    ASSERT_TRUE(cache.addSpriteFramesWithFileWhenNeeded("dots.plist"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFileWhenNeeded("more.plist"));
+    EXPECT_EQ(fw::TextureCache::shared().textureCount(), 0u) << "nothing decoded yet";
+    EXPECT_TRUE(cache.hasSpriteFrame("green.png"));
+    EXPECT_TRUE(cache.isSheetLoaded("dots.plist"));
+
+    auto sprite = fw::Sprite::createWithSpriteFrameName("green.png");
+    EXPECT_EQ(sprite->contentSize(), fw::Size(10, 10));
+    EXPECT_EQ(fw::TextureCache::shared().textureCount(), 1u) << "only the sheet of the frame";
+    EXPECT_EQ(cache.frameCount(), 3u);
+    const auto green = cache.spriteFrameByName("green.png");
+    ASSERT_NE(green, nullptr);
+    EXPECT_TRUE(fwtest::nearPixel(green->texture()->pixels().at(15, 0), fwtest::kGreen));
+    EXPECT_TRUE(cache.isSheetLoaded("more.plist"));
+    EXPECT_EQ(cache.spriteFrameByName("yellow.png"), nullptr) << "a name no sheet has";
+
+    // Loading it now, as before, loads it once.
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("more.plist"));
+    EXPECT_EQ(fw::TextureCache::shared().textureCount(), 2u);
+    EXPECT_NE(cache.spriteFrameByName("cyan.png"), nullptr);
+}
+
+}  // namespace

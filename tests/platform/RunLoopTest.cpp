@@ -1,6 +1,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <latch>
 #include <limits>
@@ -299,3 +300,30 @@ TEST_F(RunLoopTest, DelayedCallIsDueOnTheFrameItsDelayEndsDespiteRounding) {
         EXPECT_TRUE(fired) << "delay " << delay;
     }
 }
+
+namespace {
+
+// A host sleeping until something is due hears of every call posted from another thread.
+TEST_F(RunLoopTest, EveryPostWakesTheWakerOnThePostingThread) {
+    std::atomic<int> wakes{0};
+    std::atomic<bool> wokenOnTheWorker{true};
+    loop.setPostWaker([&] { ++wakes; });
+    std::thread worker([&] {
+        const std::thread::id here = std::this_thread::get_id();
+        loop.setPostWaker([&, here] {
+            ++wakes;
+            wokenOnTheWorker = wokenOnTheWorker && std::this_thread::get_id() == here;
+        });
+        loop.post([] {});
+        loop.post([] {});
+    });
+    worker.join();
+    EXPECT_EQ(wakes, 2);
+    EXPECT_TRUE(wokenOnTheWorker);
+    loop.setPostWaker(nullptr);
+    loop.post([] {});
+    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(loop.pendingCount(), 3u);
+}
+
+}  // namespace

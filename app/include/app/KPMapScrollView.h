@@ -77,6 +77,8 @@ public:
     void scrollViewWillBeginDragging(fw::ScrollView&) override;
     void scrollViewDidEndDecelerating(fw::ScrollView&) override;
     void update(double dt) override;
+    // Also busy while an automatic scroll runs (its edge checks happen in update).
+    bool updateIsResting() const override;
 
     void onWorldsStatusUpdated();
     // Hides both bars, unlocks interaction and takes the content's window as the limits.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Coverage.h"
 #include "ShapePainter.h"
 
 namespace render {
@@ -11,6 +12,11 @@ namespace {
 
 fw::Color4F colorAt(const float* v) { return {v[0], v[1], v[2], v[3]}; }
 fw::Rect rectAt(const float* v) { return {v[0], v[1], v[2], v[3]}; }
+
+bool allFinite(const fw::Rect& r) {
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height);
+}
 
 // Node points under `t` to the pixels of a target `height` pixels high, as the canvas maps them.
 Matrix toPixels(float scale, int height, const fw::AffineTransform& t) {
@@ -31,6 +37,9 @@ void FrameRecorder::reset() {
     clip_ = ClipState{};
     clip_.right = width_;
     clip_.bottom = height_;
+    clipsBeforeStencil_.clear();
+    looseStencil_ = false;
+    firstShown_ = 0;
 }
 
 FrameRecorder::Command& FrameRecorder::add(Op op, std::initializer_list<float> values) {
@@ -77,8 +86,10 @@ void FrameRecorder::clipRect(const fw::Rect& r) {
     const Matrix m = toPixels(scale_, height_, clip_.transform);
     if (!m.finite() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) || !std::isfinite(r.origin.x) ||
         !std::isfinite(r.origin.y)) {
+        clip_.whole = false;
         return;  // the canvas decides; never called empty on a guess
     }
+    clip_.whole = clip_.whole && coversTarget(r);
     // Pixel bounds grown to whole pixels: never smaller than what the canvas keeps.
     const PixelBox box = boundsOf(m, r, 1.0).intersection({clip_.left, clip_.top, clip_.right - clip_.left,
                                                             clip_.bottom - clip_.top});
@@ -114,7 +125,62 @@ bool FrameRecorder::missesVisibleArea(const fw::AffineTransform& t, const fw::Re
            bottom <= static_cast<float>(clip_.top) || top >= static_cast<float>(clip_.bottom);
 }
 
-void FrameRecorder::clear(fw::Color4F c) { add(Op::Clear, {c.r, c.g, c.b, c.a}); }
+bool FrameRecorder::coversTarget(const fw::Rect& r) const {
+    const Matrix m = toPixels(scale_, height_, clip_.transform);
+    if (!m.finite() || !m.axisAligned()) return false;
+    const fw::Vec2 p = m.apply(r.minX(), r.minY()), q = m.apply(r.maxX(), r.maxY());
+    // Exact edges, no rounding relied on: an edge a fraction inside the target does not cover it.
+    return std::min(p.x, q.x) <= 0.0f && std::max(p.x, q.x) >= static_cast<float>(width_) &&
+           std::min(p.y, q.y) <= 0.0f && std::max(p.y, q.y) >= static_cast<float>(height_);
+}
+
+void FrameRecorder::coveredWhole() {
+    if (clipsBeforeStencil_.empty() && !looseStencil_ && clip_.whole && !clip_.empty) firstShown_ = commands_.size() - 1;
+}
+
+bool FrameRecorder::regionIsOpaque(const fw::Texture& texture, const fw::Rect& r) {
+    const fw::PixelBuffer& image = texture.pixels();
+    const auto x = static_cast<int>(r.origin.x), y = static_cast<int>(r.origin.y);
+    const auto w = static_cast<int>(r.size.width), h = static_cast<int>(r.size.height);
+    // Whole pixels inside the image only: a region sampled beyond its pixels may show through.
+    if (!allFinite(r) || static_cast<float>(x) != r.origin.x || static_cast<float>(y) != r.origin.y ||
+        static_cast<float>(w) != r.size.width || static_cast<float>(h) != r.size.height || x < 0 || y < 0 || w <= 0 ||
+        h <= 0 || x + w > image.width || y + h > image.height) {
+        return false;
+    }
+    // Found once per image state (a background is drawn every frame); the recorders live on the
+    // thread that draws.
+    struct Key {
+        std::uint64_t id, generation;
+        int x, y, w, h;
+        bool operator==(const Key&) const = default;
+    };
+    static std::vector<std::pair<Key, bool>> known;
+    const Key key{texture.id(), texture.generation(), x, y, w, h};
+    for (const auto& [seen, opaque] : known) {
+        if (seen == key) return opaque;
+    }
+    const bool opaque = coverageOf(image.pixels.data(), image.width, x, y, w, h).opaque;
+    constexpr std::size_t kRemembered = 64;
+    if (known.size() >= kRemembered) known.erase(known.begin());
+    known.emplace_back(key, opaque);
+    return opaque;
+}
+
+bool FrameRecorder::drawsPixels(Op op) {
+    switch (op) {
+        case Op::Save:
+        case Op::Restore:
+        case Op::Transform:
+        case Op::Clip: return false;
+        default: return true;
+    }
+}
+
+void FrameRecorder::clear(fw::Color4F c) {
+    add(Op::Clear, {c.r, c.g, c.b, c.a});
+    coveredWhole();
+}
 
 void FrameRecorder::drawTexture(const fw::Texture& texture, const fw::Rect& s, const fw::Rect& d, fw::Color4F tint,
                                 bool flipX, bool flipY, fw::BlendMode blend) {
@@ -125,10 +191,16 @@ void FrameRecorder::drawTexture(const fw::Texture& texture, const fw::Rect& s, c
     command.texture = &texture;
     command.textureId = texture.id();
     command.generation = texture.generation();
+    if (blend == fw::BlendMode::Normal && tint.a >= 1.0f && allFinite(d) && coversTarget(d) &&
+        regionIsOpaque(texture, s)) {
+        coveredWhole();
+    }
 }
 
 void FrameRecorder::fillRect(const fw::Rect& r, fw::Color4F c) {
     add(Op::Rect, {r.origin.x, r.origin.y, r.size.width, r.size.height, c.r, c.g, c.b, c.a});
+    const bool opaque = c.a >= 1.0f && std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b);
+    if (opaque && allFinite(r) && coversTarget(r)) coveredWhole();
 }
 
 void FrameRecorder::fillGradient(const fw::Rect& r, fw::Color4F start, fw::Color4F end, fw::Vec2 from, fw::Vec2 to) {
@@ -153,16 +225,45 @@ void FrameRecorder::drawDot(fw::Vec2 centre, float radius, fw::Color4F c) {
     add(Op::Dot, {c.r, c.g, c.b, c.a, centre.x, centre.y, radius});
 }
 
-void FrameRecorder::beginClippedContent() { add(Op::BeginContent, {}); }
-void FrameRecorder::beginStencil() { add(Op::BeginStencil, {}); }
+void FrameRecorder::beginClippedContent() {
+    add(Op::BeginContent, {});
+    // The canvas draws the clip's calls into layers of their own and comes back to the state it
+    // had here once the clip ends.
+    clipsBeforeStencil_.push_back(clip_);
+}
+
+void FrameRecorder::beginStencil() {
+    add(Op::BeginStencil, {});
+    if (clipsBeforeStencil_.empty()) looseStencil_ = true;
+}
 
 void FrameRecorder::endStencil(float alphaThreshold, bool inverted) {
     add(Op::EndStencil, {alphaThreshold}).flags = inverted ? 8 : 0;
+    if (clipsBeforeStencil_.empty()) return;
+    clip_ = clipsBeforeStencil_.back();
+    clipsBeforeStencil_.pop_back();
 }
 
 void FrameRecorder::replay(fw::Canvas& canvas) const {
-    for (const Command& c : commands_) {
-        const float* v = c.values;
+    // Before the last call that covers the whole target only the transform and clip state is
+    // replayed: a stencil clip there (its calls record into the clip, not the target) goes whole.
+    int hiddenClips = 0;
+    for (std::size_t i = 0; i < firstShown_; ++i) {
+        const Op op = commands_[i].op;
+        if (op == Op::BeginContent) ++hiddenClips;
+        if (op == Op::EndStencil && hiddenClips > 0) {
+            --hiddenClips;
+            continue;
+        }
+        if (hiddenClips > 0 || drawsPixels(op)) continue;
+        replayCommand(commands_[i], canvas);
+    }
+    for (std::size_t i = firstShown_; i < commands_.size(); ++i) replayCommand(commands_[i], canvas);
+}
+
+void FrameRecorder::replayCommand(const Command& c, fw::Canvas& canvas) const {
+    const float* v = c.values;
+    {
         switch (c.op) {
             case Op::Save: canvas.save(); break;
             case Op::Restore: canvas.restore(); break;

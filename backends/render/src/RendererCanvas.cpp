@@ -229,7 +229,7 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
             destination = {destination.x + coverage.visible.x, destination.y + coverage.visible.y, coverage.visible.w,
                            coverage.visible.h};
             // Every pixel opaque and nothing to blend it with: a straight copy puts the same pixels.
-            if (modulationIsSlow_ && coverage.opaque && !additive && modulation.a == 255) {
+            if (coverage.opaque && !additive && modulation.a == 255) {
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             }
         }
@@ -430,8 +430,11 @@ void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
     const int top = roundEdge(std::min(p.y, q.y)), bottom = roundEdge(std::max(p.y, q.y));
     const PixelBox box{left, top, right - left, bottom - top};
     if (!reaches(box)) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
+    // An opaque fill replaces what is under it: written straight, it puts the same pixels as a
+    // blend without reading the target (on the software renderer a blended fill costs twice as much).
+    const Uint8 alpha = toByte(color.a);
+    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), alpha);
     const SDL_Rect r{box.x, box.y, box.w, box.h};
     SDL_RenderFillRect(renderer_, &r);
 }

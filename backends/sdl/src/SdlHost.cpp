@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
 #include "fw/TouchDispatcher.h"
 #include "platform/Log.h"
+#include "platform/RunLoop.h"
 #include "render/CairoRenderBackend.h"
 #include "render/RendererTarget.h"
 #include "sdl/ApplicationEvents.h"
+#include "sdl/RendererChoice.h"
 #include "sdl/VideoDriverCheck.h"
 #include "sdl/WindowFit.h"
 
@@ -24,9 +28,9 @@ namespace {
 constexpr double kLongestStep = 0.25;
 // How long the host sleeps at most between looks at its events while in the background.
 constexpr int kBackgroundWaitMs = 100;
-// The longest the window sleeps while nothing is due (below kLongestStep, so the step after the
-// sleep is never clamped); work handed to the run loop from another thread waits no longer.
-constexpr double kLongestIdle = 0.2;
+// The longest the window sleeps while nothing is due: work handed to the run loop from another
+// thread wakes it at once (an SDL event), so this only bounds the int milliseconds SDL waits.
+constexpr double kLongestIdle = 3600.0;
 
 void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
     fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
@@ -43,6 +47,40 @@ WindowSize usableDesktop() {
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {};
     // Leave room for the window's title bar and border.
     return {bounds.w - 16, bounds.h - 48};
+}
+
+// GL_RENDERER of the renderer's OpenGL context ("" when it is no OpenGL renderer).
+std::string openGlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return {};
+    if (std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+    // The renderer's context is current once it is created.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Accelerated with vsync where there is such a renderer, unless it rasterises on the processor;
+// SDL's software renderer otherwise. The log says which one draws.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    const std::string glRenderer = renderer != nullptr ? openGlRendererName(renderer) : std::string();
+    if (renderer != nullptr && prefersSoftwareRenderer(glRenderer, SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
+        plat::logInfo("sdl: OpenGL draws on the processor ({}); SDL_RENDER_DRIVER=opengl keeps it", glRenderer);
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) return nullptr;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const std::string shown = openGlRendererName(renderer);
+    plat::logInfo("sdl: drawing with SDL's {} renderer{}", info.name != nullptr ? info.name : "unknown",
+                  shown.empty() ? std::string() : " (" + shown + ")");
+    return renderer;
 }
 
 }  // namespace
@@ -81,9 +119,7 @@ bool SdlHost::open() {
         close();
         return false;
     }
-    // Accelerated with vsync where there is such a renderer; SDL's software renderer otherwise.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = createRenderer(window_);
     if (renderer_ == nullptr) {
         plat::logError("sdl: cannot create a renderer: {}", SDL_GetError());
         close();
@@ -189,6 +225,15 @@ void SdlHost::run() {
     // Frame steps come from the monotonic counter, never the wall clock: setting the date changes
     // nothing, and after a stall the one clamped step drives run-loop calls and actions alike.
     Uint64 previous = nextFrame - ticksPerFrame;
+    // Calls posted from other threads (HTTP replies) wake a window that sleeps until something is due.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+        plat::RunLoop::main().setPostWaker([wakeEvent] {
+            SDL_Event wake{};
+            wake.type = wakeEvent;
+            SDL_PushEvent(&wake);
+        });
+    }
     fw::Application::shared().activate();
     while (!quitRequested_) {
         SDL_Event event;
@@ -222,7 +267,9 @@ void SdlHost::run() {
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double step = static_cast<double>(now - previous) / static_cast<double>(ticksPerSecond);
-        director.mainLoop(std::min(step, kLongestStep));
+        // After an idle sleep the step covers the time slept (nothing moved meanwhile, and the
+        // timer it slept for comes due); otherwise a stall advances the game by kLongestStep only.
+        director.mainLoop(std::min(step, idle_ ? idleUntil_ + kLongestStep : kLongestStep));
         previous = now;
         drawAndPresent();
         // A frame stands for every frame interval it covers (an idle sleep covers several).
@@ -245,9 +292,11 @@ void SdlHost::run() {
         if (shownValid_ && quiet > 2.0 * fw::Director::kFrameInterval) {
             nextFrame = now + static_cast<Uint64>(quiet * static_cast<double>(ticksPerSecond));
             idle_ = true;
+            idleUntil_ = quiet;
             ++idleSleeps_;
         }
     }
+    plat::RunLoop::main().setPostWaker(nullptr);
     finger_.lostFocus();
 }
 

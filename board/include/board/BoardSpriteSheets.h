@@ -9,7 +9,8 @@ inline constexpr const char* kBoardSpriteSheets[] = {
     "DynamiteDot.plist",   "TeleporterParticles.plist", "bombPulse.plist", "LaserShot.plist",
     "SquidGrabBack.plist", "SquidGrabFront.plist",   "SquareMaker.plist"};
 
-// Adds every sheet above to fw::SpriteFrameCache::shared() (a sheet already there is read again).
+// Registers every sheet above with fw::SpriteFrameCache::shared(); each is decoded when one of its
+// frames is first asked for.
 void loadBoardSpriteSheets();
 
 }  // namespace zel

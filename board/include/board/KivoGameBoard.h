@@ -160,6 +160,8 @@ public:
     void setParams();
     // Redraws the border bars and the square tint; fixed steps per frame, dt is not used.
     void update(double dt) override;
+    // No chain drawn and the border shrunk away: the update draws nothing until a touch.
+    bool updateIsResting() const override;
     // The theme colour of a colour index, or none.
     static std::optional<fw::Color4F> getDotColorFromIndex(int colorIndex);
     // The colour of the border and tint: the chain colour of initialDotTouched (of index 0 before

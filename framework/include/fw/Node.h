@@ -253,6 +253,9 @@ public:
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
     virtual void update(double dt);
+    // True while update() has nothing to move: the update then keeps no frames coming (a window
+    // sleeps until input, a timer or an action is due) and still runs in every frame that runs.
+    virtual bool updateIsResting() const { return false; }
     // A named timer: fn(dt) every `interval` seconds (0 = every frame), first after `delay` when
     // it is above 0, otherwise after one interval. Scheduling an existing key replaces it.
     void schedule(const std::string& key, std::function<void(double)> fn, double interval = 0.0, double delay = 0.0);

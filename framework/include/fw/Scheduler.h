@@ -29,8 +29,14 @@ public:
     double timeScale() const { return timeScale_; }
     void setTimeScale(double scale) { timeScale_ = scale; }
 
-    // One per-frame callback per target; scheduling again replaces it.
-    void scheduleUpdate(const void* target, std::weak_ptr<const void> lifetime, int priority, bool paused, Callback fn);
+    // Answers true while a per-frame callback has nothing to move: it then keeps no frames coming.
+    using RestQuery = std::function<bool()>;
+
+    // One per-frame callback per target; scheduling again replaces it. With `resting`, the
+    // callback still runs in every update, but while `resting` answers true it does not count in
+    // secondsUntilDue(): a host may sleep until input, a timer or an action is due.
+    void scheduleUpdate(const void* target, std::weak_ptr<const void> lifetime, int priority, bool paused, Callback fn,
+                        RestQuery resting = {});
     void unscheduleUpdate(const void* target);
     bool hasUpdate(const void* target) const;
 
@@ -53,8 +59,8 @@ public:
 
     void update(double dt);
     // Seconds (unscaled, as passed to update) until a per-target update or a timer would run:
-    // 0 while any unpaused target update or every-frame timer is live, +infinity when nothing
-    // waits. System updates are not counted (the action manager answers for itself).
+    // 0 while any unpaused target update that is not resting, or any every-frame timer, is live;
+    // +infinity when nothing waits. System updates are not counted (the action manager answers for itself).
     double secondsUntilDue() const;
 
 private:
@@ -66,6 +72,7 @@ private:
         bool paused = false;
         bool dead = false;
         Callback fn;
+        RestQuery resting;
     };
     struct TimerEntry {
         const void* target = nullptr;

@@ -117,6 +117,9 @@ public:
 
     // ---- Node -------------------------------------------------------------------------------
     void update(double dt) override;
+    // At rest: no finger on the view, no animated scroll, no inertia or bounce, nothing beyond an
+    // edge (an edge that moves under the view wakes it by the frame that moved it).
+    bool updateIsResting() const override;
     void visit(Canvas& canvas, const AffineTransform& parentToWorld) override;
     void onEnter() override;
 

@@ -37,13 +37,19 @@ public:
     // Loads a sheet once (later calls do nothing while all its frames are still in); true when its
     // frames are in.
     bool addSpriteFramesWithFile(const std::string& sheet);
-    bool isSheetLoaded(const std::string& sheet) const { return sheets_.count(sheet) != 0; }
+    // Reads only the sheet's frame names now: its texture is decoded, and its frames made, when one
+    // of them is first asked for (spriteFrameByName). Start-up registers its sheets this way, so
+    // no image is decoded before a scene needs it. False (logged) when the sheet cannot be read.
+    bool addSpriteFramesWithFileWhenNeeded(const std::string& sheet);
+    // Loaded, or registered to load when needed.
+    bool isSheetLoaded(const std::string& sheet) const { return sheets_.count(sheet) != 0 || deferred_.count(sheet) != 0; }
     // Adds or replaces one frame.
     void addSpriteFrame(std::shared_ptr<SpriteFrame> frame, const std::string& name);
 
-    // nullptr, with one log line per name, when no frame has that name.
-    std::shared_ptr<SpriteFrame> spriteFrameByName(const std::string& name) const;
-    bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+    // nullptr, with one log line per name, when no frame has that name. A frame of a sheet
+    // registered to load when needed loads that sheet.
+    std::shared_ptr<SpriteFrame> spriteFrameByName(const std::string& name);
+    bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0 || waiting_.count(name) != 0; }
     std::size_t frameCount() const { return frames_.size(); }
 
     void removeSpriteFrameByName(const std::string& name);
@@ -60,8 +66,13 @@ private:
     // A sheet that lost a frame counts as not loaded, so asking for it again loads it again.
     void forgetIncompleteSheets();
 
+    // The sheet's frames become waiting frames until one of them is asked for.
+    void stopWaitingFor(const std::string& sheet);
+
     std::map<std::string, std::shared_ptr<SpriteFrame>> frames_;
     std::map<std::string, SheetFrames> sheets_;  // sheet -> the frames it added
+    std::set<std::string> deferred_;             // sheets registered, not loaded yet
+    std::map<std::string, std::string> waiting_;  // frame name -> its deferred sheet
     mutable std::set<std::string> reportedMissing_;
 };
 

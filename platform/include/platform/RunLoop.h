@@ -51,6 +51,9 @@ public:
     // calls and timers; posted calls run in the order they were posted. A call posted while runDue()
     // is running waits for the next pass. (Replies that arrive on worker threads come back this way.)
     void post(std::function<void()> fn);
+    // Called on the posting thread after each post(), so that a host sleeping until something is
+    // due wakes for the posted call (it must be thread-safe and must not post). None by default.
+    void setPostWaker(std::function<void()> waker);
 
     // Runs the posted calls, then everything that is due at gameClock().now().
     void runDue();
@@ -94,6 +97,7 @@ private:
 
     mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;  // guarded by postedMutex_
+    std::function<void()> postWaker_;            // guarded by postedMutex_
 };
 
 } // namespace plat

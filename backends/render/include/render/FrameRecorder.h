@@ -9,7 +9,8 @@
 //   if (!recorder.sameAs(shown)) { recorder.replay(*canvas); std::swap(recorder, shown); }
 //
 // Replay must happen while the recorded textures are alive (the same frame); comparison never
-// touches them.
+// touches them. Replay leaves out what an opaque fill, an opaque image or a clear of the whole
+// target, drawn later outside any clip, hides: the pixels are the same, hidden layers cost nothing.
 #include <cstdint>
 #include <vector>
 
@@ -69,13 +70,23 @@ private:
     };
     Command& add(Op op, std::initializer_list<float> values);
     static bool sameCommand(const Command& a, const Command& b);
+    void replayCommand(const Command& command, fw::Canvas& canvas) const;
 
-    // The clip as far as clipIsEmpty() needs it: the pixel bounds of the clip rectangles so far.
+    // The clip as far as clipIsEmpty() needs it: the pixel bounds of the clip rectangles so far;
+    // whole while no clip rectangle leaves out any of the target.
     struct ClipState {
         fw::AffineTransform transform;
         bool empty = false;
+        bool whole = true;
         int left = 0, top = 0, right = 0, bottom = 0;
     };
+    // Whether `rect` under the current transform covers every pixel of the target.
+    bool coversTarget(const fw::Rect& rect) const;
+    // A call that replaces every pixel of the target was just recorded: nothing before it shows.
+    void coveredWhole();
+    static bool drawsPixels(Op op);
+    // Every pixel of the source region has full alpha.
+    static bool regionIsOpaque(const fw::Texture& texture, const fw::Rect& sourcePixels);
 
     int width_;
     int height_;
@@ -84,6 +95,12 @@ private:
     std::vector<ClipState> savedClips_;
     std::vector<Command> commands_;
     std::vector<fw::Vec2> points_;
+    // The clip state at the start of each stencil clip begun and not yet ended; a stencil begun
+    // with no clipped content of its own (this recorder records part of a clip) rules out covering.
+    std::vector<ClipState> clipsBeforeStencil_;
+    bool looseStencil_ = false;
+    // The last call that covers the whole target: replay draws nothing recorded before it.
+    std::size_t firstShown_ = 0;
 };
 
 }  // namespace render

@@ -79,6 +79,7 @@ private:
     render::FrameRecorder shown_;  // what the window shows, once shownValid_
     bool shownValid_ = false;
     bool idle_ = false;  // sleeping until something is due
+    double idleUntil_ = 0.0;  // seconds the current idle sleep was planned for
     std::uint64_t idleSleeps_ = 0;
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+// Which of SDL's renderers draws the window. An OpenGL renderer backed by a rasteriser that runs
+// on the processor (Mesa's llvmpipe or softpipe, on machines without a GPU) fills every pixel of
+// every layer through a general pipeline: SDL's own software renderer draws the same frames in a
+// fraction of the time, so it is taken instead unless SDL_RENDER_DRIVER names a renderer.
+#include <string>
+
+namespace sdl {
+
+// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the processor.
+bool isSoftwareRasteriser(const std::string& glRenderer);
+
+// Whether the window should leave an accelerated renderer for SDL's software one: the renderer
+// rasterises on the processor and no renderer was asked for (`requested`, SDL_RENDER_DRIVER, may be
+// null or empty).
+bool prefersSoftwareRenderer(const std::string& glRenderer, const char* requested);
+
+}  // namespace sdl
