@@ -62,6 +62,21 @@ std::vector<int> decodeChangedLevels(plat::Decoder& decoder) {
     return changed;
 }
 
+// Records written before the ledger existed have none.
+std::set<std::string> decodeGrantedPurchases(plat::Decoder& decoder) {
+    std::set<std::string> granted;
+    const auto stored = decoder.decodeValue("grantedPurchases");
+    if (!stored || !stored->isArray()) return granted;
+    for (const plat::Value& entry : stored->asArray()) {
+        if (entry.isString() && !entry.asString().empty()) {
+            granted.insert(entry.asString());
+        } else {
+            plat::logError("Player archive: granted purchase {} dropped", entry.debugDescription());
+        }
+    }
+    return granted;
+}
+
 bool layoutIsRectangular(const Layout& layout) {
     if (layout.empty() || layout.front().empty()) return false;
     return std::all_of(layout.begin(), layout.end(), [&](const LayoutRow& row) { return row.size() == layout.front().size(); });
@@ -93,6 +108,7 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
     coder.encodeObject("currentPuzzle", currentPuzzle_);
     coder.encodeObject("currentQuest", currentQuest_);
     coder.encodeDate("timeForNextQuest", timeForNextQuest_);
+    coder.encodeValue("grantedPurchases", plat::Value(plat::Value::Array(grantedPurchases_.begin(), grantedPurchases_.end())));
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {
@@ -120,6 +136,7 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
     currentPuzzle_ = decoder.decodeObjectOfClass<KivoPuzzle>("currentPuzzle");
     currentQuest_ = decoder.decodeObjectOfClass<KPQuest>("currentQuest");
     timeForNextQuest_ = decoder.decodeDate("timeForNextQuest");
+    grantedPurchases_ = decodeGrantedPurchases(decoder);
 }
 
 void KivoPuzzlePlayerMe::mendAfterLoading() {
