@@ -108,7 +108,8 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
     coder.encodeObject("currentPuzzle", currentPuzzle_);
     coder.encodeObject("currentQuest", currentQuest_);
     coder.encodeDate("timeForNextQuest", timeForNextQuest_);
-    coder.encodeValue("grantedPurchases", plat::Value(plat::Value::Array(grantedPurchases_.begin(), grantedPurchases_.end())));
+    coder.encodeValue("grantedPurchases",
+                      plat::Value(plat::Value::Array(grantedPurchases_.begin(), grantedPurchases_.end())));
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {

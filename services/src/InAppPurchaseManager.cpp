@@ -229,10 +229,13 @@ void InAppPurchaseManager::transactionWaiting(const Transaction& transaction) {
 void InAppPurchaseManager::transactionPurchased(const Transaction& transaction) {
     // A restored transaction is an earlier purchase: no payment of this run waits for it.
     auto payment = transaction.state == TransactionState::Purchased ? takeWaitingPayment(transaction) : std::nullopt;
-    std::function<void()> grant = payment && payment->grant
-                                      ? payment->grant
-                                      : [productID = transaction.productID] { KPPurchaseGrant::grantFromCatalogue(productID); };
-    if (!payment) plat::logInfo("store: \"{}\" paid with no buy waiting; the catalogue grants it", transaction.productID);
+    std::function<void()> grant = payment ? payment->grant : nullptr;
+    if (!grant) {
+        grant = [productID = transaction.productID] { KPPurchaseGrant::grantFromCatalogue(productID); };
+    }
+    if (!payment) {
+        plat::logInfo("store: \"{}\" paid with no buy waiting; the catalogue grants it", transaction.productID);
+    }
     if (KPPurchaseLedger::grantOnce(transaction.purchaseID(), grant)) {
         store_->finishTransaction(transaction.transactionID);
     } else {
@@ -245,7 +248,8 @@ void InAppPurchaseManager::transactionPurchased(const Transaction& transaction) 
 void InAppPurchaseManager::transactionFailed(const Transaction& transaction) {
     auto payment = takeWaitingPayment(transaction);
     store_->finishTransaction(transaction.transactionID);
-    plat::logInfo("store: payment for \"{}\" failed: {}", transaction.productID, transaction.error.value_or("no reason"));
+    plat::logInfo("store: payment for \"{}\" failed: {}", transaction.productID,
+                  transaction.error.value_or("no reason"));
     if (payment && payment->failure) payment->failure(transaction.error);
 }
 

@@ -52,12 +52,17 @@ std::optional<InAppPurchaseManager::Transaction> transactionFrom(const plat::Val
     const plat::Value* id = entry.find("id");
     const plat::Value* product = entry.find("product");
     const plat::Value* state = entry.find("state");
-    if (!id || !product || !state || !id->isString() || !product->isString() || !state->isInteger()) return std::nullopt;
+    if (!id || !product || !state || !id->isString() || !product->isString() || !state->isInteger()) {
+        return std::nullopt;
+    }
     const auto code = state->asInteger(-1);
     if (code < 0 || code > 4) return std::nullopt;
     InAppPurchaseManager::Transaction transaction{id->asString(), product->asString(),
-                                                  static_cast<InAppPurchaseManager::TransactionState>(code), std::nullopt, ""};
-    if (const plat::Value* error = entry.find("error"); error && error->isString()) transaction.error = error->asString();
+                                                  static_cast<InAppPurchaseManager::TransactionState>(code),
+                                                  std::nullopt, ""};
+    if (const plat::Value* error = entry.find("error"); error && error->isString()) {
+        transaction.error = error->asString();
+    }
     if (const plat::Value* original = entry.find("original"); original && original->isString()) {
         transaction.originalTransactionID = original->asString();
     }
@@ -124,7 +129,8 @@ bool KPDesktopStore::save() const {
         const bool approved = approvedInFileOnly_.contains(transaction.transactionID);
         list.push_back(transactionValue(transaction, approved ? TransactionState::Purchased : transaction.state));
     }
-    return plat::writeFileAtomically(storePath(), plat::Json::serialize(plat::Value::Map{{"transactions", list}}, true));
+    const plat::Value file(plat::Value::Map{{"transactions", std::move(list)}});
+    return plat::writeFileAtomically(storePath(), plat::Json::serialize(file, true));
 }
 
 void KPDesktopStore::afterDelay(double seconds, std::function<void(KPDesktopStore&)> step) {

@@ -87,7 +87,8 @@ protected:
     std::string lastGranted() const { return lastPurchaseID_; }
     // Remembers the store's newest transaction, so the test can name it.
     void noteNewestTransaction() {
-        if (!store->unfinishedTransactions().empty()) lastPurchaseID_ = store->unfinishedTransactions().back().transactionID;
+        const auto& unfinished = store->unfinishedTransactions();
+        if (!unfinished.empty()) lastPurchaseID_ = unfinished.back().transactionID;
     }
 
     std::string lastPurchaseID_;
