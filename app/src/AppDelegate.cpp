@@ -143,7 +143,7 @@ void AppDelegate::refreshPrices() {
     InAppPurchaseManager::sharedManager().requestAllInAppPurchaseDataWithSuccess(
         [](const std::vector<InAppPurchaseManager::Product>& products) {
             for (const auto& product : products) {
-                KPDefaultHelper::setPriceString(InAppPurchaseManager::localizePrice(product.price, product.currencyCode),
+                KPDefaultHelper::setPriceString(InAppPurchaseManager::localizePrice(product.price, product.priceLocale),
                                                 product.productID);
             }
         },

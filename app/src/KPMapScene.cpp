@@ -407,11 +407,8 @@ void KPMapScene::startLivesPurchase() {
     purchaseOverlay_->setDelegate(std::static_pointer_cast<KPPurchaseLoadingOverlayDelegate>(self()));
     modalWindowContainer_->dequeueAll();
     tagCurrentScreen("Buy Lives");
-    // The block needs nothing of the map: the lives are the player's, whatever scene is up by then.
-    purchaseOverlay_->purchaseItemWithIdentifier(
-        "lives",
-        [] { grantPurchasedLivesRefill(me()); },
-        nullptr);
+    // The catalogue's refill is granted when the payment is made, even after Cancel dropped the overlay.
+    purchaseOverlay_->purchaseItemWithIdentifier("lives", nullptr, nullptr);
     changeStateTo(kPurchaseRunning);
 }
 

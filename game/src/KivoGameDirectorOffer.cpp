@@ -150,16 +150,19 @@ void KivoGameDirector::onPowerUpButtonTapped(KPPurchaseButton& button) {
 void KivoGameDirector::purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp) {
     if (!powerUp || !powerUp->purchaseItem()) return;
     std::weak_ptr<KivoGameDirector> weak = self();
+    // The power-up goes onto this level's board on Let's Play; the payment itself is what the
+    // ledger records (a level that is gone has nothing to put it into).
     purchaseOverlayMadeOnce().purchaseItemWithIdentifier(
         powerUp->purchaseItem()->productID(),
         [weak, powerUp] {
             auto scene = weak.lock();
             if (!scene || scene->isLeaving()) return;
-            LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*powerUp->purchaseItem(),
-                                                                          scene->puzzle_.get());
             scene->getEOGPowerUp(powerUp);
         },
-        nullptr);
+        nullptr,
+        [item = powerUp->purchaseItem(), puzzle = puzzle_] {
+            LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*item, puzzle.get());
+        });
 }
 
 // ---- granting -------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoPuzzlePowerUpsManager.h"
 #include "platform/Log.h"
+#include "services/KPPurchaseGrant.h"
 #include "services/KPPurchaseLoadingOverlay.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPPositionHelper.h"
@@ -87,14 +88,11 @@ void KivoGameDirector::purchaseSupplyCrates(const std::shared_ptr<KPPurchaseItem
     std::weak_ptr<KivoGameDirector> weak = self();
     purchaseOverlayMadeOnce().purchaseItemWithIdentifier(
         item->productID(),
-        [weak, item, success = std::move(success)] {
-            auto scene = weak.lock();
-            if (!scene) return;
-            if (const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe()) me->getSupplyCrates(*item);
-            if (success) success();
-            LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*item, scene->puzzle_.get());
+        [weak, success = std::move(success)] {
+            if (weak.lock() && success) success();
         },
-        nullptr);
+        nullptr,
+        [item, puzzle = puzzle_] { KPPurchaseGrant::grantFromCatalogue(item->productID(), puzzle.get()); });
 }
 
 void KivoGameDirector::purchaseOverlayShown() {
@@ -180,6 +178,7 @@ void KivoGameDirector::purchaseLives() {
     }
     tagScreen("Buy Lives");
     std::weak_ptr<KivoGameDirector> weak = self();
+    // The catalogue's refill is granted when the payment is made; Let's Play plays on.
     purchaseOverlayMadeOnce().purchaseItemWithIdentifier(
         "lives",
         [weak] {
@@ -187,7 +186,6 @@ void KivoGameDirector::purchaseLives() {
             if (!scene || scene->isLeaving()) return;
             scene->closeLivesPopUp();
             scene->restartRound();
-            if (const auto& player = KivoPuzzlePlayerManager::sharedManager().playerMe()) grantPurchasedLivesRefill(*player);
         },
         nullptr);
 }

@@ -1,10 +1,8 @@
 #include "game/LivesRefill.h"
 
-#include "model/KPPurchaseItem.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/PowerUpType.h"
-#include "services/LocalyticsEventsManager.h"
 
 namespace zel {
 namespace {
@@ -19,14 +17,6 @@ void grantFreeLivesRefill(KivoPuzzlePlayerMe& player) {
     markRefillExplained();
     player.refillLivesToMaximum();
     player.useFreeLives();
-    player.archiveMe();
-}
-
-void grantPurchasedLivesRefill(KivoPuzzlePlayerMe& player) {
-    markRefillExplained();
-    LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*KPPurchaseItem::purchaseItemWithProductID("lives"),
-                                                                  nullptr);
-    player.refillLivesToMaximum();
     player.archiveMe();
 }
 

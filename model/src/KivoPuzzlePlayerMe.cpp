@@ -188,6 +188,14 @@ void KivoPuzzlePlayerMe::getSupplyCrates(const KPPurchaseItem& item) {
     archiveMe();
 }
 
+bool KivoPuzzlePlayerMe::hasGrantedPurchase(const std::string& transactionID) const {
+    return grantedPurchases_.contains(transactionID);
+}
+
+void KivoPuzzlePlayerMe::recordGrantedPurchase(const std::string& transactionID) {
+    grantedPurchases_.insert(transactionID);
+}
+
 void KivoPuzzlePlayerMe::unlockAllPuzzles() {
     setProgressField(levelCount());
     archiveMe();

@@ -72,6 +72,21 @@ std::shared_ptr<T> decodeSeparable(plat::Decoder& decoder, const std::string& ke
     return object;
 }
 
+// Records written before the ledger existed have none.
+std::set<std::string> decodeGrantedPurchases(plat::Decoder& decoder) {
+    std::set<std::string> granted;
+    const auto stored = decoder.decodeValue("grantedPurchases");
+    if (!stored || !stored->isArray()) return granted;
+    for (const plat::Value& entry : stored->asArray()) {
+        if (entry.isString() && !entry.asString().empty()) {
+            granted.insert(entry.asString());
+        } else {
+            plat::logError("Player archive: granted purchase {} dropped", entry.debugDescription());
+        }
+    }
+    return granted;
+}
+
 bool layoutIsRectangular(const Layout& layout) {
     if (layout.empty() || layout.front().empty()) return false;
     return std::all_of(layout.begin(), layout.end(), [&](const LayoutRow& row) { return row.size() == layout.front().size(); });
@@ -124,6 +139,8 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
     coder.encodeObject("currentPuzzle", currentPuzzle_);
     coder.encodeObject("currentQuest", currentQuest_);
     coder.encodeDate("timeForNextQuest", timeForNextQuest_);
+    coder.encodeValue("grantedPurchases",
+                      plat::Value(plat::Value::Array(grantedPurchases_.begin(), grantedPurchases_.end())));
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {
@@ -155,6 +172,7 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
         plat::logError("Player archive: next-quest time {} is not a usable date; dropped", *timeForNextQuest_);
         timeForNextQuest_.reset();
     }
+    grantedPurchases_ = decodeGrantedPurchases(decoder);
 }
 
 void KivoPuzzlePlayerMe::mendAfterLoading() {

@@ -1,5 +1,6 @@
 #include "services/KPPurchaseButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/Localization.h"
+#include "platform/Log.h"
+#include "services/InAppPurchaseManager.h"
 #include "ui/KPColor.h"
 #include "ui/KPDeviceHelper.h"
 #include "ui/KPPolyTexture.h"
@@ -177,6 +180,21 @@ void KPPurchaseButton::addInfoLabelWithText(const std::string& text) {
 
 void KPPurchaseButton::updatePriceLabelForProductId(const std::string& productID) {
     if (infoLabel_) infoLabel_->setString(KPDefaultHelper::getPriceStringForProductID(productID));
+    std::weak_ptr<KPPurchaseButton> weak = std::static_pointer_cast<KPPurchaseButton>(shared_from_this());
+    InAppPurchaseManager::sharedManager().requestDataForProduct(
+        productID,
+        [weak, productID](const std::vector<InAppPurchaseManager::Product>& products) {
+            const auto product = std::find_if(products.begin(), products.end(),
+                                              [&](const auto& p) { return p.productID == productID; });
+            if (product == products.end()) return;
+            const std::string price = InAppPurchaseManager::localizePrice(product->price, product->priceLocale);
+            KPDefaultHelper::setPriceString(price, productID);
+            // The cache is the player's; the label only while the button is there.
+            if (auto button = weak.lock(); button && button->infoLabel_) button->infoLabel_->setString(price);
+        },
+        [productID](const std::optional<std::string>& error) {
+            if (error) plat::logInfo("store: no price for \"{}\": {}", productID, *error);
+        });
 }
 
 bool KPPurchaseButton::hidesInnerCircleWhileTouched() const {

@@ -1,5 +1,6 @@
 #include "services/KPPurchaseLoadingOverlay.h"
 
+#include <algorithm>
 #include <source_location>
 
 #include "model/KPDefaultHelper.h"
@@ -60,12 +61,13 @@ void KPPurchaseLoadingOverlay::tellHidden() {
 }
 
 void KPPurchaseLoadingOverlay::purchaseItemWithIdentifier(const std::string& productID, Block success,
-                                                          Block failure) {
+                                                          Block failure, Block grant) {
     clearAllChildren();
     tellShown();
     purchaseSuccess_ = std::move(success);
     purchaseFailure_ = std::move(failure);
     const int number = ++purchaseNumber_;
+    paymentRunning_ = false;
     auto& store = InAppPurchaseManager::sharedManager();
     if (!store.canMakePurchases()) {
         displayPurchasesDisabled();
@@ -85,20 +87,25 @@ void KPPurchaseLoadingOverlay::purchaseItemWithIdentifier(const std::string& pro
     };
     store.requestDataForProduct(
         productID,
-        [current, productID](const InAppPurchaseManager::Product& product) {
+        [current, productID, grant = std::move(grant)](const std::vector<InAppPurchaseManager::Product>& products) {
             auto overlay = current();
-            if (!overlay || product.productID != productID) return;
-            KPDefaultHelper::setPriceString(InAppPurchaseManager::localizePrice(product.price, product.currencyCode),
+            const auto product = std::find_if(products.begin(), products.end(), [&](const auto& p) {
+                return p.productID == productID;
+            });
+            // A reply without the product leaves the loading box up.
+            if (!overlay || product == products.end()) return;
+            KPDefaultHelper::setPriceString(InAppPurchaseManager::localizePrice(product->price, product->priceLocale),
                                             productID);
+            overlay->paymentRunning_ = true;
             InAppPurchaseManager::sharedManager().purchaseProduct(
-                product,
-                [current, title = product.localizedTitle] {
+                *product, grant,
+                [current, title = product->localizedTitle] {
                     if (auto paid = current()) {
                         paid->displaySuccessfulWithName(title);
                         crashLog("SUCCESFULL PURCHASE");
                     }
                 },
-                [current] {
+                [current](const std::optional<std::string>&) {
                     auto failed = current();
                     if (!failed || failed->isShowingResult()) return;
                     failed->displayUnsuccessfulPurchase();
@@ -106,7 +113,7 @@ void KPPurchaseLoadingOverlay::purchaseItemWithIdentifier(const std::string& pro
                     crashLog("PURCHASE FAILED");
                 });
         },
-        [current] {
+        [current](const std::optional<std::string>&) {
             auto overlay = current();
             if (!overlay || overlay->isShowingResult()) return;
             overlay->displayUnsuccessfulAccessData();
@@ -168,6 +175,8 @@ void KPPurchaseLoadingOverlay::showResultBox(std::shared_ptr<PopUpMessagesWithBu
 
 void KPPurchaseLoadingOverlay::cancelLoad() {
     removeBox(loadingBox_);
+    // Before the payment nothing is owed: the product request's answer is dropped.
+    if (!paymentRunning_) ++purchaseNumber_;
     tellHidden();
     if (purchaseCancel_) purchaseCancel_();
 }

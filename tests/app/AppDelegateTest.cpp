@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "../game/StoreTestSupport.h"
 #include "AppTestSupport.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
@@ -211,6 +212,19 @@ TEST_F(AppDelegateTest, WithoutAGameplaySceneARestoreOpensHome) {
     player().setCurrentPuzzle(level(4));
     AppDelegate delegate;
     EXPECT_TRUE(std::dynamic_pointer_cast<zel::KPHomeScene>(delegate.startScene()));
+}
+
+TEST_F(AppDelegateTest, EachActivationCachesTheStorePricesOfThePrefetchedProducts) {
+    zeltest::StoreScope store;
+    auto delegate = makeDelegate();
+    fw::Application::shared().setDelegate(delegate);
+    delegate->applicationDidFinishLaunching();
+    fw::Application::shared().activate();
+    harness->advance(0.2);
+    EXPECT_EQ(store.store->productRequestCount(), 1) << "the prefetch asks the store";
+    EXPECT_EQ(zel::KPDefaultHelper::getPriceStringForProductID("lives"), "$0.99");
+    EXPECT_EQ(zel::KPDefaultHelper::getPriceStringForProductID("SuperLargeSupplyCratesPack"), "$24.99");
+    EXPECT_EQ(zel::KPDefaultHelper::getPriceStringForProductID("PowerUpTime"), "") << "not among the six";
 }
 
 TEST_F(AppDelegateTest, TheFirstSceneIsChosenBeforeTheFirstBecomeActiveDropsTheLevel) {

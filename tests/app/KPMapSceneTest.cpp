@@ -435,6 +435,26 @@ TEST_F(MapSceneTest, TheFreeRefillComesOnceThenTheLivesPurchase) {
     EXPECT_EQ(map->mapSceneState(), KPMapScene::kPurchaseRunning);
 }
 
+TEST_F(MapSceneTest, CancelWhileThePaymentSheetIsUpStillGrantsTheApprovedLives) {
+    zeltest::StoreScope store;
+    store.store->setSheetSeconds(zel::KPDesktopStore::kSheetSeconds);
+    player().setProgress(20);
+    player().useFreeLives();
+    noLivesLeft();
+    auto map = enterMap();
+    map->onLivesPopUpButtonTapped(*button);
+    harness->advance(0.2);  // the product came: the sheet is up
+    ASSERT_EQ(store.store->paymentCount(), 1);
+    ASSERT_TRUE(map->purchaseOverlay());
+    map->purchaseOverlay()->cancelLoad();
+    EXPECT_FALSE(map->purchaseOverlay()) << "the map forgot its overlay";
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle);
+
+    harness->advance(zel::KPDesktopStore::kSheetSeconds + 0.5);  // approved
+    EXPECT_EQ(player().lives()->currentNumberOfLives(), zel::KivoPuzzleLives::kMaximumLives);
+    EXPECT_TRUE(store.store->unfinishedTransactions().empty());
+}
+
 TEST_F(MapSceneTest, TheLivesPurchaseEndsInTheOverlaysBoxAndTheMapGoesIdle) {
     enum class Store { Pays, Refuses, None };
     struct Case {
@@ -453,7 +473,7 @@ TEST_F(MapSceneTest, TheLivesPurchaseEndsInTheOverlaysBoxAndTheMapGoesIdle) {
         std::optional<zeltest::StoreScope> store;
         if (c.store != Store::None) {
             store.emplace();
-            store->store->pays = c.store == Store::Pays;
+            if (c.store == Store::Refuses) store->script({zel::KPDesktopStore::SheetStep::Fail});
         }
         player().setProgress(20);
         player().useFreeLives();
@@ -469,7 +489,7 @@ TEST_F(MapSceneTest, TheLivesPurchaseEndsInTheOverlaysBoxAndTheMapGoesIdle) {
         ASSERT_TRUE(box);
         EXPECT_EQ(map->mapSceneState(), KPMapScene::kPurchaseRunning);
         if (store) {
-            EXPECT_EQ(store->store->purchases, 1);
+            EXPECT_EQ(store->store->paymentCount(), 1);
         }
         tapOn(*box->activeButton());
         EXPECT_EQ(player().lives()->currentNumberOfLives(), c.lives);

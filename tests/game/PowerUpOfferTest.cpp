@@ -123,7 +123,7 @@ TEST_F(PowerUpOfferTest, TheFirstTakeIsFreeAndTheNextGoesThroughTheStore) {
 
     tapNode(*button);
     EXPECT_EQ(effectsNamed("powerupPurchase.caf"), 1);
-    EXPECT_EQ(store.store->purchases, 0) << "free the first time";
+    EXPECT_EQ(store.store->paymentCount(), 0) << "free the first time";
     EXPECT_EQ(puzzle->limiterAmount(), 5);
     EXPECT_FALSE(scene->gameMode()->gameIsOver());
     EXPECT_FALSE(scene->gameMode()->gameIsWaitingToBeOver());
@@ -133,7 +133,7 @@ TEST_F(PowerUpOfferTest, TheFirstTakeIsFreeAndTheNextGoesThroughTheStore) {
     harness.advance(kSlideSettle);
     EXPECT_GT(card().position().x, 320.0f) << "the card slid off";
 
-    // The moves run out again: the offer now sells, with the cached price.
+    // The moves run out again: the offer now sells, with the cached price until the store's comes.
     zel::KPDefaultHelper::setPriceString("USD 0.99", "powerUpMoves");
     puzzle->setLimiterAmount(0);
     scene->gameBoardDoneAnimating();
@@ -141,11 +141,11 @@ TEST_F(PowerUpOfferTest, TheFirstTakeIsFreeAndTheNextGoesThroughTheStore) {
     scene->offerPowerUpOnLostRound();
     harness.advance(0.6 + kSlideSettle);
     button = card().powerUpButtons()[0];
-    EXPECT_EQ(button->infoLabel()->string(), "USD 0.99");
+    EXPECT_EQ(button->infoLabel()->string(), "$0.99") << "the store's price in its own locale";
 
-    // Cancelled in the store: the card's buttons come back. (The store refuses this purchase
-    // later: a paid one would grant the power-up and answer the offer.)
-    store.store->pays = false;
+    // Cancelled in the store: the card's buttons come back. (The store's sheet cancels this
+    // payment too: a paid one would grant the power-up and answer the offer.)
+    store.script({zel::KPDesktopStore::SheetStep::Cancel});
     tapNode(*button);
     const auto overlay = scene->purchaseOverlay();
     ASSERT_TRUE(overlay && overlay->loadingBox());
@@ -162,11 +162,10 @@ TEST_F(PowerUpOfferTest, TheFirstTakeIsFreeAndTheNextGoesThroughTheStore) {
     if (overlay->failureBox()) overlay->cancelPurchase();
     EXPECT_EQ(puzzle->limiterAmount(), 0);
     EXPECT_TRUE(card().powerUpButtons()[0]->isEnabled()) << "the refused purchase leaves the offer open";
-    store.store->pays = true;
-    const int before = store.store->purchases;
+    const int before = store.store->paymentCount();
     tapNode(*card().powerUpButtons()[0]);
     harness.advance(1.0);
-    EXPECT_EQ(store.store->purchases, before + 1);
+    EXPECT_EQ(store.store->paymentCount(), before + 1);
     ASSERT_TRUE(overlay->successBox());
     tapNode(*overlay->successBox()->activeButton());
     EXPECT_EQ(puzzle->limiterAmount(), 5);
@@ -338,7 +337,8 @@ TEST_F(OutOfLivesTest, AfterTheFreeRefillLivesAreBoughtThroughTheStore) {
     harness.advance(1.0);
     const auto overlay = scene->purchaseOverlay();
     ASSERT_TRUE(overlay && overlay->successBox());
-    EXPECT_EQ(me().lives()->currentNumberOfLives(), 1) << "nothing before Let's Play";
+    EXPECT_EQ(me().lives()->currentNumberOfLives(), 5) << "granted when paid; the box confirms it";
+    EXPECT_TRUE(scene->isLivesPopUpShowing()) << "the round waits for Let's Play";
     overlay->closeSuccess();
     EXPECT_EQ(me().lives()->currentNumberOfLives(), 5);
     EXPECT_FALSE(scene->isLivesPopUpShowing());

@@ -220,7 +220,7 @@ TEST_F(SupplyCrateSceneTest, WithNoCrateTheButtonSellsPacksAndABoughtPackStartsT
     harness.advance(kSlideSettle);
 
     // A refused payment changes nothing: OK closes the overlay, the packs stay up.
-    store.store->pays = false;
+    store.script({zel::KPDesktopStore::SheetStep::Fail});
     tapNode(*purchase->largePack());
     harness.advance(0.5);
     const auto overlay = scene->purchaseOverlay();
@@ -233,11 +233,10 @@ TEST_F(SupplyCrateSceneTest, WithNoCrateTheButtonSellsPacksAndABoughtPackStartsT
     EXPECT_EQ(me().supplyCrateQuantity(), 0);
     EXPECT_FALSE(scene->isWaitingForTouchToStartRound());
 
-    store.store->pays = true;
     tapNode(*purchase->smallPack());
     harness.advance(1.0);
     ASSERT_TRUE(overlay->successBox());
-    EXPECT_EQ(me().supplyCrateQuantity(), 0) << "granted only on Let's Play";
+    EXPECT_EQ(me().supplyCrateQuantity(), 4) << "granted when paid; the box confirms it";
     tapNode(*overlay->successBox()->activeButton());
     EXPECT_EQ(me().supplyCrateQuantity(), 4);
     EXPECT_EQ(card().randomPowerButton()->powerupCountLabel()->string(), "4");

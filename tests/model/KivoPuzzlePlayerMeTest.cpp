@@ -507,6 +507,21 @@ TEST_F(KivoPuzzlePlayerMeTest, FreeLivesRefillFlagMovesWithTheRefillsTutorialFla
     EXPECT_TRUE(KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->isTutorialWatched());
 }
 
+TEST_F(KivoPuzzlePlayerMeTest, GrantedPurchasesAreSavedWithTheRecord) {
+    KivoPuzzlePlayerMe me;
+    ASSERT_TRUE(me.archiveMe());
+    EXPECT_FALSE(KivoPuzzlePlayerMe::player()->hasGrantedPurchase("T-1")) << "a record without the ledger";
+
+    me.recordGrantedPurchase("T-1");
+    me.recordGrantedPurchase("T-2");
+    EXPECT_FALSE(KivoPuzzlePlayerMe::player()->hasGrantedPurchase("T-1")) << "not saved yet";
+    ASSERT_TRUE(me.archiveMe());
+    const auto read = KivoPuzzlePlayerMe::player();
+    EXPECT_TRUE(read->hasGrantedPurchase("T-1"));
+    EXPECT_TRUE(read->hasGrantedPurchase("T-2"));
+    EXPECT_FALSE(read->hasGrantedPurchase("T-3"));
+}
+
 TEST_F(KivoPuzzlePlayerMeTest, CratesUnlockingAndUploadReadiness) {
     KivoPuzzlePlayerMe me;
     me.getSupplyCrates(*KPPurchaseItem::purchaseItemWithProductID("LargeSupplyCratesPack"));

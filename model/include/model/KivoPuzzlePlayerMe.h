@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
     void getSupplyCrates(const KPPurchaseItem& item);
     int supplyCrateQuantity() const { return supplyCrateQuantity_; }
     void setSupplyCrateQuantity(int quantity) { supplyCrateQuantity_ = quantity; }
+    // The purchase ledger: store purchases whose goods this record holds, by transaction id. Saved
+    // with the goods, so a purchase the store hands again is recognised and not granted twice.
+    bool hasGrantedPurchase(const std::string& transactionID) const;
+    void recordGrantedPurchase(const std::string& transactionID);
     // Developer action: every level unlocked; saves.
     void unlockAllPuzzles();
 
@@ -151,6 +156,7 @@ private:
     std::shared_ptr<KivoPuzzle> currentPuzzle_;
     std::shared_ptr<KPQuest> currentQuest_;
     std::optional<double> timeForNextQuest_;
+    std::set<std::string> grantedPurchases_;
 
     // Not archived: when each changed level last changed, so an upload purges only what it sent.
     std::uint64_t changeSerial_ = 0;

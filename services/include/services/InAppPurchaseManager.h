@@ -1,9 +1,20 @@
 #pragma once
-// The store wrapper: product information and payments, through the platform's store. There is no
-// store on the desktop: observing the payment queue is a state, and every product request fails on
-// the next run-loop pass. A program (or a test) may install a store of its own.
+// The store wrapper: the one object between the game and the platform's store. It asks for product
+// information, starts payments, observes the payment queue and turns a product's price into the
+// text the buy buttons show.
+//
+// Every purchased or restored transaction goes through the purchase ledger before it is finished:
+// the goods are put in the player's record together with the transaction's id and the record is
+// saved; only a saved record lets the transaction be finished, so a purchase is neither lost (the
+// store hands an unfinished transaction again at the next start) nor granted twice (the ledger
+// knows it). A transaction is matched to the payment of this run that waits for it (same product);
+// one that no payment waits for (an earlier run's, or a restored one) is granted from the catalogue.
+//
+// No store is installed on a system without one: every product request and payment fails on the
+// next run-loop pass.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,53 +24,123 @@ class InAppPurchaseManager {
 public:
     struct Product {
         std::string productID;
-        double price = 0.0;
-        std::string currencyCode;  // ISO 4217, e.g. "USD"
         std::string localizedTitle;
+        double price = 0.0;
+        // The store locale the price is in ("de_DE"), whatever the process locale.
+        std::string priceLocale;
     };
 
-    // The platform's store. Each call answers exactly once, through one of its two blocks, on the
-    // main thread.
+    struct ProductsReply {
+        std::vector<Product> products;
+        std::vector<std::string> invalidProductIdentifiers;
+        // Set when the request failed (no network, store error); the lists are then empty.
+        std::optional<std::string> error;
+    };
+
+    enum class TransactionState { Purchasing = 0, Purchased = 1, Failed = 2, Restored = 3, Deferred = 4 };
+
+    struct Transaction {
+        std::string transactionID;
+        std::string productID;
+        TransactionState state = TransactionState::Purchasing;
+        // Failed transactions: why (the player's cancel in the sheet included).
+        std::optional<std::string> error;
+        // Restored transactions: the id of the purchase they restore.
+        std::string originalTransactionID;
+
+        // The purchase this transaction stands for: a restored one and its original are one purchase.
+        const std::string& purchaseID() const {
+            return originalTransactionID.empty() ? transactionID : originalTransactionID;
+        }
+    };
+
+    using TransactionObserver = std::function<void(const std::vector<Transaction>&)>;
+
+    // The platform's store. Replies and transaction updates come on the main thread, never from
+    // inside the call that caused them.
     class Store {
     public:
         virtual ~Store() = default;
-        virtual void requestProduct(const std::string& productID, std::function<void(const Product&)> found,
-                                    std::function<void()> failed) = 0;
-        virtual void purchaseProduct(const Product& product, std::function<void()> paid,
-                                     std::function<void()> failed) = 0;
+        virtual bool canMakePayments() const = 0;
+        // Answers exactly once, through `completion`.
+        virtual void requestProducts(const std::vector<std::string>& productIDs,
+                                     std::function<void(const ProductsReply&)> completion) = 0;
+        // The payment queue's one observer. Transactions left unfinished are reported to it again.
+        virtual void setTransactionObserver(TransactionObserver observer) = 0;
+        // One unit of the product; its transaction reaches the observer.
+        virtual void addPayment(const std::string& productID) = 0;
+        virtual void finishTransaction(const std::string& transactionID) = 0;
+        // Completed purchases come to the observer again as restored transactions.
+        virtual void restoreCompletedTransactions() = 0;
     };
+
+    using ProductsSuccess = std::function<void(const std::vector<Product>&)>;
+    // No error: the store answered but knew none of the products.
+    using ProductsFailure = std::function<void(const std::optional<std::string>& error)>;
+    using PaymentFailure = std::function<void(const std::optional<std::string>& error)>;
 
     static InAppPurchaseManager& sharedManager();
 
-    // Starts observing the payment queue (once).
+    // Starts observing the payment queue (once); transactions left unfinished come in then.
     void loadStore();
     bool isObservingPaymentQueue() const { return observing_; }
-    // Not observing, no store installed (tests).
-    void reset() {
-        observing_ = false;
-        store_.reset();
-    }
+    // Not observing, no store installed, nothing waiting (tests).
+    void reset();
 
-    // None by default (the desktop has no store).
-    void setStore(std::shared_ptr<Store> store) { store_ = std::move(store); }
-    // Whether payments are allowed on this system.
-    bool canMakePurchases() const { return true; }
-    // One product's information. Without a store `failure` runs on the next run-loop pass.
-    void requestDataForProduct(const std::string& productID, std::function<void(const Product&)> success,
-                               std::function<void()> failure);
-    // Pays for one unit of the product. Without a store `failure` runs on the next run-loop pass.
-    void purchaseProduct(const Product& product, std::function<void()> success, std::function<void()> failure);
+    // None by default (the desktop has no platform store).
+    void setStore(std::shared_ptr<Store> store);
+    // Whether the store allows payments. With no store nothing forbids them: the product request
+    // fails instead (the store cannot be reached).
+    bool canMakePurchases() const;
 
-    // Product information for every product identifier. No store: `failure` runs (when given) on
-    // the next run-loop pass and `success` never does.
-    void requestAllInAppPurchaseDataWithSuccess(std::function<void(const std::vector<Product>&)> success,
-                                                std::function<void()> failure);
-    // The price with two decimals after its currency code ("USD 0.99").
-    static std::string localizePrice(double price, const std::string& currencyCode);
+    // The six products whose prices are fetched at every activation.
+    static std::vector<std::string> getAllProductIdentifiers();
+    // Each request answers its own blocks. The products come sorted by price, highest first; a
+    // reply with none of them runs `failure` with no error.
+    void requestAllInAppPurchaseDataWithSuccess(ProductsSuccess success, ProductsFailure failure);
+    void requestDataForProduct(const std::string& productID, ProductsSuccess success, ProductsFailure failure);
+    // The latest reply that held a product, sorted.
+    const std::vector<Product>& products() const { return products_; }
+
+    // Pays for one unit of the product. Once the store reports it purchased, `grant` puts the
+    // goods in the player's record (none: the catalogue's goods), the ledger saves the record,
+    // then `success` runs. `failure` runs when the payment fails or is cancelled in the sheet.
+    // The blocks stay with the wrapper until the payment ends, whoever started it.
+    void purchaseProduct(const Product& product, std::function<void()> grant, std::function<void()> success,
+                         PaymentFailure failure);
+    void restoreCompletedTransactions();
+    // Payments started and not yet ended.
+    std::size_t waitingPaymentCount() const { return waiting_.size(); }
+
+    // The price as currency text of its store locale ("$0.99", "0,99 €", "¥120").
+    static std::string localizePrice(double price, const std::string& priceLocale);
 
 private:
+    struct WaitingPayment {
+        std::string productID;
+        std::string transactionID;  // empty until the store reports the payment's transaction
+        std::function<void()> grant;
+        std::function<void()> success;
+        PaymentFailure failure;
+    };
+
+    void requestProducts(std::vector<std::string> productIDs, ProductsSuccess success, ProductsFailure failure);
+    void handleProductsReply(const ProductsReply& reply, const ProductsSuccess& success,
+                             const ProductsFailure& failure);
+    void observeStore();
+    void paymentQueueUpdatedTransactions(const std::vector<Transaction>& transactions);
+    void transactionWaiting(const Transaction& transaction);
+    void transactionPurchased(const Transaction& transaction);
+    void transactionFailed(const Transaction& transaction);
+    std::optional<WaitingPayment> takeWaitingPayment(const Transaction& transaction);
+    WaitingPayment* findWaitingPayment(const Transaction& transaction);
+
     bool observing_ = false;
     std::shared_ptr<Store> store_;
+    std::vector<Product> products_;
+    std::vector<WaitingPayment> waiting_;
+    // Bumped by reset and by a new store, so a store's late answers to an earlier one do nothing.
+    int storeGeneration_ = 0;
 };
 
 }  // namespace zel

@@ -9,7 +9,8 @@
 // also show their crate count); and the button of a power-up's product, which shows the power-up's
 // two first-time texts in place of price and title while its free first use is not spent.
 //
-// Prices come from the price cache only: no store on this system answers a product request.
+// A price shows from the price cache at once; a button that asks the store for its product's price
+// (`updatePriceLabelForProductId`) caches the store's answer and shows it on its own label.
 //
 // The button is S by S (60 points, large 90; doubled on an iPad), anchored at its centre like
 // every framework button; the labels hang above and below it. While a touch is on it (enabled
@@ -46,7 +47,8 @@ public:
     static std::shared_ptr<KPPurchaseButton> buttonWithPowerUp(std::shared_ptr<KivoPuzzlePowerUp> powerUp,
                                                                bool isLarge);
 
-    // The price label shows the cached price text of the product ("" when none is cached).
+    // The price label shows the cached price text of the product ("" when none is cached), then the
+    // store's price once it answers with that product; a failed request leaves the label.
     void updatePriceLabelForProductId(const std::string& productID);
     // The small, extra-large and super-large crate packs (the packs the crate purchase sells).
     static bool isCratePackProduct(const std::string& productID);

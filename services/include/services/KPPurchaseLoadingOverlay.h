@@ -7,8 +7,12 @@
 // The overlay never adds or removes itself: it tells its delegate (held weakly), which puts it into
 // its scene on `purchaseOverlayShown` and takes it out on `purchaseOverlayHidden`. Each purchase
 // starts from a clean overlay. The first result stands: a failure that arrives after a result box
-// is up changes nothing. Cancel stops nothing under way: a late outcome still shows its box (and
-// asks the delegate to show the overlay again), so a payment made after Cancel is still granted.
+// is up changes nothing.
+//
+// The goods are granted when the store reports the payment made, before the success box shows:
+// the box confirms a grant already saved, and Let's Play only runs the caller's success block.
+// Cancel abandons the product request only: once the payment runs, its outcome still grants
+// (the store wrapper holds the grant, whatever becomes of the overlay) and still shows its box.
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,12 +34,16 @@ public:
     void setDelegate(const std::shared_ptr<KPPurchaseLoadingOverlayDelegate>& delegate) { delegate_ = delegate; }
     std::shared_ptr<KPPurchaseLoadingOverlayDelegate> delegate() const { return delegate_.lock(); }
 
-    void purchaseItemWithIdentifier(const std::string& productID, Block success, Block failure);
+    // `grant` puts the goods in the player's record once the payment is made (none: the catalogue's
+    // goods); `success` runs on Let's Play, `failure` on the OK of a failure box.
+    void purchaseItemWithIdentifier(const std::string& productID, Block success, Block failure,
+                                    Block grant = nullptr);
 
     // Run by Cancel when set.
     void setPurchaseCancel(Block cancel) { purchaseCancel_ = std::move(cancel); }
 
-    // The loading box's Cancel: the box goes at once; only the cancel block runs.
+    // The loading box's Cancel: the box goes at once; only the cancel block runs. A product request
+    // under way is abandoned; a payment under way goes on.
     void cancelLoad();
     // OK of a failure box: the failure block runs (when given).
     void cancelPurchase();
@@ -70,8 +78,10 @@ private:
     std::shared_ptr<PopUpMessagesWithButtonForOverlay> failureBox_;
     std::shared_ptr<PopUpMessagesWithButtonForOverlay> successBox_;
     std::weak_ptr<KPPurchaseLoadingOverlayDelegate> delegate_;
-    // Bumped by every purchase, so the store's late answers to an earlier one do nothing.
+    // Bumped by every purchase (and by a Cancel before the payment), so the store's late answers
+    // to an earlier or abandoned request do nothing.
     int purchaseNumber_ = 0;
+    bool paymentRunning_ = false;
 };
 
 }  // namespace zel

@@ -1,6 +1,8 @@
 #include "zelvane/ZelvaneProgram.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <memory>
 #include <typeinfo>
 
@@ -25,9 +27,11 @@
 #include "sdl/DesktopUrlOpener.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
+#include "services/InAppPurchaseManager.h"
+#include "services/KPDesktopStore.h"
 #include "services/KPFacebookManager.h"
-#include "services/KPSocialNetworkStandIn.h"
 #include "services/KPNetworkServices.h"
+#include "services/KPSocialNetworkStandIn.h"
 #include "services/LocalyticsEventsManager.h"
 #include "services/PlayerServicesInstall.h"
 #include "ui/KPThemeManager.h"
@@ -92,6 +96,25 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     return 0;
 }
 
+// The desktop's store. ZELVANE_STORE_SHEET scripts its payment sheet, one comma-separated step per
+// payment ("approve", "cancel", "fail", "defer", "quit"); it approves without one.
+std::shared_ptr<zel::KPDesktopStore> makeDesktopStore() {
+    auto store = zel::KPDesktopStore::create();
+    const char* script = std::getenv("ZELVANE_STORE_SHEET");
+    if (!script) return store;
+    std::deque<zel::KPDesktopStore::SheetStep> steps;
+    std::istringstream names(script);
+    for (std::string name; std::getline(names, name, ',');) {
+        if (const auto step = zel::KPDesktopStore::sheetStepNamed(name)) {
+            steps.push_back(*step);
+        } else {
+            plat::logError("ZELVANE_STORE_SHEET: no sheet step \"{}\"", name);
+        }
+    }
+    store->setSheetScript(std::move(steps));
+    return store;
+}
+
 }  // namespace
 
 void installProcessServices() {
@@ -103,6 +126,7 @@ void installProcessServices() {
     installLevelExit();
     // No social network answers on the desktop: a login ends in its failure message.
     if (auto* network = zel::KPFacebookManager::standIn()) network->setRefusesLogins(true);
+    zel::InAppPurchaseManager::sharedManager().setStore(makeDesktopStore());
 }
 
 std::shared_ptr<zel::AppDelegate> launch(double launchTime) {

@@ -1,0 +1,20 @@
+#pragma once
+// What a store product gives when the catalogue alone decides: a purchase that no buy of this run
+// waits for (paid in an earlier run, or restored), and the lives and crate packs wherever sold.
+// The goods go into the local player's record without saving it: the purchase ledger saves the
+// record together with the purchase. Every grant is reported as a purchase to analytics.
+#include <string>
+
+namespace zel {
+
+class KivoPuzzle;
+
+class KPPurchaseGrant {
+public:
+    // Lives: refilled to the maximum, the lives refill counted as explained. Crate packs: their
+    // quantity added to the supply crates. A power-up is given by the level that sold it; with no
+    // such level there is nothing to put it into, so only the purchase is reported (false).
+    static bool grantFromCatalogue(const std::string& productID, const KivoPuzzle* puzzle = nullptr);
+};
+
+}  // namespace zel
