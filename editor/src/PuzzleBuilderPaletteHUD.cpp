@@ -64,6 +64,9 @@ void PuzzleBuilderPaletteHUD::build() {
     setProperties();
     addZezuPalette();
     addGridPalette();
+    addStarsPalette();
+    addSpawnPalette();
+    addGoalsPalette();
     setActivePosition({width / 2.0f + sized(kStripWidth) / 2.0f, height / 2.0f});
     setInactivePosition({width + boundingBox().size.width / 2.0f, height / 2.0f});
 }

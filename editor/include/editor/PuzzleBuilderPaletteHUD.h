@@ -8,14 +8,21 @@
 // The menu holds the edited values (grid size, star thresholds, limiter, mode, goals) in its
 // working fields, taken from the level once when it is built; the editor reads them when one of
 // the apply buttons is pressed and sets those buttons' handlers. Panels switch without resetting
-// anything: "Back" keeps every edit.
+// anything: "Back" keeps every edit. The stars panel edits the star thresholds, the limiter and the
+// mode; the goals panel the goal list (a row per goal of the level, then rows made from the
+// palette's templates up to five, each switched on or off) and each goal's type and target, which
+// change the goal object at once; the spawn panel shows the palette's spawn swatches, which the
+// editor switches when they are touched. Steps have no bounds: thresholds, limiter and targets
+// may go below zero.
 //
 // Geometry (points; iPad values double, in brackets): w and h the screen. The menu is
 // (w - 50 [100]) x h, anchored at its lower-left corner with all content centred on its origin;
 // active at (w/2 + 25 [50], h/2), so it covers the screen from x 50 [100]; inactive at
 // (w + half its width, h/2), just beyond the right edge. The panel in view stands at y 0 in the
 // menu, hidden panels at -(h + 10), below the screen.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +57,13 @@ public:
     void setProperties();
     void addZezuPalette();
     void addGridPalette();
+    void addStarsPalette();
+    void addSpawnPalette();
+    void addGoalsPalette();
+    // One goal's row, not yet in a parent: icon (taps cycle the type), "▼", target, "▲", "☻" to
+    // put the goal in the working list and "☠" to take it out.
+    std::shared_ptr<fw::Node> addGoalManipulatorWithPuzzleGoal(const std::shared_ptr<KivoPuzzleGoal>& goal,
+                                                               bool active);
 
     // Hides the current panel and drops this one in from above the screen; it becomes current.
     void transitionPaletteToActivePosition(const std::shared_ptr<fw::Node>& panel);
@@ -59,6 +73,21 @@ public:
     // The grid panel's arrows: the count moves by the step only while it stays in 2 to 8.
     void updateColCount(fw::Label& label, int step);
     void updateRowCount(fw::Label& label, int step);
+    // Star 1, 2 or any other number for the third.
+    void updateStarAmount(fw::Label& label, int step, int star);
+    void updateLimiterAmount(fw::Label& label, int step);
+    // The next mode of the palette's types, after the last the first.
+    void tickModeType(fw::Label& label);
+    // "MOVES", "TIME", "FIXED"; none for another code.
+    static std::optional<std::string> getStringForModeType(int modeType);
+    void updateGoalTargetAmount(fw::Label& label, int step, KivoPuzzleGoal& goal);
+    // The goal takes the type of the template after its own, after the last the first (a type
+    // outside the templates takes the first); the button shows the new icon.
+    void tickGoalIconButton(KPBuilderButton& iconButton, KivoPuzzleGoal& goal);
+    // Lights one button and dims the other; `active` puts the goal at the end of the working list
+    // (once), otherwise takes it out. Membership is by object.
+    void switchGoal(fw::Label& label, bool active, const std::shared_ptr<KivoPuzzleGoal>& goal, fw::Node& lit,
+                    fw::Node& dimmed);
 
     // ---- working fields ---------------------------------------------------------------------
     int modifiedLimiterAmount() const { return modifiedLimiterAmount_; }
@@ -120,6 +149,11 @@ protected:
     // Adds the panel to the menu and parks it out of view.
     void addHiddenPanel(const std::shared_ptr<fw::Node>& panel);
     std::weak_ptr<PuzzleBuilderPaletteHUD> weakSelf();
+    // "Back" of the stars, spawn and goals panels: a console line and the main panel.
+    std::shared_ptr<KPBuilderButton> backButton();
+    // An arrow that acts on the menu and a label, both held weakly.
+    std::shared_ptr<KPBuilderButton> labelArrow(const char* title, const std::shared_ptr<fw::Label>& shown,
+                                                std::function<void(PuzzleBuilderPaletteHUD&, fw::Label&)> act);
 
 private:
     void build();
