@@ -85,8 +85,8 @@ std::vector<std::string> TraceHelper::boardLines(const KivoGameBoardGrid* board,
 
 void TraceHelper::printBasicSnapShotOfTheBoardWithMessage(const std::string& message, const KivoGameBoardGrid* board,
                                                           bool showIdeal) const {
-    plat::logDebug("{}", message);
-    for (const auto& line : boardLines(board, showIdeal)) plat::logDebug("{}", line);
+    plat::logInfo("{}", message);
+    for (const auto& line : boardLines(board, showIdeal)) plat::logInfo("{}", line);
 }
 
 }  // namespace zel

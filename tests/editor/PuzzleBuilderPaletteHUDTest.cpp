@@ -52,6 +52,24 @@ TEST_F(PuzzleBuilderPaletteHUDIPadTest, RestsRightOfAHundredPointStrip) {
     expectGeometry(*menuFor(zeltest::editedLevel()), 100.0f);
 }
 
+TEST_F(PuzzleBuilderPaletteHUDTest, SlidesInAndOutKeepingItsPanelAndEdits) {
+    const auto built = menuFor(zeltest::editedLevel());
+    built->transitionOnScreenWithDelay(0.0f);
+    settle();
+    EXPECT_EQ(built->position(), built->activePosition());
+    press(built->editGridButton());
+    press(buttonsTitled(*built->gridPalette(), "\u25BC").at(1));
+    built->transitionOffScreenWithDelay(0.0f);
+    settle();
+    EXPECT_EQ(built->position(), built->inactivePosition());
+    built->transitionOnScreenWithDelay(0.0f);
+    settle();
+    EXPECT_EQ(built->position(), built->activePosition());
+    EXPECT_EQ(built->currentPalette(), built->gridPalette()) << "opens again on the panel it closed on";
+    EXPECT_EQ(built->gridPalette()->positionY(), 0.0f);
+    EXPECT_EQ(built->modifiedRowCount(), 2);
+}
+
 TEST_F(PuzzleBuilderPaletteHUDTest, WorkingFieldsComeFromTheLevel) {
     const auto built = menuFor(zeltest::editedLevel(5, 3));
     EXPECT_EQ(built->modifiedModeType(), kTimed);

@@ -28,7 +28,7 @@ public:
     Snapshot retrieveBasicSnapShotOfBoard(const KivoGameBoardGrid* board, bool showIdeal) const;
     // One line per board row, top row first, each the row's cell texts joined without separator.
     std::vector<std::string> boardLines(const KivoGameBoardGrid* board, bool showIdeal) const;
-    // The message and then the lines to the log (debug).
+    // The message and then the lines to the log.
     void printBasicSnapShotOfTheBoardWithMessage(const std::string& message, const KivoGameBoardGrid* board,
                                                  bool showIdeal = false) const;
 };
