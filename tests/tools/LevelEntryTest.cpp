@@ -63,6 +63,7 @@ TEST(LevelEntryTest, BadOptionsAreRefusedWithWhatIsWrong) {
         {{"--level", "3", "--seed", "4294967296"}, "--seed wants"},
         {{"--level", "3", "--seed", "x"}, "--seed wants"},
         {{"--level", "3", "--seed"}, "wants a value"},
+        {{"--level", "3", "--dump-board"}, "work with --headless"},
     };
     for (const Bad& b : bad) {
         std::string joined;
@@ -72,6 +73,18 @@ TEST(LevelEntryTest, BadOptionsAreRefusedWithWhatIsWrong) {
         EXPECT_FALSE(zelvane::parseLevelEntryOptions(b.args, error).has_value());
         EXPECT_NE(error.find(b.says), std::string::npos) << error;
     }
+}
+
+TEST(LevelEntryTest, TheBoardDumpIsAFlagAmongTheFingerSteps) {
+    std::string error;
+    const auto options = zelvane::parseLevelEntryOptions(
+        {"--level", "4", "--headless", "--wait", "1", "--dump-board", "--drag", "0:0,0:1"}, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_TRUE(options->dumpBoard);
+    EXPECT_EQ(options->steps.size(), 2u) << "the steps around it are read as before";
+    const auto without = zelvane::parseLevelEntryOptions({"--level", "4", "--headless"}, error);
+    ASSERT_TRUE(without.has_value()) << error;
+    EXPECT_FALSE(without->dumpBoard);
 }
 
 TEST(LevelEntryTest, ASeedIsTakenInAWindowAndHeadless) {

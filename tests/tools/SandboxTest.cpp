@@ -266,6 +266,21 @@ TEST(SandboxTest, ThePiecesPageStepsThroughTheWorlds) {
     }
 }
 
+// The editor menu page steps through the menu's five panels, a screenshot of each at rest.
+TEST(SandboxTest, TheEditorMenuPageShowsEveryPanel) {
+    const plat::ScratchFolder scratch("sandbox-editor");
+    const int page = sandbox::SandboxPage::editorMenuPageIndex();
+    ::testing::internal::CaptureStdout();
+    const int code = sandbox::runSandbox("zelvane-sandbox", {"--headless", "--frames", "2", "--device", "phone", "--page",
+                                                            std::to_string(page + 1), "--screenshot",
+                                                            plat::joinPath(scratch.path(), "menu.png")});
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    for (const char* panel : {"main", "grid", "spawn", "goals", "stars"}) {
+        EXPECT_TRUE(plat::fileExists(plat::joinPath(scratch.path(), std::string("menu-") + panel + ".png"))) << panel;
+    }
+}
+
 TEST(SandboxTest, TheTabButtonTurnsThePagesRoundAndRound) {
     headless::HeadlessHost host(plat::DeviceClass::Phone, headless::HeadlessHost::Drawing::OnDemand);
     host.runScene(sandbox::SandboxPage::create(0));

@@ -40,6 +40,7 @@ constexpr PageEntry kPages[] = {
     {"Supply crates", buildCratesPage, replayCratesPage},
     {"End of a level: cards", buildEndCardsPage, replayEndCardsPage},
     {"Side menu", buildSideMenuPage, replaySideMenuPage},
+    {"Level editor menu", buildEditorMenuPage, replayEditorMenuPage},
 };
 
 }  // namespace
@@ -49,6 +50,13 @@ int SandboxPage::pageCount() { return static_cast<int>(std::size(kPages)); }
 int SandboxPage::boardPageIndex() {
     for (int i = 0; i < pageCount(); ++i) {
         if (kPages[i].build == buildBoardPage) return i;
+    }
+    return 0;
+}
+
+int SandboxPage::editorMenuPageIndex() {
+    for (int i = 0; i < pageCount(); ++i) {
+        if (kPages[i].build == buildEditorMenuPage) return i;
     }
     return 0;
 }

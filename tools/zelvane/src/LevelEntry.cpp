@@ -9,6 +9,7 @@
 #include "cli/CommandLine.h"
 #include "board/BoardSpriteSheets.h"
 #include "board/KivoGameBoardGrid.h"
+#include "editor/TraceHelper.h"
 #include "fw/AudioEngine.h"
 #include "fw/Director.h"
 #include "fw/Label.h"
@@ -39,6 +40,7 @@ namespace {
 constexpr std::uint64_t kDefaultHeadlessFrames = 60;
 constexpr double kMaxWait = 3600.0;
 constexpr const char* kTutorialNames = "Basics, Squares, Bomb or Bombs, Long Connections, Quests";
+constexpr const char* kDumpBoard = "--dump-board";
 
 using cli::parseNumber;
 
@@ -134,6 +136,18 @@ void printState(const std::shared_ptr<fw::Scene>& scene) {
     }
 }
 
+// The board as text, top row first, each zezu where it rests or is falling to.
+void printBoard(const std::shared_ptr<fw::Scene>& scene) {
+    const auto board = boardOf(scene);
+    if (!board) {
+        std::fprintf(stderr, "%s: no board on the screen\n", kDumpBoard);
+        return;
+    }
+    for (const auto& line : zel::TraceHelper::sharedInstance().boardLines(board.get(), true)) {
+        std::printf("%s\n", line.c_str());
+    }
+}
+
 void runDrag(headless::HeadlessHost& host, const FingerStep& step) {
     const auto board = boardOf(host.director().runningScene());
     if (!board) {
@@ -168,6 +182,7 @@ int runHeadless(const std::string& program, const LevelEntryOptions& options, co
     }
     host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
     printState(host.director().runningScene());
+    if (options.dumpBoard) printBoard(host.director().runningScene());
     if (options.screenshot.empty()) return 0;
     return cli::reportScreenshot(program, options, host.writeScreenshot(options.screenshot));
 }
@@ -226,6 +241,9 @@ std::string levelEntryUsage(const std::string& program) {
            "  --tap X,Y          tap at the point X,Y (points from the top-left corner, as --taps)\n"
            "  --drag R:C,R:C,... press on board cell R:C (row 0 at the bottom), move over the others, lift\n"
            "  --screenshot FILE  with --headless: write the last frame to FILE as PNG\n"
+           "  --dump-board       with --headless: print the board as text after the state line, top row\n"
+           "                     first (a zezu shows its colour index, [\u2666] anchor, [\u00A5] fire; a tile\n"
+           "                     that changes its cell hides it)\n"
            "The start card waits for a tap anywhere: --wait 0.3 --tap 160,240 --wait 1 starts the round.\n"
            "Headless runs end with one line on the level: limiter, score, goals, round (\"waiting for\n"
            "start\" while the start card waits).\n";
@@ -233,6 +251,15 @@ std::string levelEntryUsage(const std::string& program) {
 
 std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error) {
     LevelEntryOptions options;
+    // The one option without a value, taken out before the others are read.
+    std::vector<std::string> valued;
+    for (const auto& arg : args) {
+        if (arg == kDumpBoard) {
+            options.dumpBoard = true;
+        } else {
+            valued.push_back(arg);
+        }
+    }
     bool levelGiven = false;
     const std::vector<cli::ValueOption> own{
         cli::seedOption(options.seed),
@@ -283,14 +310,14 @@ std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::s
              return true;
          }},
     };
-    if (!cli::parseOptions(args, options, own, error)) return std::nullopt;
+    if (!cli::parseOptions(valued, options, own, error)) return std::nullopt;
     if (options.help) return options;
     if (!levelGiven && options.tutorial.empty()) {
         error = "--level wants a level number from 1";
         return std::nullopt;
     }
-    if (!options.headless && (!options.screenshot.empty() || !options.steps.empty())) {
-        error = "--screenshot and the finger steps work with --headless";
+    if (!options.headless && (!options.screenshot.empty() || !options.steps.empty() || options.dumpBoard)) {
+        error = "--screenshot, --dump-board and the finger steps work with --headless";
         return std::nullopt;
     }
     return options;

@@ -57,6 +57,11 @@ void buildSideMenuPage(fw::Scene& page);
 // Headless: screenshots of the in-level form ("-level"), the map form ("-map") and its opened
 // tutorials list ("-tutorials").
 void replaySideMenuPage(headless::HeadlessHost& host, const std::string& screenshot);
+// The level editor's side menu for a registered level, slid in, with a button in the strip that
+// steps through its panels (main, grid, spawn, goals, stars).
+void buildEditorMenuPage(fw::Scene& page);
+// Headless: a screenshot of each panel at rest ("-main", "-grid", "-spawn", "-goals", "-stars").
+void replayEditorMenuPage(headless::HeadlessHost& host, const std::string& screenshot);
 // A way into a toolkit base scene and back, and the music cross-fade between world tracks.
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.

@@ -4,7 +4,7 @@
 // a scripted finger and a screenshot.
 //
 //   zelvane --level N [--device NAME] [--frames N] [--seed N]
-//           [--headless [--wait S] [--tap X,Y] [--drag R:C,R:C,...] ... [--screenshot FILE]]
+//           [--headless [--wait S] [--tap X,Y] [--drag R:C,R:C,...] ... [--screenshot FILE] [--dump-board]]
 //   zelvane --tutorial NAME [--level N] [the same options]
 //
 // A tutorial pack plays first and hands over to level N's gameplay scene, as before a level on the
@@ -17,7 +17,8 @@
 // (row 0 at the bottom, column 0 on the left), moves over the others one frame each and lifts.
 // The start card waits for a tap anywhere: `--wait 0.3 --tap 160,240 --wait 1` starts the round.
 // The run ends with one line on the level's state (limiter, score, goals, round: "waiting for
-// start" while the start card waits).
+// start" while the start card waits); --dump-board then prints the board as text, one line per row
+// from the top, each zezu in the cell it rests in or is falling to.
 //
 // Unseeded, every run draws a new board. --seed N seeds every random source before the first scene,
 // so a headless run with the same seed and the same finger steps plays the same game.
@@ -50,6 +51,7 @@ struct LevelEntryOptions : cli::CommonOptions {
     std::string tutorial;  // a tutorial pack's name; empty: none
     std::vector<FingerStep> steps;
     std::optional<std::uint32_t> seed;  // none: the random sources start as they would
+    bool dumpBoard = false;             // headless: print the board as text at the end
 };
 
 // The registered tutorial pack with that key or with that title in the side menu's list ("Bomb"
