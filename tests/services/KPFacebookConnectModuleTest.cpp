@@ -10,7 +10,9 @@
 #include "fw/Label.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RunLoop.h"
 #include "services/GCManager.h"
+#include "services/GameCenterStandIn.h"
 #include "services/KPFacebookConnectModule.h"
 #include "services/KPScrollableLeaderBoardNode.h"
 #include "ui/KPCallToActionButton.h"
@@ -167,9 +169,13 @@ TEST_F(KPFacebookConnectModuleTest, ThePlaceholderTitleDoesNothing) {
 }
 
 TEST_F(KPFacebookConnectModuleTest, AnOpenedSessionSavesThePlayerAndReportsTheAchievement) {
+    GCManager::setGameCenter(nullptr);
+    GCManager::standIn()->signIn("ann");
     auto module = panel();
     openSession();
+    for (int pass = 0; pass < 4; ++pass) plat::RunLoop::main().runDue();  // Game Center answers later
     EXPECT_EQ(GCManager::sharedManager().earnedAchievementCache().value().at("ConnectToFacebook"), 100.0);
+    GCManager::setGameCenter(nullptr);
 }
 
 TEST_F(KPFacebookConnectModuleTest, LeaderboardModeInvitesUntilConnectedThenShowsTheStrip) {
