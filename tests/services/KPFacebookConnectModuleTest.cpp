@@ -11,6 +11,7 @@
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
 #include "services/GCManager.h"
 #include "services/GameCenterStandIn.h"
 #include "services/KPFacebookConnectModule.h"
@@ -155,7 +156,8 @@ TEST_F(KPFacebookConnectModuleTest, TappingDisconnectShowsDisconnectedThenTheCon
     EXPECT_FALSE(social().isConnected());
     EXPECT_EQ(module->resultMessageLabel()->string(), "Disconnected.");
     EXPECT_EQ(player().facebookId(), std::nullopt);
-    EXPECT_TRUE(players().hasArchivedFriends()) << "the cached reply stays for the next connection";
+    EXPECT_TRUE(plat::UserDefaults::standard().objectForKey(KivoPuzzlePlayerManager::kFriendsAndMeKey))
+        << "the cached reply stays for the next connection";
     harness->advance(3.1);
     EXPECT_EQ(module->btnFacebookConnect()->title(), " Facebook Connect ");
     EXPECT_TRUE(module->btnFacebookConnect()->isVisible());
