@@ -9,6 +9,7 @@
 #include "app/AnalyticsScreens.h"
 #include "app/AppDelegate.h"
 #include "board/KivoGameBoardGrid.h"
+#include "dbus/FreedesktopNotifier.h"
 #include "game/KivoGameDirector.h"
 #include "fw/Application.h"
 #include "fw/AudioEngine.h"
@@ -19,6 +20,7 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UrlOpener.h"
@@ -71,6 +73,8 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     plat::setUrlOpener(sdl::openUrlOnDesktop);
+    // The lives notification goes to the desktop's notification service.
+    plat::setDesktopNotifier(std::make_shared<dbus::FreedesktopNotifier>());
     installProcessServices();
     const auto delegate = launch(launchTime);
     fw::Director::shared().runWithScene(delegate->startScene());
@@ -80,6 +84,7 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     fw::Director::resetShared();
     fw::Application::shared().setDelegate(nullptr);
     plat::setUrlOpener(nullptr);
+    plat::setDesktopNotifier(nullptr);
     fw::installAudioEngine(nullptr);
     return 0;
 }
