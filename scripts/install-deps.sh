@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev ca-certificates
+  libglib2.0-dev dbus-daemon
   fonts-dejavu-core fonts-dejavu-extra tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -25,6 +25,7 @@
 #include "services/KPDatabaseConnectionManager.h"
 #include "services/KPFacebookManager.h"
 #include "services/KPLocalNotificationsManager.h"
+#include "services/LocalNotificationScheduler.h"
 #include "services/KPServiceKeys.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPDeviceHelper.h"
@@ -161,13 +162,14 @@ void AppDelegate::applicationDidBecomeActive(fw::Application& application) {
     analytics.startSession();
     analytics.tagEventAppOpened();
     auto& notifications = KPLocalNotificationsManager::sharedManager();
-    if (KPDeviceHelper::deviceVersionIsGreaterThanOrEqualTo("8.0")) {
-        // The desktop grants no notification settings, so no answer comes.
-        plat::logDebug("notifications: settings for badge and alert asked for");
-    } else {
-        notifications.setApplicationBadgeNumber(0);
-        notifications.deleteFullLifeRegenNotifications();
-    }
+    // The desktop's settings are known at once (a notification service on the session bus), so
+    // the return cancels the lives notification here, as the settings' answer does elsewhere; the
+    // notifications toggle is the player's own and stays as it is.
+    const bool badgeAllowed = !KPDeviceHelper::deviceVersionIsGreaterThanOrEqualTo("8.0") ||
+                              (LocalNotificationScheduler::shared().currentNotificationTypes() &
+                               LocalNotificationScheduler::Badge) != 0;
+    if (badgeAllowed) notifications.setApplicationBadgeNumber(0);
+    notifications.deleteFullLifeRegenNotifications();
     InstallAttributionTracker::sharedTracker().measureSession();
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationAppBecomeActive);
     playerMe()->setCurrentPuzzle(nullptr);

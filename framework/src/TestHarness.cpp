@@ -101,7 +101,11 @@ void TestHarness::step(int frames) {
         }
         lastFrameTime_ = frameBase_ + static_cast<double>(++framesSinceBase_) * Director::kFrameInterval;
         clock_->setNow(lastFrameTime_);
-        if (director().isAnimating()) director().mainLoop(Director::kFrameInterval);
+        if (director().isAnimating()) {
+            director().mainLoop(Director::kFrameInterval);
+        } else {
+            plat::RunLoop::main().runDatedCalls();  // in the background dates still come
+        }
     }
 }
 

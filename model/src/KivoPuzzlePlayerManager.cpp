@@ -1,6 +1,8 @@
 #include "model/KivoPuzzlePlayerManager.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include "ReplyNumber.h"
@@ -131,23 +133,36 @@ void KivoPuzzlePlayerManager::archiveFriendsAndMe(const plat::Value& reply) {
     const plat::Value used = usedPartOfReply(reply);
     auto& store = plat::UserDefaults::standard();
     store.setObject(used, kFriendsAndMeKey);
+    if (const auto& owner = playerMe_->facebookId()) {
+        store.setObject(plat::Value(*owner), kFriendsAndMeOwnerKey);
+    } else {
+        store.removeObjectForKey(kFriendsAndMeOwnerKey);
+    }
     store.synchronize();
     playerServices()->storeFriendsAndMe(used);
 }
 
 bool KivoPuzzlePlayerManager::hasArchivedFriends() const {
-    return plat::UserDefaults::standard().objectForKey(kFriendsAndMeKey).has_value();
+    const auto& store = plat::UserDefaults::standard();
+    if (!store.objectForKey(kFriendsAndMeKey)) return false;
+    // A cache written before owners were kept has none: it cannot be told to be this account's.
+    const auto owner = store.objectForKey(kFriendsAndMeOwnerKey);
+    const std::optional<std::string> cachedFor =
+        owner && owner->isString() ? std::optional<std::string>(owner->asString()) : std::nullopt;
+    return cachedFor == playerMe_->facebookId();
 }
 
 void KivoPuzzlePlayerManager::clearFriendsData() {
     playerFriends_.clear();
     auto& store = plat::UserDefaults::standard();
     store.removeObjectForKey(kFriendsAndMeKey);
+    store.removeObjectForKey(kFriendsAndMeOwnerKey);
     store.synchronize();
     playerServices()->storeFriendsAndMe(plat::Value());
 }
 
 void KivoPuzzlePlayerManager::unArchiveFriendsAndMe() {
+    if (!hasArchivedFriends()) return;
     if (const auto cached = plat::UserDefaults::standard().objectForKey(kFriendsAndMeKey)) parseFriendsAndMe(*cached);
 }
 

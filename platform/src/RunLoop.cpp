@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/GameClock.h"
 
 namespace plat {
@@ -40,7 +41,33 @@ CallId RunLoop::performAfterDelay(double seconds, std::function<void()> fn) {
     return insert(due, Entry{nextId_++, currentPass_, std::move(fn), nullptr});
 }
 
+CallId RunLoop::performAtDate(double date, std::function<void()> fn) {
+    const CallId id = nextId_++;
+    dated_.push_back(DatedCall{id, date, std::move(fn)});
+    return id;
+}
+
+void RunLoop::runDatedCalls() {
+    // Taken out before any runs: a call may schedule or cancel dated calls.
+    const double now = processClock().now();
+    std::vector<DatedCall> due;
+    for (auto it = dated_.begin(); it != dated_.end();) {
+        if (it->date <= now) {
+            due.push_back(std::move(*it));
+            it = dated_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& call : due) call.call();
+}
+
 void RunLoop::cancel(CallId id) {
+    const auto dated = std::find_if(dated_.begin(), dated_.end(), [id](const DatedCall& call) { return call.id == id; });
+    if (dated != dated_.end()) {
+        dated_.erase(dated);
+        return;
+    }
     auto it = keysById_.find(id);
     if (it == keysById_.end()) return;
     auto entry = entries_.find(it->second);
@@ -127,6 +154,7 @@ void RunLoop::runPosted() {
 
 void RunLoop::runDue() {
     runPosted();
+    runDatedCalls();
     const std::uint64_t outerPass = currentPass_;
     currentPass_ = ++passCounter_;
     const double now = gameClock().now();
@@ -163,7 +191,7 @@ void RunLoop::runDue() {
 
 std::size_t RunLoop::pendingCount() const {
     const std::lock_guard<std::mutex> lock(postedMutex_);
-    return entries_.size() + posted_.size();
+    return entries_.size() + dated_.size() + posted_.size();
 }
 
 double RunLoop::nextDue() const {
@@ -183,6 +211,7 @@ void RunLoop::reset() {
         const std::lock_guard<std::mutex> lock(postedMutex_);
         posted.swap(posted_);
     }
+    std::vector<DatedCall> droppedDated = std::exchange(dated_, {});
     std::map<Key, Entry> dropped = std::exchange(entries_, {});
     keysById_.clear();
     for (auto& [key, entry] : dropped) {

@@ -7,40 +7,11 @@
 #include "model/KivoPuzzlePostcard.h"
 #include "platform/Log.h"
 #include "platform/Localization.h"
+#include "services/GameCenterStandIn.h"
 
 namespace zel {
-namespace {
 
-// No Game Center on the desktop: a store of what was reported, which confirms every report.
-class LocalGameCenter : public GCManager::GameCenter {
-public:
-    bool isAvailable() const override { return true; }
-    bool isLocalPlayerAuthenticated() const override { return false; }
-    void setAuthenticateHandler(std::function<void()>) override {}
-    void loadAchievements(std::function<void(std::optional<GCManager::Achievements>)> done) override { done(stored_); }
-    void reportAchievement(const std::string& id, double percent, std::function<void(bool)> done) override {
-        stored_[id] = percent;
-        done(true);
-    }
-    void loadAchievementDescriptions(
-        std::function<void(const std::map<std::string, std::string>&, bool)> done) override {
-        done({}, false);
-    }
-    void showBanner(const std::string& title, const std::string& message) override {
-        plat::logInfo("Game Center: {} {}", title, message);
-    }
-    bool hasAchievementsScreen() const override { return false; }
-    void presentAchievementsScreen() override {}
-    void dismissAchievementsScreen() override {}
-    void resetAchievements() override { stored_.clear(); }
-
-private:
-    GCManager::Achievements stored_;
-};
-
-}  // namespace
-
-GCManager::GCManager() : gameCenter_(std::make_unique<LocalGameCenter>()) {
+GCManager::GCManager() : gameCenter_(std::make_unique<GameCenterStandIn>()) {
     gameCenterAvailable_ = gameCenter_->isAvailable();
 }
 
@@ -51,11 +22,25 @@ GCManager& GCManager::sharedManager() {
 
 void GCManager::setGameCenter(std::unique_ptr<GameCenter> gameCenter) {
     GCManager& manager = sharedManager();
-    manager.gameCenter_ = gameCenter ? std::move(gameCenter) : std::make_unique<LocalGameCenter>();
+    manager.gameCenter_ = gameCenter ? std::move(gameCenter) : std::make_unique<GameCenterStandIn>();
     manager.gameCenterAvailable_ = manager.gameCenter_->isAvailable();
     manager.userAuthenticated_ = false;
-    manager.earnedAchievementCache_.reset();
+    manager.waitingOnLoad_.clear();
+    manager.dropCache();
     manager.pending_.clear();
+}
+
+GameCenterStandIn* GCManager::standIn() {
+    return dynamic_cast<GameCenterStandIn*>(sharedManager().gameCenter_.get());
+}
+
+void GCManager::dropCache() {
+    ++generation_;
+    earnedAchievementCache_.reset();
+    reportsInFlight_.clear();
+    loadInFlight_ = false;
+    auto waiting = std::exchange(waitingOnLoad_, {});
+    for (auto& completion : waiting) getGameCenterAchievementsWithCompletion(std::move(completion));
 }
 
 bool GCManager::isLocalPlayerAuthenticated() const {
@@ -81,21 +66,40 @@ void GCManager::authenticationChanged() {
     if (authenticated && !userAuthenticated_) {
         plat::logInfo("Authentication changed: player authenticated.");
         userAuthenticated_ = true;
+        // The cache may be another player's, loaded before.
+        dropCache();
         syncPostcards();
     } else if (!authenticated && userAuthenticated_) {
         plat::logInfo("Authentication changed: player not authenticated");
         userAuthenticated_ = false;
+        dropCache();
     }
 }
 
 void GCManager::getGameCenterAchievementsWithCompletion(std::function<void()> completion) {
     if (!gameCenterAvailable_) return;
-    gameCenter_->loadAchievements([this, completion = std::move(completion)](std::optional<Achievements> loaded) {
-        if (!loaded) return;
+    if (completion) waitingOnLoad_.push_back(std::move(completion));
+    if (loadInFlight_) return;
+    loadInFlight_ = true;
+    gameCenter_->loadAchievements([this, generation = generation_](std::optional<Achievements> loaded) {
+        if (generation != generation_) return;
+        loadInFlight_ = false;
+        auto waiting = std::exchange(waitingOnLoad_, {});
+        if (!loaded) return;  // what waited on the load is dropped
         earnedAchievementCache_ = std::move(*loaded);
-        if (completion) completion();
+        for (auto& waiter : waiting) waiter();
     });
 }
+
+namespace {
+
+// Whether `held` has the achievement at `percent` or more (or complete).
+bool holdsAtLeast(const GCManager::Achievements& held, const std::string& achievementId, double percent) {
+    const auto found = held.find(achievementId);
+    return found != held.end() && (found->second >= 100.0 || found->second >= percent);
+}
+
+}  // namespace
 
 void GCManager::submitAchievement(const std::string& achievementId, double percentComplete) {
     if (!gameCenterAvailable_) return;
@@ -105,19 +109,36 @@ void GCManager::submitAchievement(const std::string& achievementId, double perce
             [this, achievementId, percentComplete] { submitAchievement(achievementId, percentComplete); });
         return;
     }
-    const auto cached = earnedAchievementCache_->find(achievementId);
-    if (cached != earnedAchievementCache_->end() && (cached->second >= 100.0 || cached->second >= percentComplete)) {
-        return;
-    }
-    reportAndCache(achievementId, percentComplete);
+    if (holdsAtLeast(*earnedAchievementCache_, achievementId, percentComplete)) return;
+    if (holdsAtLeast(reportsInFlight_, achievementId, percentComplete)) return;
+    report(achievementId, percentComplete);
 }
 
-void GCManager::reportAndCache(const std::string& achievementId, double percentComplete) {
-    // Cached before the answer: a failed report is not tried again until the cache is reloaded.
-    (*earnedAchievementCache_)[achievementId] = percentComplete;
-    gameCenter_->reportAchievement(achievementId, percentComplete, [this, achievementId](bool confirmed) {
-        if (confirmed) showBannerFor(achievementId);
-    });
+void GCManager::report(const std::string& achievementId, double percentComplete) {
+    reportsInFlight_[achievementId] = percentComplete;
+    gameCenter_->reportAchievement(
+        achievementId, percentComplete,
+        [this, achievementId, percentComplete, generation = generation_](bool confirmed) {
+            if (generation != generation_) {
+                // Made for the player before: only a failure matters, as an achievement still to report.
+                if (!confirmed) addPendingAchievementWithId(achievementId);
+                return;
+            }
+            reportAnswered(achievementId, percentComplete, confirmed);
+        });
+}
+
+void GCManager::reportAnswered(const std::string& achievementId, double percentComplete, bool confirmed) {
+    const auto inFlight = reportsInFlight_.find(achievementId);
+    if (inFlight != reportsInFlight_.end() && inFlight->second == percentComplete) reportsInFlight_.erase(inFlight);
+    if (!confirmed) {
+        plat::logWarning("Game Center: report of {} failed; kept for the next flush", achievementId);
+        addPendingAchievementWithId(achievementId);
+        return;
+    }
+    double& cached = (*earnedAchievementCache_)[achievementId];
+    cached = std::max(cached, percentComplete);
+    showBannerFor(achievementId);
 }
 
 void GCManager::showBannerFor(const std::string& achievementId) {
@@ -166,7 +187,7 @@ bool GCManager::showAchievementsViewController() {
 void GCManager::gameCenterViewControllerDidFinish() { gameCenter_->dismissAchievementsScreen(); }
 
 void GCManager::resetAchievements() {
-    earnedAchievementCache_.reset();
+    dropCache();
     gameCenter_->resetAchievements();
 }
 

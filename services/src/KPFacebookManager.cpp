@@ -130,6 +130,8 @@ void KPFacebookManager::sessionStateChanged(SessionState state, const std::optio
         return;
     }
     if (isClosed(state)) {
+        // A reconnect that ends closed (the login screen cancelled) leaves no retries behind.
+        reconnectingAfterRejectedToken_ = false;
         cleanMeUp();
         center.post(plat::kNotificationFBSessionClosed);
         analytics.tagEventSocialAuthentication();
@@ -183,7 +185,11 @@ void KPFacebookManager::cleanFriendsUp() {
 bool KPFacebookManager::shouldCheckIfFacebookTokenExpired() {
     const auto stored = plat::UserDefaults::standard().objectForKey(kExpirationCheckDateKey);
     const bool due = !stored || !stored->isDate() || plat::processClock().now() > stored->asDate();
-    tokenExpirationCheckRetryCount_ = due ? kTokenRejectedRetries : 0;
+    // Without a successful reply no date is stored, so every check after a reconnect would be due
+    // again and allow the reconnects anew, without end.
+    if (!std::exchange(reconnectingAfterRejectedToken_, false)) {
+        tokenExpirationCheckRetryCount_ = due ? kTokenRejectedRetries : 0;
+    }
     return due;
 }
 
@@ -236,6 +242,7 @@ void KPFacebookManager::handleAPICallError(const SessionError& error) {
     if (replyErrorCode(error.reply) == kTokenRejectedCode) {
         --tokenExpirationCheckRetryCount_;
         if (tokenExpirationCheckRetryCount_ >= 1) {
+            reconnectingAfterRejectedToken_ = true;
             connectFacebookWithShowingUI(true);
         } else {
             showLoginFailedAlert(kLoginFailedCheckInternet);
@@ -269,6 +276,7 @@ void KPFacebookManager::uploadFailed() {
         afterMerge(players);
         return;
     }
+    players.forgetFriends();
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessFailed, nullptr,
                                                    messageInfo("Database closed."));
     LocalyticsEventsManager::sharedManager().tagEventErrorOfType("FB Data Process Failed / Database closed");

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../game/StoreTestSupport.h"
 #include "AppTestSupport.h"
 #include "app/AppDelegate.h"
+#include "platform/DesktopNotifier.h"
 #include "app/KPHomeScene.h"
 #include "fw/Application.h"
 #include "fw/Director.h"
@@ -317,6 +320,54 @@ TEST_F(AppDelegateTest, TheBackgroundSchedulesTheLivesNotificationOnlyWithPushOn
         }
         fw::Director::shared().startAnimation();
     }
+}
+
+// A desktop notification service that records what it shows and closes.
+class RecordingNotifier : public plat::DesktopNotifier {
+public:
+    bool available() override { return true; }
+    std::optional<std::uint32_t> show(const std::string&, const std::string& body) override {
+        shown.push_back(body);
+        return 21u;
+    }
+    bool close(std::uint32_t id) override {
+        closed.push_back(id);
+        return true;
+    }
+    std::vector<std::string> shown;
+    std::vector<std::uint32_t> closed;
+};
+
+TEST_F(AppDelegateTest, TheLivesNotificationComesInTheBackgroundAndTheReturnClosesIt) {
+    auto notifier = std::make_shared<RecordingNotifier>();
+    plat::setDesktopNotifier(notifier);
+    auto config = plat::deviceConfig();
+    const auto previousDevice = config;
+    config.systemVersion = "8.1";
+    plat::setDeviceConfig(config);
+    zel::KPDefaultHelper::enableSettingForKey(*zel::KPPushSettings::setting());
+    for (int i = 0; i < 5; ++i) player().decreaseLife();
+    auto delegate = makeDelegate();
+    auto& application = fw::Application::shared();
+    application.setDelegate(delegate);
+    harness->runScene(delegate->startScene());
+    application.activate();
+    notifier->shown.clear();
+
+    application.hide();
+    const auto& notifications = zel::KPLocalNotificationsManager::sharedManager();
+    ASSERT_TRUE(notifications.scheduledFullLifeDate());
+    harness->clock().setNow(*notifications.scheduledFullLifeDate() + 1.0);
+    harness->step();
+    EXPECT_EQ(notifier->shown, std::vector<std::string>{"Full of Life. Play again!"});
+
+    application.show();
+    application.activate();
+    EXPECT_EQ(notifier->closed, std::vector<std::uint32_t>{21});
+    EXPECT_FALSE(notifications.scheduledFullLifeDate());
+    EXPECT_EQ(notifications.applicationBadgeNumber(), 0);
+    plat::setDesktopNotifier(nullptr);
+    plat::setDeviceConfig(previousDevice);
 }
 
 TEST_F(AppDelegateTest, ResignAndTerminateSaveThePlayer) {

@@ -33,6 +33,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "services/GCManager.h"
+#include "services/GameCenterStandIn.h"
 #include "services/KPPurchaseLoadingOverlay.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPDarkEmptyOverlay.h"
@@ -127,16 +128,20 @@ TEST_F(MapSceneTest, EntryEndsWithTheDuePromptAndSubmitsPendingAchievements) {
         player().setProgress(c.progress);
         player().archiveMe();  // the prompts read the saved progress
         noLivesLeft();
+        zel::GCManager::setGameCenter(nullptr);
+        zel::GCManager::standIn()->signIn("ann");
         zel::GCManager::sharedManager().addPendingAchievementWithId("pendingOnEntry");
         auto map = enterMap();
         EXPECT_EQ(queued(*map), (std::vector<std::string>{"Out Of Life", c.prompt}));
         EXPECT_TRUE(zel::GCManager::sharedManager().pendingAchievements().empty());
+        harness->step(3);  // Game Center answers on later passes
         EXPECT_EQ(zel::GCManager::sharedManager().earnedAchievementCache().value().at("pendingOnEntry"), 100.0);
         EXPECT_EQ(map->getCurrentScene(), "Map");
         map->modalWindowContainer()->dequeue();
         harness->step();
         EXPECT_EQ(map->getCurrentScene(), c.sceneWithPromptInFront);
     }
+    zel::GCManager::setGameCenter(nullptr);
 }
 
 TEST_F(MapSceneTest, OnlyAPostcardFirstInTheQueueWaitsThreeSeconds) {

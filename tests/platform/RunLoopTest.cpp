@@ -44,6 +44,29 @@ TEST_F(RunLoopTest, DelayedCallsRunEarliestFirstAndFifoAmongEqualDueTimes) {
     EXPECT_EQ(loop.pendingCount(), 1u);
 }
 
+TEST_F(RunLoopTest, DatedCallsComeWithTheDateWhileTheGameClockStandsStill) {
+    auto clock = std::make_shared<plat::VirtualClock>(1000.0);
+    plat::setProcessClock(clock);
+    loop.performAtDate(1060.0, [&] {
+        order.push_back("at 1060");
+        loop.performAtDate(1000.0, [&] { order.push_back("scheduled in a pass"); });
+    });
+    const plat::CallId cancelled = loop.performAtDate(1030.0, [&] { order.push_back("cancelled"); });
+    loop.cancel(cancelled);
+    advance(100.0);  // play time is no date
+    EXPECT_TRUE(order.empty());
+    clock->setNow(1059.0);
+    loop.runDatedCalls();
+    EXPECT_TRUE(order.empty());
+    clock->setNow(5000.0);  // the date set far past it: the call comes once
+    loop.runDatedCalls();
+    EXPECT_EQ(order, std::vector<std::string>{"at 1060"});
+    loop.runDue();
+    EXPECT_EQ(order, (std::vector<std::string>{"at 1060", "scheduled in a pass"}));
+    EXPECT_EQ(loop.pendingCount(), 0u);
+    plat::setProcessClock(nullptr);
+}
+
 TEST_F(RunLoopTest, CallScheduledFromInsideACallWaitsForTheNextRun) {
     loop.performAfterDelay(1.0, [&] {
         order.push_back("outer");

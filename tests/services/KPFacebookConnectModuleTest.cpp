@@ -10,7 +10,10 @@
 #include "fw/Label.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
 #include "services/GCManager.h"
+#include "services/GameCenterStandIn.h"
 #include "services/KPFacebookConnectModule.h"
 #include "services/KPScrollableLeaderBoardNode.h"
 #include "ui/KPCallToActionButton.h"
@@ -183,7 +186,8 @@ TEST_F(KPFacebookConnectModuleTest, TappingDisconnectShowsDisconnectedThenTheCon
     EXPECT_FALSE(social().isConnected());
     EXPECT_EQ(module->resultMessageLabel()->string(), "Disconnected.");
     EXPECT_EQ(player().facebookId(), std::nullopt);
-    EXPECT_TRUE(players().hasArchivedFriends()) << "the cached reply stays for the next connection";
+    EXPECT_TRUE(plat::UserDefaults::standard().objectForKey(KivoPuzzlePlayerManager::kFriendsAndMeKey))
+        << "the cached reply stays for the next connection";
     harness->advance(3.1);
     EXPECT_EQ(module->btnFacebookConnect()->title(), " Facebook Connect ");
     EXPECT_TRUE(module->btnFacebookConnect()->isVisible());
@@ -197,9 +201,13 @@ TEST_F(KPFacebookConnectModuleTest, ThePlaceholderTitleDoesNothing) {
 }
 
 TEST_F(KPFacebookConnectModuleTest, AnOpenedSessionSavesThePlayerAndReportsTheAchievement) {
+    GCManager::setGameCenter(nullptr);
+    GCManager::standIn()->signIn("ann");
     auto module = panel();
     openSession();
+    for (int pass = 0; pass < 4; ++pass) plat::RunLoop::main().runDue();  // Game Center answers later
     EXPECT_EQ(GCManager::sharedManager().earnedAchievementCache().value().at("ConnectToFacebook"), 100.0);
+    GCManager::setGameCenter(nullptr);
 }
 
 TEST_F(KPFacebookConnectModuleTest, LeaderboardModeInvitesUntilConnectedThenShowsTheStrip) {

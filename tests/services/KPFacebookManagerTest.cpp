@@ -207,6 +207,61 @@ TEST_F(KPFacebookManagerTest, ARejectedTokenReconnectsWhileRetriesAreLeftThenAle
     EXPECT_EQ(postedCount(posted, plat::kNotificationFBMyInfoFailed), 5);
 }
 
+TEST_F(KPFacebookManagerTest, ATokenRejectedOnEveryProfileRequestEndsInTheAlert) {
+    network().setAccessToken("token-5");
+    network().reportState(State::Open);
+    // Each login screen signs in again, and the profile request is rejected again.
+    for (int round = 0; round < 10 && network().waitingMeRequests() > 0; ++round) {
+        const int opensBefore = network().opens();
+        network().failMe(rejectedToken());
+        if (network().opens() > opensBefore) network().reportState(State::Open);
+    }
+    EXPECT_EQ(network().opens(), KPFacebookManager::kTokenRejectedRetries - 1);
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(network().waitingMeRequests(), 0) << "no further login screen, no further request";
+
+    // The player connects by hand later: the retries are there again.
+    network().reportState(State::Closed);
+    network().reportState(State::Open);
+    network().failMe(rejectedToken());
+    EXPECT_EQ(network().opens(), KPFacebookManager::kTokenRejectedRetries);
+}
+
+TEST_F(KPFacebookManagerTest, AnotherAccountOnTheSameInstallSeesNoneOfTheCachedFriends) {
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        // Account A: an upload answered with two friends, then A leaves.
+        players().clearFriendsData();
+        player().setFacebookId("1111");
+        social().uploadSucceeded(replyWithScores(3, {300, 200}, 100), player().snapshotPuzzlesChangedDuringSession());
+        ASSERT_EQ(players().playerFriends().size(), 2u);
+        network().reportState(State::Closed);
+        if (restart) {
+            player().archiveMe();  // the identity cleared at the close is saved before the game ends
+            KivoPuzzlePlayerManager::resetSharedManager();
+            plat::UserDefaults::resetAll();
+        }
+
+        // Account B signs in on the same install; its upload fails.
+        posted.clear();
+        network().setAccessToken("token-b");
+        network().reportState(State::Open);
+        network().answerMe(plat::Value(Map{{"id", "2222"}, {"name", "Bea"}, {"email", "bea@example.com"}}));
+        plat::RunLoop::main().runDue();
+        EXPECT_TRUE(players().playerFriends().empty());
+        EXPECT_FALSE(players().hasArchivedFriends());
+        EXPECT_EQ(postedCount(posted, plat::kNotificationDBDataProcessFailed), 1);
+        EXPECT_EQ(postedCount(posted, plat::kNotificationDBDataProcessed), 0);
+
+        // A again, offline: A's own cache is merged.
+        network().reportState(State::Closed);
+        player().setFacebookId("1111");
+        social().uploadFailed();
+        EXPECT_EQ(players().playerFriends().size(), 2u);
+        network().reportState(State::Closed);
+    }
+}
+
 TEST_F(KPFacebookManagerTest, DisconnectingAClosedSessionClearsEverythingAnOpenOneLeavesFriendsMedals) {
     connectWithReply(replyWithScores(3, {300, 200}, 100));
     players().issueMedalsToContestantsAndReturnMedalForMeOfPuzzle(3);
@@ -223,7 +278,8 @@ TEST_F(KPFacebookManagerTest, DisconnectingAClosedSessionClearsEverythingAnOpenO
     EXPECT_EQ(player().facebookAccessToken(), std::nullopt);
     EXPECT_EQ(player().medalCountTotal, 0);
     EXPECT_GT(friends.front()->medalCountTotal, 0);
-    EXPECT_TRUE(players().hasArchivedFriends()) << "the cached reply is kept";
+    EXPECT_TRUE(plat::UserDefaults::standard().objectForKey(KivoPuzzlePlayerManager::kFriendsAndMeKey))
+        << "the cached reply is kept";
     EXPECT_EQ(postedCount(posted, plat::kNotificationFBSessionClosed), 1);
 
     // Already closed: the friends' medals go too, and the closed notice comes again.

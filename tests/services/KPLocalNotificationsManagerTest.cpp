@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/AppInfo.h"
+#include "platform/TestSandbox.h"
 #include "services/KPLocalNotificationsManager.h"
 #include "services/LocalNotificationScheduler.h"
 
@@ -32,6 +33,7 @@ protected:
     }
     static const std::vector<LocalNotification>& scheduled() { return Scheduler::shared().scheduledLocalNotifications(); }
 
+    plat::TestSandbox sandbox;  // the schedule is kept in the data folder
     plat::DeviceConfig previousDevice_ = plat::deviceConfig();
     KPLocalNotificationsManager& manager = KPLocalNotificationsManager::sharedManager();
 };

@@ -13,6 +13,7 @@
 #include "platform/TestSandbox.h"
 #include "platform/UserDefaults.h"
 #include "services/GCManager.h"
+#include "services/GameCenterStandIn.h"
 #include "services/KPFacebookManager.h"
 #include "services/LocalyticsEventsManager.h"
 #include "services/PlayerServicesInstall.h"
@@ -64,12 +65,20 @@ TEST_F(PlayerServicesTest, TheWidgetFeedHoldsProgressLivesAndQuest) {
 }
 
 TEST_F(PlayerServicesTest, AnAchievementIsReportedOnceUnlessItRises) {
+    GCManager::setGameCenter(nullptr);
+    GCManager::standIn()->signIn("ann");
     auto& gc = GCManager::sharedManager();
+    const auto answered = [] {
+        for (int pass = 0; pass < 4; ++pass) plat::RunLoop::main().runDue();
+    };
     KivoPuzzlePlayerManager::sharedManager().playerMe()->addPostcardForPackWithIndex(2, true);
+    answered();
     EXPECT_EQ(gc.earnedAchievementCache().value().at("antarcticPack"), 100.0);
     gc.submitAchievement("firstSquare", 50.0);
     gc.submitAchievement("firstSquare", 20.0);
+    answered();
     EXPECT_EQ(gc.earnedAchievementCache().value().at("firstSquare"), 50.0);
+    GCManager::setGameCenter(nullptr);
 }
 
 TEST_F(PlayerServicesTest, AFailedUploadMergesTheCachedReplyOrReportsTheFailure) {

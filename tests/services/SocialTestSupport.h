@@ -77,9 +77,10 @@ protected:
         if (network().waitingMeRequests() > 0) network().answerMe(meReply());
         plat::RunLoop::main().runDue();
     }
-    // The session opens with `reply` as the cached friends data, so the failed upload merges it
-    // and the data-processed notification comes.
+    // The session opens with `reply` as the cached friends data of the account of meReply(), so
+    // the failed upload merges it and the data-processed notification comes.
     static void connectWithReply(const plat::Value& reply) {
+        players().playerMe()->setFacebookId(meReply().find("id")->asString());
         players().archiveFriendsAndMe(reply);
         openSession();
     }

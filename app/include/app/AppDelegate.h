@@ -15,7 +15,8 @@
 // Activity changes: resign active closes the analytics session and saves the player; the
 // background also saves a level in progress as the interrupted level and schedules the
 // lives-are-full notification when notifications are on and no life is left; the return to the
-// front drops the interrupted level (the level is still running); terminate saves the player.
+// front cancels that notification, clears the badge and drops the interrupted level (the level is
+// still running); terminate saves the player.
 #include <functional>
 #include <memory>
 #include <string>

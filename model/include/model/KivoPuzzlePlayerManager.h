@@ -19,6 +19,8 @@ public:
 
     static constexpr std::size_t kMaxFriends = 101;
     static constexpr const char* kFriendsAndMeKey = "friendsAndMeHighScores";
+    // The social id of the account the cached reply belongs to (absent: none).
+    static constexpr const char* kFriendsAndMeOwnerKey = "friendsAndMeHighScoresOwner";
 
     // The one manager, made on first use: it loads the player archive then.
     static KivoPuzzlePlayerManager& sharedManager();
@@ -40,10 +42,16 @@ public:
     // skipped) and every level's medals handed out again.
     void parseFriendsAndMe(const plat::Value& reply);
     // Caches what parseFriendsAndMe reads of a reply (and nothing else) under
-    // "friendsAndMeHighScores", saves the store, and hands the same to the widget feed.
+    // "friendsAndMeHighScores", with the local player's social id as its owner, saves the store,
+    // and hands the same to the widget feed.
     void archiveFriendsAndMe(const plat::Value& reply);
+    // Whether a cached reply of the local player's current social account is there: another
+    // account's friends are never merged.
     bool hasArchivedFriends() const;
+    // Merges the cached reply when it is the current account's.
     void unArchiveFriendsAndMe();
+    // Forgets the friends held in memory (they came from another account's reply).
+    void forgetFriends() { playerFriends_.clear(); }
     // The part of a reply that is read: "progress", the usable entries of "scores" and, per friend
     // with a usable id (the first 101 entries), "fb_id", "fb_name", "progress" (a null kept as
     // null) and the usable entries of "scores".

@@ -39,7 +39,15 @@ public:
 
     // Runs fn once, `seconds` after now (negative counts as 0). The id can cancel it.
     CallId performAfterDelay(double seconds, std::function<void()> fn);
-    // Drops a pending delayed call; unknown or finished ids are ignored.
+    // Runs fn once at the first pass at or after the date `date` of the process clock (a date, not
+    // play time: it comes while the game clock stands still, and at once when the date was set
+    // past it). The id can cancel it.
+    CallId performAtDate(double date, std::function<void()> fn);
+    // Runs the calls whose date has come; runDue() does it too. Hosts call it while they run no
+    // frames (in the background), when the game clock stands still.
+    void runDatedCalls();
+
+    // Drops a pending delayed or dated call; unknown or finished ids are ignored.
     void cancel(CallId id);
 
     // A timer whose first fire is `interval` seconds from now. Intervals below 0.1 ms are
@@ -88,7 +96,14 @@ private:
     bool popNextDue(double now, Entry& out);
     void runPosted();
 
+    struct DatedCall {
+        CallId id;
+        double date;
+        std::function<void()> call;
+    };
+
     std::map<Key, Entry> entries_;
+    std::vector<DatedCall> dated_;
     std::unordered_map<CallId, Key> keysById_;
     std::uint64_t nextSeq_ = 1;
     CallId nextId_ = 1;

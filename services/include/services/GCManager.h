@@ -5,8 +5,14 @@
 // after each confirmed report and reports the postcards' achievements again at each sign-in.
 //
 // Game Center itself is behind `GCManager::GameCenter`. The desktop has none: the stand-in installed
-// at start keeps the reported achievements in memory, confirms every report, has no descriptions,
-// logs its banners, signs nobody in and has no achievements screen. A program or a test installs another.
+// at start (GameCenterStandIn) answers later, as Game Center does, and keeps achievements per
+// player in the data folder; it has no achievements screen. A program or a test installs another.
+//
+// Answers come later: one load of the achievements is in flight at a time and the reports made
+// meanwhile wait on it; the cache takes a report only once Game Center confirmed it, and a report
+// already on its way is not sent again. A report that fails is queued again for the next flush.
+// A change of the signed-in player drops the cache and whatever was on its way for the last one.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +21,8 @@
 #include <vector>
 
 namespace zel {
+
+class GameCenterStandIn;
 
 class GCManager {
 public:
@@ -50,6 +58,8 @@ public:
     // Replaces Game Center and starts the manager afresh, as at a launch (nothing cached or
     // queued, nobody seen signed in). nullptr: the desktop stand-in.
     static void setGameCenter(std::unique_ptr<GameCenter> gameCenter);
+    // The installed stand-in, or nullptr when another Game Center is installed.
+    static GameCenterStandIn* standIn();
 
     bool gameCenterAvailable() const { return gameCenterAvailable_; }
     bool userAuthenticated() const { return userAuthenticated_; }
@@ -60,12 +70,14 @@ public:
     // The platform's notice that the sign-in state changed: a sign-in reports the postcards again.
     void authenticationChanged();
 
+    // Loads the achievements (one load at a time: a call while one is under way waits on it) and
+    // calls `completion` after a successful load; a failed load drops the waiting completions.
     void getGameCenterAchievementsWithCompletion(std::function<void()> completion);
     void submitAchievement(const std::string& achievementId, double percentComplete);
     // Queues an achievement unless it is queued already or Game Center holds it at any percent.
     void addPendingAchievementWithId(const std::string& achievementId);
     const std::vector<std::string>& pendingAchievements() const { return pending_; }
-    // Reports every queued achievement at 100 % and empties the queue.
+    // Reports every queued achievement at 100 % and empties the queue (a report that fails comes back).
     void submitPendingAchievements();
     // Reports at 100 % the achievement of every postcard the local player holds.
     void syncPostcards();
@@ -77,20 +89,30 @@ public:
     int achievementsScreensShown() const { return achievementsScreensShown_; }
     void resetAchievements();
 
-    // The player's achievements as Game Center reported them plus those reported since; nullopt
-    // until the first successful load.
+    // The player's achievements as Game Center reported them plus those it confirmed since; nullopt
+    // until the first successful load (and again after the signed-in player changed).
     const std::optional<Achievements>& earnedAchievementCache() const { return earnedAchievementCache_; }
 
 private:
     GCManager();
-    void reportAndCache(const std::string& achievementId, double percentComplete);
+    void report(const std::string& achievementId, double percentComplete);
+    void reportAnswered(const std::string& achievementId, double percentComplete, bool confirmed);
     void showBannerFor(const std::string& achievementId);
+    // Forgets the cache and everything on its way for it (another player, another Game Center);
+    // reports waiting on a load wait on a fresh one.
+    void dropCache();
 
     std::unique_ptr<GameCenter> gameCenter_;
     bool gameCenterAvailable_ = false;
     bool userAuthenticated_ = false;
     std::optional<Achievements> earnedAchievementCache_;
     std::vector<std::string> pending_;
+    bool loadInFlight_ = false;
+    std::vector<std::function<void()>> waitingOnLoad_;
+    // Percent per achievement whose report has no answer yet.
+    Achievements reportsInFlight_;
+    // Bumped by dropCache: answers to requests made before are ignored.
+    std::uint64_t generation_ = 0;
     int achievementsScreensShown_ = 0;
 };
 

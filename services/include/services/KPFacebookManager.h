@@ -105,6 +105,8 @@ public:
     // Throws away the friends' medals.
     void cleanFriendsUp();
     // Whether the weekly "/me" check is due; sets the reconnects allowed after a rejected token.
+    // The check that follows a reconnect made after a rejected token keeps the reconnects left
+    // instead, so that a token rejected every time ends in the alert.
     bool shouldCheckIfFacebookTokenExpired();
     void storeNextFacebookExpirationCheckDate();
     int tokenExpirationCheckRetryCount() const { return tokenExpirationCheckRetryCount_; }
@@ -113,8 +115,9 @@ public:
     // merges and caches the reply, grants the postcards of the progress, issues the daily quest,
     // saves the player and posts the data-processed notification.
     void uploadSucceeded(const plat::Value& reply, const KivoPuzzlePlayerMe::UploadSnapshot& uploaded);
-    // No reply: the cached one is merged instead when there is one; otherwise the failure is posted
-    // and reported to analytics as "FB Data Process Failed / Database closed".
+    // No reply: the cached one is merged instead when it is the current account's; otherwise the
+    // friends held (another account's) are forgotten and the failure is posted and reported to
+    // analytics as "FB Data Process Failed / Database closed".
     void uploadFailed();
 
 private:
@@ -125,6 +128,8 @@ private:
     std::unique_ptr<Client> client_;
     std::shared_ptr<Request> meConn_;
     int tokenExpirationCheckRetryCount_ = 0;
+    // A reconnect after a rejected token is under way: its profile check counts against the same retries.
+    bool reconnectingAfterRejectedToken_ = false;
 };
 
 }  // namespace zel

@@ -1,12 +1,20 @@
 #pragma once
-// The application's local-notification scheduler and the user's notification settings. The desktop
-// has no notification centre: scheduled notifications are kept in memory (nothing is shown when
-// one is due), and every notification type counts as allowed, since the player's own
-// notifications toggle is the only switch there.
+// The application's local-notification scheduler and the user's notification settings, on the
+// desktop. The schedule is kept in the data folder ("local_notifications.json"), so it outlives the
+// run; while the game runs, each notification is delivered at its fire date (a date of the process
+// clock, not play time: it comes in the background too, and at once when the clock was moved past
+// it) through the installed desktop notifier (plat::DesktopNotifier), and stays scheduled until
+// the game cancels it, which closes it on the desktop too. Without a notifier, or when it cannot
+// show one, the notification stays scheduled (logged).
+//
+// The settings: with a notifier installed, every type is allowed while its service answers and
+// none otherwise; without one every type is allowed. Tests may set them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/RunLoop.h"
 #include "platform/Value.h"
 
 namespace zel {
@@ -31,23 +39,44 @@ public:
     // The type mask of the user's notification settings.
     enum Type : unsigned { None = 0, Badge = 1u << 0, Sound = 1u << 1, Alert = 1u << 2 };
     static constexpr const char* kDefaultSoundName = "default";
+    static constexpr const char* kFileName = "local_notifications.json";
 
     static LocalNotificationScheduler& shared();
 
-    const std::vector<LocalNotification>& scheduledLocalNotifications() const { return scheduled_; }
+    const std::vector<LocalNotification>& scheduledLocalNotifications();
     void scheduleLocalNotification(LocalNotification notification);
-    // Cancels the first scheduled notification equal to `notification`; none: a log line.
+    // Cancels the first scheduled notification equal to `notification` (closing it on the desktop
+    // when it was shown); none: a log line.
     void cancelLocalNotification(const LocalNotification& notification);
+    // The desktop's id of a scheduled notification that was shown, if it was.
+    std::optional<std::uint32_t> shownId(const LocalNotification& notification);
 
-    unsigned currentNotificationTypes() const { return types_; }
-    void setCurrentNotificationTypes(unsigned types) { types_ = types; }
+    unsigned currentNotificationTypes() const;
+    void setCurrentNotificationTypes(unsigned types) { typesSet_ = types; }
 
-    // Nothing scheduled, every type allowed (tests).
+    // Nothing scheduled (the data folder's file is left alone until the next change), the settings
+    // back to the notifier's (tests).
     void reset();
 
 private:
+    struct Delivery {
+        std::optional<std::uint32_t> shownId;
+        plat::CallId due = 0;
+    };
+
+    // Reads the schedule of the data folder in force when it is not the one read last.
+    void load();
+    void save() const;
+    void arm(std::size_t index);
+    // Shows every notification whose date has come and that was not shown yet.
+    void deliverDue();
+    void eraseAt(std::size_t index);
+
+    std::optional<std::string> loadedFrom_;
+    // Parallel lists: a notification and its delivery.
     std::vector<LocalNotification> scheduled_;
-    unsigned types_ = Badge | Sound | Alert;
+    std::vector<Delivery> deliveries_;
+    std::optional<unsigned> typesSet_;
 };
 
 }  // namespace zel

@@ -11,6 +11,7 @@
 #include "app/AnalyticsScreens.h"
 #include "app/AppDelegate.h"
 #include "board/KivoGameBoardGrid.h"
+#include "dbus/FreedesktopNotifier.h"
 #include "game/KivoGameDirector.h"
 #include "fw/Application.h"
 #include "fw/AudioEngine.h"
@@ -21,6 +22,7 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/UrlOpener.h"
@@ -80,6 +82,8 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     plat::setUrlOpener(sdl::openUrlOnDesktop);
+    // The lives notification goes to the desktop's notification service.
+    plat::setDesktopNotifier(std::make_shared<dbus::FreedesktopNotifier>());
     installProcessServices();
     // Only the window goes online: headless runs stay on their virtual clock, the same every time.
     zel::KPNetworkServices::install();
@@ -92,6 +96,7 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     fw::Application::shared().setDelegate(nullptr);
     zel::KPNetworkServices::uninstall();
     plat::setUrlOpener(nullptr);
+    plat::setDesktopNotifier(nullptr);
     fw::installAudioEngine(nullptr);
     return 0;
 }

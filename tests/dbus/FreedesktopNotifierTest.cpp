@@ -1,0 +1,272 @@
+// The desktop notifier against a notification service of the test's own, on a private session bus
+// (a dbus-daemon started in a scratch folder with a configuration of its own): what Notify and
+// CloseNotification carry, and what happens when the service is not there or goes away.
+#include <gtest/gtest.h>
+
+#include <gio/gio.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dbus/FreedesktopNotifier.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/Paths.h"
+#include "platform/ScratchFolder.h"
+#include "platform/TestSandbox.h"
+#include "services/KPLocalNotificationsManager.h"
+
+namespace {
+
+constexpr const char* kDaemon = "/usr/bin/dbus-daemon";
+constexpr int kStartTimeoutMs = 5000;
+
+// A dbus-daemon of the test's own, ended with the test.
+class PrivateBus {
+public:
+    PrivateBus() {
+        const std::string config = plat::joinPath(folder_.path(), "bus.conf");
+        std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                 " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                 "<busconfig><type>session</type><listen>unix:dir="
+                              << folder_.path()
+                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                                 "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/>"
+                                 "</policy></busconfig>\n";
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            const std::string configArg = "--config-file=" + config;
+            execl(kDaemon, kDaemon, configArg.c_str(), "--print-address", "--nofork", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        address_ = readLine(out[0]);
+        close(out[0]);
+    }
+    ~PrivateBus() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& address() const { return address_; }
+
+private:
+    // The address the daemon prints, waited for at most kStartTimeoutMs.
+    static std::string readLine(int fd) {
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{fd, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            char c = 0;
+            if (read(fd, &c, 1) != 1) break;
+            if (c == '\n') return line;
+            line += c;
+        }
+        return {};
+    }
+
+    plat::ScratchFolder folder_;
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
+// org.freedesktop.Notifications on the bus, answering on a thread of its own.
+class NotificationService {
+public:
+    struct Shown {
+        std::string appName, summary, body;
+    };
+
+    explicit NotificationService(const std::string& address) {
+        thread_ = std::thread([this, address] { run(address); });
+        std::unique_lock<std::mutex> lock(mutex_);
+        startedOrFailed_.wait_for(lock, std::chrono::milliseconds(kStartTimeoutMs), [this] { return started_; });
+    }
+    ~NotificationService() { stop(); }
+
+    // The service leaves the bus.
+    void stop() {
+        if (!thread_.joinable()) return;
+        if (loop_) g_main_loop_quit(loop_);
+        thread_.join();
+    }
+    std::vector<Shown> shown() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return shown_;
+    }
+    std::vector<std::uint32_t> closed() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return closed_;
+    }
+    bool ready() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ready_;
+    }
+
+private:
+    static constexpr const char* kInterfaceXml =
+        "<node><interface name='org.freedesktop.Notifications'>"
+        "<method name='Notify'><arg type='s' direction='in'/><arg type='u' direction='in'/>"
+        "<arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+        "<arg type='as' direction='in'/><arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
+        "<arg type='u' direction='out'/></method>"
+        "<method name='CloseNotification'><arg type='u' direction='in'/></method>"
+        "</interface></node>";
+
+    static void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+                       GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
+        auto* service = static_cast<NotificationService*>(self);
+        std::lock_guard<std::mutex> lock(service->mutex_);
+        if (g_strcmp0(method, "Notify") == 0) {
+            const gchar *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
+            guint32 replaces = 0;
+            gint32 timeout = 0;
+            GVariantIter *actions = nullptr, *hints = nullptr;
+            g_variant_get(parameters, "(&su&s&s&sasa{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints,
+                          &timeout);
+            g_variant_iter_free(actions);
+            g_variant_iter_free(hints);
+            service->shown_.push_back({app, summary, body});
+            g_dbus_method_invocation_return_value(invocation,
+                                                  g_variant_new("(u)", static_cast<guint32>(service->shown_.size())));
+            return;
+        }
+        guint32 id = 0;
+        g_variant_get(parameters, "(u)", &id);
+        service->closed_.push_back(id);
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    }
+
+    void run(const std::string& address) {
+        GMainContext* context = g_main_context_new();
+        g_main_context_push_thread_default(context);
+        loop_ = g_main_loop_new(context, FALSE);
+        const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterfaceXml, nullptr);
+        static const GDBusInterfaceVTable vtable{onCall, nullptr, nullptr, {}};
+        if (bus && node) {
+            g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", node->interfaces[0], &vtable, this,
+                                              nullptr, nullptr);
+            GVariant* owned = g_dbus_connection_call_sync(
+                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                g_variant_new("(su)", "org.freedesktop.Notifications", 0u), G_VARIANT_TYPE("(u)"),
+                G_DBUS_CALL_FLAGS_NONE, kStartTimeoutMs, nullptr, nullptr);
+            if (owned) g_variant_unref(owned);
+            std::lock_guard<std::mutex> lock(mutex_);
+            ready_ = owned != nullptr;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            started_ = true;
+        }
+        startedOrFailed_.notify_all();
+        if (ready()) g_main_loop_run(loop_);
+        if (bus) {
+            g_dbus_connection_close_sync(bus, nullptr, nullptr);
+            g_object_unref(bus);
+        }
+        if (node) g_dbus_node_info_unref(node);
+        g_main_context_pop_thread_default(context);
+        g_main_loop_unref(loop_);
+        g_main_context_unref(context);
+    }
+
+    std::thread thread_;
+    GMainLoop* loop_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable startedOrFailed_;
+    bool started_ = false;
+    bool ready_ = false;
+    std::vector<Shown> shown_;
+    std::vector<std::uint32_t> closed_;
+};
+
+class FreedesktopNotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access(kDaemon, X_OK) != 0) GTEST_SKIP() << "no dbus-daemon here (scripts/install-deps.sh installs it)";
+        bus_.emplace();
+        ASSERT_FALSE(bus_->address().empty()) << "the private dbus-daemon did not start";
+    }
+    std::optional<PrivateBus> bus_;
+};
+
+TEST_F(FreedesktopNotifierTest, NotifyCarriesTheTextsAndCloseTheIdTheServiceGave) {
+    NotificationService service(bus_->address());
+    ASSERT_TRUE(service.ready());
+    dbus::FreedesktopNotifier notifier(bus_->address());
+    EXPECT_TRUE(notifier.available());
+    const auto id = notifier.show("Zelvane", "Full of Life. Play again!");
+    ASSERT_EQ(id, std::optional<std::uint32_t>(1));
+    const auto shown = service.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].appName, "Zelvane");
+    EXPECT_EQ(shown[0].summary, "Zelvane");
+    EXPECT_EQ(shown[0].body, "Full of Life. Play again!");
+    EXPECT_TRUE(notifier.close(*id));
+    EXPECT_EQ(service.closed(), std::vector<std::uint32_t>{1});
+}
+
+TEST_F(FreedesktopNotifierTest, WithoutTheServiceOrWithoutABusNothingIsShown) {
+    {
+        dbus::FreedesktopNotifier notifier(bus_->address());
+        EXPECT_FALSE(notifier.available()) << "a bus without the service";
+        EXPECT_FALSE(notifier.show("Zelvane", "nobody listens"));
+    }
+    {
+        // The service goes away mid-run, and comes back.
+        dbus::FreedesktopNotifier notifier(bus_->address());
+        auto service = std::make_optional<NotificationService>(bus_->address());
+        ASSERT_TRUE(service->ready());
+        EXPECT_TRUE(notifier.available());
+        service.reset();
+        EXPECT_FALSE(notifier.available());
+        EXPECT_FALSE(notifier.show("Zelvane", "gone"));
+        service.emplace(bus_->address());
+        EXPECT_TRUE(notifier.show("Zelvane", "back"));
+    }
+    plat::ScratchFolder empty;
+    dbus::FreedesktopNotifier noBus("unix:path=" + plat::joinPath(empty.path(), "no-bus"));
+    EXPECT_FALSE(noBus.available());
+    EXPECT_FALSE(noBus.show("Zelvane", "no bus"));
+}
+
+TEST_F(FreedesktopNotifierTest, TheLivesNotificationReachesTheServiceWhenDueAndIsClosedWhenCancelled) {
+    plat::TestSandbox sandbox;
+    NotificationService service(bus_->address());
+    ASSERT_TRUE(service.ready());
+    plat::setDesktopNotifier(std::make_shared<dbus::FreedesktopNotifier>(bus_->address()));
+    auto& lives = zel::KPLocalNotificationsManager::sharedManager();
+    lives.reset();
+    lives.scheduleFullLifeRegenNotification(sandbox.clock().now() + 1800.0);
+    lives.scheduleFullLifeRegenNotification(sandbox.clock().now() + 1800.0);  // twice: one
+    sandbox.clock().advance(1801.0);
+    sandbox.advance(0.1);
+    ASSERT_EQ(service.shown().size(), 1u);
+    EXPECT_EQ(service.shown()[0].body, "Full of Life. Play again!");
+
+    lives.deleteFullLifeRegenNotifications();
+    EXPECT_EQ(service.closed(), std::vector<std::uint32_t>{1});
+    EXPECT_FALSE(lives.scheduledFullLifeDate());
+    plat::setDesktopNotifier(nullptr);
+    lives.reset();
+}
+
+}  // namespace
