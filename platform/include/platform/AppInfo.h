@@ -48,5 +48,10 @@ void setDeviceConfig(DeviceConfig config);
 bool parseDeviceClass(const std::string& text, DeviceClass& out);
 // Those names, for usage texts and messages.
 const char* deviceClassNames();
+// The developer setting that makes any device count as a low-end model (art that stands still on
+// old devices then stands still): ZELVANE_LOW_END (any value but "" and "0") at first use, or the
+// programs' --low-end, unless set before.
+bool isLowEndForced();
+void setLowEndForced(bool forced);
 
 } // namespace plat
