@@ -17,6 +17,7 @@
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldParent.h"
 #include "worldart/KPWorldSprite.h"
+#include "worldart/KPYetiNode.h"
 
 namespace zel {
 
@@ -95,6 +96,7 @@ void KPWorldBaseNode::removeShapeTextures() {
 // ---- Decoration ---------------------------------------------------------------------------------
 
 std::shared_ptr<KPWorldSprite> KPWorldBaseNode::makePictureSprite(const KPWorldSpriteItem& item) const {
+    if (item.uid == KPYetiNode::kBodyUid) return KPYetiNode::create(item.png);
     return KPWorldSprite::create(item.png);
 }
 
