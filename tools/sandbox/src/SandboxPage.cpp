@@ -40,6 +40,7 @@ constexpr PageEntry kPages[] = {
     {"Supply crates", buildCratesPage, replayCratesPage},
     {"End of a level: cards", buildEndCardsPage, replayEndCardsPage},
     {"Side menu", buildSideMenuPage, replaySideMenuPage},
+    {"World art", buildWorldArtPage, replayWorldArtPage},
 };
 
 }  // namespace
