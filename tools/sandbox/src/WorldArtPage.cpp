@@ -183,7 +183,9 @@ void buildWorldArtPage(fw::Scene& page) {
             setButtonTitle(button, s->scrolling ? "Scroll: on" : "Scroll: off");
         }
     });
-    addPageButton(page, lowEndTitle(), {view.width * 0.75f, 40 * unit}, 96, unit)->setTarget([weak](fw::Button& button) {
+    auto lowEnd = addPageButton(page, lowEndTitle(), {view.width * 0.75f, 40 * unit}, 96, unit);
+    lowEnd->setName("worldArtLowEnd");
+    lowEnd->setTarget([weak](fw::Button& button) {
         plat::setLowEndForced(!plat::isLowEndForced());
         setButtonTitle(button, lowEndTitle());
         if (const auto s = weak.lock()) s->rebuild();
@@ -200,6 +202,9 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
     if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "scrolled"));
     const bool wasLowEnd = plat::isLowEndForced();
     plat::setLowEndForced(!wasLowEnd);
+    if (const auto button = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtLowEnd"))) {
+        setButtonTitle(*button, lowEndTitle());
+    }
     stage->rebuild();
     host.advance(2.0);
     if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, wasLowEnd ? "full" : "lowend"));
