@@ -11,6 +11,8 @@
 //   - a scrolling frame of the world map (the window of loaded worlds, every button, the pin) against
 //     the busy board (the map's quads are mostly screen-sized band fills, so a bare loop of small
 //     copies would be no fair measure beside it);
+//   - a scroll over a decorated world (its sheet's sprites, the yeti, every piece running an ambient
+//     loop, some turned) against a bare loop of as many copies, the turned ones with SDL_RenderCopyEx;
 //   - a window at rest (the display when there is one, else the offscreen video driver): share of
 //     a core used once started, against a bare loop that clears and presents at 60 frames a second;
 //   - cold start to the first presented frame and peak memory over 300 frames, each in a child
@@ -48,10 +50,15 @@
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TestSandbox.h"
 #include "render/CairoRenderBackend.h"
 #include "render/DeviceView.h"
 #include "sdl/SdlHost.h"
+#include "worldart/KPAmbientActions.h"
+#include "worldart/KPWorldBaseNode.h"
+#include "worldart/KPWorldParent.h"
+#include "worldart/KPYetiNode.h"
 
 namespace {
 
@@ -364,6 +371,206 @@ void BM_ScrollingMapFrame(benchmark::State& state) {
     state.counters["ratio"] = map / board;
 }
 BENCHMARK(BM_ScrollingMapFrame)->Unit(benchmark::kMillisecond);
+
+// ---- A decorated world scrolling -----------------------------------------------------------------
+
+// The antarctic band with its yeti and 48 pieces of decoration, every one running an ambient loop
+// (a third of them turning), on a stand-in map content that scrolls 4 points a frame and posts
+// every step, as the map does.
+class DecoratedWorld : public zel::KPWorldBaseNode {
+public:
+    std::optional<std::string> getBatchName() const override { return "world_ice"; }
+    float getIdealContentHeight() const override { return 1328.0f; }
+    bool shouldRenderAllInBatch() const override { return true; }
+    std::string getCorrespondingPackName() const override { return "packNameAntarctic"; }
+    std::vector<zel::KPWorldSpriteItem> getSpriteItems() const override {
+        static const char* const kPictures[] = {"iw_tree_a.png", "iw_tree_b.png", "iw_round_tree.png", "iw_cloud_a.png",
+                                                "iw_ice_01.png", "iw_tree_c.png"};
+        std::vector<zel::KPWorldSpriteItem> items;
+        for (int i = 0; i < 48; ++i) {
+            zel::KPWorldSpriteItem item;
+            item.type = zel::KPWorldSpriteItem::kTypePicture;
+            item.uid = "piece_" + std::to_string(i);
+            item.png = kPictures[i % 6];
+            item.xpos = static_cast<float>((i * 53) % 300 + 10);
+            item.ypos = static_cast<float>((i * 97) % 1200 + 60);
+            items.push_back(item);
+        }
+        const auto part = [&items](const char* uid, const char* png, const char* parent, float x, float y) {
+            zel::KPWorldSpriteItem item;
+            item.type = zel::KPWorldSpriteItem::kTypePicture;
+            item.uid = uid;
+            item.png = png;
+            if (parent) item.parent = parent;
+            item.xpos = x;
+            item.ypos = y;
+            items.push_back(item);
+        };
+        part("iw_yeti_body_1", "iw_yeti_body.png", nullptr, 160.6f, 795.4f);
+        part("iw_yeti_pupil_1", "iw_yeti_pupil.png", "iw_yeti_body_1", -9.3f, 94.9f);
+        part("iw_yeti_pupil_2", "iw_yeti_pupil.png", "iw_yeti_body_1", 10.3f, 95.0f);
+        part("iw_yeti_eyebrow_1", "iw_yeti_eyebrow.png", "iw_yeti_body_1", -8.9f, 99.9f);
+        part("iw_yeti_eyebrow_2", "iw_yeti_eyebrow.png", "iw_yeti_body_1", 9.4f, 99.6f);
+        part("iw_yeti_left_arm_1", "iw_yeti_left_arm.png", "iw_yeti_body_1", 66.2f, 39.4f);
+        part("iw_yeti_left_forearm_1", "iw_yeti_left_forearm.png", "iw_yeti_left_arm_1", -3.9f, -88.5f);
+        part("iw_yeti_left_palm_1", "iw_yeti_left_palm.png", "iw_yeti_left_forearm_1", 7.1f, -66.7f);
+        part("iw_yeti_right_arm_1", "iw_yeti_right_arm.png", "iw_yeti_body_1", -64.0f, 38.9f);
+        part("iw_yeti_right_forearm_1", "iw_yeti_right_forearm.png", "iw_yeti_right_arm_1", 6.0f, -83.2f);
+        part("iw_yeti_right_palm_1", "iw_yeti_right_palm.png", "iw_yeti_right_forearm_1", -7.5f, -65.2f);
+        return items;
+    }
+
+protected:
+    void goOnStage() override {
+        KPWorldBaseNode::goOnStage();
+        for (int i = 0; i < 48; ++i) {
+            const auto piece = getSpriteByName("piece_" + std::to_string(i));
+            if (!piece) continue;
+            if (i % 3 == 0) {
+                zel::runActionRandomRotation(*piece, 20.0f);
+            } else if (i % 3 == 1) {
+                zel::runActionBoomBoomWithRepeat(*piece, true);
+            } else {
+                zel::runActionAsRandomWalker(*piece);
+            }
+        }
+        if (const auto yeti = std::dynamic_pointer_cast<zel::KPYetiNode>(getSpriteByName(zel::KPYetiNode::kBodyUid))) {
+            yeti->initializeYeti();
+            yeti->playRandomSequence();
+        }
+    }
+};
+
+class ScrollingContent : public fw::Node, public zel::KPWorldParent {
+public:
+    void setCurWorldOnScreen(zel::KPWorldBaseNode&) override {}
+};
+
+std::shared_ptr<fw::Scene> decoratedWorldScene() {
+    static const bool installed = [] {
+        zel::registerModelArchiveClasses();
+        zel::installBuiltInPacks();
+        return true;
+    }();
+    (void)installed;
+    auto scene = fw::Scene::create();
+    auto content = std::make_shared<ScrollingContent>();
+    scene->addChild(content);
+    auto world = std::make_shared<DecoratedWorld>();
+    world->initWorld();
+    content->addChild(world->createBackgroundNode(), 0);
+    content->addChild(world, 10);
+    world->switchToStatus(zel::KPWorldBaseNode::kStatusOnStage);
+    std::weak_ptr<fw::Node> weak = content;
+    auto step = std::make_shared<float>(-4.0f);
+    scene->schedule("scroll", [weak, step](double) {
+        const auto node = weak.lock();
+        if (!node) return;
+        const float y = node->positionY() + *step;
+        if (y < -760.0f || y > 0.0f) *step = -*step;
+        node->setPositionY(node->positionY() + *step);
+        plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled);
+    });
+    return scene;
+}
+
+// Counts the copies a frame draws and how many of them are turned.
+class TurnCounter final : public fw::Canvas {
+public:
+    int pixelsWide() const override { return 1; }
+    int pixelsHigh() const override { return 1; }
+    void save() override {}
+    void restore() override {}
+    void setTransform(const fw::AffineTransform& transform) override {
+        turned_ = std::abs(transform.b) > 1e-4f || std::abs(transform.c) > 1e-4f;
+    }
+    void clipRect(const fw::Rect&) override {}
+    void clear(fw::Color4F) override {}
+    void drawTexture(const fw::Texture&, const fw::Rect&, const fw::Rect&, fw::Color4F, bool, bool, fw::BlendMode) override {
+        ++quads;
+        if (turned_) ++turned;
+    }
+    void fillRect(const fw::Rect&, fw::Color4F) override { ++quads; }
+    void fillGradient(const fw::Rect&, fw::Color4F, fw::Color4F, fw::Vec2, fw::Vec2) override { ++quads; }
+    void drawPolygon(const std::vector<fw::Vec2>&, fw::Color4F, float, fw::Color4F) override { ++quads; }
+    void drawSegment(fw::Vec2, fw::Vec2, float, fw::Color4F) override { ++quads; }
+    void drawDot(fw::Vec2, float, fw::Color4F) override { ++quads; }
+    void beginClippedContent() override {}
+    void beginStencil() override {}
+    void endStencil(float, bool) override {}
+    int quads = 0;
+    int turned = 0;
+
+private:
+    bool turned_ = false;
+};
+
+double decoratedFrameSeconds(TurnCounter* counter = nullptr) {
+    headless::HeadlessHost host(kDevice);
+    host.runScene(decoratedWorldScene());
+    host.stepFrames(2);
+    if (counter != nullptr) host.director().drawScene(*counter);
+    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+}
+
+// The bare loop: a clear, then `quads` copies of the ball, `turned` of them turned with
+// SDL_RenderCopyEx by an angle that changes every frame.
+double bareTurnedFrameSeconds(const fw::PixelBuffer& sprite, int quads, int turned) {
+    const render::DeviceView view = render::DeviceView::forClass(kDevice);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, view.pixelsWide(), view.pixelsHigh(), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+    SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(), sprite.strideBytes());
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    int frameNumber = 0;
+    const auto frame = [&] {
+        ++frameNumber;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < quads; ++i) {
+            const fw::Vec2 at = placeOf(i, view.points);
+            const SDL_Rect where{static_cast<int>(at.x * view.scale) - kSpritePixels / 2,
+                                 static_cast<int>((at.y + static_cast<float>(frameNumber % 40)) * view.scale) % view.pixelsHigh(),
+                                 kSpritePixels, kSpritePixels};
+            if (i < turned) {
+                SDL_RenderCopyEx(renderer, texture, nullptr, &where, (frameNumber * 3 + i * 17) % 360, nullptr, SDL_FLIP_NONE);
+            } else {
+                SDL_RenderCopy(renderer, texture, nullptr, &where);
+            }
+        }
+        SDL_RenderFlush(renderer);
+    };
+    frame();
+    const double seconds = secondsOf([&] {
+                               for (int i = 0; i < kMeasuredFrames; ++i) frame();
+                           }) /
+                           kMeasuredFrames;
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return seconds;
+}
+
+void BM_DecoratedWorldScroll(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    {
+        headless::HeadlessHost host(kDevice);
+        host.runScene(decoratedWorldScene());
+        host.stepFrames(2);
+        for (auto _ : state) host.stepFrame();
+    }
+    TurnCounter counter;
+    decoratedFrameSeconds(&counter);
+    const fw::PixelBuffer ball = ballPixels();
+    const Paired frame = medianOfPairs([] { return decoratedFrameSeconds(); },
+                                       [&] { return bareTurnedFrameSeconds(ball, counter.quads, counter.turned); });
+    state.counters["quads"] = counter.quads;
+    state.counters["turned"] = counter.turned;
+    state.counters["ours_ms"] = frame.ours * 1e3;
+    state.counters["bare_ms"] = frame.bare * 1e3;
+    state.counters["ratio"] = frame.ratio;
+}
+BENCHMARK(BM_DecoratedWorldScroll)->Unit(benchmark::kMillisecond);
 
 // ---- Windows and processes -------------------------------------------------------------------
 
