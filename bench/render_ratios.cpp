@@ -12,7 +12,8 @@
 //     the busy board (the map's quads are mostly screen-sized band fills, so a bare loop of small
 //     copies would be no fair measure beside it);
 //   - a scroll over a decorated world (its sheet's sprites, the yeti, every piece running an ambient
-//     loop, some turned) against a bare loop of as many copies, the turned ones with SDL_RenderCopyEx;
+//     loop, some turned) against a bare loop of as many copies at the same sizes, the turned ones
+//     with SDL_RenderCopyEx;
 //   - a window at rest (the display when there is one, else the offscreen video driver): share of
 //     a core used once started, against a bare loop that clears and presents at 60 frames a second;
 //   - cold start to the first presented frame and peak memory over 300 frames, each in a child
@@ -474,48 +475,61 @@ std::shared_ptr<fw::Scene> decoratedWorldScene() {
     return scene;
 }
 
-// Counts the copies a frame draws and how many of them are turned.
-class TurnCounter final : public fw::Canvas {
+// The copies a frame draws, each with its size in points, whether it is turned and whether it is a
+// flat fill.
+struct Copy {
+    float w = 0.0f, h = 0.0f;
+    bool turned = false;
+    bool fill = false;
+};
+
+class CopyRecorder final : public fw::Canvas {
 public:
     int pixelsWide() const override { return 1; }
     int pixelsHigh() const override { return 1; }
     void save() override {}
     void restore() override {}
-    void setTransform(const fw::AffineTransform& transform) override {
-        turned_ = std::abs(transform.b) > 1e-4f || std::abs(transform.c) > 1e-4f;
-    }
+    void setTransform(const fw::AffineTransform& transform) override { transform_ = transform; }
     void clipRect(const fw::Rect&) override {}
     void clear(fw::Color4F) override {}
-    void drawTexture(const fw::Texture&, const fw::Rect&, const fw::Rect&, fw::Color4F, bool, bool, fw::BlendMode) override {
-        ++quads;
-        if (turned_) ++turned;
+    void drawTexture(const fw::Texture&, const fw::Rect&, const fw::Rect& dest, fw::Color4F, bool, bool, fw::BlendMode) override {
+        add(dest, false);
     }
-    void fillRect(const fw::Rect&, fw::Color4F) override { ++quads; }
-    void fillGradient(const fw::Rect&, fw::Color4F, fw::Color4F, fw::Vec2, fw::Vec2) override { ++quads; }
-    void drawPolygon(const std::vector<fw::Vec2>&, fw::Color4F, float, fw::Color4F) override { ++quads; }
-    void drawSegment(fw::Vec2, fw::Vec2, float, fw::Color4F) override { ++quads; }
-    void drawDot(fw::Vec2, float, fw::Color4F) override { ++quads; }
+    void fillRect(const fw::Rect& rect, fw::Color4F) override { add(rect, true); }
+    void fillGradient(const fw::Rect& rect, fw::Color4F, fw::Color4F, fw::Vec2, fw::Vec2) override { add(rect, true); }
+    void drawPolygon(const std::vector<fw::Vec2>&, fw::Color4F, float, fw::Color4F) override { copies.push_back({8, 8}); }
+    void drawSegment(fw::Vec2, fw::Vec2, float, fw::Color4F) override { copies.push_back({8, 8}); }
+    void drawDot(fw::Vec2, float, fw::Color4F) override { copies.push_back({8, 8}); }
     void beginClippedContent() override {}
     void beginStencil() override {}
     void endStencil(float, bool) override {}
-    int quads = 0;
-    int turned = 0;
+    int turned() const {
+        return static_cast<int>(std::count_if(copies.begin(), copies.end(), [](const Copy& c) { return c.turned; }));
+    }
+    std::vector<Copy> copies;
 
 private:
-    bool turned_ = false;
+    void add(const fw::Rect& rect, bool fill) {
+        const float sx = std::hypot(transform_.a, transform_.b);
+        const float sy = std::hypot(transform_.c, transform_.d);
+        const bool turned = std::abs(transform_.b) > 1e-4f || std::abs(transform_.c) > 1e-4f;
+        copies.push_back({rect.size.width * sx, rect.size.height * sy, turned, fill});
+    }
+    fw::AffineTransform transform_;
 };
 
-double decoratedFrameSeconds(TurnCounter* counter = nullptr) {
+double decoratedFrameSeconds(CopyRecorder* recorder = nullptr) {
     headless::HeadlessHost host(kDevice);
     host.runScene(decoratedWorldScene());
     host.stepFrames(2);
-    if (counter != nullptr) host.director().drawScene(*counter);
+    if (recorder != nullptr) host.director().drawScene(*recorder);
     return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
 }
 
-// The bare loop: a clear, then `quads` copies of the ball, `turned` of them turned with
-// SDL_RenderCopyEx by an angle that changes every frame.
-double bareTurnedFrameSeconds(const fw::PixelBuffer& sprite, int quads, int turned) {
+// The bare loop: a clear, then the same copies at the same sizes (the ball stretched to each, the
+// fills as filled rectangles), the turned ones with SDL_RenderCopyEx by an angle that changes every
+// frame.
+double bareCopiesFrameSeconds(const fw::PixelBuffer& sprite, const std::vector<Copy>& copies) {
     const render::DeviceView view = render::DeviceView::forClass(kDevice);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, view.pixelsWide(), view.pixelsHigh(), 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -527,13 +541,19 @@ double bareTurnedFrameSeconds(const fw::PixelBuffer& sprite, int quads, int turn
         ++frameNumber;
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (int i = 0; i < quads; ++i) {
-            const fw::Vec2 at = placeOf(i, view.points);
-            const SDL_Rect where{static_cast<int>(at.x * view.scale) - kSpritePixels / 2,
-                                 static_cast<int>((at.y + static_cast<float>(frameNumber % 40)) * view.scale) % view.pixelsHigh(),
-                                 kSpritePixels, kSpritePixels};
-            if (i < turned) {
-                SDL_RenderCopyEx(renderer, texture, nullptr, &where, (frameNumber * 3 + i * 17) % 360, nullptr, SDL_FLIP_NONE);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const Copy& copy = copies[i];
+            const fw::Vec2 at = placeOf(static_cast<int>(i), view.points);
+            const int w = static_cast<int>(copy.w * view.scale), h = static_cast<int>(copy.h * view.scale);
+            const SDL_Rect where{static_cast<int>(at.x * view.scale) - w / 2,
+                                 static_cast<int>((at.y + static_cast<float>(frameNumber % 40)) * view.scale) % view.pixelsHigh() - h / 2,
+                                 w, h};
+            if (copy.fill) {
+                SDL_SetRenderDrawColor(renderer, 35, 48, 103, 255);
+                SDL_RenderFillRect(renderer, &where);
+            } else if (copy.turned) {
+                SDL_RenderCopyEx(renderer, texture, nullptr, &where, (frameNumber * 3 + static_cast<int>(i) * 17) % 360, nullptr,
+                                 SDL_FLIP_NONE);
             } else {
                 SDL_RenderCopy(renderer, texture, nullptr, &where);
             }
@@ -559,13 +579,13 @@ void BM_DecoratedWorldScroll(benchmark::State& state) {
         host.stepFrames(2);
         for (auto _ : state) host.stepFrame();
     }
-    TurnCounter counter;
-    decoratedFrameSeconds(&counter);
+    CopyRecorder recorder;
+    decoratedFrameSeconds(&recorder);
     const fw::PixelBuffer ball = ballPixels();
     const Paired frame = medianOfPairs([] { return decoratedFrameSeconds(); },
-                                       [&] { return bareTurnedFrameSeconds(ball, counter.quads, counter.turned); });
-    state.counters["quads"] = counter.quads;
-    state.counters["turned"] = counter.turned;
+                                       [&] { return bareCopiesFrameSeconds(ball, recorder.copies); });
+    state.counters["quads"] = static_cast<double>(recorder.copies.size());
+    state.counters["turned"] = recorder.turned();
     state.counters["ours_ms"] = frame.ours * 1e3;
     state.counters["bare_ms"] = frame.bare * 1e3;
     state.counters["ratio"] = frame.ratio;
