@@ -7,6 +7,7 @@
 #include "WorldTestSupport.h"
 #include "fw/Actions.h"
 #include "fw/TextureCache.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "worldart/KPWorldBaseNode.h"
 #include "worldart/KPWorldParent.h"
@@ -22,14 +23,16 @@ using zel::KPWorldSpriteItem;
 // A world whose decoration table a test writes.
 class TableWorld : public KPWorldBaseNode {
 public:
-    static std::shared_ptr<TableWorld> create(std::vector<KPWorldSpriteItem> items, bool renderAll = true) {
+    static std::shared_ptr<TableWorld> create(std::vector<KPWorldSpriteItem> items, bool renderAll = true,
+                                              std::string batch = "world_ice") {
         auto world = std::make_shared<TableWorld>();
         world->items_ = std::move(items);
         world->renderAll_ = renderAll;
+        world->batch_ = std::move(batch);
         world->initWorld();
         return world;
     }
-    std::optional<std::string> getBatchName() const override { return "world_ice"; }
+    std::optional<std::string> getBatchName() const override { return batch_; }
     std::vector<KPWorldSpriteItem> getSpriteItems() const override { return items_; }
     float getIdealContentHeight() const override { return 1000.0f; }
     bool shouldRenderAllInBatch() const override { return renderAll_; }
@@ -38,6 +41,7 @@ public:
 private:
     std::vector<KPWorldSpriteItem> items_;
     bool renderAll_ = true;
+    std::string batch_;
 };
 
 class MapContent : public fw::Node, public zel::KPWorldParent {
@@ -229,6 +233,31 @@ TEST_F(PhoneDecorationTest, AFreshWorldGoesOffStageSafely) {
     world->switchToStatus(KPWorldBaseNode::kStatusOffStage);
     EXPECT_EQ(world->status(), KPWorldBaseNode::kStatusOffStage);
     EXPECT_EQ(world->childrenCount(), 0u);
+}
+
+TEST_F(PhoneDecorationTest, AMissingSheetLeavesTheWorldBuildingWithOneLogLine) {
+    std::vector<std::string> errors;
+    const auto previous = plat::setLogSink([&errors](plat::LogLevel level, const std::string& line) {
+        if (level == plat::LogLevel::Error) errors.push_back(line);
+    });
+    content = std::make_shared<MapContent>();
+    scene->addChild(content);
+    auto a = picture("a", 0, 0);
+    a.png = "nowhere_a.png";
+    auto b = picture("b", 0, 0);
+    b.png = "nowhere_b.png";
+    auto child = picture("child", 1, 1);
+    child.png = "nowhere_child.png";
+    child.parent = "a";
+    const auto world = TableWorld::create({a, b, child}, true, "world_nowhere");
+    content->addChild(world);
+    world->switchToStatus(KPWorldBaseNode::kStatusOnStage);
+    plat::setLogSink(previous);
+    ASSERT_TRUE(world->getSpriteByName("child")) << "the tree is built all the same";
+    EXPECT_EQ(world->status(), KPWorldBaseNode::kStatusOnStage);
+    // The frame cache names the missing sheet, the world counts its pictures once.
+    EXPECT_EQ(errors.size(), 2u);
+    for (const auto& line : errors) SCOPED_TRACE(line);
 }
 
 TEST_F(RetinaDecorationTest, RetinaTopLevelSpritesShrinkAndTheirChildrenSitInTheParentsSpace) {

@@ -65,7 +65,13 @@ void KPWorldBaseNode::goOnStage() {
         containerNode_ = fw::Node::create();
         addChild(containerNode_, 0);
     }
+    missingPictures_ = 0;
     for (const KPWorldSpriteItem& item : getSpriteItems()) addSpriteWithItem(item);
+    if (missingPictures_ > 0) {
+        // One line for the whole world: a missing sheet would otherwise give one per item.
+        plat::logError("world {}: {} decoration pictures not found (is its sheet missing?); built without them",
+                       getBatchName().value_or("(no sheet)"), missingPictures_);
+    }
     startReceivingNotifications();
 }
 
@@ -122,6 +128,7 @@ float devicePoints(float phone) {
 
 void KPWorldBaseNode::addPictureSprite(const KPWorldSpriteItem& item) {
     const auto sprite = makePictureSprite(item);
+    if (!sprite->hasPicture()) ++missingPictures_;
     sprite->setType(item.type);
     sprite->setShouldHideOnceOffScreen(true);
     sprite->setName(item.uid);

@@ -1,5 +1,6 @@
 #include "worldart/KPWorldSprite.h"
 
+#include "fw/ResourceLocator.h"
 #include "fw/SpriteFrameCache.h"
 #include "fw/TextureCache.h"
 #include "platform/NotificationCenter.h"
@@ -23,13 +24,17 @@ std::shared_ptr<KPWorldSprite> KPWorldSprite::create(const std::string& imageNam
     return sprite;
 }
 
-void KPWorldSprite::showImageNamed(const std::string& imageName) {
+bool KPWorldSprite::showImageNamed(const std::string& imageName) {
     auto& frames = fw::SpriteFrameCache::shared();
     if (frames.hasSpriteFrame(imageName)) {
         setDisplayFrame(frames.spriteFrameByName(imageName));
-    } else {
+    } else if (fw::ResourceLocator::shared().exists(imageName)) {
         setTexture(fw::TextureCache::shared().addImage(imageName));
+    } else {
+        return false;
     }
+    hasPicture_ = true;
+    return true;
 }
 
 void KPWorldSprite::startReceivingNotifications() {

@@ -106,6 +106,7 @@ private:
 
     std::vector<std::shared_ptr<KPWorldSprite>> spritesAddedToParentArr_;
     std::vector<std::string> shapeTextureNamesArr_;
+    int missingPictures_ = 0;  // pictures of the last build that were found nowhere
     int status_ = kStatusCreated;
     bool isCompleted_ = false;
     std::shared_ptr<fw::Node> containerNode_;

@@ -20,8 +20,11 @@ class KPWorldSprite : public fw::Sprite {
 public:
     // An empty sprite (no picture, size zero): the carrier of a shape.
     static std::shared_ptr<KPWorldSprite> create();
-    // A frame of a loaded sheet by that name, else the bundle image of that name.
+    // A frame of a loaded sheet by that name, else the bundle image of that name; empty (and
+    // silent: the caller reports) when neither exists.
     static std::shared_ptr<KPWorldSprite> create(const std::string& imageName);
+    // Whether the picture asked for was found.
+    bool hasPicture() const { return hasPicture_; }
 
     const std::string& type() const { return type_; }
     void setType(std::string type) { type_ = std::move(type); }
@@ -55,8 +58,8 @@ public:
     void cleanup() override;
 
 protected:
-    // Shows the frame or image of that name (see create).
-    void showImageNamed(const std::string& imageName);
+    // Shows the frame or image of that name (see create); false when neither exists.
+    bool showImageNamed(const std::string& imageName);
 
 private:
     void hideIfOffScreen(float bottomThreshold, float topThreshold);
@@ -83,6 +86,7 @@ private:
     bool suckyDeviceDetection_ = false;
     bool shouldHideOnceOffScreen_ = false;
     std::string type_;
+    bool hasPicture_ = false;
     plat::ObserverToken scrolledObserver_;
 };
 
