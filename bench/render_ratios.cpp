@@ -11,6 +11,9 @@
 //   - a scrolling frame of the world map (the window of loaded worlds, every button, the pin) against
 //     the busy board (the map's quads are mostly screen-sized band fills, so a bare loop of small
 //     copies would be no fair measure beside it);
+//   - a scroll over a decorated world (its sheet's sprites, the yeti, every piece running an ambient
+//     loop, some turned) against a bare loop of as many copies at the same sizes, the turned ones
+//     with SDL_RenderCopyEx;
 //   - a window at rest (the display when there is one, else the offscreen video driver): share of
 //     a core used once started, against a bare loop that clears and presents at 60 frames a second;
 //   - cold start to the first presented frame and peak memory over 300 frames, each in a child
@@ -48,10 +51,15 @@
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TestSandbox.h"
 #include "render/CairoRenderBackend.h"
 #include "render/DeviceView.h"
 #include "sdl/SdlHost.h"
+#include "worldart/KPAmbientActions.h"
+#include "worldart/KPWorldBaseNode.h"
+#include "worldart/KPWorldParent.h"
+#include "worldart/KPYetiNode.h"
 
 namespace {
 
@@ -364,6 +372,225 @@ void BM_ScrollingMapFrame(benchmark::State& state) {
     state.counters["ratio"] = map / board;
 }
 BENCHMARK(BM_ScrollingMapFrame)->Unit(benchmark::kMillisecond);
+
+// ---- A decorated world scrolling -----------------------------------------------------------------
+
+// The antarctic band with its yeti and 48 pieces of decoration, every one running an ambient loop
+// (a third of them turning), on a stand-in map content that scrolls 4 points a frame and posts
+// every step, as the map does.
+class DecoratedWorld : public zel::KPWorldBaseNode {
+public:
+    std::optional<std::string> getBatchName() const override { return "world_ice"; }
+    float getIdealContentHeight() const override { return 1328.0f; }
+    bool shouldRenderAllInBatch() const override { return true; }
+    std::string getCorrespondingPackName() const override { return "packNameAntarctic"; }
+    std::vector<zel::KPWorldSpriteItem> getSpriteItems() const override {
+        static const char* const kPictures[] = {"iw_tree_a.png", "iw_tree_b.png", "iw_round_tree.png", "iw_cloud_a.png",
+                                                "iw_ice_01.png", "iw_tree_c.png"};
+        std::vector<zel::KPWorldSpriteItem> items;
+        for (int i = 0; i < 48; ++i) {
+            zel::KPWorldSpriteItem item;
+            item.type = zel::KPWorldSpriteItem::kTypePicture;
+            item.uid = "piece_" + std::to_string(i);
+            item.png = kPictures[i % 6];
+            item.xpos = static_cast<float>((i * 53) % 300 + 10);
+            item.ypos = static_cast<float>((i * 97) % 1200 + 60);
+            items.push_back(item);
+        }
+        const auto part = [&items](const char* uid, const char* png, const char* parent, float x, float y) {
+            zel::KPWorldSpriteItem item;
+            item.type = zel::KPWorldSpriteItem::kTypePicture;
+            item.uid = uid;
+            item.png = png;
+            if (parent) item.parent = parent;
+            item.xpos = x;
+            item.ypos = y;
+            items.push_back(item);
+        };
+        part("iw_yeti_body_1", "iw_yeti_body.png", nullptr, 160.6f, 795.4f);
+        part("iw_yeti_pupil_1", "iw_yeti_pupil.png", "iw_yeti_body_1", -9.3f, 94.9f);
+        part("iw_yeti_pupil_2", "iw_yeti_pupil.png", "iw_yeti_body_1", 10.3f, 95.0f);
+        part("iw_yeti_eyebrow_1", "iw_yeti_eyebrow.png", "iw_yeti_body_1", -8.9f, 99.9f);
+        part("iw_yeti_eyebrow_2", "iw_yeti_eyebrow.png", "iw_yeti_body_1", 9.4f, 99.6f);
+        part("iw_yeti_left_arm_1", "iw_yeti_left_arm.png", "iw_yeti_body_1", 66.2f, 39.4f);
+        part("iw_yeti_left_forearm_1", "iw_yeti_left_forearm.png", "iw_yeti_left_arm_1", -3.9f, -88.5f);
+        part("iw_yeti_left_palm_1", "iw_yeti_left_palm.png", "iw_yeti_left_forearm_1", 7.1f, -66.7f);
+        part("iw_yeti_right_arm_1", "iw_yeti_right_arm.png", "iw_yeti_body_1", -64.0f, 38.9f);
+        part("iw_yeti_right_forearm_1", "iw_yeti_right_forearm.png", "iw_yeti_right_arm_1", 6.0f, -83.2f);
+        part("iw_yeti_right_palm_1", "iw_yeti_right_palm.png", "iw_yeti_right_forearm_1", -7.5f, -65.2f);
+        return items;
+    }
+
+protected:
+    void goOnStage() override {
+        KPWorldBaseNode::goOnStage();
+        for (int i = 0; i < 48; ++i) {
+            const auto piece = getSpriteByName("piece_" + std::to_string(i));
+            if (!piece) continue;
+            if (i % 3 == 0) {
+                zel::runActionRandomRotation(*piece, 20.0f);
+            } else if (i % 3 == 1) {
+                zel::runActionBoomBoomWithRepeat(*piece, true);
+            } else {
+                zel::runActionAsRandomWalker(*piece);
+            }
+        }
+        if (const auto yeti = std::dynamic_pointer_cast<zel::KPYetiNode>(getSpriteByName(zel::KPYetiNode::kBodyUid))) {
+            yeti->initializeYeti();
+            yeti->playRandomSequence();
+        }
+    }
+};
+
+class ScrollingContent : public fw::Node, public zel::KPWorldParent {
+public:
+    void setCurWorldOnScreen(zel::KPWorldBaseNode&) override {}
+};
+
+std::shared_ptr<fw::Scene> decoratedWorldScene() {
+    static const bool installed = [] {
+        zel::registerModelArchiveClasses();
+        zel::installBuiltInPacks();
+        return true;
+    }();
+    (void)installed;
+    auto scene = fw::Scene::create();
+    auto content = std::make_shared<ScrollingContent>();
+    scene->addChild(content);
+    auto world = std::make_shared<DecoratedWorld>();
+    world->initWorld();
+    content->addChild(world->createBackgroundNode(), 0);
+    content->addChild(world, 10);
+    world->switchToStatus(zel::KPWorldBaseNode::kStatusOnStage);
+    std::weak_ptr<fw::Node> weak = content;
+    auto step = std::make_shared<float>(-4.0f);
+    scene->schedule("scroll", [weak, step](double) {
+        const auto node = weak.lock();
+        if (!node) return;
+        const float y = node->positionY() + *step;
+        if (y < -760.0f || y > 0.0f) *step = -*step;
+        node->setPositionY(node->positionY() + *step);
+        plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled);
+    });
+    return scene;
+}
+
+// The copies a frame draws, each with its size in points, whether it is turned and whether it is a
+// flat fill.
+struct Copy {
+    float w = 0.0f, h = 0.0f;
+    bool turned = false;
+    bool fill = false;
+};
+
+class CopyRecorder final : public fw::Canvas {
+public:
+    int pixelsWide() const override { return 1; }
+    int pixelsHigh() const override { return 1; }
+    void save() override {}
+    void restore() override {}
+    void setTransform(const fw::AffineTransform& transform) override { transform_ = transform; }
+    void clipRect(const fw::Rect&) override {}
+    void clear(fw::Color4F) override {}
+    void drawTexture(const fw::Texture&, const fw::Rect&, const fw::Rect& dest, fw::Color4F, bool, bool, fw::BlendMode) override {
+        add(dest, false);
+    }
+    void fillRect(const fw::Rect& rect, fw::Color4F) override { add(rect, true); }
+    void fillGradient(const fw::Rect& rect, fw::Color4F, fw::Color4F, fw::Vec2, fw::Vec2) override { add(rect, true); }
+    void drawPolygon(const std::vector<fw::Vec2>&, fw::Color4F, float, fw::Color4F) override { copies.push_back({8, 8}); }
+    void drawSegment(fw::Vec2, fw::Vec2, float, fw::Color4F) override { copies.push_back({8, 8}); }
+    void drawDot(fw::Vec2, float, fw::Color4F) override { copies.push_back({8, 8}); }
+    void beginClippedContent() override {}
+    void beginStencil() override {}
+    void endStencil(float, bool) override {}
+    int turned() const {
+        return static_cast<int>(std::count_if(copies.begin(), copies.end(), [](const Copy& c) { return c.turned; }));
+    }
+    std::vector<Copy> copies;
+
+private:
+    void add(const fw::Rect& rect, bool fill) {
+        const float sx = std::hypot(transform_.a, transform_.b);
+        const float sy = std::hypot(transform_.c, transform_.d);
+        const bool turned = std::abs(transform_.b) > 1e-4f || std::abs(transform_.c) > 1e-4f;
+        copies.push_back({rect.size.width * sx, rect.size.height * sy, turned, fill});
+    }
+    fw::AffineTransform transform_;
+};
+
+double decoratedFrameSeconds(CopyRecorder* recorder = nullptr) {
+    headless::HeadlessHost host(kDevice);
+    host.runScene(decoratedWorldScene());
+    host.stepFrames(2);
+    if (recorder != nullptr) host.director().drawScene(*recorder);
+    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+}
+
+// The bare loop: a clear, then the same copies at the same sizes (the ball stretched to each, the
+// fills as filled rectangles), the turned ones with SDL_RenderCopyEx by an angle that changes every
+// frame.
+double bareCopiesFrameSeconds(const fw::PixelBuffer& sprite, const std::vector<Copy>& copies) {
+    const render::DeviceView view = render::DeviceView::forClass(kDevice);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, view.pixelsWide(), view.pixelsHigh(), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+    SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(), sprite.strideBytes());
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    int frameNumber = 0;
+    const auto frame = [&] {
+        ++frameNumber;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const Copy& copy = copies[i];
+            const fw::Vec2 at = placeOf(static_cast<int>(i), view.points);
+            const int w = static_cast<int>(copy.w * view.scale), h = static_cast<int>(copy.h * view.scale);
+            const SDL_Rect where{static_cast<int>(at.x * view.scale) - w / 2,
+                                 static_cast<int>((at.y + static_cast<float>(frameNumber % 40)) * view.scale) % view.pixelsHigh() - h / 2,
+                                 w, h};
+            if (copy.fill) {
+                SDL_SetRenderDrawColor(renderer, 35, 48, 103, 255);
+                SDL_RenderFillRect(renderer, &where);
+            } else if (copy.turned) {
+                SDL_RenderCopyEx(renderer, texture, nullptr, &where, (frameNumber * 3 + static_cast<int>(i) * 17) % 360, nullptr,
+                                 SDL_FLIP_NONE);
+            } else {
+                SDL_RenderCopy(renderer, texture, nullptr, &where);
+            }
+        }
+        SDL_RenderFlush(renderer);
+    };
+    frame();
+    const double seconds = secondsOf([&] {
+                               for (int i = 0; i < kMeasuredFrames; ++i) frame();
+                           }) /
+                           kMeasuredFrames;
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return seconds;
+}
+
+void BM_DecoratedWorldScroll(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    {
+        headless::HeadlessHost host(kDevice);
+        host.runScene(decoratedWorldScene());
+        host.stepFrames(2);
+        for (auto _ : state) host.stepFrame();
+    }
+    CopyRecorder recorder;
+    decoratedFrameSeconds(&recorder);
+    const fw::PixelBuffer ball = ballPixels();
+    const Paired frame = medianOfPairs([] { return decoratedFrameSeconds(); },
+                                       [&] { return bareCopiesFrameSeconds(ball, recorder.copies); });
+    state.counters["quads"] = static_cast<double>(recorder.copies.size());
+    state.counters["turned"] = recorder.turned();
+    state.counters["ours_ms"] = frame.ours * 1e3;
+    state.counters["bare_ms"] = frame.bare * 1e3;
+    state.counters["ratio"] = frame.ratio;
+}
+BENCHMARK(BM_DecoratedWorldScroll)->Unit(benchmark::kMillisecond);
 
 // ---- Windows and processes -------------------------------------------------------------------
 

@@ -127,4 +127,22 @@ const DeviceConfig& deviceConfig() {
 
 void setDeviceConfig(DeviceConfig config) { configInForce() = std::move(config); }
 
+namespace {
+std::optional<bool>& lowEndInForce() {
+    static std::optional<bool> forced;
+    return forced;
+}
+}  // namespace
+
+bool isLowEndForced() {
+    auto& forced = lowEndInForce();
+    if (!forced) {
+        const char* env = std::getenv("ZELVANE_LOW_END");
+        forced = env != nullptr && *env != '\0' && std::string(env) != "0";
+    }
+    return *forced;
+}
+
+void setLowEndForced(bool forced) { lowEndInForce() = forced; }
+
 } // namespace plat

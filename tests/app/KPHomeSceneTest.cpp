@@ -177,10 +177,12 @@ TEST_F(KPHomeSceneTest, TheTimelineFadesTheBackdropInAndStartsTheCharacters) {
     EXPECT_LT(home->characterCover()->opacity(), 1.0f);
     EXPECT_TRUE(home->tobin()->isPlayingSequence());
     EXPECT_TRUE(home->nerys()->isPlayingSequence());
-    EXPECT_FALSE(home->nerys()->hasHat());
+    EXPECT_EQ(home->nerys()->hatCount(), 1) << "the home scene asks for the hat with NO";
     harness->advance(5.0);
     EXPECT_FLOAT_EQ(home->backdrop()->opacity(), 1.0f);
     EXPECT_FLOAT_EQ(home->characterCover()->opacity(), 0.0f);
+    // Loop steps come 4 to 8 s apart, each animation 1 to 5 s into its step: two by 13 s.
+    harness->advance(8.0);
     EXPECT_GE(home->tobin()->animationsStarted(), 2) << "the loop goes on";
 
     home->onPlayNowClicked();

@@ -36,6 +36,20 @@
 
 namespace {
 
+TEST(ZelvaneOptions, LowEndForcesTheLowEndDeviceClassForTheRun) {
+    plat::setLowEndForced(false);
+    std::string error;
+    const auto plain = zelvane::parseZelvaneOptions({"--headless"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->lowEnd);
+    EXPECT_FALSE(plat::isLowEndForced());
+    const auto lowEnd = zelvane::parseZelvaneOptions({"--low-end", "--headless"}, error);
+    ASSERT_TRUE(lowEnd) << error;
+    EXPECT_TRUE(lowEnd->lowEnd);
+    EXPECT_TRUE(plat::isLowEndForced());
+    plat::setLowEndForced(false);
+}
+
 TEST(TapScript, ReadsFramesSecondsAndPoints) {
     const struct {
         const char* text;

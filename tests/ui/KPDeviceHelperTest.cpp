@@ -128,6 +128,16 @@ TEST(KPDeviceHelper, LowEndAnswerIsWorkedOutOnceAndCanBeForced) {
     EXPECT_TRUE(helper.isDeviceThatSucks());
 }
 
+TEST(KPDeviceHelper, TheLowEndSettingMakesAnyModelLowEndWhileItIsOn) {
+    DeviceScope scope(device(plat::DeviceIdiom::Phone, 2.0, "iPhone6,1"));
+    KPDeviceHelper helper;
+    EXPECT_FALSE(helper.isDeviceThatSucks());
+    plat::setLowEndForced(true);
+    EXPECT_TRUE(helper.isDeviceThatSucks());
+    plat::setLowEndForced(false);
+    EXPECT_FALSE(helper.isDeviceThatSucks());
+}
+
 struct VersionCase {
     const char* a;
     const char* b;

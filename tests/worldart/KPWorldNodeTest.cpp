@@ -130,6 +130,33 @@ TEST_F(KPWorldNodeTest, AWorldIsCompletedOnceProgressPassesItUnlessItsEndAnimati
     EXPECT_FALSE(zel::KPWorldMoreNode::create()->isCompleted());
 }
 
+TEST_F(KPWorldNodeTest, TheCompletionRuleAtAPacksLastLevelAndOnePastIt) {
+    struct Case {
+        const char* name;
+        int progress;
+        bool seaCompleted;
+    };
+    const Case cases[] = {
+        {"the last undersea level unlocked", 35, false},
+        {"one past it, its end animation already run", 36, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        me().setProgress(c.progress);
+        EXPECT_EQ(zel::KPWorldSeaNode::create()->isCompleted(), c.seaCompleted);
+        EXPECT_FALSE(zel::KPWorldMoreNode::create()->isCompleted()) << "the top world names no pack";
+    }
+}
+
+TEST_F(KPWorldNodeTest, AFreshWorldSentOffStageBuildsNothingAndStaysQuiet) {
+    const auto world = zel::KPWorldIceNode::create();
+    scene->addChild(world);
+    world->switchToStatus(KPWorldBaseNode::kStatusOffStage);
+    EXPECT_EQ(world->status(), KPWorldBaseNode::kStatusOffStage);
+    EXPECT_EQ(world->childrenCount(), 0u);
+    EXPECT_FALSE(world->isReceivingNotifications());
+}
+
 class RecordingParent : public fw::Node, public zel::KPWorldParent {
 public:
     void setCurWorldOnScreen(KPWorldBaseNode& world) override { reported.push_back(&world); }

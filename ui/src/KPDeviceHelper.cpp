@@ -114,6 +114,7 @@ bool KPDeviceHelper::isIPadSD() const {
 }
 
 bool KPDeviceHelper::isDeviceThatSucks() {
+    if (plat::isLowEndForced()) return true;
     if (!suckDeviceChecked_) {
         const auto name = deviceModelName();
         isDeviceThatSucks_ = name.has_value() && isLowEndModel(*name);

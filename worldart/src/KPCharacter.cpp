@@ -1,89 +1,139 @@
 #include "worldart/KPCharacter.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 
-#include "fw/Actions.h"
 #include "fw/Animate.h"
 #include "fw/Animation.h"
+#include "fw/ResourceLocator.h"
 #include "fw/Sprite.h"
 #include "fw/SpriteFrameCache.h"
+#include "fw/TextureCache.h"
 #include "platform/Random.h"
 
 namespace zel {
 namespace {
 
-struct Motion {
-    const char* suffix;
-    int frames;
-};
+constexpr const char* kMotions[] = {"Blink", "Idle", "Look"};
 
-constexpr Motion kMotions[] = {{"Blink", KPCharacter::kBlinkFrames},
-                               {"Idle", KPCharacter::kIdleFrames},
-                               {"Look", KPCharacter::kLookFrames}};
-
-std::string frameName(const std::string& name, const char* motion, int index) {
+std::string frameName(const std::string& name, const std::string& motion, int index) {
     char text[16];
     std::snprintf(text, sizeof text, "_%02d.png", index);
     return name + "_" + motion + text;
 }
 
+std::string sheetName(const std::string& name, const std::string& motion) { return name + "_" + motion + ".plist"; }
+
 }  // namespace
 
-KPCharacter::KPCharacter(std::string name) : name_(std::move(name)) {}
+KPCharacter::KPCharacter(std::string name, int motionFrames) : name_(std::move(name)), motionFrames_(motionFrames) {}
 
-void KPCharacter::initCharacter() {
-    auto& frames = fw::SpriteFrameCache::shared();
-    for (const auto& motion : kMotions) frames.addSpriteFramesWithFile(name_ + "_" + motion.suffix + ".plist");
-    body_ = fw::Sprite::createWithSpriteFrameName(frameName(name_, "Idle", 0));
+std::vector<std::shared_ptr<fw::SpriteFrame>> KPCharacter::framesOf(const std::string& motion, int count) const {
+    std::vector<std::shared_ptr<fw::SpriteFrame>> frames;
+    auto& cache = fw::SpriteFrameCache::shared();
+    for (int i = 0; i < count; ++i) {
+        if (auto frame = cache.spriteFrameByName(frameName(name_, motion, i))) frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+void KPCharacter::showFirstFrame(const std::string& motion) {
+    body_ = fw::Sprite::createWithSpriteFrameName(frameName(name_, motion, 0));
     body_->setAnchorPoint({0.0f, 0.0f});
     setContentSize(body_->contentSize());
     setCascadeOpacityEnabled(true);
     addChild(body_);
 }
 
-void KPCharacter::addHat(bool hat) {
-    if (!hat) {
-        if (hat_) hat_->removeFromParent();
-        hat_.reset();
-        return;
-    }
-    if (hat_) return;
-    hat_ = fw::Sprite::create(name_ + "Hat.png");
-    hat_->setAnchorPoint({0.5f, 0.0f});
-    hat_->setPosition(contentSize().width / 2.0f, contentSize().height * 0.85f);
-    addChild(hat_, 1);
+void KPCharacter::initCharacter() {
+    auto& frames = fw::SpriteFrameCache::shared();
+    for (const char* motion : kMotions) frames.addSpriteFramesWithFile(sheetName(name_, motion));
+    showFirstFrame("Idle");
+    blinkFrames_ = framesOf("Blink", kBlinkFrames);
+    idleFrames_ = framesOf("Idle", motionFrames_);
+    lookFrames_ = framesOf("Look", motionFrames_);
 }
 
-void KPCharacter::playRandomSequence() {
-    stopSequence();
-    playing_ = true;
-    playNext(generation_);
+void KPCharacter::initWithBlinkingAbilityOnly() {
+    fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheetName(name_, "Blink"));
+    showFirstFrame("Blink");
+    blinkFrames_ = framesOf("Blink", kBlinkFrames);
 }
+
+void KPCharacter::addHat(bool skip) {
+    if (skip) return;
+    auto hat = fw::Sprite::create(name_ + "Hat.png");
+    hat->setPosition(contentSize().width / 2.0f, contentSize().height / 2.0f);
+    addChild(hat, 1);
+    ++hatCount_;
+}
+
+void KPCharacter::play(const std::vector<std::shared_ptr<fw::SpriteFrame>>& frames) {
+    if (!body_ || frames.empty()) return;
+    ++animationsStarted_;
+    body_->runAction(fw::Animate::create(fw::Animation::create(frames, kFrameSeconds)));
+}
+
+void KPCharacter::playBlink() { play(blinkFrames_); }
+void KPCharacter::playIdle() { play(idleFrames_); }
+void KPCharacter::playLook() { play(lookFrames_); }
+
+void KPCharacter::playRandomSequence() { loopAnimation(Loop::Random); }
+void KPCharacter::playBlinkSequence() { loopAnimation(Loop::Blink); }
 
 void KPCharacter::stopSequence() {
-    ++generation_;
-    playing_ = false;
-    if (body_) {
-        body_->stopAllActions();
-        body_->setDisplayFrameWithName(frameName(name_, "Idle", 0));
+    for (const plat::CallId id : pendingCalls_) plat::RunLoop::main().cancel(id);
+    pendingCalls_.clear();
+}
+
+void KPCharacter::later(double seconds, std::function<void(KPCharacter&)> fn) {
+    auto id = std::make_shared<plat::CallId>(0);
+    std::weak_ptr<fw::Node> weak = weak_from_this();
+    *id = plat::RunLoop::main().performAfterDelay(seconds, [weak, id, fn = std::move(fn)] {
+        const auto self = std::static_pointer_cast<KPCharacter>(weak.lock());
+        if (!self) return;
+        auto& pending = self->pendingCalls_;
+        pending.erase(std::remove(pending.begin(), pending.end(), *id), pending.end());
+        fn(*self);
+    });
+    pendingCalls_.push_back(*id);
+}
+
+void KPCharacter::loopAnimation(Loop loop) {
+    const auto k = static_cast<double>(plat::arc4random_uniform(5));
+    if (loop == Loop::Random) {
+        later(k + 1.0, [](KPCharacter& self) { self.randomAnimation(); });
+    } else {
+        later(k + 1.0, [](KPCharacter& self) { self.playBlink(); });
+    }
+    later(k + 4.0, [loop](KPCharacter& self) { self.loopAnimation(loop); });
+}
+
+void KPCharacter::randomAnimation() {
+    const auto n = plat::arc4random_uniform(10) + 1;
+    if (n <= 6) {
+        playBlink();
+    } else if (n <= 8) {
+        playLook();
+    } else {
+        playIdle();
     }
 }
 
-void KPCharacter::playNext(unsigned generation) {
-    if (!body_ || generation != generation_) return;
-    const Motion& motion = kMotions[plat::arc4random_uniform(3)];
-    std::vector<std::string> names;
-    for (int i = 0; i < motion.frames; ++i) names.push_back(frameName(name_, motion.suffix, i));
-    ++animationsStarted_;
-    const double rest =
-        kShortestRest + (kLongestRest - kShortestRest) * (plat::arc4random_uniform(1001) / 1000.0);
-    std::weak_ptr<fw::Node> weak = weak_from_this();
-    body_->runAction(fw::Sequence::create(
-        fw::Animate::create(fw::Animation::createWithFrameNames(names, kFrameSeconds)), fw::DelayTime::create(rest),
-        fw::CallFunc::create([weak, generation] {
-            if (const auto self = std::static_pointer_cast<KPCharacter>(weak.lock())) self->playNext(generation);
-        })));
+void KPCharacter::onExit() {
+    blinkFrames_.clear();
+    idleFrames_.clear();
+    lookFrames_.clear();
+    auto& frames = fw::SpriteFrameCache::shared();
+    auto& textures = fw::TextureCache::shared();
+    for (const char* motion : kMotions) {
+        frames.removeSpriteFramesFromFile(sheetName(name_, motion));
+        if (const auto texture = fw::ResourceLocator::shared().resolve(name_ + "_" + motion + ".png")) {
+            textures.removeTextureForKey(texture->name);
+        }
+    }
+    textures.removeTextureForKey(name_ + "Hat.png");
+    fw::Node::onExit();
 }
 
 }  // namespace zel

@@ -8,4 +8,10 @@ std::shared_ptr<KPNerys> KPNerys::create() {
     return node;
 }
 
+std::shared_ptr<KPNerys> KPNerys::createWithBlinkingAbilityOnly() {
+    auto node = std::make_shared<KPNerys>();
+    node->initWithBlinkingAbilityOnly();
+    return node;
+}
+
 }  // namespace zel

@@ -8,4 +8,10 @@ std::shared_ptr<KPTobin> KPTobin::create() {
     return node;
 }
 
+std::shared_ptr<KPTobin> KPTobin::createWithBlinkingAbilityOnly() {
+    auto node = std::make_shared<KPTobin>();
+    node->initWithBlinkingAbilityOnly();
+    return node;
+}
+
 }  // namespace zel

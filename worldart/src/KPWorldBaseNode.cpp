@@ -4,14 +4,20 @@
 
 #include "fw/Director.h"
 #include "fw/LayerColor.h"
+#include "fw/ResourceLocator.h"
 #include "fw/SpriteFrameCache.h"
+#include "fw/TextureCache.h"
+#include "model/ColorFromHex.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "ui/KPDeviceHelper.h"
+#include "ui/KPPolyTexture.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldParent.h"
+#include "worldart/KPWorldSprite.h"
+#include "worldart/KPYetiNode.h"
 
 namespace zel {
 
@@ -23,6 +29,8 @@ float KPWorldBaseNode::forDevice(float phonePoints) {
 
 void KPWorldBaseNode::initWorld() {
     status_ = kStatusCreated;
+    spritesAddedToParentArr_.clear();
+    shapeTextureNamesArr_.clear();
     const auto& registry = KivoPuzzlePackFactory::sharedFactory();
     const auto& me = *KivoPuzzlePlayerManager::sharedManager().playerMe();
     const int progress = std::min(me.getProgress(), registry.getTotalPuzzlesNum());
@@ -52,9 +60,17 @@ void KPWorldBaseNode::switchToStatus(int status) {
 
 void KPWorldBaseNode::goOnStage() {
     if (const auto batch = getBatchName()) {
+        // A missing sheet is logged once by the frame cache; the items then show placeholders.
         fw::SpriteFrameCache::shared().addSpriteFramesWithFile(*batch + ".plist");
         containerNode_ = fw::Node::create();
         addChild(containerNode_, 0);
+    }
+    missingPictures_ = 0;
+    for (const KPWorldSpriteItem& item : getSpriteItems()) addSpriteWithItem(item);
+    if (missingPictures_ > 0) {
+        // One line for the whole world: a missing sheet would otherwise give one per item.
+        plat::logError("world {}: {} decoration pictures not found (is its sheet missing?); built without them",
+                       getBatchName().value_or("(no sheet)"), missingPictures_);
     }
     startReceivingNotifications();
 }
@@ -62,8 +78,129 @@ void KPWorldBaseNode::goOnStage() {
 void KPWorldBaseNode::goOffStage() {
     stopAllActions();
     removeAllChildren(true);
-    if (const auto batch = getBatchName()) fw::SpriteFrameCache::shared().removeSpriteFramesFromFile(*batch + ".plist");
+    removeDecorationOnParent();
+    removeShapeTextures();
+    if (const auto batch = getBatchName()) {
+        fw::SpriteFrameCache::shared().removeSpriteFramesFromFile(*batch + ".plist");
+        if (const auto texture = fw::ResourceLocator::shared().resolve(*batch + ".pvr.ccz")) {
+            fw::TextureCache::shared().removeTextureForKey(texture->name);
+        }
+    }
     stopReceivingNotifications();
+}
+
+void KPWorldBaseNode::removeDecorationOnParent() {
+    for (const auto& sprite : spritesAddedToParentArr_) sprite->removeFromParent(true);
+    spritesAddedToParentArr_.clear();
+}
+
+void KPWorldBaseNode::removeShapeTextures() {
+    for (const auto& key : shapeTextureNamesArr_) fw::TextureCache::shared().removeTextureForKey(key);
+    shapeTextureNamesArr_.clear();
+}
+
+// ---- Decoration ---------------------------------------------------------------------------------
+
+std::shared_ptr<KPWorldSprite> KPWorldBaseNode::makePictureSprite(const KPWorldSpriteItem& item) const {
+    if (item.uid == KPYetiNode::kBodyUid) return KPYetiNode::create(item.png);
+    return KPWorldSprite::create(item.png);
+}
+
+void KPWorldBaseNode::addSpriteWithItem(const KPWorldSpriteItem& item) {
+    if (item.type == KPWorldSpriteItem::kTypePicture) {
+        addPictureSprite(item);
+    } else if (item.type == KPWorldSpriteItem::kTypeShape) {
+        addShape(item);
+    }
+}
+
+namespace {
+
+bool isSet(const std::optional<float>& value) { return value && *value != 0.0f; }
+
+// Phone points to device points (2.4 times on iPad), worked in double precision.
+float devicePoints(float phone) {
+    return KPDeviceHelper::isiPad() ? static_cast<float>(phone * 2.4)
+                                    : phone;
+}
+
+}  // namespace
+
+void KPWorldBaseNode::addPictureSprite(const KPWorldSpriteItem& item) {
+    const auto sprite = makePictureSprite(item);
+    if (!sprite->hasPicture()) ++missingPictures_;
+    sprite->setType(item.type);
+    sprite->setShouldHideOnceOffScreen(true);
+    sprite->setName(item.uid);
+    // Flips first, then the item's scales, then the retina factor: a flip keeps its sign.
+    if (item.flipX) sprite->setScaleY(-sprite->scaleY());
+    if (item.flipY) sprite->setScaleX(-sprite->scaleX());
+    if (isSet(item.rotation)) sprite->setRotation(*item.rotation);
+    if (item.tintColor) sprite->setColor(colorFromHex(*item.tintColor).toColor3B());
+    if (isSet(item.scale)) {
+        sprite->setScale(sprite->scaleX() * *item.scale, sprite->scaleY() * *item.scale);
+    } else {
+        if (isSet(item.scaleX)) sprite->setScaleX(sprite->scaleX() * *item.scaleX);
+        if (isSet(item.scaleY)) sprite->setScaleY(sprite->scaleY() * *item.scaleY);
+    }
+    // Retina phones show the standard-resolution iPad art, shrunk by this rate.
+    const float hdRate = KPDeviceHelper::isHDPhone() ? KPDeviceHelper::iPadSDToiPhoneHDConversionRate() : 1.0f;
+    const int z = item.zOrder.value_or(0);
+    bool carriesHdRate = true;
+    if (!item.parent) {
+        sprite->setPosition(devicePoints(item.xpos), devicePoints(item.ypos));
+        fw::Node& holder = shouldRenderAllInBatch() && containerNode_ ? *containerNode_ : *this;
+        holder.addChild(sprite, z);
+    } else if (*item.parent == KPWorldSpriteItem::kAboveEverything) {
+        sprite->setPosition(positionX() + devicePoints(item.xpos), positionY() + devicePoints(item.ypos));
+        if (parent()) parent()->addChild(sprite, kAboveEverythingZ);
+        spritesAddedToParentArr_.push_back(sprite);
+    } else if (const auto holder = getSpriteByName(*item.parent)) {
+        const auto* pictureHolder = dynamic_cast<const KPWorldSprite*>(holder.get());
+        const bool holderIsShape = pictureHolder && pictureHolder->type() == KPWorldSpriteItem::kTypeShape;
+        // A picture parent already carries the retina factor: its children's offsets grow by it
+        // in the parent's space and the children keep their own scale.
+        carriesHdRate = holderIsShape || !pictureHolder;
+        const double divisor = carriesHdRate ? 1.0 : hdRate;
+        const fw::Size size = holder->contentSize();
+        sprite->setPosition(static_cast<float>(size.width / 2.0 + devicePoints(item.xpos) / divisor),
+                            static_cast<float>(size.height / 2.0 + devicePoints(item.ypos) / divisor));
+        holder->addChild(sprite, z);
+    }
+    if (carriesHdRate && hdRate != 1.0f) sprite->setScale(sprite->scaleX() * hdRate, sprite->scaleY() * hdRate);
+    sprite->startReceivingNotifications();
+}
+
+void KPWorldBaseNode::addShape(const KPWorldSpriteItem& item) {
+    const auto holder = KPWorldSprite::create();
+    holder->setType(item.type);
+    std::vector<float> vertices = item.controlPairs;
+    if (KPDeviceHelper::isiPad()) {
+        for (float& v : vertices) v *= kIPadFactor;
+    }
+    const fw::Size size{devicePoints(item.w), devicePoints(item.h)};
+    auto fill = fw::Sprite::createWithTexture(KPPolyTexture::makePolygonWithVerts(vertices, item.uid, size));
+    fill->setColor(colorFromHex(item.fillColor).toColor3B());
+    holder->addChild(fill);
+    shapeTextureNamesArr_.push_back(item.uid);
+    holder->setShouldHideOnceOffScreen(false);
+    holder->setPosition(devicePoints(item.xpos), devicePoints(item.ypos));
+    holder->setName(item.uid);
+    if (isSet(item.rotation)) holder->setRotation(*item.rotation);
+    if (!item.parent) {
+        addChild(holder);
+    } else if (const auto parentNode = getSpriteByName(*item.parent)) {
+        parentNode->addChild(holder);
+    }
+    holder->startReceivingNotifications();
+}
+
+std::shared_ptr<fw::Node> KPWorldBaseNode::getSpriteByName(const std::string& uid) const {
+    if (shouldRenderAllInBatch() && containerNode_) {
+        if (auto found = containerNode_->getChildByName(uid)) return found;
+    }
+    if (auto found = getChildByName(uid)) return found;
+    return getChildByName(uid, true);
 }
 
 std::vector<KPYPosAdjustedMapItem> KPWorldBaseNode::getYPosAdjustedMapItems() const {

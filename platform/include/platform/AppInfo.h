@@ -50,5 +50,10 @@ bool parseDeviceClass(const std::string& text, DeviceClass& out);
 const char* deviceClassNames();
 // The one name of a device class ("phone", "retina", "ipad", "ipadretina"), as parseDeviceClass reads it.
 const char* deviceClassName(DeviceClass deviceClass);
+// The developer setting that makes any device count as a low-end model (art that stands still on
+// old devices then stands still): ZELVANE_LOW_END (any value but "" and "0") at first use, or the
+// programs' --low-end, unless set before.
+bool isLowEndForced();
+void setLowEndForced(bool forced);
 
 } // namespace plat

@@ -491,19 +491,23 @@ void yetiPart(cairo_t* cr, const Picture& p, const std::string& b) {
         return;
     }
     if (has(b, "arm")) {
-        cairo_move_to(cr, p.w * 0.25, p.h * 0.15);
-        cairo_line_to(cr, p.w * 0.7, p.h * 0.85);
-        strokeWith(cr, fur, p.side() * (has(b, "fore") ? 0.22 : 0.3));
+        // A furry limb hanging from its joint at the top: the next joint hangs from its bottom.
+        cairo_move_to(cr, p.cx(), p.w * 0.4);
+        cairo_line_to(cr, p.cx(), p.h - p.w * 0.4);
+        strokeWith(cr, has(b, "fore") ? grey(0.9) : fur, p.w * 0.75);
         return;
     }
-    // body: a big furry dome with a face
+    // body: a tall furry figure, its bare face at the top where the eyes and brows sit
     cairo_new_path(cr);
-    cairo_move_to(cr, p.w * 0.1, p.h * 0.95);
-    cairo_curve_to(cr, p.w * 0.05, p.h * 0.0, p.w * 0.95, p.h * 0.0, p.w * 0.9, p.h * 0.95);
+    cairo_move_to(cr, p.w * 0.08, p.h * 0.98);
+    cairo_curve_to(cr, p.w * -0.02, p.h * 0.35, p.w * 0.2, p.h * 0.0, p.cx(), p.h * 0.0);
+    cairo_curve_to(cr, p.w * 0.8, p.h * 0.0, p.w * 1.02, p.h * 0.35, p.w * 0.92, p.h * 0.98);
     cairo_close_path(cr);
     fillVertical(cr, 0, p.h, fur, grey(0.86));
-    ellipsePath(cr, p.cx(), p.h * 0.42, p.w * 0.24, p.h * 0.16);
+    ellipsePath(cr, p.cx(), p.h * 0.12, p.w * 0.2, p.h * 0.075);
     fillWith(cr, skin);
+    ellipsePath(cr, p.cx(), p.h * 0.2, p.w * 0.08, p.h * 0.02);
+    fillWith(cr, shade(skin, 0.7));
 }
 
 void foxPart(cairo_t* cr, const Picture& p, const std::string& b) {

@@ -41,6 +41,7 @@ constexpr PageEntry kPages[] = {
     {"End of a level: cards", buildEndCardsPage, replayEndCardsPage},
     {"Side menu", buildSideMenuPage, replaySideMenuPage},
     {"Level editor menu", buildEditorMenuPage, replayEditorMenuPage},
+    {"World art", buildWorldArtPage, replayWorldArtPage},
 };
 
 }  // namespace

@@ -61,6 +61,8 @@ std::string sandboxUsage(const std::string& program) {
            "\n"
            "                     (without it ZELVANE_DEVICE chooses, with the same names; a retina phone\n"
            "                     when unset)\n"
+           "  --low-end          count the device as a low-end model: parallax stands still, the\n"
+           "                     yeti holds its pose (the setting ZELVANE_LOW_END=1 does the same)\n"
            "  --page N           start on page N (1 to " + std::to_string(SandboxPage::pageCount()) + ")\n" +
            "  --frames N         quit after N frames (headless: run N frames, " + std::to_string(kDefaultHeadlessFrames) +
            " by default)\n"

@@ -162,6 +162,8 @@ std::string zelvaneUsage(const std::string& program) {
            "\n"
            "                     (without it ZELVANE_DEVICE chooses, with the same names; a retina phone\n"
            "                     when unset)\n"
+           "  --low-end          count the device as a low-end model: parallax stands still, the\n"
+           "                     yeti holds its pose (the setting ZELVANE_LOW_END=1 does the same)\n"
            "  --frames N         quit after N frames (headless: run N frames, " +
            std::to_string(kDefaultHeadlessFrames) +
            " by default)\n"

@@ -34,7 +34,8 @@ public:
 
     // A pad whose screen answers the scale query with at most 1.
     bool isIPadSD() const;
-    // The model is on the low-end list; worked out on the first call, then cached.
+    // The model is on the low-end list (worked out on the first call, then cached), or the
+    // developer setting forces the low-end class (plat::isLowEndForced, asked every time).
     bool isDeviceThatSucks();
     void forceSetIsDeviceThatSucks();
     // The marketing name of the configured machine identifier; none when the table lacks it

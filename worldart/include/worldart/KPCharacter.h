@@ -1,55 +1,85 @@
 #pragma once
 // One of the game's two animated characters: a sprite on the frames of its three sheets
 // ("<Name>_Blink.plist", "<Name>_Idle.plist", "<Name>_Look.plist", frames "<Name>_Idle_%02d.png"
-// ...), an optional hat ("<Name>Hat.png") and a random loop of its animations. The node's content
-// size is one frame's; the picture sits on it with its lower-left corner at the origin.
+// ...), hats ("<Name>Hat.png") and a loop of animations that schedules itself with delayed calls
+// on the main run loop. The full character (the home scene's) blinks, looks and idles at random;
+// the blink-only one (the home world's) loads and plays only its blink.
+//
+// The node's content size is one frame's; the picture sits on it with its lower-left corner at the
+// origin. Delayed calls hold the character weakly: once it is gone they do nothing.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fw/Node.h"
+#include "platform/RunLoop.h"
 
 namespace fw {
 class Sprite;
-}
+class SpriteFrame;
+}  // namespace fw
 
 namespace zel {
 
 class KPCharacter : public fw::Node {
 public:
-    // Frames per animation, the first frame being the resting picture.
     static constexpr int kBlinkFrames = 10;
-    static constexpr int kIdleFrames = 42;
-    static constexpr int kLookFrames = 42;
-    static constexpr double kFrameSeconds = 1.0 / 24.0;
-    // Rest between two animations of the loop, in seconds.
-    static constexpr double kShortestRest = 1.0;
-    static constexpr double kLongestRest = 3.0;
+    static constexpr double kFrameSeconds = 0.04;
 
-    explicit KPCharacter(std::string name);
+    // The name prefixes the sheets and frames; idle and look have `motionFrames` frames each.
+    KPCharacter(std::string name, int motionFrames);
 
-    void addHat(bool hat);
-    bool hasHat() const { return hat_ != nullptr; }
-    // Starts the random loop of blink, idle and look animations (restarting it when running).
+    // Adds a hat at the middle of the character when `skip` is false (each such call adds one);
+    // true adds nothing.
+    void addHat(bool skip);
+    bool hasHat() const { return hatCount_ > 0; }
+    int hatCount() const { return hatCount_; }
+
+    void playBlink();
+    void playIdle();
+    void playLook();
+    // The random loop: every 4 to 8 seconds a step, whose animation (blink 60 %, look 20 %, idle
+    // 20 %) starts 1 to 5 seconds into it. Starting again without a stop runs a second loop.
     void playRandomSequence();
+    // The same timing with blinks only.
+    void playBlinkSequence();
+    // Cancels every pending step and animation call; a running animation plays to its end.
     void stopSequence();
-    bool isPlayingSequence() const { return playing_; }
+    bool isPlayingSequence() const { return !pendingCalls_.empty(); }
     // The animations begun since the node was made (tests).
     int animationsStarted() const { return animationsStarted_; }
+    int motionFrames() const { return motionFrames_; }
+    bool isBlinkOnly() const { return idleFrames_.empty(); }
 
     const std::string& characterName() const { return name_; }
 
+    // Drops the frame lists and the character's sheets and textures from the caches.
+    void onExit() override;
+
 protected:
-    // Loads the sheets and puts up the resting picture; subclasses run it from create().
+    // Loads the three sheets and puts up the first idle frame; subclasses run it from create().
     void initCharacter();
+    // Loads only the blink sheet and puts up the first blink frame.
+    void initWithBlinkingAbilityOnly();
 
 private:
-    void playNext(unsigned generation);
+    enum class Loop { Random, Blink };
+    void loopAnimation(Loop loop);
+    void randomAnimation();
+    void play(const std::vector<std::shared_ptr<fw::SpriteFrame>>& frames);
+    // Runs fn after `seconds` on the main run loop while this character lives.
+    void later(double seconds, std::function<void(KPCharacter&)> fn);
+    void showFirstFrame(const std::string& motion);
+    std::vector<std::shared_ptr<fw::SpriteFrame>> framesOf(const std::string& motion, int count) const;
 
     std::string name_;
+    int motionFrames_;
     std::shared_ptr<fw::Sprite> body_;
-    std::shared_ptr<fw::Sprite> hat_;
-    bool playing_ = false;
-    unsigned generation_ = 0;  // a stop or restart leaves earlier loop steps without effect
+    std::vector<std::shared_ptr<fw::SpriteFrame>> blinkFrames_;
+    std::vector<std::shared_ptr<fw::SpriteFrame>> idleFrames_;
+    std::vector<std::shared_ptr<fw::SpriteFrame>> lookFrames_;
+    std::vector<plat::CallId> pendingCalls_;
+    int hatCount_ = 0;
     int animationsStarted_ = 0;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The character Nerys (see KPCharacter).
+// The character Nerys (see KPCharacter): 42 frames of idle and of look.
 #include <memory>
 
 #include "worldart/KPCharacter.h"
@@ -8,8 +8,10 @@ namespace zel {
 
 class KPNerys : public KPCharacter {
 public:
+    static constexpr int kMotionFrames = 42;
     static std::shared_ptr<KPNerys> create();
-    KPNerys() : KPCharacter("Nerys") {}
+    static std::shared_ptr<KPNerys> createWithBlinkingAbilityOnly();
+    KPNerys() : KPCharacter("Nerys", kMotionFrames) {}
 };
 
 }  // namespace zel

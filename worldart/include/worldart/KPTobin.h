@@ -1,5 +1,5 @@
 #pragma once
-// The character Tobin (see KPCharacter).
+// The character Tobin (see KPCharacter): 48 frames of idle and of look.
 #include <memory>
 
 #include "worldart/KPCharacter.h"
@@ -8,8 +8,10 @@ namespace zel {
 
 class KPTobin : public KPCharacter {
 public:
+    static constexpr int kMotionFrames = 48;
     static std::shared_ptr<KPTobin> create();
-    KPTobin() : KPCharacter("Tobin") {}
+    static std::shared_ptr<KPTobin> createWithBlinkingAbilityOnly();
+    KPTobin() : KPCharacter("Tobin", kMotionFrames) {}
 };
 
 }  // namespace zel

@@ -7,6 +7,10 @@
 // Heights and offsets come back in device points (the phone value, times 2.4 on iPad); level
 // positions stay in phone points for the map to scale.
 //
+// Decoration: going on stage builds the world's sprite items (getSpriteItems, in table order) into
+// KPWorldSprites and polygon shapes; going off stage removes them all, the sprites it put on the
+// parent ("above_everything") and the shape textures it drew included, and drops the sheet.
+//
 // Status: 0 created (nothing loaded), 1 off stage, 2 on stage; only switchToStatus moves it, and a
 // switch to the status already held does nothing. While on stage the world hears the map-scrolled
 // notification and reports to its parent (KPWorldParent) when it holds the middle of the screen.
@@ -18,12 +22,17 @@
 #include "fw/Node.h"
 #include "platform/ObserverToken.h"
 #include "worldart/KPWorldMapItem.h"
+#include "worldart/KPWorldSpriteItem.h"
 
 namespace zel {
+
+class KPWorldSprite;
 
 class KPWorldBaseNode : public fw::Node {
 public:
     static constexpr float kIPadFactor = 2.4f;
+    // Where "above_everything" decoration goes on the parent: over every world and level button.
+    static constexpr int kAboveEverythingZ = 50;
 
     enum Status : int { kStatusCreated = 0, kStatusOffStage = 1, kStatusOnStage = 2 };
 
@@ -42,6 +51,7 @@ public:
 
     // ---- What a world says about itself -------------------------------------------------------
     virtual std::optional<std::string> getBatchName() const { return std::nullopt; }
+    virtual std::vector<KPWorldSpriteItem> getSpriteItems() const { return {}; }
     virtual std::vector<KPWorldMapItem> getMapItems() const { return {}; }
     virtual float getIdealContentHeight() const { return 0.0f; }
     virtual float offsetFromPreviousWorld() const { return 0.0f; }
@@ -51,6 +61,15 @@ public:
     int getCorrespondingPackIndex() const;
     virtual std::string getBackgroundMusicForWorld() const { return "Music_Theme.mp3"; }
     virtual fw::Color3B getBackgroundColor() const { return {0, 0, 0}; }
+
+    // Builds one piece of decoration (a picture sprite or a polygon shape) into the tree.
+    void addSpriteWithItem(const KPWorldSpriteItem& item);
+    // The decoration node of that uid: first among the container's children (worlds that render
+    // all in the container), then the world's children, then anywhere under the world; or none.
+    std::shared_ptr<fw::Node> getSpriteByName(const std::string& uid) const;
+    // The sprites this world put on its parent, and the texture keys of the shapes it drew.
+    const std::vector<std::shared_ptr<KPWorldSprite>>& spritesAddedToParent() const { return spritesAddedToParentArr_; }
+    const std::vector<std::string>& shapeTextureNames() const { return shapeTextureNamesArr_; }
 
     // The level positions with the world node's current y as "offset".
     std::vector<KPYPosAdjustedMapItem> getYPosAdjustedMapItems() const;
@@ -76,8 +95,18 @@ protected:
     static float forDevice(float phonePoints);
     // The name the background layer gets.
     std::string backgroundNodeName() const;
+    // The sprite a picture item starts as (the yeti's body is a node of its own kind).
+    virtual std::shared_ptr<KPWorldSprite> makePictureSprite(const KPWorldSpriteItem& item) const;
 
 private:
+    void addPictureSprite(const KPWorldSpriteItem& item);
+    void addShape(const KPWorldSpriteItem& item);
+    void removeDecorationOnParent();
+    void removeShapeTextures();
+
+    std::vector<std::shared_ptr<KPWorldSprite>> spritesAddedToParentArr_;
+    std::vector<std::string> shapeTextureNamesArr_;
+    int missingPictures_ = 0;  // pictures of the last build that were found nowhere
     int status_ = kStatusCreated;
     bool isCompleted_ = false;
     std::shared_ptr<fw::Node> containerNode_;

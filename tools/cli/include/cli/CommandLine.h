@@ -42,14 +42,16 @@ inline bool parseDevice(const std::string& name, render::DeviceView& view, std::
     return false;
 }
 
-// What every program reads the same way: --help (-h), --headless, --frames N, --screenshot FILE and
-// --device NAME. A program's own options derive from it.
+// What every program reads the same way: --help (-h), --headless, --low-end, --frames N,
+// --screenshot FILE and --device NAME. A program's own options derive from it.
 struct CommonOptions {
     bool headless = false;
     std::optional<std::uint64_t> frames;
     std::string screenshot;
     // Without --device, the device class of the setting (ZELVANE_DEVICE; a retina phone when unset).
     render::DeviceView view = render::DeviceView::forClass(plat::deviceConfig().deviceClass);
+    // --low-end, or the setting ZELVANE_LOW_END: any device counts as a low-end model.
+    bool lowEnd = plat::isLowEndForced();
     bool help = false;
 };
 
@@ -89,6 +91,11 @@ inline bool parseOptions(const std::vector<std::string>& args, CommonOptions& co
         }
         if (arg == "--headless") {
             common.headless = true;
+            continue;
+        }
+        if (arg == "--low-end") {
+            common.lowEnd = true;
+            plat::setLowEndForced(true);
             continue;
         }
         const ValueOption* option = nullptr;

@@ -62,6 +62,12 @@ void replaySideMenuPage(headless::HeadlessHost& host, const std::string& screens
 void buildEditorMenuPage(fw::Scene& page);
 // Headless: a screenshot of each panel at rest ("-main", "-grid", "-spawn", "-goals", "-stars").
 void replayEditorMenuPage(headless::HeadlessHost& host, const std::string& screenshot);
+// One world's band with its decoration animated (the yeti, ambient loops, parallax, a shape, a
+// cloud above everything), scrolling by itself; buttons stop the scroll and switch low-end.
+void buildWorldArtPage(fw::Scene& page);
+// Headless: screenshots animated ("-animated"), scrolled ("-scrolled") and in the other device
+// class ("-lowend", or "-full" when the run was low-end).
+void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screenshot);
 // A way into a toolkit base scene and back, and the music cross-fade between world tracks.
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "WorldTestSupport.h"
+#include "platform/Random.h"
+#include "platform/RunLoop.h"
+#include "worldart/KPNerys.h"
+#include "worldart/KPTobin.h"
+
+namespace zeltest {
+namespace {
+
+class KPCharacterTest : public WorldFixture {
+protected:
+    // Seeds the random source so that the next loop step draws k.
+    static void seedForFirstDraw(std::uint32_t k) {
+        for (std::uint64_t seed = 1; seed < 1000; ++seed) {
+            plat::seedArc4random(seed);
+            if (plat::arc4random_uniform(5) == k) {
+                plat::seedArc4random(seed);
+                return;
+            }
+        }
+        FAIL() << "no seed draws " << k;
+    }
+    std::shared_ptr<zel::KPNerys> onStage(std::shared_ptr<zel::KPNerys> character) {
+        scene->addChild(character);
+        return character;
+    }
+};
+
+TEST_F(KPCharacterTest, TheFirstAnimationComesKPlusOneSecondsInAndTheNextStepAtKPlusFour) {
+    struct Case {
+        std::uint32_t k;
+        int framesBeforeFirst;  // 1/60 s frames until just before the first animation
+    };
+    for (const Case c : {Case{0, 59}, Case{4, 299}}) {
+        SCOPED_TRACE(c.k);
+        const auto nerys = onStage(zel::KPNerys::createWithBlinkingAbilityOnly());
+        seedForFirstDraw(c.k);
+        nerys->playBlinkSequence();
+        harness->step(c.framesBeforeFirst);
+        EXPECT_EQ(nerys->animationsStarted(), 0);
+        harness->step(2);
+        EXPECT_EQ(nerys->animationsStarted(), 1);
+        // The next step comes 3 s after the animation and starts its own at least 1 s later.
+        harness->step(60 * 4 - 3);
+        EXPECT_EQ(nerys->animationsStarted(), 1);
+        nerys->stopSequence();
+        nerys->removeFromParent();
+    }
+}
+
+TEST_F(KPCharacterTest, StopSequenceCancelsAnAnimationThatWasDue) {
+    const auto nerys = onStage(zel::KPNerys::create());
+    nerys->playRandomSequence();
+    harness->advance(0.9);  // every first animation is at least a second away
+    nerys->stopSequence();
+    EXPECT_FALSE(nerys->isPlayingSequence());
+    harness->advance(30.0);
+    EXPECT_EQ(nerys->animationsStarted(), 0);
+}
+
+TEST_F(KPCharacterTest, ABlinkOnlyCharacterNeverIdlesOrLooks) {
+    const auto nerys = onStage(zel::KPNerys::createWithBlinkingAbilityOnly());
+    EXPECT_TRUE(nerys->isBlinkOnly());
+    nerys->playIdle();
+    nerys->playLook();
+    EXPECT_EQ(nerys->animationsStarted(), 0);
+    nerys->playBlink();
+    EXPECT_EQ(nerys->animationsStarted(), 1);
+}
+
+TEST_F(KPCharacterTest, EachHatRequestWithNoAddsAHatAndYesAddsNone) {
+    const auto nerys = onStage(zel::KPNerys::create());
+    nerys->addHat(true);
+    EXPECT_FALSE(nerys->hasHat());
+    nerys->addHat(false);
+    nerys->addHat(false);
+    EXPECT_EQ(nerys->hatCount(), 2);
+}
+
+TEST_F(KPCharacterTest, TobinsIdleAndLookAreLongerThanNeryss) {
+    const auto tobin = zel::KPTobin::create();
+    EXPECT_EQ(tobin->motionFrames(), 48);
+    EXPECT_EQ(zel::KPNerys::create()->motionFrames(), 42);
+}
+
+TEST_F(KPCharacterTest, ALoopCallThatOutlivesItsCharacterDoesNothing) {
+    auto nerys = onStage(zel::KPNerys::create());
+    nerys->playRandomSequence();
+    nerys->removeFromParent();
+    std::weak_ptr<zel::KPNerys> weak = nerys;
+    nerys.reset();
+    EXPECT_TRUE(weak.expired()) << "pending calls do not keep it alive";
+    harness->advance(20.0);
+}
+
+}  // namespace
+}  // namespace zeltest
