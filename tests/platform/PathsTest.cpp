@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,7 +55,17 @@ TEST_F(PathsTest, DataFolderFollowsOverrideThenEnvironment) {
     EXPECT_EQ(plat::dataDirectory(), dir);
     EXPECT_EQ(plat::documentsDirectory(), dir + "/Documents");
     plat::setDataDirectoryOverride(std::nullopt);
-    EXPECT_EQ(plat::dataDirectory(), std::getenv("ZELVANE_DATA_DIR"));
+    // The environment's folder, set here so the test does not depend on how it is run.
+    const char* previous = std::getenv("ZELVANE_DATA_DIR");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    const std::string fromEnvironment = dir + "/from-environment";
+    ::setenv("ZELVANE_DATA_DIR", fromEnvironment.c_str(), 1);
+    EXPECT_EQ(plat::dataDirectory(), fromEnvironment);
+    if (saved) {
+        ::setenv("ZELVANE_DATA_DIR", saved->c_str(), 1);
+    } else {
+        ::unsetenv("ZELVANE_DATA_DIR");
+    }
 }
 
 TEST_F(PathsTest, AtomicWriteReplacesWholeFileOwnerOnly) {
