@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildCost.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
 #include "app/KPMapScene.h"
@@ -392,24 +393,8 @@ BENCHMARK(BM_SceneAtRest)
 
 // ---- Processes -------------------------------------------------------------------------------
 
-struct ChildCost {
-    double seconds = 0.0;
-    double peakMegabytes = 0.0;
-};
-
-ChildCost inChild(const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    return {cpu, static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
+using zelbench::ChildCost;
+using zelbench::inChild;
 
 // Ours: the game's launch sheets and the home scene in a window, `frames` frames.
 void oursProgram(int frames) {

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildCost.h"
 #include "app/KPMapContentNode.h"
 #include "app/KPMapScrollView.h"
 #include "board/Dot.h"
@@ -706,25 +707,8 @@ void BM_WindowAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-struct ChildCost {
-    double seconds = 0.0;
-    double peakMegabytes = 0.0;
-};
-
-// Runs `work` in a child process; the processor time it used and its peak resident memory.
-ChildCost inChild(const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    return {cpu, static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
+using zelbench::ChildCost;
+using zelbench::inChild;
 
 // Ours: renderer, window, board scene, `frames` frames presented.
 void oursProgram(int frames) {
