@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "UploadPlayer.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
@@ -41,20 +42,7 @@ protected:
         makePlayer();
     }
     // A fresh local player with every value the upload sends.
-    static void makePlayer() {
-        KivoPuzzlePlayerManager::resetSharedManager();
-        auto& me = player();
-        me.setFacebookId("1001");
-        me.setFacebookName("Ada");
-        me.setFacebookEmail("ada@example.com");
-        me.setFacebookAccessToken("EAAtoken8");
-        me.setProgress(14);
-        me.setTopScore(340, 12);
-        me.setTopScore(415, 13);
-        me.setStars(2, 12);
-        me.setStars(3, 13);
-        for (const int level : {12, 13, 12}) me.addPuzzleIndexToPuzzlesChangedDuringSession(level);
-    }
+    static void makePlayer() { zeltest::makeUploadPlayer({12, 13, 12}); }
     ~KPDatabaseConnectionManagerTest() override {
         client().cancelAllRequests();
         client().setTransport(nullptr);

@@ -15,6 +15,7 @@
 #include "LoopbackServer.h"
 #include "ScoreUploadCheck.h"
 #include "SocialTestSupport.h"
+#include "UploadPlayer.h"
 #include "fw/RenderBackend.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KPServerSettings.h"
@@ -80,20 +81,7 @@ protected:
             plat::Value(Map{{"scoreServer", address}, {"configurationServer", address}, {"pictureHost", address}}),
             KPServerSettings::kSettingsKey);
     }
-    static void makePlayer() {
-        KivoPuzzlePlayerManager::resetSharedManager();
-        auto& me = player();
-        me.setFacebookId("1001");
-        me.setFacebookName("Ada");
-        me.setFacebookEmail("ada@example.com");
-        me.setFacebookAccessToken("EAAtoken8");
-        me.setProgress(14);
-        me.setTopScore(340, 12);
-        me.setTopScore(415, 13);
-        me.setStars(2, 12);
-        me.setStars(3, 13);
-        for (const int level : {12, 13}) me.addPuzzleIndexToPuzzlesChangedDuringSession(level);
-    }
+    static void makePlayer() { zeltest::makeUploadPlayer({12, 13}); }
     static KivoPuzzlePlayerMe& player() { return *KivoPuzzlePlayerManager::sharedManager().playerMe(); }
 
     // What the server does next; the default plays the real servers.
