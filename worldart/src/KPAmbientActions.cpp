@@ -5,10 +5,10 @@
 
 #include "fw/Actions.h"
 #include "fw/Node.h"
-#include "platform/Random.h"
 #include "ui/EaseElasticOutKel.h"
 #include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
+#include "worldart/KPWorldRandom.h"
 
 namespace zel {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using fw::FiniteTimeActionPtr;
 
 // u: uniform in [0, 1], single precision (the largest draws round to exactly 1).
-float unit() { return static_cast<float>(plat::rand()) * (1.0f / 2147483648.0f); }
+float unit() { return KPWorldRandom::unit(); }
 
 float byDevice(float phone) { return KPDeviceHelper::isiPad() ? phone * 2.4f : phone; }
 

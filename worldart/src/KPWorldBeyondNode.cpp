@@ -1,5 +1,14 @@
 #include "worldart/KPWorldBeyondNode.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "fw/Sprite.h"
+#include "model/ColorFromHex.h"
+#include "worldart/KPWorldRandom.h"
+
 namespace zel {
 namespace {
 
@@ -16,7 +25,51 @@ const std::vector<KPWorldMapItem> kMapItems{
     {159.9f, 1660.1f},
 };
 
+// The band's palette; a draw past the last index (r = 1) takes the last colour.
+constexpr std::array<std::uint32_t, 4> kPalette{0xFA715F, 0xFEC459, 0x458C8E, 0x919F88};
+
+// truncated(floor(r · n)): 0..n-1, or n when r = 1.
+int pick(int n) { return static_cast<int>(std::floor(KPWorldRandom::unit() * static_cast<float>(n))); }
+
+struct ShapeChoice {
+    const char* frame;
+    float primitiveScale;
+    bool centroidAnchor;
+};
+
+ShapeChoice chooseShape() {
+    switch (pick(3)) {
+        case 0: return {"bw_filled_circle.png", 0.5f, false};
+        case 1: return {"bw_triangle.png", 0.3f, true};
+        default: return {"bw_square.png", 0.4f, false};
+    }
+}
+
+std::shared_ptr<fw::Sprite> makeShape(const ShapeChoice& choice) {
+    auto sprite = fw::Sprite::createWithSpriteFrameName(choice.frame);
+    // The triangle's centroid lies a third of the way up its height.
+    if (choice.centroidAnchor) sprite->setAnchorPoint({0.5f, 0.335f});
+    return sprite;
+}
+
 }  // namespace
+
+std::shared_ptr<fw::Sprite> KPWorldBeyondNode::getARandomShape() { return makeShape(chooseShape()); }
+
+std::shared_ptr<fw::Sprite> KPWorldBeyondNode::getARandomPrimitiveShape() {
+    const ShapeChoice choice = chooseShape();
+    auto sprite = makeShape(choice);
+    sprite->setScale(choice.primitiveScale);
+    return sprite;
+}
+
+int KPWorldBeyondNode::tintARandomColor(fw::Node& node, int excludeColor) {
+    int index = pick(4);
+    while (index == excludeColor) index = pick(4);
+    const std::size_t entry = std::min<std::size_t>(static_cast<std::size_t>(index), kPalette.size() - 1);
+    node.setColor(colorFromHex(kPalette[entry]).toColor3B());
+    return index;
+}
 
 std::shared_ptr<KPWorldBeyondNode> KPWorldBeyondNode::create() {
     auto world = std::make_shared<KPWorldBeyondNode>();
