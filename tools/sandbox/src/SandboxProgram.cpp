@@ -118,7 +118,8 @@ int runSandbox(const std::string& program, const std::vector<std::string>& args)
     if (options->seed) plat::seedEveryRandomSource(*options->seed);
     plat::logDebug("sandbox: {} at {}x{} points, scale {}", options->headless ? "headless" : "window",
                    options->view.points.width, options->view.points.height, options->view.scale);
-    return options->headless ? runHeadless(program, *options) : runWindowed(*options);
+    if (!options->headless) return runWindowed(*options);
+    return cli::runReportingFailure(program, [&] { return runHeadless(program, *options); });
 }
 
 }  // namespace sandbox

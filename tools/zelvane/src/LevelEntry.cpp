@@ -356,7 +356,8 @@ int runLevelEntry(const std::string& program, const std::vector<std::string>& ar
     plat::logDebug("level entry: level {}, tutorial \"{}\", {}", options->level, options->tutorial,
                    options->headless ? "headless" : "in a window");
     if (options->seed) plat::seedEveryRandomSource(*options->seed);
-    return options->headless ? runHeadless(program, *options, content) : runWindowed(*options, content);
+    if (!options->headless) return runWindowed(*options, content);
+    return cli::runReportingFailure(program, [&] { return runHeadless(program, *options, content); });
 }
 
 }  // namespace zelvane

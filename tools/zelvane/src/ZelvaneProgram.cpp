@@ -218,7 +218,8 @@ int runZelvane(const std::string& program, const std::vector<std::string>& args,
         std::fputs(zelvaneUsage(program).c_str(), stdout);
         return 0;
     }
-    return options->headless ? runHeadless(program, *options) : runWindowed(*options, launchTime);
+    if (!options->headless) return runWindowed(*options, launchTime);
+    return cli::runReportingFailure(program, [&] { return runHeadless(program, *options); });
 }
 
 }  // namespace zelvane

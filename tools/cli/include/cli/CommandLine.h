@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -141,6 +142,17 @@ inline int reportUsageError(const std::string& program, const std::string& error
     std::fprintf(stderr, "%s: %s\n%s(%s explains the options)\n", program.c_str(), error.c_str(),
                  usage.substr(0, usage.find('\n') + 1).c_str(), helpCommand.c_str());
     return 2;
+}
+
+// Runs a headless program's body; a failure it cannot go on from (no usable folder to run in) ends
+// in one line on stderr and exit code 1 instead of an abort.
+inline int runReportingFailure(const std::string& program, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.what());
+        return 1;
+    }
 }
 
 // What became of the screenshot a headless run was asked for; the exit code (1 when none was written).
