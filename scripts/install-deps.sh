@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev ca-certificates
   libglib2.0-dev dbus-daemon
@@ -17,11 +17,13 @@ packages=(
 # missing ones are those not reported as installed.
 installed="$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null \
   | awk '$2 == "installed" { print $1 }' || true)"
+declare -A have=()
+while read -r name; do
+  [ -n "$name" ] && have["$name"]=1
+done <<<"$installed"
 missing=()
 for p in "${packages[@]}"; do
-  if ! grep -qx -- "$p" <<<"$installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${have[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -10,9 +10,17 @@ echo "Checking the Debian packages the game needs..."
 build="${ZEL_BUILD_DIR:-$root/build/release}"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 mkdir -p "$build"
-echo "Configuring the Release build in $build..."
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF -DZEL_BUILD_BENCHMARKS=OFF \
-  >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+# A build folder configured before (its build files are there) is only built: the build itself configures again when a CMake
+# file changed. A new one uses Ninja, whose check of a build with nothing to do takes a fraction of
+# a second (Make's takes many seconds over this project's targets).
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  echo "Configuring the Release build in $build..."
+  generator=(-G Ninja)
+  # A folder configured before with another generator keeps it (CMake refuses a change).
+  [ -f "$build/CMakeCache.txt" ] && generator=()
+  cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF \
+    -DZEL_BUILD_BENCHMARKS=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+fi
 echo "Building the game ($jobs jobs)..."
 cmake --build "$build" -j "$jobs" --target zelvane zelvane-levels
 exec "$build/bin/zelvane" "$@"
