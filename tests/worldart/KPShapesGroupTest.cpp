@@ -350,6 +350,21 @@ TEST_F(ShapesGroupTest, StopSequenceWithRemovalsPendingLeavesNothingBehind) {
     }
 }
 
+TEST_F(ShapesGroupTest, StopSequenceOnAGroupOffItsParentStopsItsShapesToo) {
+    const GroupPtr group = KPShapesGroup::initAsFightingPairs();
+    ShapesStage stage(*harness, *scene);
+    stage.show(group);
+    stage.runUntil(1.0);
+    group->removeFromParent(false);
+    group->stopSequence();
+    for (const auto& child : group->children()) EXPECT_EQ(child->numberOfRunningActions(), 0u);
+    // Shown again, nothing of it moves on.
+    const fw::Vec2 before = group->children().front()->position();
+    stage.show(group);
+    stage.runUntil(3.0);
+    EXPECT_EQ(group->children().front()->position(), before);
+}
+
 TEST_F(ShapesGroupTest, PendingRemovalsDoNotKeepTheShapesOfADroppedGroupAlive) {
     const std::function<GroupPtr()> kinds[] = {&KPShapesGroup::initAsFightingPairs, &KPShapesGroup::initTearDrops,
                                                &KPShapesGroup::initAsCollideAndBreak};
