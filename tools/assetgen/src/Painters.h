@@ -35,5 +35,7 @@ void addEffectPainters(PainterTable& table);
 void addIconPainters(PainterTable& table);
 void addSceneryPainters(PainterTable& table);
 void addWorldItemPainters(PainterTable& table);
+// The beyond band's four flat shapes, white for tinting (exact names, over the band's prefix).
+void addShapesItemPainters(PainterTable& table);
 
 }  // namespace assetgen::art

@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "sandbox/SandboxPages.h"
 #include "sandbox/SandboxShapes.h"
+#include "sandbox/WorldArtShapes.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
@@ -176,6 +177,7 @@ void buildWorldArtPage(fw::Scene& page) {
     stage->setName("worldArtStage");
     page.addChild(stage, -5);
     stage->start(unit);
+    addShapesShowcase(page, view, unit);
     std::weak_ptr<ShowcaseStage> weak = stage;
     addPageButton(page, "Scroll: on", {view.width * 0.25f, 40 * unit}, 96, unit)->setTarget([weak](fw::Button& button) {
         if (const auto s = weak.lock()) {
