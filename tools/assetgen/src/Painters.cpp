@@ -24,6 +24,8 @@ const PainterTable& painters() {
         addIconPainters(t);
         addSceneryPainters(t);
         addWorldItemPainters(t);
+        addIceItemPainters(t);
+        addFireItemPainters(t);
         return t;
     }();
     return table;
