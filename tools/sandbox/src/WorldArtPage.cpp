@@ -42,6 +42,9 @@ const std::vector<ChoosableWorld>& choosableWorlds() {
     return worlds;
 }
 
+// The scroll's clock at which the band shows its upper part (about 0.8 of the way up).
+constexpr double kNearTheTopSeconds = 5.5;
+
 // The stand-in map content: holds the chosen world, scrolls its band up and down and posts each step.
 class ShowcaseStage : public fw::Node, public zel::KPWorldParent {
 public:
@@ -137,6 +140,7 @@ void buildWorldArtPage(fw::Scene& page) {
 }
 
 // Per world: animated near the band's bottom, scrolled up, then the other device class at the top.
+// A second of frames each keeps the replay short on every device class as worlds are added.
 void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screenshot) {
     const auto page = host.director().runningScene();
     const auto stage = page ? std::dynamic_pointer_cast<ShowcaseStage>(page->getChildByName("worldArtStage")) : nullptr;
@@ -150,12 +154,13 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
         const std::string key = choosableWorlds()[i].key;
         stage->show(i);
         if (chooser) setButtonTitle(*chooser, stage->worldTitle());
-        host.advance(2.0);
+        host.advance(1.0);
         shoot(key + "-animated");
-        host.advance(3.0);
+        stage->time = kNearTheTopSeconds;
+        host.advance(1.0);
         shoot(key + "-scrolled");
         setLowEnd(*page, *stage, !wasLowEnd);
-        host.advance(2.0);
+        host.advance(1.0);
         shoot(key + (wasLowEnd ? "-full" : "-lowend"));
         setLowEnd(*page, *stage, wasLowEnd);
     }
