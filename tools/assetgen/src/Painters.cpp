@@ -25,6 +25,8 @@ const PainterTable& painters() {
         addSceneryPainters(t);
         addWorldItemPainters(t);
         addShapesItemPainters(t);
+        addIceItemPainters(t);
+        addFireItemPainters(t);
         return t;
     }();
     return table;

@@ -37,5 +37,7 @@ void addSceneryPainters(PainterTable& table);
 void addWorldItemPainters(PainterTable& table);
 // The beyond band's four flat shapes, white for tinting (exact names, over the band's prefix).
 void addShapesItemPainters(PainterTable& table);
+void addIceItemPainters(PainterTable& table);
+void addFireItemPainters(PainterTable& table);
 
 }  // namespace assetgen::art

@@ -97,6 +97,8 @@ protected:
     std::string backgroundNodeName() const;
     // The sprite a picture item starts as (the yeti's body is a node of its own kind).
     virtual std::shared_ptr<KPWorldSprite> makePictureSprite(const KPWorldSpriteItem& item) const;
+    // For a world that removed its sprites on the parent itself: nothing left for goOffStage there.
+    void forgetSpritesAddedToParent() { spritesAddedToParentArr_.clear(); }
 
 private:
     void addPictureSprite(const KPWorldSpriteItem& item);
