@@ -1,9 +1,12 @@
 // The world art: one world's band on a stand-in map content, with the machinery of its decoration
 // running: the yeti (built from its items, animated or holding still), sprites running the ambient
 // loops, parallax sprites, a shape drawn at run time and a cloud above everything. The band scrolls
-// by itself; buttons stop the scroll and switch the low-end device class on and off (the world is
-// rebuilt, as the map does when it loads it again).
+// by itself; buttons stop the scroll, choose the band (the showcase or one of the map's worlds) and
+// switch the low-end device class on and off (the world is rebuilt, as the map does when it loads
+// it again).
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,9 @@
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPAmbientActions.h"
 #include "worldart/KPWorldBaseNode.h"
+#include "worldart/KPWorldDesertNode.h"
+#include "worldart/KPWorldHomeNode.h"
+#include "worldart/KPWorldMoreNode.h"
 #include "worldart/KPWorldParent.h"
 #include "worldart/KPWorldSprite.h"
 #include "worldart/KPYetiNode.h"
@@ -125,19 +131,51 @@ protected:
     }
 };
 
+std::shared_ptr<zel::KPWorldBaseNode> makeShowcase() {
+    auto world = std::make_shared<ShowcaseWorld>();
+    world->initWorld();
+    return world;
+}
+
+// The bands the page can show, the showcase first; a band scrolls through its whole height.
+struct WorldChoice {
+    const char* name;
+    std::shared_ptr<zel::KPWorldBaseNode> (*make)();
+};
+const WorldChoice kWorldChoices[]{
+    {"showcase", makeShowcase},
+    {"home", [] { return std::shared_ptr<zel::KPWorldBaseNode>(zel::KPWorldHomeNode::create()); }},
+    {"desert", [] { return std::shared_ptr<zel::KPWorldBaseNode>(zel::KPWorldDesertNode::create()); }},
+    {"top", [] { return std::shared_ptr<zel::KPWorldBaseNode>(zel::KPWorldMoreNode::create()); }},
+};
+constexpr int kWorldChoiceCount = static_cast<int>(std::size(kWorldChoices));
+
 // The stand-in map content: holds the world, scrolls it up and down and posts each step.
 class ShowcaseStage : public fw::Node, public zel::KPWorldParent {
 public:
     void setCurWorldOnScreen(zel::KPWorldBaseNode&) override {}
 
     void start(float unit) {
-        world = std::make_shared<ShowcaseWorld>();
-        world->initWorld();
-        addChild(world->createBackgroundNode(), 0);
+        unit_ = unit;
+        show(0);
+        scheduleUpdate();
+    }
+    // Takes the shown band off stage and puts the chosen one on, scrolled to its bottom.
+    void show(int choice) {
+        if (world) {
+            world->switchToStatus(zel::KPWorldBaseNode::kStatusOffStage);
+            world->removeFromParent(true);
+            background->removeFromParent(true);
+        }
+        chosen = choice;
+        world = kWorldChoices[choice].make();
+        background = world->createBackgroundNode();
+        addChild(background, 0);
         addChild(world, 10);
         world->switchToStatus(zel::KPWorldBaseNode::kStatusOnStage);
-        amplitude = 180.0f * unit;
-        scheduleUpdate();
+        const float view = fw::Director::shared().winSize().height;
+        amplitude = choice == 0 ? 180.0f * unit_ : std::max(0.0f, world->getIdealContentHeight() - view) / 2.0f;
+        time = 0.0;
         step(0.0);
     }
     void update(double dt) override {
@@ -154,7 +192,10 @@ public:
         plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled);
     }
 
-    std::shared_ptr<ShowcaseWorld> world;
+    std::shared_ptr<zel::KPWorldBaseNode> world;
+    std::shared_ptr<fw::Node> background;
+    int chosen = 0;
+    float unit_ = 1.0f;
     bool scrolling = true;
     double time = 0.0;
     float amplitude = 0.0f;
@@ -165,6 +206,8 @@ void setButtonTitle(fw::Button& button, const std::string& title) {
 }
 
 std::string lowEndTitle() { return plat::isLowEndForced() ? "Low-end: on" : "Low-end: off"; }
+
+std::string worldTitle(int choice) { return std::string("World: ") + kWorldChoices[choice].name; }
 
 }  // namespace
 
@@ -181,6 +224,12 @@ void buildWorldArtPage(fw::Scene& page) {
         if (const auto s = weak.lock()) {
             s->scrolling = !s->scrolling;
             setButtonTitle(button, s->scrolling ? "Scroll: on" : "Scroll: off");
+        }
+    });
+    addPageButton(page, worldTitle(0), {view.width * 0.5f, 80 * unit}, 96, unit)->setTarget([weak](fw::Button& button) {
+        if (const auto s = weak.lock()) {
+            s->show((s->chosen + 1) % kWorldChoiceCount);
+            setButtonTitle(button, worldTitle(s->chosen));
         }
     });
     auto lowEnd = addPageButton(page, lowEndTitle(), {view.width * 0.75f, 40 * unit}, 96, unit);
@@ -200,6 +249,16 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
     if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "animated"));
     host.advance(2.5);
     if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "scrolled"));
+    // Each other band at its bottom, part way up and at its top (the scroll's half period is 5.2 s).
+    for (int choice = 1; choice < kWorldChoiceCount; ++choice) {
+        stage->show(choice);
+        const std::string name = kWorldChoices[choice].name;
+        for (const char* moment : {"bottom", "middle", "top"}) {
+            host.advance(moment[0] == 'b' ? 1.0 : 2.1);
+            if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, name + "-" + moment));
+        }
+    }
+    stage->show(0);
     const bool wasLowEnd = plat::isLowEndForced();
     plat::setLowEndForced(!wasLowEnd);
     if (const auto button = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtLowEnd"))) {
