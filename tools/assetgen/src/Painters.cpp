@@ -24,6 +24,8 @@ const PainterTable& painters() {
         addIconPainters(t);
         addSceneryPainters(t);
         addWorldItemPainters(t);
+        addDesertItemPainters(t);
+        addTopItemPainters(t);
         return t;
     }();
     return table;

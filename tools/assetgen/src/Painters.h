@@ -35,5 +35,7 @@ void addEffectPainters(PainterTable& table);
 void addIconPainters(PainterTable& table);
 void addSceneryPainters(PainterTable& table);
 void addWorldItemPainters(PainterTable& table);
+void addDesertItemPainters(PainterTable& table);
+void addTopItemPainters(PainterTable& table);
 
 }  // namespace assetgen::art

@@ -226,7 +226,9 @@ void buildWorldArtPage(fw::Scene& page) {
             setButtonTitle(button, s->scrolling ? "Scroll: on" : "Scroll: off");
         }
     });
-    addPageButton(page, worldTitle(0), {view.width * 0.5f, 80 * unit}, 96, unit)->setTarget([weak](fw::Button& button) {
+    auto chooser = addPageButton(page, worldTitle(0), {view.width * 0.5f, 80 * unit}, 96, unit);
+    chooser->setName("worldArtChooser");
+    chooser->setTarget([weak](fw::Button& button) {
         if (const auto s = weak.lock()) {
             s->show((s->chosen + 1) % kWorldChoiceCount);
             setButtonTitle(button, worldTitle(s->chosen));
@@ -250,8 +252,10 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
     host.advance(2.5);
     if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "scrolled"));
     // Each other band at its bottom, part way up and at its top (the scroll's half period is 5.2 s).
+    const auto chooser = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtChooser"));
     for (int choice = 1; choice < kWorldChoiceCount; ++choice) {
         stage->show(choice);
+        if (chooser) setButtonTitle(*chooser, worldTitle(choice));
         const std::string name = kWorldChoices[choice].name;
         for (const char* moment : {"bottom", "middle", "top"}) {
             host.advance(moment[0] == 'b' ? 1.0 : 2.1);
@@ -259,6 +263,7 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
         }
     }
     stage->show(0);
+    if (chooser) setButtonTitle(*chooser, worldTitle(0));
     const bool wasLowEnd = plat::isLowEndForced();
     plat::setLowEndForced(!wasLowEnd);
     if (const auto button = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtLowEnd"))) {
