@@ -95,6 +95,9 @@ TEST_F(KPWorldDesertNodeTest, EmittersStartWithTheWorldAndStopWithIt) {
 
 TEST_F(KPWorldDesertNodeTest, OnOffOnLeavesOneOfEachLayerButtonAndEmitter) {
     const auto world = desert();
+    harness->step();
+    const std::size_t texturesOn = fw::TextureCache::shared().textureCount();
+    const std::size_t observersOn = observerCount();
     const auto firstStorm = world->sandStormParticleSystem();
     world->switchToStatus(KPWorldBaseNode::kStatusOffStage);
     EXPECT_EQ(world->childrenCount(), 0u);
@@ -106,6 +109,9 @@ TEST_F(KPWorldDesertNodeTest, OnOffOnLeavesOneOfEachLayerButtonAndEmitter) {
     EXPECT_NE(world->sandStormParticleSystem(), firstStorm);
     EXPECT_EQ(firstStorm->parent(), nullptr);
     EXPECT_EQ(world->childrenCount(), 6u) << "two layers, the container, two emitters, the button";
+    harness->step();
+    EXPECT_EQ(fw::TextureCache::shared().textureCount(), texturesOn);
+    EXPECT_EQ(observerCount(), observersOn);
 }
 
 TEST_F(KPWorldDesertNodeTest, TheLayersLieUnderTheDecoration) {

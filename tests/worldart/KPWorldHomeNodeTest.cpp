@@ -129,6 +129,9 @@ TEST_F(KPWorldHomeNodeTest, TheCharactersBlinkOnTheSeatWhileOnStage) {
 
 TEST_F(KPWorldHomeNodeTest, OnOffOnLeavesOneOfEverything) {
     const auto world = homeWithProgress(2);
+    harness->step();
+    const std::size_t texturesOn = fw::TextureCache::shared().textureCount();
+    const std::size_t observersOn = observerCount();
     world->switchToStatus(KPWorldBaseNode::kStatusOffStage);
     EXPECT_EQ(world->childrenCount(), 0u);
     EXPECT_EQ(plat::RunLoop::main().pendingCount(), 0u) << "no character call left waiting";
@@ -138,6 +141,9 @@ TEST_F(KPWorldHomeNodeTest, OnOffOnLeavesOneOfEverything) {
     EXPECT_EQ(childrenOf<zel::KPFishTankNode>(*world).size(), 1u);
     EXPECT_EQ(world->childrenCount(), 4u) << "the container, two characters and the fish tank";
     EXPECT_EQ(world->trophies().size(), 10u);
+    harness->step();
+    EXPECT_EQ(fw::TextureCache::shared().textureCount(), texturesOn);
+    EXPECT_EQ(observerCount(), observersOn);
 }
 
 TEST_F(KPWorldHomeNodeTest, DialsTurnAndBoardsSlideWithTheScroll) {

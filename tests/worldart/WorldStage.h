@@ -10,6 +10,7 @@
 
 #include "WorldTestSupport.h"
 #include "fw/SpriteFrameCache.h"
+#include "fw/TextureCache.h"
 #include "platform/AppInfo.h"
 #include "platform/NotificationCenter.h"
 #include "ui/KPDeviceHelper.h"
@@ -75,6 +76,9 @@ protected:
     }
 
     static void postScroll() { plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled); }
+    static std::size_t observerCount() {
+        return plat::NotificationCenter::defaultCenter().observerCount(plat::kNotificationMapScrolled);
+    }
 
     std::shared_ptr<StandInMapContent> content;
 };
