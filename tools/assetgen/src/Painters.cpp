@@ -27,6 +27,8 @@ const PainterTable& painters() {
         addShapesItemPainters(t);
         addIceItemPainters(t);
         addFireItemPainters(t);
+        addDesertItemPainters(t);
+        addTopItemPainters(t);
         return t;
     }();
     return table;

@@ -39,5 +39,7 @@ void addWorldItemPainters(PainterTable& table);
 void addShapesItemPainters(PainterTable& table);
 void addIceItemPainters(PainterTable& table);
 void addFireItemPainters(PainterTable& table);
+void addDesertItemPainters(PainterTable& table);
+void addTopItemPainters(PainterTable& table);
 
 }  // namespace assetgen::art

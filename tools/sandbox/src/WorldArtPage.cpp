@@ -21,8 +21,11 @@
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldBaseNode.h"
+#include "worldart/KPWorldDesertNode.h"
 #include "worldart/KPWorldFireNode.h"
+#include "worldart/KPWorldHomeNode.h"
 #include "worldart/KPWorldIceNode.h"
+#include "worldart/KPWorldMoreNode.h"
 #include "worldart/KPWorldParent.h"
 
 namespace sandbox {
@@ -39,6 +42,9 @@ const std::vector<ChoosableWorld>& choosableWorlds() {
     static const std::vector<ChoosableWorld> worlds{
         {"Antarctic", "ice", [] { return zel::KPWorldIceNode::create(); }},
         {"Fire forest", "fire", [] { return zel::KPWorldFireNode::create(); }},
+        {"Home", "home", [] { return zel::KPWorldHomeNode::create(); }},
+        {"Desert", "desert", [] { return zel::KPWorldDesertNode::create(); }},
+        {"Top", "top", [] { return zel::KPWorldMoreNode::create(); }},
     };
     return worlds;
 }

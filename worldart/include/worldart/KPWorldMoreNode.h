@@ -1,14 +1,19 @@
 #pragma once
-// The world node of the top band that closes the map: no levels, no registered pack.
+// The world node of the top band that closes the map: no levels, no registered pack. Floating
+// rocks and land pieces; all but the background rock and the sign wander around their places
+// (still on a low-end device).
 #include "worldart/KPWorldBaseNode.h"
 
 namespace zel {
 
 class KPWorldMoreNode : public KPWorldBaseNode {
 public:
+    static constexpr int kRockCount = 24;
+
     static std::shared_ptr<KPWorldMoreNode> create();
 
     std::optional<std::string> getBatchName() const override;
+    std::vector<KPWorldSpriteItem> getSpriteItems() const override;
     std::vector<KPWorldMapItem> getMapItems() const override;
     float getIdealContentHeight() const override;
     float offsetFromPreviousWorld() const override;
@@ -18,6 +23,9 @@ public:
     fw::Color3B getBackgroundColor() const override;
     // A gradient from the band's colour up to a darker one, instead of the plain layer.
     std::shared_ptr<fw::Node> createBackgroundNode() const override;
+
+protected:
+    void goOnStage() override;
 };
 
 }  // namespace zel
