@@ -1,8 +1,10 @@
 // The world art: one world's band on a stand-in map content, with the machinery of its decoration
-// running: the yeti (built from its items, animated or holding still), sprites running the ambient
-// loops, parallax sprites, a shape drawn at run time and a cloud above everything. The band scrolls
-// by itself; buttons stop the scroll and switch the low-end device class on and off (the world is
-// rebuilt, as the map does when it loads it again).
+// running. The first band is a showcase: the yeti (built from its items, animated or holding still),
+// sprites running the ambient loops, parallax sprites, a shape drawn at run time and a cloud above
+// everything; the others are the map's own worlds. The band scrolls through its height by itself;
+// buttons pick the world, stop the scroll and switch the low-end device class on and off (the world
+// is rebuilt, as the map does when it loads it again).
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@
 #include "worldart/KPAmbientActions.h"
 #include "worldart/KPWorldBaseNode.h"
 #include "worldart/KPWorldParent.h"
+#include "worldart/KPWorldSeaNode.h"
+#include "worldart/KPWorldSpaceNode.h"
 #include "worldart/KPWorldSprite.h"
 #include "worldart/KPYetiNode.h"
 
@@ -125,19 +129,47 @@ protected:
     }
 };
 
+// The worlds the page can show, the showcase first.
+struct WorldChoice {
+    const char* name;
+    std::shared_ptr<zel::KPWorldBaseNode> (*make)();
+};
+
+const WorldChoice kWorlds[] = {
+    {"showcase",
+     []() -> std::shared_ptr<zel::KPWorldBaseNode> {
+         auto world = std::make_shared<ShowcaseWorld>();
+         world->initWorld();
+         return world;
+     }},
+    {"undersea", []() -> std::shared_ptr<zel::KPWorldBaseNode> { return zel::KPWorldSeaNode::create(); }},
+    {"space", []() -> std::shared_ptr<zel::KPWorldBaseNode> { return zel::KPWorldSpaceNode::create(); }},
+};
+
 // The stand-in map content: holds the world, scrolls it up and down and posts each step.
 class ShowcaseStage : public fw::Node, public zel::KPWorldParent {
 public:
     void setCurWorldOnScreen(zel::KPWorldBaseNode&) override {}
 
-    void start(float unit) {
-        world = std::make_shared<ShowcaseWorld>();
-        world->initWorld();
+    void start(float viewHeight) {
+        viewHeight_ = viewHeight;
+        show(0);
+        scheduleUpdate();
+    }
+    // Leaves the shown world (off stage, as the map leaves it) and shows that one from its bottom.
+    void show(std::size_t index) {
+        if (world) {
+            world->switchToStatus(zel::KPWorldBaseNode::kStatusOffStage);
+            removeAllChildren(true);
+        }
+        choice = index % std::size(kWorlds);
+        world = kWorlds[choice].make();
         addChild(world->createBackgroundNode(), 0);
         addChild(world, 10);
         world->switchToStatus(zel::KPWorldBaseNode::kStatusOnStage);
-        amplitude = 180.0f * unit;
-        scheduleUpdate();
+        // From the band's bottom to its top and back.
+        amplitude = std::max(0.0f, (world->getIdealContentHeight() - viewHeight_) / 2.0f);
+        time = 0.0;
         step(0.0);
     }
     void update(double dt) override {
@@ -154,10 +186,14 @@ public:
         plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled);
     }
 
-    std::shared_ptr<ShowcaseWorld> world;
+    std::shared_ptr<zel::KPWorldBaseNode> world;
+    std::size_t choice = 0;
     bool scrolling = true;
     double time = 0.0;
     float amplitude = 0.0f;
+
+private:
+    float viewHeight_ = 0.0f;
 };
 
 void setButtonTitle(fw::Button& button, const std::string& title) {
@@ -165,6 +201,8 @@ void setButtonTitle(fw::Button& button, const std::string& title) {
 }
 
 std::string lowEndTitle() { return plat::isLowEndForced() ? "Low-end: on" : "Low-end: off"; }
+
+std::string worldTitle(std::size_t choice) { return std::string("World: ") + kWorlds[choice].name; }
 
 }  // namespace
 
@@ -175,8 +213,16 @@ void buildWorldArtPage(fw::Scene& page) {
     auto stage = std::make_shared<ShowcaseStage>();
     stage->setName("worldArtStage");
     page.addChild(stage, -5);
-    stage->start(unit);
+    stage->start(view.height);
     std::weak_ptr<ShowcaseStage> weak = stage;
+    auto pick = addPageButton(page, worldTitle(0), {view.width * 0.5f, 76 * unit}, 120, unit);
+    pick->setName("worldArtPick");
+    pick->setTarget([weak](fw::Button& button) {
+        if (const auto s = weak.lock()) {
+            s->show(s->choice + 1);
+            setButtonTitle(button, worldTitle(s->choice));
+        }
+    });
     addPageButton(page, "Scroll: on", {view.width * 0.25f, 40 * unit}, 96, unit)->setTarget([weak](fw::Button& button) {
         if (const auto s = weak.lock()) {
             s->scrolling = !s->scrolling;
@@ -196,19 +242,29 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
     const auto page = host.director().runningScene();
     const auto stage = page ? std::dynamic_pointer_cast<ShowcaseStage>(page->getChildByName("worldArtStage")) : nullptr;
     if (!stage) return;
-    host.advance(2.0);
-    if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "animated"));
-    host.advance(2.5);
-    if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, "scrolled"));
-    const bool wasLowEnd = plat::isLowEndForced();
-    plat::setLowEndForced(!wasLowEnd);
-    if (const auto button = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtLowEnd"))) {
-        setButtonTitle(*button, lowEndTitle());
+    const auto pick = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtPick"));
+    // Every world in turn; the showcase's pictures keep the plain names, the others' carry the world's.
+    for (std::size_t choice = 0; choice < std::size(kWorlds); ++choice) {
+        if (choice != stage->choice) stage->show(choice);
+        if (pick) setButtonTitle(*pick, worldTitle(choice));
+        const std::string prefix = choice == 0 ? "" : std::string(kWorlds[choice].name) + "-";
+        host.advance(2.0);
+        if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, prefix + "animated"));
+        host.advance(2.5);
+        if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, prefix + "scrolled"));
+        const bool wasLowEnd = plat::isLowEndForced();
+        plat::setLowEndForced(!wasLowEnd);
+        if (const auto button = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtLowEnd"))) {
+            setButtonTitle(*button, lowEndTitle());
+        }
+        stage->rebuild();
+        host.advance(2.0);
+        if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, prefix + (wasLowEnd ? "full" : "lowend")));
+        plat::setLowEndForced(wasLowEnd);
+        if (const auto button = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtLowEnd"))) {
+            setButtonTitle(*button, lowEndTitle());
+        }
     }
-    stage->rebuild();
-    host.advance(2.0);
-    if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, wasLowEnd ? "full" : "lowend"));
-    plat::setLowEndForced(wasLowEnd);
 }
 
 }  // namespace sandbox
