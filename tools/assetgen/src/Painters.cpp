@@ -24,6 +24,8 @@ const PainterTable& painters() {
         addIconPainters(t);
         addSceneryPainters(t);
         addWorldItemPainters(t);
+        addSeaItemPainters(t);
+        addSpaceItemPainters(t);
         return t;
     }();
     return table;

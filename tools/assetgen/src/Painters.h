@@ -35,5 +35,7 @@ void addEffectPainters(PainterTable& table);
 void addIconPainters(PainterTable& table);
 void addSceneryPainters(PainterTable& table);
 void addWorldItemPainters(PainterTable& table);
+void addSeaItemPainters(PainterTable& table);
+void addSpaceItemPainters(PainterTable& table);
 
 }  // namespace assetgen::art
