@@ -147,6 +147,9 @@ const WorldChoice kWorlds[] = {
 };
 
 // The stand-in map content: holds the world, scrolls it up and down and posts each step.
+// The scroll's time at which the band's top is on screen.
+constexpr double kSecondsToTheTop = 3.14159265358979 / 0.6;
+
 class ShowcaseStage : public fw::Node, public zel::KPWorldParent {
 public:
     void setCurWorldOnScreen(zel::KPWorldBaseNode&) override {}
@@ -243,14 +246,18 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
     const auto stage = page ? std::dynamic_pointer_cast<ShowcaseStage>(page->getChildByName("worldArtStage")) : nullptr;
     if (!stage) return;
     const auto pick = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtPick"));
-    // Every world in turn; the showcase's pictures keep the plain names, the others' carry the world's.
+    // Every world in turn; the showcase's pictures keep the plain names, the others' carry the
+    // world's. The map's worlds are looked at briefly (every frame is drawn, and there are many of
+    // them): at the band's bottom, then at its top, then in the other device class.
     for (std::size_t choice = 0; choice < std::size(kWorlds); ++choice) {
         if (choice != stage->choice) stage->show(choice);
         if (pick) setButtonTitle(*pick, worldTitle(choice));
-        const std::string prefix = choice == 0 ? "" : std::string(kWorlds[choice].name) + "-";
-        host.advance(2.0);
+        const bool showcase = choice == 0;
+        const std::string prefix = showcase ? "" : std::string(kWorlds[choice].name) + "-";
+        host.advance(showcase ? 2.0 : 1.0);
         if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, prefix + "animated"));
-        host.advance(2.5);
+        if (!showcase) stage->time = kSecondsToTheTop;
+        host.advance(showcase ? 2.5 : 0.5);
         if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, prefix + "scrolled"));
         const bool wasLowEnd = plat::isLowEndForced();
         plat::setLowEndForced(!wasLowEnd);
@@ -258,7 +265,7 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
             setButtonTitle(*button, lowEndTitle());
         }
         stage->rebuild();
-        host.advance(2.0);
+        host.advance(showcase ? 2.0 : 0.5);
         if (!screenshot.empty()) host.writeScreenshot(screenshotNamed(screenshot, prefix + (wasLowEnd ? "full" : "lowend")));
         plat::setLowEndForced(wasLowEnd);
         if (const auto button = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtLowEnd"))) {
