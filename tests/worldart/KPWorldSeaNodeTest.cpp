@@ -138,6 +138,16 @@ TEST_F(PhoneSeaTest, OnceThePackIsPassedTheSquidRestsAndItsStarPlaysOnceATap) {
     EXPECT_EQ(actionsOn("sw_star_1"), 1u) << "once still, the star answers again";
 }
 
+TEST_F(PhoneSeaTest, TheLeftSideLegsAreTheRightOnesMirroredLeftToRight) {
+    onStage(11);
+    const auto left = sprite("sw_squid_side_legs_2");
+    const auto right = sprite("sw_squid_side_legs_1");
+    // Upside down and turned half round.
+    EXPECT_FLOAT_EQ(left->scaleY(), -right->scaleY());
+    EXPECT_FLOAT_EQ(left->scaleX(), right->scaleX());
+    EXPECT_FLOAT_EQ(left->rotation(), 180.0f);
+}
+
 TEST_F(PhoneSeaTest, CrestsRollInTurnsAndTheWheelTurns) {
     onStage(11);
     std::vector<float> startX;

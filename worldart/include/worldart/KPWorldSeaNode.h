@@ -10,10 +10,6 @@
 // (a tap while the star still pulses does nothing). The squid's state is read at each goOnStage.
 #include "worldart/KPWorldBaseNode.h"
 
-namespace fw {
-class Button;
-}
-
 namespace zel {
 
 class KPWorldSeaNode : public KPWorldBaseNode {
