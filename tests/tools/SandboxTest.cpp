@@ -281,6 +281,25 @@ TEST(SandboxTest, TheEditorMenuPageShowsEveryPanel) {
     }
 }
 
+// The world art page shows each of the map's worlds it knows, each shot animated, scrolled and in
+// the other device class.
+TEST(SandboxTest, TheWorldArtPageShowsEachWorld) {
+    const plat::ScratchFolder scratch("sandbox-worlds");
+    const int page = sandbox::SandboxPage::worldArtPageIndex();
+    ::testing::internal::CaptureStdout();
+    const int code = sandbox::runSandbox("zelvane-sandbox", {"--headless", "--frames", "2", "--device", "phone", "--page",
+                                                            std::to_string(page + 1), "--screenshot",
+                                                            plat::joinPath(scratch.path(), "art.png")});
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    for (const char* world : {"ice-", "fire-", "home-", "desert-", "top-", "undersea-", "space-"}) {
+        for (const char* stage : {"animated", "scrolled"}) {
+            const std::string name = std::string("art-") + world + stage + ".png";
+            EXPECT_TRUE(plat::fileExists(plat::joinPath(scratch.path(), name))) << name;
+        }
+    }
+}
+
 TEST(SandboxTest, TheTabButtonTurnsThePagesRoundAndRound) {
     headless::HeadlessHost host(plat::DeviceClass::Phone, headless::HeadlessHost::Drawing::OnDemand);
     host.runScene(sandbox::SandboxPage::create(0));

@@ -29,6 +29,8 @@ const PainterTable& painters() {
         addFireItemPainters(t);
         addDesertItemPainters(t);
         addTopItemPainters(t);
+        addSeaItemPainters(t);
+        addSpaceItemPainters(t);
         return t;
     }();
     return table;

@@ -41,5 +41,7 @@ void addIceItemPainters(PainterTable& table);
 void addFireItemPainters(PainterTable& table);
 void addDesertItemPainters(PainterTable& table);
 void addTopItemPainters(PainterTable& table);
+void addSeaItemPainters(PainterTable& table);
+void addSpaceItemPainters(PainterTable& table);
 
 }  // namespace assetgen::art

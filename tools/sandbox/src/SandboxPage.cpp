@@ -62,6 +62,13 @@ int SandboxPage::editorMenuPageIndex() {
     return 0;
 }
 
+int SandboxPage::worldArtPageIndex() {
+    for (int i = 0; i < pageCount(); ++i) {
+        if (kPages[i].build == buildWorldArtPage) return i;
+    }
+    return 0;
+}
+
 std::shared_ptr<SandboxPage> SandboxPage::create(int index) {
     const int count = pageCount();
     auto page = std::make_shared<SandboxPage>(((index % count) + count) % count);

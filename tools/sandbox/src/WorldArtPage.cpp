@@ -27,6 +27,8 @@
 #include "worldart/KPWorldIceNode.h"
 #include "worldart/KPWorldMoreNode.h"
 #include "worldart/KPWorldParent.h"
+#include "worldart/KPWorldSeaNode.h"
+#include "worldart/KPWorldSpaceNode.h"
 
 namespace sandbox {
 namespace {
@@ -45,6 +47,8 @@ const std::vector<ChoosableWorld>& choosableWorlds() {
         {"Home", "home", [] { return zel::KPWorldHomeNode::create(); }},
         {"Desert", "desert", [] { return zel::KPWorldDesertNode::create(); }},
         {"Top", "top", [] { return zel::KPWorldMoreNode::create(); }},
+        {"Undersea", "undersea", [] { return zel::KPWorldSeaNode::create(); }},
+        {"Space", "space", [] { return zel::KPWorldSpaceNode::create(); }},
     };
     return worlds;
 }
@@ -148,7 +152,8 @@ void buildWorldArtPage(fw::Scene& page) {
 }
 
 // Per world: animated near the band's bottom, scrolled up, then the other device class at the top.
-// A second of frames each keeps the replay short on every device class as worlds are added.
+// A second of frames, then half seconds, keep the replay short on every device class: every frame
+// is drawn, and there are many worlds.
 void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screenshot) {
     const auto page = host.director().runningScene();
     const auto stage = page ? std::dynamic_pointer_cast<ShowcaseStage>(page->getChildByName("worldArtStage")) : nullptr;
@@ -165,10 +170,10 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
         host.advance(1.0);
         shoot(key + "-animated");
         stage->time = kNearTheTopSeconds;
-        host.advance(1.0);
+        host.advance(0.5);
         shoot(key + "-scrolled");
         setLowEnd(*page, *stage, !wasLowEnd);
-        host.advance(1.0);
+        host.advance(0.5);
         shoot(key + (wasLowEnd ? "-full" : "-lowend"));
         setLowEnd(*page, *stage, wasLowEnd);
     }

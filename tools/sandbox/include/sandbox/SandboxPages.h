@@ -62,11 +62,13 @@ void replaySideMenuPage(headless::HeadlessHost& host, const std::string& screens
 void buildEditorMenuPage(fw::Scene& page);
 // Headless: a screenshot of each panel at rest ("-main", "-grid", "-spawn", "-goals", "-stars").
 void replayEditorMenuPage(headless::HeadlessHost& host, const std::string& screenshot);
-// One world's band with its decoration animated (the yeti, ambient loops, parallax, a shape, a
-// cloud above everything), scrolling by itself; buttons stop the scroll and switch low-end.
+// One world's band with its decoration animated (a showcase of the yeti, ambient loops, parallax,
+// a shape and a cloud above everything, or one of the map's worlds), scrolling through its height
+// by itself; buttons pick the world, stop the scroll and switch low-end.
 void buildWorldArtPage(fw::Scene& page);
-// Headless: screenshots animated ("-animated"), scrolled ("-scrolled") and in the other device
-// class ("-lowend", or "-full" when the run was low-end).
+// Headless, for every world in turn: screenshots animated ("-animated"), scrolled ("-scrolled") and
+// in the other device class ("-lowend", or "-full" when the run was low-end); the map's worlds
+// carry their name before the stage ("-undersea-animated").
 void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screenshot);
 // A way into a toolkit base scene and back, and the music cross-fade between world tracks.
 void buildScenesPage(fw::Scene& page);
