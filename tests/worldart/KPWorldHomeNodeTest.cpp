@@ -8,6 +8,7 @@
 #include "fw/ClippingNode.h"
 #include "platform/RunLoop.h"
 #include "worldart/KPFishTankNode.h"
+#include "worldart/KPSeaweedNode.h"
 #include "worldart/KPNerys.h"
 #include "worldart/KPTobin.h"
 #include "worldart/KPWorldHomeNode.h"
@@ -173,7 +174,17 @@ TEST_F(KPWorldHomeNodeTest, TheMaskWobblesAndTheFishTankShowsItsSceneClipped) {
     ASSERT_EQ(tanks.size(), 1u);
     EXPECT_EQ(tanks[0]->position(), fw::Vec2(274.0f, 467.0f));
     EXPECT_FLOAT_EQ(tanks[0]->scene()->alphaThreshold(), 0.01f);
-    EXPECT_EQ(tanks[0]->scene()->childrenCount(), 1u);
+    // The scene picture, then the two seaweeds at one foot, leaning -40 and -60 degrees.
+    const auto& inGlass = tanks[0]->scene()->children();
+    ASSERT_EQ(inGlass.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        const auto seaweed = std::dynamic_pointer_cast<zel::KPSeaweedNode>(inGlass[i]);
+        ASSERT_TRUE(seaweed);
+        EXPECT_TRUE(seaweed->isTriangleType());
+        EXPECT_EQ(seaweed->position(), fw::Vec2(70.0f, -50.0f));
+        EXPECT_FLOAT_EQ(seaweed->rotation(), i == 1 ? -40.0f : -60.0f);
+        EXPECT_EQ(seaweed->leaves().front()->color(), fw::Color3B(0xF3, 0x51, 0x5A));
+    }
 }
 
 class KPWorldHomeRetinaTest : public WorldStage<RetinaFixture> {};
