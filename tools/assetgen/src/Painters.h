@@ -35,5 +35,7 @@ void addEffectPainters(PainterTable& table);
 void addIconPainters(PainterTable& table);
 void addSceneryPainters(PainterTable& table);
 void addWorldItemPainters(PainterTable& table);
+// The beyond-two band's beams, stairs and lines (exact names over the world items' prefix).
+void addBeyondTwoItemPainters(PainterTable& table);
 
 }  // namespace assetgen::art
