@@ -52,6 +52,7 @@ public:
     bool isMovable() const { return isMovable_; }
     bool isRotatable() const { return isRotatable_; }
     fw::Vec2 middlePosition() const { return middlePos_; }
+    fw::Vec2 topOffset() const { return topOffset_; }
 
     // The reaction to one scroll step.
     virtual void mapScrolled();
