@@ -48,6 +48,13 @@ constexpr PageEntry kPages[] = {
 
 int SandboxPage::pageCount() { return static_cast<int>(std::size(kPages)); }
 
+int SandboxPage::worldArtPageIndex() {
+    for (int i = 0; i < pageCount(); ++i) {
+        if (kPages[i].build == buildWorldArtPage) return i;
+    }
+    return 0;
+}
+
 int SandboxPage::boardPageIndex() {
     for (int i = 0; i < pageCount(); ++i) {
         if (kPages[i].build == buildBoardPage) return i;

@@ -2,8 +2,11 @@
 // running: the yeti (built from its items, animated or holding still), sprites running the ambient
 // loops, parallax sprites, a shape drawn at run time and a cloud above everything. The band scrolls
 // by itself; buttons stop the scroll and switch the low-end device class on and off (the world is
-// rebuilt, as the map does when it loads it again).
+// rebuilt, as the map does when it loads it again). A third button (or --world) puts one of the map's
+// decorated worlds in place of the showcase; a band taller than the screen scrolls through its height.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPAmbientActions.h"
 #include "worldart/KPWorldBaseNode.h"
+#include "worldart/KPWorldBeyondTwoNode.h"
 #include "worldart/KPWorldParent.h"
 #include "worldart/KPWorldSprite.h"
 #include "worldart/KPYetiNode.h"
@@ -125,19 +129,53 @@ protected:
     }
 };
 
+// The worlds the page can show, in the order its button steps through them.
+struct WorldChoice {
+    const char* name;
+    std::shared_ptr<zel::KPWorldBaseNode> (*make)();
+};
+
+const WorldChoice kWorldChoices[] = {
+    {"showcase",
+     []() -> std::shared_ptr<zel::KPWorldBaseNode> {
+         auto world = std::make_shared<ShowcaseWorld>();
+         world->initWorld();
+         return world;
+     }},
+    {"beyond-two", []() -> std::shared_ptr<zel::KPWorldBaseNode> { return zel::KPWorldBeyondTwoNode::create(); }},
+};
+
+std::size_t& chosenWorld() {
+    static std::size_t index = 0;
+    return index;
+}
+
 // The stand-in map content: holds the world, scrolls it up and down and posts each step.
 class ShowcaseStage : public fw::Node, public zel::KPWorldParent {
 public:
     void setCurWorldOnScreen(zel::KPWorldBaseNode&) override {}
 
     void start(float unit) {
-        world = std::make_shared<ShowcaseWorld>();
-        world->initWorld();
+        unit_ = unit;
+        show(chosenWorld());
+        scheduleUpdate();
+        step(0.0);
+    }
+    // Puts the choice's world on stage in place of the one shown.
+    void show(std::size_t choice) {
+        if (world) {
+            world->switchToStatus(zel::KPWorldBaseNode::kStatusOffStage);
+            removeAllChildren(true);
+        }
+        chosenWorld() = choice % std::size(kWorldChoices);
+        world = kWorldChoices[chosenWorld()].make();
         addChild(world->createBackgroundNode(), 0);
         addChild(world, 10);
         world->switchToStatus(zel::KPWorldBaseNode::kStatusOnStage);
-        amplitude = 180.0f * unit;
-        scheduleUpdate();
+        // A band taller than the screen scrolls through its whole height.
+        const float screen = zel::KPPositionHelper::getScreenHeight();
+        amplitude = std::max(180.0f * unit_, (world->getIdealContentHeight() - screen) / 2.0f);
+        time = 0.0;
         step(0.0);
     }
     void update(double dt) override {
@@ -154,7 +192,8 @@ public:
         plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled);
     }
 
-    std::shared_ptr<ShowcaseWorld> world;
+    std::shared_ptr<zel::KPWorldBaseNode> world;
+    float unit_ = 1.0f;
     bool scrolling = true;
     double time = 0.0;
     float amplitude = 0.0f;
@@ -166,7 +205,26 @@ void setButtonTitle(fw::Button& button, const std::string& title) {
 
 std::string lowEndTitle() { return plat::isLowEndForced() ? "Low-end: on" : "Low-end: off"; }
 
+std::string worldTitle() { return std::string("World: ") + kWorldChoices[chosenWorld()].name; }
+
 }  // namespace
+
+bool isWorldArtChoice(const std::string& name) {
+    return std::any_of(std::begin(kWorldChoices), std::end(kWorldChoices),
+                       [&name](const WorldChoice& choice) { return name == choice.name; });
+}
+
+std::string worldArtChoicesHelp() {
+    std::string help;
+    for (const WorldChoice& choice : kWorldChoices) help += (help.empty() ? "" : ", ") + std::string(choice.name);
+    return help;
+}
+
+void chooseWorldArt(const std::string& name) {
+    for (std::size_t i = 0; i < std::size(kWorldChoices); ++i) {
+        if (name == kWorldChoices[i].name) chosenWorld() = i;
+    }
+}
 
 void buildWorldArtPage(fw::Scene& page) {
     installGameContent();
@@ -181,6 +239,12 @@ void buildWorldArtPage(fw::Scene& page) {
         if (const auto s = weak.lock()) {
             s->scrolling = !s->scrolling;
             setButtonTitle(button, s->scrolling ? "Scroll: on" : "Scroll: off");
+        }
+    });
+    addPageButton(page, worldTitle(), {view.width * 0.5f, 80 * unit}, 96, unit)->setTarget([weak](fw::Button& button) {
+        if (const auto s = weak.lock()) {
+            s->show(chosenWorld() + 1);
+            setButtonTitle(button, worldTitle());
         }
     });
     auto lowEnd = addPageButton(page, lowEndTitle(), {view.width * 0.75f, 40 * unit}, 96, unit);

@@ -24,6 +24,8 @@ public:
     static int boardPageIndex();
     // The index of the level editor menu's page.
     static int editorMenuPageIndex();
+    // The index of the world art page.
+    static int worldArtPageIndex();
     // Headless runs: what the page at `index` plays before the run's frames (a scripted finger
     // with screenshots named after `screenshot`); nothing for most pages.
     static void replayHeadless(int index, headless::HeadlessHost& host, const std::string& screenshot);

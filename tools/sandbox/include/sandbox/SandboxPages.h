@@ -65,6 +65,11 @@ void replayEditorMenuPage(headless::HeadlessHost& host, const std::string& scree
 // One world's band with its decoration animated (the yeti, ambient loops, parallax, a shape, a
 // cloud above everything), scrolling by itself; buttons stop the scroll and switch low-end.
 void buildWorldArtPage(fw::Scene& page);
+// The worlds the world art page can show: "showcase" (the decoration machinery), then the map's
+// decorated worlds by name; the page opens on the chosen one and a button steps through them.
+bool isWorldArtChoice(const std::string& name);
+std::string worldArtChoicesHelp();
+void chooseWorldArt(const std::string& name);
 // Headless: screenshots animated ("-animated"), scrolled ("-scrolled") and in the other device
 // class ("-lowend", or "-full" when the run was low-end).
 void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screenshot);
