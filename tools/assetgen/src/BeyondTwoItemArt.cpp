@@ -1,7 +1,7 @@
 // The beyond-two band's pieces whose shapes the game's motion depends on: the penrose beam (a
 // stencil and the conveyor's segments), its extra shape and the static triangle made of three
 // beams, the escalator's stairs (a pattern that repeats every step the stairs travel) and its mask,
-// and the thin sides around the triangle. Pictures the game tints are drawn white.
+// the thin sides around the triangle, and the square and teardrop the band tints (drawn white).
 #include <cmath>
 
 #include "Painters.h"
@@ -95,6 +95,21 @@ void triangleSide(cairo_t* cr, const Picture& p) {
     fillWith(cr, hex(0xF2D8EC), 0.9);
 }
 
+// The band tints these with its own colours: drawn white with a soft shade.
+void tintedSquare(cairo_t* cr, const Picture& p) {
+    roundedRectPath(cr, p.w * 0.05, p.h * 0.05, p.w * 0.9, p.h * 0.9, p.side() * 0.12);
+    fillVertical(cr, 0, p.h, {1, 1, 1}, grey(0.85));
+}
+
+void tintedTeardrop(cairo_t* cr, const Picture& p) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, p.cx(), p.h * 0.04);
+    cairo_curve_to(cr, p.w * 0.95, p.h * 0.5, p.w * 0.95, p.h * 0.96, p.cx(), p.h * 0.96);
+    cairo_curve_to(cr, p.w * 0.05, p.h * 0.96, p.w * 0.05, p.h * 0.5, p.cx(), p.h * 0.04);
+    cairo_close_path(cr);
+    fillVertical(cr, 0, p.h, {1, 1, 1}, grey(0.85));
+}
+
 // A thin line of the band's path, each letter its own pattern.
 void pathLine(cairo_t* cr, const Picture& p) {
     const char letter = p.spec.name.size() > 8 ? p.spec.name[8] : 'A';
@@ -122,6 +137,8 @@ void addBeyondTwoItemPainters(PainterTable& table) {
     table.add("bw2_stairs.png", stairs);
     table.add("bw2_stairsMask.png", stairsMask);
     table.add("bw2_triangleSide.png", triangleSide);
+    table.add("bw2_square.png", tintedSquare);
+    table.add("bw2_teardrop.png", tintedTeardrop);
     table.addPrefix("bw2_line", pathLine);
 }
 
