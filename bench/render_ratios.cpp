@@ -14,6 +14,9 @@
 //   - a scroll over a decorated world (its sheet's sprites, the yeti, every piece running an ambient
 //     loop, some turned) against a bare loop of as many copies at the same sizes, the turned ones
 //     with SDL_RenderCopyEx;
+//   - the beyond-two band fully animated, with its eleven stencil clips (escalators, penrose beams),
+//     against the same bare loop that also draws each clip's content and mask into target textures
+//     and keeps the content where the mask's alpha passes, as a bare SDL program must;
 //   - a window at rest (the display when there is one, else the offscreen video driver): share of
 //     a core used once started, against a bare loop that clears and presents at 60 frames a second;
 //   - cold start to the first presented frame and peak memory over 300 frames, each in a child
@@ -59,6 +62,7 @@
 #include "sdl/SdlHost.h"
 #include "worldart/KPAmbientActions.h"
 #include "worldart/KPWorldBaseNode.h"
+#include "worldart/KPWorldBeyondTwoNode.h"
 #include "worldart/KPWorldParent.h"
 #include "worldart/KPYetiNode.h"
 
@@ -482,6 +486,8 @@ struct Copy {
     float w = 0.0f, h = 0.0f;
     bool turned = false;
     bool fill = false;
+    int clip = -1;         // the stencil clip it is drawn in (its content or its stencil), or none
+    bool stencil = false;  // drawn as that clip's stencil
 };
 
 class CopyRecorder final : public fw::Canvas {
@@ -501,22 +507,35 @@ public:
     void drawPolygon(const std::vector<fw::Vec2>&, fw::Color4F, float, fw::Color4F) override { copies.push_back({8, 8}); }
     void drawSegment(fw::Vec2, fw::Vec2, float, fw::Color4F) override { copies.push_back({8, 8}); }
     void drawDot(fw::Vec2, float, fw::Color4F) override { copies.push_back({8, 8}); }
-    void beginClippedContent() override {}
-    void beginStencil() override {}
-    void endStencil(float, bool) override {}
+    void beginClippedContent() override {
+        openClips_.push_back(clips++);
+        inStencil_.push_back(false);
+    }
+    void beginStencil() override {
+        if (!inStencil_.empty()) inStencil_.back() = true;
+    }
+    void endStencil(float, bool) override {
+        if (openClips_.empty()) return;
+        openClips_.pop_back();
+        inStencil_.pop_back();
+    }
     int turned() const {
         return static_cast<int>(std::count_if(copies.begin(), copies.end(), [](const Copy& c) { return c.turned; }));
     }
     std::vector<Copy> copies;
+    int clips = 0;
 
 private:
     void add(const fw::Rect& rect, bool fill) {
         const float sx = std::hypot(transform_.a, transform_.b);
         const float sy = std::hypot(transform_.c, transform_.d);
         const bool turned = std::abs(transform_.b) > 1e-4f || std::abs(transform_.c) > 1e-4f;
-        copies.push_back({rect.size.width * sx, rect.size.height * sy, turned, fill});
+        copies.push_back({rect.size.width * sx, rect.size.height * sy, turned, fill,
+                          openClips_.empty() ? -1 : openClips_.back(), !inStencil_.empty() && inStencil_.back()});
     }
     fw::AffineTransform transform_;
+    std::vector<int> openClips_;
+    std::vector<bool> inStencil_;
 };
 
 double decoratedFrameSeconds(CopyRecorder* recorder = nullptr) {
@@ -592,6 +611,167 @@ void BM_DecoratedWorldScroll(benchmark::State& state) {
     state.counters["ratio"] = frame.ratio;
 }
 BENCHMARK(BM_DecoratedWorldScroll)->Unit(benchmark::kMillisecond);
+
+// ---- The beyond-two band scrolling ----------------------------------------------------------------
+
+// The beyond-two band as the map shows it, fully animated (a retina phone is no low-end model):
+// blinking drifting stars, five escalators seen through their masks, ripples in the black holes,
+// ladders, lamps, turning part-circles, pulsing circles and two penrose figures of three clipped
+// beams each, scrolled 8 points a frame up and down the band's whole height with a scroll step
+// posted every frame.
+std::shared_ptr<fw::Scene> beyondTwoScene() {
+    static const bool installed = [] {
+        zel::registerModelArchiveClasses();
+        zel::installBuiltInPacks();
+        return true;
+    }();
+    (void)installed;
+    auto scene = fw::Scene::create();
+    auto content = std::make_shared<ScrollingContent>();
+    scene->addChild(content);
+    auto world = zel::KPWorldBeyondTwoNode::create();
+    content->addChild(world->createBackgroundNode(), 0);
+    content->addChild(world, 10);
+    world->switchToStatus(zel::KPWorldBaseNode::kStatusOnStage);
+    const float lowest = -(world->getIdealContentHeight() - render::DeviceView::forClass(kDevice).points.height);
+    std::weak_ptr<fw::Node> weak = content;
+    auto step = std::make_shared<float>(-8.0f);
+    scene->schedule("scroll", [weak, step, lowest](double) {
+        const auto node = weak.lock();
+        if (!node) return;
+        const float y = node->positionY() + *step;
+        if (y < lowest || y > 0.0f) *step = -*step;
+        node->setPositionY(node->positionY() + *step);
+        plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled);
+    });
+    return scene;
+}
+
+double beyondTwoFrameSeconds(CopyRecorder* recorder = nullptr) {
+    headless::HeadlessHost host(kDevice);
+    host.runScene(beyondTwoScene());
+    host.stepFrames(2);
+    if (recorder != nullptr) host.director().drawScene(*recorder);
+    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+}
+
+// The bare loop of the same frame: the copies outside stencil clips as the decorated world's bare
+// loop draws them, and for each clip what a bare SDL program does for a mask SDL cannot apply: the
+// clip's content and its mask drawn into two target textures of the screen's size, read back over
+// the mask's box, the content kept where the mask's alpha passes, uploaded and copied to the screen.
+double bareClippedCopiesFrameSeconds(const fw::PixelBuffer& sprite, const std::vector<Copy>& copies, int clips) {
+    const render::DeviceView view = render::DeviceView::forClass(kDevice);
+    const int width = view.pixelsWide(), height = view.pixelsHigh();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+    SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(), sprite.strideBytes());
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_Texture* contentLayer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* maskLayer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* composite = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
+    std::vector<std::uint32_t> content, mask;
+    int frameNumber = 0;
+    const auto draw = [&](const Copy& copy, fw::Vec2 at, int i) {
+        const int w = static_cast<int>(copy.w * view.scale), h = static_cast<int>(copy.h * view.scale);
+        const SDL_Rect where{static_cast<int>(at.x * view.scale) - w / 2,
+                             static_cast<int>((at.y + static_cast<float>(frameNumber % 40)) * view.scale) % height - h / 2, w, h};
+        if (copy.fill) {
+            SDL_SetRenderDrawColor(renderer, 35, 48, 103, 255);
+            SDL_RenderFillRect(renderer, &where);
+        } else if (copy.turned) {
+            SDL_RenderCopyEx(renderer, texture, nullptr, &where, (frameNumber * 3 + i * 17) % 360, nullptr, SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopy(renderer, texture, nullptr, &where);
+        }
+    };
+    const auto clearTarget = [&](SDL_Texture* target) {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+    };
+    const auto frame = [&] {
+        ++frameNumber;
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            if (copies[i].clip < 0) draw(copies[i], placeOf(static_cast<int>(i), view.points), static_cast<int>(i));
+        }
+        for (int c = 0; c < clips; ++c) {
+            const fw::Vec2 at = placeOf(1000 + c, view.points);
+            float boxW = 1.0f, boxH = 1.0f;
+            for (int layer = 0; layer < 2; ++layer) {
+                clearTarget(layer == 0 ? contentLayer : maskLayer);
+                for (std::size_t i = 0; i < copies.size(); ++i) {
+                    const Copy& copy = copies[i];
+                    if (copy.clip != c || copy.stencil != (layer == 1)) continue;
+                    draw(copy, at, static_cast<int>(i));
+                    if (copy.stencil) {
+                        const float side = copy.turned ? std::hypot(copy.w, copy.h) : 0.0f;
+                        boxW = std::max(boxW, copy.turned ? side : copy.w);
+                        boxH = std::max(boxH, copy.turned ? side : copy.h);
+                    }
+                }
+            }
+            SDL_Rect box{static_cast<int>((at.x - boxW / 2) * view.scale), 0, static_cast<int>(boxW * view.scale),
+                         static_cast<int>(boxH * view.scale)};
+            box.y = static_cast<int>((at.y + static_cast<float>(frameNumber % 40)) * view.scale) % height - box.h / 2;
+            SDL_Rect screen{0, 0, width, height};
+            SDL_IntersectRect(&box, &screen, &box);
+            if (box.w <= 0 || box.h <= 0) continue;
+            content.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+            mask.resize(content.size());
+            SDL_SetRenderTarget(renderer, contentLayer);
+            SDL_RenderReadPixels(renderer, &box, SDL_PIXELFORMAT_ARGB8888, content.data(), box.w * 4);
+            SDL_SetRenderTarget(renderer, maskLayer);
+            SDL_RenderReadPixels(renderer, &box, SDL_PIXELFORMAT_ARGB8888, mask.data(), box.w * 4);
+            for (std::size_t p = 0; p < content.size(); ++p) {
+                if ((mask[p] >> 24) <= 2u) content[p] = 0;
+            }
+            SDL_UpdateTexture(composite, &box, content.data(), box.w * 4);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, composite, &box, &box);
+        }
+        SDL_RenderFlush(renderer);
+    };
+    frame();
+    const double seconds = secondsOf([&] {
+                               for (int i = 0; i < kMeasuredFrames; ++i) frame();
+                           }) /
+                           kMeasuredFrames;
+    SDL_DestroyTexture(composite);
+    SDL_DestroyTexture(maskLayer);
+    SDL_DestroyTexture(contentLayer);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return seconds;
+}
+
+void BM_BeyondTwoBandScroll(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    {
+        headless::HeadlessHost host(kDevice);
+        host.runScene(beyondTwoScene());
+        host.stepFrames(2);
+        for (auto _ : state) host.stepFrame();
+    }
+    CopyRecorder recorder;
+    beyondTwoFrameSeconds(&recorder);
+    const fw::PixelBuffer ball = ballPixels();
+    const Paired frame = medianOfPairs([] { return beyondTwoFrameSeconds(); },
+                                       [&] { return bareClippedCopiesFrameSeconds(ball, recorder.copies, recorder.clips); });
+    state.counters["quads"] = static_cast<double>(recorder.copies.size());
+    state.counters["turned"] = recorder.turned();
+    state.counters["clips"] = recorder.clips;
+    state.counters["ours_ms"] = frame.ours * 1e3;
+    state.counters["bare_ms"] = frame.bare * 1e3;
+    state.counters["ratio"] = frame.ratio;
+}
+BENCHMARK(BM_BeyondTwoBandScroll)->Unit(benchmark::kMillisecond);
 
 // ---- Windows and processes -------------------------------------------------------------------
 

@@ -116,6 +116,15 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
                                                   [](const auto& slot) { return slot != nullptr; }));
 }
 
+std::size_t ActionManager::numberOfRunningActions() const {
+    std::size_t count = 0;
+    for (const Element& element : elements_) {
+        if (element.key == nullptr || element.node.expired()) continue;
+        count += numberOfRunningActionsInTarget(element.key);
+    }
+    return count;
+}
+
 void ActionManager::pauseTarget(const Node* target) {
     if (Element* element = find(target)) element->paused = true;
 }

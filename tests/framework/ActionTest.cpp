@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/ActionManager.h"
 #include "fw/Actions.h"
 #include "fw/Director.h"
 #include "fw/Node.h"
@@ -277,6 +278,26 @@ TEST_F(ActionTest, ActionsOfADestroyedNodeAreDroppedWithoutRunning) {
     doomed.reset();
     harness.step(30);
     EXPECT_FALSE(called);
+}
+
+TEST_F(ActionTest, TheManagerCountsTheActionsOfLiveNodesOnly) {
+    auto& manager = fw::Director::shared().actionManager();
+    const std::size_t before = manager.numberOfRunningActions();
+    auto a = fw::Node::create();
+    auto b = fw::Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    a->runAction(fw::RepeatForever::create(fw::RotateBy::create(1.0, 90.0f)));
+    a->runAction(fw::MoveBy::create(0.5, {10, 0}));
+    b->runAction(fw::RepeatForever::create(fw::RotateBy::create(1.0, 90.0f)));
+    EXPECT_EQ(manager.numberOfRunningActions(), before + 3);
+    harness.advance(1.0);  // the move is done
+    EXPECT_EQ(manager.numberOfRunningActions(), before + 2);
+    b->removeFromParent(false);
+    b.reset();  // gone without cleanup: its action no longer counts
+    EXPECT_EQ(manager.numberOfRunningActions(), before + 1);
+    a->removeFromParent(true);
+    EXPECT_EQ(manager.numberOfRunningActions(), before);
 }
 
 TEST_F(ActionTest, CallbackThatRemovesItsOwnNodeEndsTheSequenceThere) {

@@ -34,6 +34,8 @@ public:
     void removeActionByTag(int tag, const Node* target);
     std::shared_ptr<Action> getActionByTag(int tag, const Node* target) const;
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+    // Actions held for live nodes, every target together (tests of what a scene leaves behind).
+    std::size_t numberOfRunningActions() const;
 
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);

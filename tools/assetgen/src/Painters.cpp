@@ -31,6 +31,7 @@ const PainterTable& painters() {
         addTopItemPainters(t);
         addSeaItemPainters(t);
         addSpaceItemPainters(t);
+        addBeyondTwoItemPainters(t);
         return t;
     }();
     return table;

@@ -43,5 +43,7 @@ void addDesertItemPainters(PainterTable& table);
 void addTopItemPainters(PainterTable& table);
 void addSeaItemPainters(PainterTable& table);
 void addSpaceItemPainters(PainterTable& table);
+// The beyond-two band's beams, stairs and lines (exact names over the world items' prefix).
+void addBeyondTwoItemPainters(PainterTable& table);
 
 }  // namespace assetgen::art

@@ -48,6 +48,13 @@ constexpr PageEntry kPages[] = {
 
 int SandboxPage::pageCount() { return static_cast<int>(std::size(kPages)); }
 
+int SandboxPage::worldArtPageIndex() {
+    for (int i = 0; i < pageCount(); ++i) {
+        if (kPages[i].build == buildWorldArtPage) return i;
+    }
+    return 0;
+}
+
 int SandboxPage::boardPageIndex() {
     for (int i = 0; i < pageCount(); ++i) {
         if (kPages[i].build == buildBoardPage) return i;
@@ -58,13 +65,6 @@ int SandboxPage::boardPageIndex() {
 int SandboxPage::editorMenuPageIndex() {
     for (int i = 0; i < pageCount(); ++i) {
         if (kPages[i].build == buildEditorMenuPage) return i;
-    }
-    return 0;
-}
-
-int SandboxPage::worldArtPageIndex() {
-    for (int i = 0; i < pageCount(); ++i) {
-        if (kPages[i].build == buildWorldArtPage) return i;
     }
     return 0;
 }

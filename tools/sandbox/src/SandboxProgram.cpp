@@ -55,7 +55,7 @@ int runWindowed(const SandboxOptions& options) {
 
 std::string sandboxUsage(const std::string& program) {
     return "usage: " + program +
-           " [--device NAME] [--page N] [--frames N] [--effect NAME] [--seed N]\n"
+           " [--device NAME] [--page N] [--frames N] [--effect NAME] [--world NAME] [--seed N]\n"
            "       [--headless [--screenshot FILE]]\n" +
            "  --device NAME      device class: " + render::DeviceView::namesHelp() +
            "\n"
@@ -67,6 +67,7 @@ std::string sandboxUsage(const std::string& program) {
            "  --frames N         quit after N frames (headless: run N frames, " + std::to_string(kDefaultHeadlessFrames) +
            " by default)\n"
            "  --effect NAME      open the board page and set off " + boardEffectsHelp() + "\n" +
+           "  --world NAME       open the world art page on " + worldArtChoicesHelp() + "\n" +
            "  --seed N           seed every random source with N (0 to 4294967295): the same seed lays the\n"
            "                     same boards and plays the same effects\n"
            "  --headless         run without a window, on a virtual clock\n"
@@ -88,6 +89,13 @@ std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>
              why = "--effect wants " + boardEffectsHelp();
              return false;
          }},
+        {"--world",
+         [&](const std::string& value, std::string& why) {
+             options.world = value;
+             if (isWorldArtChoice(value)) return true;
+             why = "--world wants " + worldArtChoicesHelp();
+             return false;
+         }},
         {"--page",
          [&](const std::string& value, std::string& why) {
              int page = 0;
@@ -102,6 +110,8 @@ std::optional<SandboxOptions> parseSandboxOptions(const std::vector<std::string>
     if (!cli::parseOptions(args, options, own, error)) return std::nullopt;
     // An effect plays on the board page.
     if (!options.effect.empty()) options.page = SandboxPage::boardPageIndex() + 1;
+    // A world shows on the world art page.
+    if (!options.world.empty()) options.page = SandboxPage::worldArtPageIndex() + 1;
     if (!cli::checkScreenshotIsHeadless(options, error)) return std::nullopt;
     return options;
 }
@@ -116,6 +126,7 @@ int runSandbox(const std::string& program, const std::vector<std::string>& args)
     }
     zel::KPThemeManager::installColorSources();
     if (options->seed) plat::seedEveryRandomSource(*options->seed);
+    if (!options->world.empty()) chooseWorldArt(options->world);
     plat::logDebug("sandbox: {} at {}x{} points, scale {}", options->headless ? "headless" : "window",
                    options->view.points.width, options->view.points.height, options->view.scale);
     if (!options->headless) return runWindowed(*options);

@@ -21,6 +21,7 @@
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldBaseNode.h"
+#include "worldart/KPWorldBeyondTwoNode.h"
 #include "worldart/KPWorldDesertNode.h"
 #include "worldart/KPWorldFireNode.h"
 #include "worldart/KPWorldHomeNode.h"
@@ -49,8 +50,15 @@ const std::vector<ChoosableWorld>& choosableWorlds() {
         {"Top", "top", [] { return zel::KPWorldMoreNode::create(); }},
         {"Undersea", "undersea", [] { return zel::KPWorldSeaNode::create(); }},
         {"Space", "space", [] { return zel::KPWorldSpaceNode::create(); }},
+        {"Beyond two", "beyond-two", [] { return zel::KPWorldBeyondTwoNode::create(); }},
     };
     return worlds;
+}
+
+// The world the page opens on (--world).
+std::size_t& openingWorld() {
+    static std::size_t index = 0;
+    return index;
 }
 
 // The scroll's clock at which the band shows its upper part (about 0.8 of the way up).
@@ -63,7 +71,7 @@ public:
 
     void start() {
         scheduleUpdate();
-        show(0);
+        show(openingWorld());
     }
     void show(std::size_t index) {
         if (world) {
@@ -154,6 +162,23 @@ void buildWorldArtPage(fw::Scene& page) {
 // Per world: animated near the band's bottom, scrolled up, then the other device class at the top.
 // A second of frames, then half seconds, keep the replay short on every device class: every frame
 // is drawn, and there are many worlds.
+bool isWorldArtChoice(const std::string& name) {
+    return std::any_of(choosableWorlds().begin(), choosableWorlds().end(),
+                       [&name](const ChoosableWorld& world) { return name == world.key; });
+}
+
+std::string worldArtChoicesHelp() {
+    std::string help;
+    for (const ChoosableWorld& world : choosableWorlds()) help += (help.empty() ? "" : ", ") + std::string(world.key);
+    return help;
+}
+
+void chooseWorldArt(const std::string& name) {
+    for (std::size_t i = 0; i < choosableWorlds().size(); ++i) {
+        if (name == choosableWorlds()[i].key) openingWorld() = i;
+    }
+}
+
 void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screenshot) {
     const auto page = host.director().runningScene();
     const auto stage = page ? std::dynamic_pointer_cast<ShowcaseStage>(page->getChildByName("worldArtStage")) : nullptr;

@@ -67,9 +67,14 @@ void replayEditorMenuPage(headless::HeadlessHost& host, const std::string& scree
 // by itself; buttons pick the world, stop the scroll and switch low-end.
 void buildWorldArtPage(fw::Scene& page);
 // Headless, for every world in turn: screenshots animated ("-animated"), scrolled ("-scrolled") and
-// in the other device class ("-lowend", or "-full" when the run was low-end); the map's worlds
-// carry their name before the stage ("-undersea-animated").
+// in the other device class ("-lowend", or "-full" when the run was low-end), each named after its
+// world ("-undersea-animated").
 void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screenshot);
+// The worlds the page can show, by the names of their screenshots; the page opens on the chosen
+// one and a button steps through them.
+bool isWorldArtChoice(const std::string& name);
+std::string worldArtChoicesHelp();
+void chooseWorldArt(const std::string& name);
 // A way into a toolkit base scene and back, and the music cross-fade between world tracks.
 void buildScenesPage(fw::Scene& page);
 // Headless: into the base scene and out again, writing "-base-scene" and "-leaving" screenshots.

@@ -25,6 +25,7 @@ namespace sandbox {
 struct SandboxOptions : cli::CommonOptions {
     int page = 1;  // counted from 1
     std::string effect;  // a board page effect, or empty
+    std::string world;   // the world art page's world, or empty
     std::optional<std::uint32_t> seed;  // none: the random sources start as they would
 };
 

@@ -1,0 +1,247 @@
+// A clipping node inside another, both under turned and mirrored parents, as the penrose beams
+// are inside a figure inside a world: every pixel drawn equals the content as it would be drawn
+// alone, kept where both stencils (each drawn alone at its place) are above their thresholds and
+// clear elsewhere. Held on the software renderer (headless runs, screenshots) and on a window's
+// own renderer (under xvfb-run, with ZELVANE_WINDOW_TESTS set).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "PixelTestSupport.h"
+#include "fw/ClippingNode.h"
+#include "fw/Sprite.h"
+#include "fw/Texture.h"
+#include "render/RendererTarget.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kSize = 96;
+
+// A disc of opaque white, soft at its rim, filling a w x w image.
+std::shared_ptr<fw::Texture> discTexture(int w) {
+    fw::PixelBuffer image(w, w);
+    const float r = static_cast<float>(w) / 2.0f;
+    for (int y = 0; y < w; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+            const int a = static_cast<int>(std::lround(255.0f * std::clamp(r - d, 0.0f, 1.0f)));
+            image.at(x, y) = pack({a, a, a, a});
+        }
+    }
+    return fw::Texture::create(std::move(image));
+}
+
+// A bar of opaque white on the image's upper half, faint (alpha 1) on the lower: the faint half
+// lies under a threshold of 0.01.
+std::shared_ptr<fw::Texture> halfFaintBar(int w, int h) {
+    fw::PixelBuffer image(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) image.at(x, y) = y < h / 2 ? pack(kOpaqueWhite) : pack({1, 1, 1, 1});
+    }
+    return fw::Texture::create(std::move(image));
+}
+
+// Four colours in quadrants, so a mirror or a wrong turn shows.
+std::shared_ptr<fw::Texture> quadrants(int w) {
+    fw::PixelBuffer image(w, w);
+    for (int y = 0; y < w; ++y) {
+        for (int x = 0; x < w; ++x) {
+            image.at(x, y) = pack(y < w / 2 ? (x < w / 2 ? kOpaqueRed : kOpaqueGreen) : (x < w / 2 ? kOpaqueBlue : kOpaqueWhite));
+        }
+    }
+    return fw::Texture::create(std::move(image));
+}
+
+// What a frame draws of the tree: all of it, or one piece alone at its place.
+enum class Part { Everything, Content, OuterStencil, InnerStencil };
+
+// figure (turned) -> beam (mirrored, turned, scaled) -> outer clip (disc) -> segment (mirrored the
+// other way, turned) -> inner clip (bar) -> content (quadrants, turned).
+std::shared_ptr<fw::Node> tree(Part part) {
+    const auto node = [](fw::Vec2 at, float rotation, float sx, float sy) {
+        auto n = fw::Node::create();
+        n->setPosition(at);
+        n->setRotation(rotation);
+        n->setScale(sx, sy);
+        return n;
+    };
+    auto figure = node({48, 48}, 30.0f, 1.0f, 1.0f);
+    auto beam = node({4, -3}, -70.0f, 1.2f, -1.2f);
+    auto segment = node({3, 2}, 45.0f, -1.0f, 1.0f);
+    auto content = fw::Sprite::createWithTexture(quadrants(40));
+    content->setRotation(15.0f);
+    auto outerStencil = fw::Sprite::createWithTexture(discTexture(44));
+    auto innerStencil = fw::Sprite::createWithTexture(halfFaintBar(60, 24));
+    innerStencil->setPosition(2, 3);
+    innerStencil->setRotation(-20.0f);
+
+    figure->addChild(beam);
+    std::shared_ptr<fw::Node> outer, inner;
+    if (part == Part::Everything) {
+        auto outerClip = fw::ClippingNode::create(outerStencil);
+        outerClip->setAlphaThreshold(0.01f);
+        auto innerClip = fw::ClippingNode::create(innerStencil);
+        innerClip->setAlphaThreshold(0.01f);
+        outer = outerClip;
+        inner = innerClip;
+    } else {
+        outer = fw::Node::create();
+        inner = fw::Node::create();
+        if (part == Part::OuterStencil) outer->addChild(outerStencil);
+        if (part == Part::InnerStencil) inner->addChild(innerStencil);
+    }
+    beam->addChild(outer);
+    outer->addChild(segment);
+    segment->addChild(inner);
+    if (part == Part::Everything || part == Part::Content) inner->addChild(content);
+    return figure;
+}
+
+// Draws one frame of the node through the target and reads it back.
+using Frame = std::function<fw::PixelBuffer(const std::shared_ptr<fw::Node>&)>;
+
+// Frames are cleared to black and compared by colour: a window's frame has no alpha of its own.
+// A white stencil drawn alone over black shows its alpha in its red channel.
+fw::PixelBuffer colours(fw::PixelBuffer buffer) {
+    for (auto& p : buffer.pixels) p |= 0xFF000000u;
+    return buffer;
+}
+
+struct Expected {
+    fw::PixelBuffer pixels;
+    // Pixels whose stencil lies within a step of rounding of the threshold: either side is right.
+    std::vector<bool> undecided;
+};
+
+// The content drawn alone, kept where both stencils drawn alone pass 0.01 (alpha above 2.55).
+Expected expectedFrom(const Frame& frame) {
+    Expected expected{colours(frame(tree(Part::Content))), {}};
+    const fw::PixelBuffer outer = frame(tree(Part::OuterStencil));
+    const fw::PixelBuffer inner = frame(tree(Part::InnerStencil));
+    expected.undecided.resize(expected.pixels.pixels.size());
+    for (std::size_t i = 0; i < expected.pixels.pixels.size(); ++i) {
+        const int o = unpack(outer.pixels[i]).r, n = unpack(inner.pixels[i]).r;
+        if (o <= 2 || n <= 2) expected.pixels.pixels[i] = 0xFF000000u;
+        expected.undecided[i] = (o >= 2 && o <= 3) || (n >= 2 && n <= 3);
+    }
+    return expected;
+}
+
+int pixelsApart(const fw::PixelBuffer& ours, const Expected& expected) {
+    int apart = 0;
+    for (std::size_t i = 0; i < ours.pixels.size(); ++i) {
+        if (!expected.undecided[i] && !near(unpack(ours.pixels[i]), unpack(expected.pixels.pixels[i]), 3)) ++apart;
+    }
+    return apart;
+}
+
+int litPixels(const fw::PixelBuffer& buffer) {
+    int n = 0;
+    for (const auto p : buffer.pixels) n += (p & 0xFFFFFFu) != 0 ? 1 : 0;
+    return n;
+}
+
+void expectNestedClipMatchesItsParts(const Frame& frame) {
+    const Expected expected = expectedFrom(frame);
+    const fw::PixelBuffer clipped = colours(frame(tree(Part::Everything)));
+    EXPECT_EQ(pixelsApart(clipped, expected), 0);
+    EXPECT_LT(std::count(expected.undecided.begin(), expected.undecided.end(), true), 40);
+    // Not a vacuous match: some of the content shows and much of it is cut away.
+    const int shown = litPixels(clipped);
+    EXPECT_GT(shown, 150);
+    EXPECT_LT(shown, litPixels(frame(tree(Part::Content))) - 150);
+    // Drawn again from kept textures, the frame is the same.
+    EXPECT_EQ(testing_support::pixelsApart(colours(frame(tree(Part::Everything))), clipped, 0), 0);
+}
+
+// SDL's software renderer over a pixel buffer, as headless runs draw.
+class SoftwareFrames {
+public:
+    SoftwareFrames() {
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), kSize, kSize, 32, pixels_.strideBytes(),
+                                                      SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (renderer_ != nullptr) target_ = std::make_unique<render::RendererTarget>(renderer_, kSize, kSize);
+    }
+    ~SoftwareFrames() {
+        target_.reset();
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    }
+    bool ready() const { return target_ != nullptr; }
+    fw::PixelBuffer operator()(const std::shared_ptr<fw::Node>& root) {
+        {
+            auto canvas = target_->beginFrame(1.0f);
+            canvas->clear({0, 0, 0, 1});
+            root->visit(*canvas, fw::AffineTransform::identity());
+        }
+        return pixels_;
+    }
+
+private:
+    fw::PixelBuffer pixels_{kSize, kSize};
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<render::RendererTarget> target_;
+};
+
+TEST(NestedClippingPixelTest, OnTheSoftwareRendererANestedClipUnderTurnedAndMirroredParentsKeepsOnlyWhatBothStencilsCover) {
+    SoftwareFrames frames;
+    ASSERT_TRUE(frames.ready()) << SDL_GetError();
+    expectNestedClipMatchesItsParts([&frames](const std::shared_ptr<fw::Node>& root) { return frames(root); });
+}
+
+TEST(NestedClippingWindowTest, InAWindowANestedClipUnderTurnedAndMirroredParentsKeepsOnlyWhatBothStencilsCover) {
+    if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run under xvfb-run";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("nested clipping", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kSize, kSize, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    // The window's own renderer, as the desktop host makes it (accelerated where there is one).
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    RecordProperty("renderer", info.name);
+    {
+        render::RendererTarget target(renderer, kSize, kSize);
+        fw::PixelBuffer pixels(kSize, kSize);
+        const auto frame = [&](const std::shared_ptr<fw::Node>& root) {
+            {
+                auto canvas = target.beginFrame(1.0f);
+                canvas->clear({0, 0, 0, 1});
+                root->visit(*canvas, fw::AffineTransform::identity());
+            }
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.pixels.data(), pixels.strideBytes());
+            SDL_RenderPresent(renderer);
+            return colours(pixels);
+        };
+        // The reference: the software renderer's frame, held against its parts above. A window's
+        // renderer may rasterise turned edges its own way: only edge pixels may differ.
+        SoftwareFrames software;
+        ASSERT_TRUE(software.ready()) << SDL_GetError();
+        const fw::PixelBuffer reference = colours(software(tree(Part::Everything)));
+        const fw::PixelBuffer clipped = frame(tree(Part::Everything));
+        const int contentApart = testing_support::pixelsApart(frame(tree(Part::Content)), colours(software(tree(Part::Content))), 3);
+        const int clippedApart = testing_support::pixelsApart(clipped, reference, 3);
+        RecordProperty("content_pixels_apart", contentApart);
+        RecordProperty("clipped_pixels_apart", clippedApart);
+        // A clip turned, mirrored or placed wrong moves most of what shows.
+        EXPECT_LE(clippedApart, litPixels(reference) / 10);
+        EXPECT_LE(clippedApart, std::max(contentApart, 8));
+        EXPECT_EQ(testing_support::pixelsApart(frame(tree(Part::Everything)), clipped, 0), 0);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
