@@ -2,7 +2,6 @@
 // bound between two choices is hit exactly.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <set>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "model/ColorFromHex.h"
 #include "worldart/KPWorldBeyondNode.h"
 #include "worldart/KPWorldRandom.h"
+#include "ScriptedDraws.h"
 #include "WorldTestSupport.h"
 
 namespace {
@@ -17,26 +17,9 @@ namespace {
 using zel::KPWorldBeyondNode;
 using zel::KPWorldRandom;
 
-constexpr int kTop = 2147483647;  // the largest draw: r rounds up to exactly 1
-
-// The smallest draw whose r reaches `fraction` (fraction a multiple of 2^-k, exact in float).
-int drawAt(double fraction) { return static_cast<int>(fraction * 2147483648.0); }
-
-class ScriptedDraws {
-public:
-    explicit ScriptedDraws(std::deque<int> draws)
-        : draws_(std::move(draws)), scope_([this] {
-              if (draws_.empty()) ADD_FAILURE() << "more draws than scripted";
-              const int next = draws_.empty() ? 0 : draws_.front();
-              if (!draws_.empty()) draws_.pop_front();
-              return next;
-          }) {}
-    std::size_t left() const { return draws_.size(); }
-
-private:
-    std::deque<int> draws_;
-    KPWorldRandom::Scope scope_;
-};
+using zeltest::drawAt;
+using zeltest::ScriptedDraws;
+constexpr int kTop = zeltest::kTopDraw;
 
 fw::Color3B paletteColor(std::uint32_t hex) { return zel::colorFromHex(hex).toColor3B(); }
 
