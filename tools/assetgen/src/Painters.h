@@ -35,5 +35,6 @@ void addEffectPainters(PainterTable& table);
 void addIconPainters(PainterTable& table);
 void addSceneryPainters(PainterTable& table);
 void addWorldItemPainters(PainterTable& table);
+void addBeyondItemPainters(PainterTable& table);
 
 }  // namespace assetgen::art

@@ -1,0 +1,150 @@
+// The beyond band's own pictures. The pieces the band tints at run time (its shapes, star, ring,
+// arc, tear drop and dial line) are drawn white with a soft grey shading, so that the band's four
+// colours show true; the band's floor pieces (edge and path) carry its violet, green and plum.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Painters.h"
+
+namespace assetgen::art {
+namespace {
+
+const Rgb kWhite{1, 1, 1};
+const Rgb kShadeGrey{0.82, 0.82, 0.86};
+const Rgb kPathLight = hex(0xF0E4F4);
+const Rgb kPathDark = hex(0x3A2141);
+const Rgb kViolet = hex(0x5959A8);
+const Rgb kGreen = hex(0x39AA7E);
+
+// A white body with a grey lower half and a thin darker rim: reads as a flat shape once tinted.
+void tintableFill(cairo_t* cr, const Picture& p) { fillVertical(cr, 0, p.h, kWhite, kShadeGrey); }
+
+void paintFilledCircle(cairo_t* cr, const Picture& p) {
+    circlePath(cr, p.cx(), p.cy(), p.side() * 0.46);
+    tintableFill(cr, p);
+    circlePath(cr, p.cx() - p.side() * 0.14, p.cy() - p.side() * 0.14, p.side() * 0.1);
+    fillWith(cr, kWhite, 0.6);
+}
+
+// Point up; its centroid sits a third of the way up, where the band anchors it.
+void paintTriangle(cairo_t* cr, const Picture& p) {
+    const double inset = p.side() * 0.04;
+    polygonPath(cr, {{p.cx(), inset}, {p.w - inset, p.h - inset}, {inset, p.h - inset}});
+    tintableFill(cr, p);
+}
+
+void paintSquare(cairo_t* cr, const Picture& p) {
+    const double inset = p.side() * 0.06;
+    roundedRectPath(cr, inset, inset, p.w - 2 * inset, p.h - 2 * inset, p.side() * 0.06);
+    tintableFill(cr, p);
+}
+
+void paintStar(cairo_t* cr, const Picture& p) {
+    starPath(cr, p.cx(), p.cy(), p.side() * 0.48, p.side() * 0.2, 5);
+    tintableFill(cr, p);
+}
+
+// A thick ring: the swirl's body, circled by its arcs.
+void paintRing(cairo_t* cr, const Picture& p) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    circlePath(cr, p.cx(), p.cy(), p.side() * 0.47);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, p.cx(), p.cy(), p.side() * 0.33, 0, 2 * kPi);
+    tintableFill(cr, p);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+// A slice of a ring whose centre lies 2.1 widths left of the picture (its pivot in the game), so
+// that the arc stays on its circle while it turns.
+void paintPartCircle(cairo_t* cr, const Picture& p) {
+    const double cx = -2.1 * p.w;
+    const double inner = 2.1 * p.w + p.w * 0.25;
+    const double outer = 2.1 * p.w + p.w * 0.75;
+    const double half = std::asin(std::min(1.0, (p.h * 0.46) / outer));
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, p.cy(), outer, -half, half);
+    cairo_arc_negative(cr, cx, p.cy(), inner, half, -half);
+    cairo_close_path(cr);
+    tintableFill(cr, p);
+}
+
+// Round at the bottom, pointed at the top (y grows downward in the picture).
+void paintTearDrop(cairo_t* cr, const Picture& p) {
+    const double r = p.w * 0.42;
+    const double by = p.h - r - p.h * 0.04;
+    cairo_new_path(cr);
+    cairo_move_to(cr, p.cx(), p.h * 0.04);
+    cairo_curve_to(cr, p.cx() + r * 0.3, by - r * 1.2, p.cx() + r, by - r * 0.6, p.cx() + r, by);
+    cairo_arc(cr, p.cx(), by, r, 0, kPi);
+    cairo_curve_to(cr, p.cx() - r, by - r * 0.6, p.cx() - r * 0.3, by - r * 1.2, p.cx(), p.h * 0.04);
+    cairo_close_path(cr);
+    tintableFill(cr, p);
+}
+
+// A thin stroke with rounded ends, along the picture's width: one tick of a dial.
+void paintDialLine(cairo_t* cr, const Picture& p) {
+    const double half = p.h * 0.4;
+    roundedRectPath(cr, half * 0.2, p.cy() - half, p.w - half * 0.4, 2 * half, half);
+    fillWith(cr, kWhite);
+}
+
+// The band's lower border: violet dunes climbing out of the band below, with a light rim.
+void edgePath(cairo_t* cr, const Picture& p) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, p.h);
+    const int humps = 5;
+    for (int i = 0; i <= humps; ++i) {
+        const double x = p.w * i / humps;
+        const double y = p.h * (0.35 + 0.12 * std::sin(i * 2.1));
+        if (i == 0) {
+            cairo_line_to(cr, x, y);
+        } else {
+            const double px = p.w * (i - 0.5) / humps;
+            cairo_curve_to(cr, px, y - p.h * 0.3, px, y - p.h * 0.3, x, y);
+        }
+    }
+    cairo_line_to(cr, p.w, p.h);
+    cairo_close_path(cr);
+}
+
+void paintBeyondEdge(cairo_t* cr, const Picture& p) {
+    edgePath(cr, p);
+    fillVertical(cr, 0, p.h, shade(kViolet, 1.25), kViolet);
+    edgePath(cr, p);
+    strokeWith(cr, kPathLight, p.pixel() * 2, 0.7);
+}
+
+// One stretch of the path up the band's middle: pale stepping stones on a soft dark strip, in
+// the colour of the layer it crosses (violet low, green higher, plum at the top).
+void paintPath(cairo_t* cr, const Picture& p) {
+    const std::string& name = p.spec.name;
+    const char piece = name.size() > 8 ? name[8] : 'a';  // "bw_path_?"
+    const Rgb ground = piece == 'a' ? kViolet : (piece == 'd' ? mix(kGreen, kPathDark, 0.4) : kGreen);
+    roundedRectPath(cr, p.w * 0.18, 0, p.w * 0.64, p.h, p.w * 0.3);
+    fillWith(cr, shade(ground, 0.75), 0.55);
+    const int stones = static_cast<int>(p.h / (p.w * 0.55));
+    for (int i = 0; i < stones; ++i) {
+        const double y = p.h * (i + 0.5) / stones;
+        const double x = p.cx() + p.w * 0.08 * std::sin(i * 1.7 + piece);
+        ellipsePath(cr, x, y, p.w * 0.24, p.w * 0.14);
+        fillWith(cr, kPathLight, 0.9);
+    }
+}
+
+}  // namespace
+
+void addBeyondItemPainters(PainterTable& table) {
+    table.add("bw_filled_circle.png", paintFilledCircle);
+    table.add("bw_triangle.png", paintTriangle);
+    table.add("bw_square.png", paintSquare);
+    table.add("bw_star.png", paintStar);
+    table.add("bw_circle.png", paintRing);
+    table.add("bw_part_circle.png", paintPartCircle);
+    table.add("bw_teardrop.png", paintTearDrop);
+    table.add("bw_dial_line.png", paintDialLine);
+    table.add("bw_beyond_edge.png", paintBeyondEdge);
+    table.addPrefix("bw_path_", paintPath);
+}
+
+}  // namespace assetgen::art
