@@ -115,14 +115,15 @@ void paintBeyondEdge(cairo_t* cr, const Picture& p) {
     strokeWith(cr, kPathLight, p.pixel() * 2, 0.7);
 }
 
-// One stretch of the path up the band's middle: pale stepping stones on a soft dark strip, in
-// the colour of the layer it crosses (violet low, green higher, plum at the top).
+// One stretch of the path up the band's middle: pale stepping stones on a dark strip, in
+// the colour of the layer it crosses (violet low, green higher, plum at the top). The stretches
+// overlap their neighbours, so the strip is opaque and runs on without a seam.
 void paintPath(cairo_t* cr, const Picture& p) {
     const std::string& name = p.spec.name;
     const char piece = name.size() > 8 ? name[8] : 'a';  // "bw_path_?"
     const Rgb ground = piece == 'a' ? kViolet : (piece == 'd' ? mix(kGreen, kPathDark, 0.4) : kGreen);
     roundedRectPath(cr, p.w * 0.18, 0, p.w * 0.64, p.h, p.w * 0.3);
-    fillWith(cr, shade(ground, 0.75), 0.55);
+    fillWith(cr, shade(ground, 0.75));
     const int stones = static_cast<int>(p.h / (p.w * 0.55));
     for (int i = 0; i < stones; ++i) {
         const double y = p.h * (i + 0.5) / stones;
