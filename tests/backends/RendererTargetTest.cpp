@@ -124,6 +124,37 @@ TEST_F(RendererTargetTest, ChangedPixelsAndMovedPicturesAreDrawnAfresh) {
     EXPECT_EQ(target->texturesHeld(), before + 1);
 }
 
+TEST_F(RendererTargetTest, APictureScrolledAcrossTheEdgesShowsTheRightPartAtEveryStep) {
+    // A gradient taller than the target scrolled down a pixel a frame (a map band's layer as the
+    // map scrolls): every step shows the part that lies on the target. One not much larger than the
+    // target is painted once for all steps; a far larger one is painted cut, step by step.
+    struct Case {
+        float height;
+        bool onePicture;
+    };
+    for (const Case& c : {Case{50, true}, Case{200, false}}) {
+        SCOPED_TRACE(c.height);
+        target->dropTextures();
+        const auto scrolled = [&](int shift) {
+            return frame([&](fw::Canvas& canvas) {
+                canvas.setTransform(fw::AffineTransform::translation(0, static_cast<float>(-shift)));
+                canvas.fillGradient(fw::Rect(0, 0, kWidth, c.height), kRed, kBlue, {0, 0}, {0, c.height});
+            });
+        };
+        const fw::PixelBuffer first = scrolled(0);
+        const std::size_t held = target->texturesHeld();
+        fw::PixelBuffer last;
+        for (int shift = 1; shift <= 10; ++shift) last = scrolled(shift);
+        if (c.onePicture) {
+            EXPECT_EQ(target->texturesHeld(), held);
+        }
+        // What showed 10 rows up now shows at the bottom row, pixel for pixel.
+        for (int x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(last.at(x, kHeight - 1), first.at(x, kHeight - 11)) << "x " << x;
+        }
+    }
+}
+
 TEST_F(RendererTargetTest, ASteadyOpacityIsKeptInACopyAndAFadeMakesNone) {
     auto texture = quadrants();
     auto faded = [&](float opacity) {

@@ -365,7 +365,10 @@ PixelBox RendererCanvas::pictureOnTarget(const PixelBox& shapeBox, std::string& 
     // Pictures larger than the target are cut to it.
     const PixelBox box = shapeBox.intersection({0, 0, width_, height_});
     if (box.x != shapeBox.x || box.y != shapeBox.y || box.w != shapeBox.w || box.h != shapeBox.h) {
+        // Where the cut lies on the shape too: a shape moved under an unchanged cut shows another part.
+        const int cutInShape[] = {box.x - shapeBox.x, box.y - shapeBox.y};
         appendBytes(key, &box, sizeof box);
+        appendBytes(key, cutInShape, sizeof cutInShape);
     }
     return box;
 }
@@ -379,11 +382,34 @@ void RendererCanvas::copyPicture(SDL_Texture* picture, const PixelBox& box, bool
 }
 
 void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
+    if (drawWholePictureCut(shapeBox, key, paint)) return;
     const PixelBox box = pictureOnTarget(shapeBox, key);
     if (!reaches(box)) return;
     const Matrix m = state().m;
     SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(box, m, paint); });
     if (picture != nullptr) copyPicture(picture, box, false);
+}
+
+bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key,
+                                         const std::function<void(cairo_t*)>& paint) {
+    const PixelBox onTarget = shapeBox.intersection({0, 0, width_, height_});
+    const bool cut = onTarget.x != shapeBox.x || onTarget.y != shapeBox.y || onTarget.w != shapeBox.w || onTarget.h != shapeBox.h;
+    const std::int64_t targetArea = static_cast<std::int64_t>(width_) * height_;
+    if (!cut || onTarget.empty() || static_cast<std::int64_t>(shapeBox.w) * shapeBox.h > kWholePictureTargets * targetArea) {
+        return false;
+    }
+    if (!reaches(onTarget)) return true;
+    const Matrix m = state().m;
+    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(shapeBox, m, paint); });
+    if (picture == nullptr) return true;
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    // The same pixels as a picture of the cut box: both lie on the whole-pixel grid of the box.
+    const SDL_Rect source{onTarget.x - shapeBox.x, onTarget.y - shapeBox.y, onTarget.w, onTarget.h};
+    const SDL_Rect destination{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
+    SDL_RenderCopy(renderer_, picture, &source, &destination);
+    return true;
 }
 
 void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
