@@ -155,6 +155,30 @@ TEST_F(RendererTargetTest, APictureScrolledAcrossTheEdgesShowsTheRightPartAtEver
     }
 }
 
+TEST_F(RendererTargetTest, ACutPictureCoversOnlyItsShapeAndBlendsWhereItIsTranslucent) {
+    // Over a blue ground, gradients narrower than the target and taller than it: around the shape
+    // the ground stays; an opaque one replaces the ground, a translucent one lets it through.
+    struct Case {
+        float alpha;
+        bool groundShows;
+    };
+    for (const Case& c : {Case{1.0f, false}, Case{0.5f, true}}) {
+        SCOPED_TRACE(c.alpha);
+        for (int shift = 0; shift < 3; ++shift) {
+            const fw::PixelBuffer shown = frame([&](fw::Canvas& canvas) {
+                canvas.fillRect(fw::Rect(0, 0, kWidth, kHeight), kBlue);
+                canvas.setTransform(fw::AffineTransform::translation(0, static_cast<float>(-shift)));
+                canvas.fillGradient(fw::Rect(10, -5, 20, 50), {1, 0, 0, c.alpha}, {0, 1, 0, c.alpha}, {0, 0}, {0, 50});
+            });
+            EXPECT_EQ(unpack(shown.at(9, kHeight / 2)), kOpaqueBlue);
+            EXPECT_EQ(unpack(shown.at(30, kHeight / 2)), kOpaqueBlue);
+            const Argb inside = unpack(shown.at(20, kHeight / 2));
+            EXPECT_NEAR(inside.a, 255, 3);
+            EXPECT_EQ(inside.b > 60, c.groundShows) << "blue " << inside.b;
+        }
+    }
+}
+
 TEST_F(RendererTargetTest, ASteadyOpacityIsKeptInACopyAndAFadeMakesNone) {
     auto texture = quadrants();
     auto faded = [&](float opacity) {

@@ -400,14 +400,21 @@ bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::st
     }
     if (!reaches(onTarget)) return true;
     const Matrix m = state().m;
-    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(shapeBox, m, paint); });
+    Coverage coverage;
+    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(shapeBox, m, paint); }, coverage);
     if (picture == nullptr) return true;
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    // Only what shows is copied; an opaque picture (a band layer) replaces what is under it, which
+    // on the software renderer costs half a blend. The same pixels as a picture of the cut box:
+    // both lie on the whole-pixel grid of the box.
+    const PixelBox visible{shapeBox.x + coverage.visible.x, shapeBox.y + coverage.visible.y, coverage.visible.w,
+                           coverage.visible.h};
+    const PixelBox part = visible.intersection(onTarget);
+    if (part.empty()) return true;
+    SDL_SetTextureBlendMode(picture, coverage.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
-    // The same pixels as a picture of the cut box: both lie on the whole-pixel grid of the box.
-    const SDL_Rect source{onTarget.x - shapeBox.x, onTarget.y - shapeBox.y, onTarget.w, onTarget.h};
-    const SDL_Rect destination{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
+    const SDL_Rect source{part.x - shapeBox.x, part.y - shapeBox.y, part.w, part.h};
+    const SDL_Rect destination{part.x, part.y, part.w, part.h};
     SDL_RenderCopy(renderer_, picture, &source, &destination);
     return true;
 }
