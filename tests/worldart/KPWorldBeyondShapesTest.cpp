@@ -2,21 +2,19 @@
 // bound between two choices is hit exactly.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <set>
 #include <string>
 
 #include "fw/Sprite.h"
 #include "model/ColorFromHex.h"
 #include "worldart/KPWorldBeyondNode.h"
-#include "worldart/KPWorldRandom.h"
 #include "ScriptedDraws.h"
 #include "WorldTestSupport.h"
 
 namespace {
 
 using zel::KPWorldBeyondNode;
-using zel::KPWorldRandom;
-
 using zeltest::drawAt;
 using zeltest::ScriptedDraws;
 constexpr int kTop = zeltest::kTopDraw;

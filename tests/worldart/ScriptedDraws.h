@@ -1,16 +1,18 @@
 #pragma once
-// A scripted random source for the world art: the listed draws in order, then a test failure for
-// every draw beyond them. Lets a test hit the bound between two choices exactly.
+// A scripted random source for the world art: each draw of KPWorldRandom takes the next scripted
+// value while the object lives, so that a test can hit the bounds between two choices exactly. A
+// draw past the end of the script fails the test.
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <utility>
 
 #include "worldart/KPWorldRandom.h"
 
 namespace zeltest {
 
 // The largest draw: r rounds up to exactly 1.
-constexpr int kTopDraw = 2147483647;
+inline constexpr int kTopDraw = 2147483647;
 
 // The smallest draw whose r reaches `fraction` (fraction a multiple of 2^-k, exact in float).
 inline int drawAt(double fraction) { return static_cast<int>(fraction * 2147483648.0); }

@@ -206,7 +206,12 @@ void KPShapesGroup::spawnSplash() {
 
 void KPShapesGroup::stopSequence() {
     stopAllActions();
-    removeFromParent(true);
+    // A group already off its parent is cleaned up all the same, so that nothing of it resumes.
+    if (parent() != nullptr) {
+        removeFromParent(true);
+    } else {
+        cleanup();
+    }
 }
 
 }  // namespace zel

@@ -1,6 +1,7 @@
-// The beyond band's own pictures. The pieces the band tints at run time (its shapes, star, ring,
-// arc, tear drop and dial line) are drawn white with a soft grey shading, so that the band's four
-// colours show true; the band's floor pieces (edge and path) carry its violet, green and plum.
+// The beyond band's own pictures. The pieces the band tints at run time (its star, ring, arc and
+// dial line; the flat shapes are ShapesItemArt.cpp's) are drawn white with a soft grey shading, so
+// that the band's four colours show true; its floor pieces (edge and path) carry its violet, green
+// and plum.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -19,26 +20,6 @@ const Rgb kGreen = hex(0x39AA7E);
 
 // A white body with a grey lower half and a thin darker rim: reads as a flat shape once tinted.
 void tintableFill(cairo_t* cr, const Picture& p) { fillVertical(cr, 0, p.h, kWhite, kShadeGrey); }
-
-void paintFilledCircle(cairo_t* cr, const Picture& p) {
-    circlePath(cr, p.cx(), p.cy(), p.side() * 0.46);
-    tintableFill(cr, p);
-    circlePath(cr, p.cx() - p.side() * 0.14, p.cy() - p.side() * 0.14, p.side() * 0.1);
-    fillWith(cr, kWhite, 0.6);
-}
-
-// Point up; its centroid sits a third of the way up, where the band anchors it.
-void paintTriangle(cairo_t* cr, const Picture& p) {
-    const double inset = p.side() * 0.04;
-    polygonPath(cr, {{p.cx(), inset}, {p.w - inset, p.h - inset}, {inset, p.h - inset}});
-    tintableFill(cr, p);
-}
-
-void paintSquare(cairo_t* cr, const Picture& p) {
-    const double inset = p.side() * 0.06;
-    roundedRectPath(cr, inset, inset, p.w - 2 * inset, p.h - 2 * inset, p.side() * 0.06);
-    tintableFill(cr, p);
-}
 
 void paintStar(cairo_t* cr, const Picture& p) {
     starPath(cr, p.cx(), p.cy(), p.side() * 0.48, p.side() * 0.2, 5);
@@ -65,19 +46,6 @@ void paintPartCircle(cairo_t* cr, const Picture& p) {
     cairo_new_path(cr);
     cairo_arc(cr, cx, p.cy(), outer, -half, half);
     cairo_arc_negative(cr, cx, p.cy(), inner, half, -half);
-    cairo_close_path(cr);
-    tintableFill(cr, p);
-}
-
-// Round at the bottom, pointed at the top (y grows downward in the picture).
-void paintTearDrop(cairo_t* cr, const Picture& p) {
-    const double r = p.w * 0.42;
-    const double by = p.h - r - p.h * 0.04;
-    cairo_new_path(cr);
-    cairo_move_to(cr, p.cx(), p.h * 0.04);
-    cairo_curve_to(cr, p.cx() + r * 0.3, by - r * 1.2, p.cx() + r, by - r * 0.6, p.cx() + r, by);
-    cairo_arc(cr, p.cx(), by, r, 0, kPi);
-    cairo_curve_to(cr, p.cx() - r, by - r * 0.6, p.cx() - r * 0.3, by - r * 1.2, p.cx(), p.h * 0.04);
     cairo_close_path(cr);
     tintableFill(cr, p);
 }
@@ -136,13 +104,9 @@ void paintPath(cairo_t* cr, const Picture& p) {
 }  // namespace
 
 void addBeyondItemPainters(PainterTable& table) {
-    table.add("bw_filled_circle.png", paintFilledCircle);
-    table.add("bw_triangle.png", paintTriangle);
-    table.add("bw_square.png", paintSquare);
     table.add("bw_star.png", paintStar);
     table.add("bw_circle.png", paintRing);
     table.add("bw_part_circle.png", paintPartCircle);
-    table.add("bw_teardrop.png", paintTearDrop);
     table.add("bw_dial_line.png", paintDialLine);
     table.add("bw_beyond_edge.png", paintBeyondEdge);
     table.addPrefix("bw_path_", paintPath);

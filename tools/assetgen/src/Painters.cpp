@@ -25,6 +25,7 @@ const PainterTable& painters() {
         addSceneryPainters(t);
         addWorldItemPainters(t);
         addBeyondItemPainters(t);
+        addShapesItemPainters(t);
         return t;
     }();
     return table;

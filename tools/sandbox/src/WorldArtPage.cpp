@@ -17,6 +17,7 @@
 #include "platform/NotificationCenter.h"
 #include "sandbox/SandboxPages.h"
 #include "sandbox/SandboxShapes.h"
+#include "sandbox/WorldArtShapes.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldBaseNode.h"
@@ -116,6 +117,7 @@ void buildWorldArtPage(fw::Scene& page) {
     stage->setName("worldArtStage");
     page.addChild(stage, -5);
     stage->start();
+    addShapesShowcase(page, view, unit);
     std::weak_ptr<ShowcaseStage> weak = stage;
     auto chooser = addPageButton(page, stage->worldTitle(), {view.width * 0.5f, 80 * unit}, 140, unit);
     chooser->setName("worldArtChooser");
