@@ -12,7 +12,7 @@ namespace assetgen::art {
 namespace {
 
 const Rgb kWhite{1, 1, 1};
-const Rgb kShadeGrey{0.82, 0.82, 0.86};
+const Rgb kShadeGrey{0.84, 0.84, 0.84};
 const Rgb kPathLight = hex(0xF0E4F4);
 const Rgb kPathDark = hex(0x3A2141);
 const Rgb kViolet = hex(0x5959A8);
