@@ -17,6 +17,8 @@
 //   - the beyond-two band fully animated, with its eleven stencil clips (escalators, penrose beams),
 //     against the same bare loop that also draws each clip's content and mask into target textures
 //     and keeps the content where the mask's alpha passes, as a bare SDL program must;
+//   - a scroll over the beyond band at its busiest (all 13 animation slots taken, with the arcs and
+//     dial line circles their pieces drop) against a bare loop of the same copies, drawn the same way;
 //   - a window at rest (the display when there is one, else the offscreen video driver): share of
 //     a core used once started, against a bare loop that clears and presents at 60 frames a second;
 //   - cold start to the first presented frame and peak memory over 300 frames, each in a child
@@ -62,6 +64,7 @@
 #include "sdl/SdlHost.h"
 #include "worldart/KPAmbientActions.h"
 #include "worldart/KPWorldBaseNode.h"
+#include "worldart/KPWorldBeyondNode.h"
 #include "worldart/KPWorldBeyondTwoNode.h"
 #include "worldart/KPWorldParent.h"
 #include "worldart/KPYetiNode.h"
@@ -772,6 +775,82 @@ void BM_BeyondTwoBandScroll(benchmark::State& state) {
     state.counters["ratio"] = frame.ratio;
 }
 BENCHMARK(BM_BeyondTwoBandScroll)->Unit(benchmark::kMillisecond);
+
+// ---- The beyond band at its busiest --------------------------------------------------------------
+
+// The beyond band on the same scrolling stand-in content, its spawn loop run on until all 13 slots
+// hold a piece (one spawn per 0.5 s; the first pieces last 8 s or more).
+constexpr double kBeyondFillSeconds = 6.5;
+
+std::shared_ptr<fw::Scene> beyondWorldScene() {
+    static const bool installed = [] {
+        zel::registerModelArchiveClasses();
+        zel::installBuiltInPacks();
+        return true;
+    }();
+    (void)installed;
+    auto scene = fw::Scene::create();
+    auto content = std::make_shared<ScrollingContent>();
+    content->setName("content");
+    scene->addChild(content);
+    auto world = zel::KPWorldBeyondNode::create();
+    world->setName("beyond");
+    content->addChild(world->createBackgroundNode(), 0);
+    content->addChild(world, 10);
+    world->switchToStatus(zel::KPWorldBaseNode::kStatusOnStage);
+    std::weak_ptr<fw::Node> weak = content;
+    auto step = std::make_shared<float>(-4.0f);
+    scene->schedule("scroll", [weak, step](double) {
+        const auto node = weak.lock();
+        if (!node) return;
+        const float y = node->positionY() + *step;
+        if (y < -1040.0f || y > 0.0f) *step = -*step;
+        node->setPositionY(node->positionY() + *step);
+        plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled);
+    });
+    return scene;
+}
+
+int takenSlots(const headless::HeadlessHost& host) {
+    const auto scene = host.director().runningScene();
+    const auto content = scene ? scene->getChildByName("content") : nullptr;
+    const auto world = content ? std::dynamic_pointer_cast<zel::KPWorldBeyondNode>(content->getChildByName("beyond")) : nullptr;
+    if (!world) return 0;
+    const auto& slots = world->animationLocations();
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.isTaken; }));
+}
+
+double beyondFrameSeconds(CopyRecorder* recorder = nullptr, int* taken = nullptr) {
+    headless::HeadlessHost host(kDevice);
+    host.runScene(beyondWorldScene());
+    host.stepFrames(static_cast<int>(kBeyondFillSeconds * 60.0));
+    if (recorder != nullptr) host.director().drawScene(*recorder);
+    if (taken != nullptr) *taken = takenSlots(host);
+    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+}
+
+void BM_BeyondWorldScroll(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    {
+        headless::HeadlessHost host(kDevice);
+        host.runScene(beyondWorldScene());
+        host.stepFrames(static_cast<int>(kBeyondFillSeconds * 60.0));
+        for (auto _ : state) host.stepFrame();
+    }
+    CopyRecorder recorder;
+    int taken = 0;
+    beyondFrameSeconds(&recorder, &taken);
+    const fw::PixelBuffer ball = ballPixels();
+    const Paired frame = medianOfPairs([] { return beyondFrameSeconds(); },
+                                       [&] { return bareCopiesFrameSeconds(ball, recorder.copies); });
+    state.counters["slots_taken"] = taken;
+    state.counters["quads"] = static_cast<double>(recorder.copies.size());
+    state.counters["turned"] = recorder.turned();
+    state.counters["ours_ms"] = frame.ours * 1e3;
+    state.counters["bare_ms"] = frame.bare * 1e3;
+    state.counters["ratio"] = frame.ratio;
+}
+BENCHMARK(BM_BeyondWorldScroll)->Unit(benchmark::kMillisecond);
 
 // ---- Windows and processes -------------------------------------------------------------------
 

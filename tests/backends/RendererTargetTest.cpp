@@ -124,6 +124,61 @@ TEST_F(RendererTargetTest, ChangedPixelsAndMovedPicturesAreDrawnAfresh) {
     EXPECT_EQ(target->texturesHeld(), before + 1);
 }
 
+TEST_F(RendererTargetTest, APictureScrolledAcrossTheEdgesShowsTheRightPartAtEveryStep) {
+    // A gradient taller than the target scrolled down a pixel a frame (a map band's layer as the
+    // map scrolls): every step shows the part that lies on the target. One not much larger than the
+    // target is painted once for all steps; a far larger one is painted cut, step by step.
+    struct Case {
+        float height;
+        bool onePicture;
+    };
+    for (const Case& c : {Case{50, true}, Case{200, false}}) {
+        SCOPED_TRACE(c.height);
+        target->dropTextures();
+        const auto scrolled = [&](int shift) {
+            return frame([&](fw::Canvas& canvas) {
+                canvas.setTransform(fw::AffineTransform::translation(0, static_cast<float>(-shift)));
+                canvas.fillGradient(fw::Rect(0, 0, kWidth, c.height), kRed, kBlue, {0, 0}, {0, c.height});
+            });
+        };
+        const fw::PixelBuffer first = scrolled(0);
+        const std::size_t held = target->texturesHeld();
+        fw::PixelBuffer last;
+        for (int shift = 1; shift <= 10; ++shift) last = scrolled(shift);
+        if (c.onePicture) {
+            EXPECT_EQ(target->texturesHeld(), held);
+        }
+        // What showed 10 rows up now shows at the bottom row, pixel for pixel.
+        for (int x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(last.at(x, kHeight - 1), first.at(x, kHeight - 11)) << "x " << x;
+        }
+    }
+}
+
+TEST_F(RendererTargetTest, ACutPictureCoversOnlyItsShapeAndBlendsWhereItIsTranslucent) {
+    // Over a blue ground, gradients narrower than the target and taller than it: around the shape
+    // the ground stays; an opaque one replaces the ground, a translucent one lets it through.
+    struct Case {
+        float alpha;
+        bool groundShows;
+    };
+    for (const Case& c : {Case{1.0f, false}, Case{0.5f, true}}) {
+        SCOPED_TRACE(c.alpha);
+        for (int shift = 0; shift < 3; ++shift) {
+            const fw::PixelBuffer shown = frame([&](fw::Canvas& canvas) {
+                canvas.fillRect(fw::Rect(0, 0, kWidth, kHeight), kBlue);
+                canvas.setTransform(fw::AffineTransform::translation(0, static_cast<float>(-shift)));
+                canvas.fillGradient(fw::Rect(10, -5, 20, 50), {1, 0, 0, c.alpha}, {0, 1, 0, c.alpha}, {0, 0}, {0, 50});
+            });
+            EXPECT_EQ(unpack(shown.at(9, kHeight / 2)), kOpaqueBlue);
+            EXPECT_EQ(unpack(shown.at(30, kHeight / 2)), kOpaqueBlue);
+            const Argb inside = unpack(shown.at(20, kHeight / 2));
+            EXPECT_NEAR(inside.a, 255, 3);
+            EXPECT_EQ(inside.b > 60, c.groundShows) << "blue " << inside.b;
+        }
+    }
+}
+
 TEST_F(RendererTargetTest, ASteadyOpacityIsKeptInACopyAndAFadeMakesNone) {
     auto texture = quadrants();
     auto faded = [&](float opacity) {

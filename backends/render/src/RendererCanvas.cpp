@@ -365,7 +365,10 @@ PixelBox RendererCanvas::pictureOnTarget(const PixelBox& shapeBox, std::string& 
     // Pictures larger than the target are cut to it.
     const PixelBox box = shapeBox.intersection({0, 0, width_, height_});
     if (box.x != shapeBox.x || box.y != shapeBox.y || box.w != shapeBox.w || box.h != shapeBox.h) {
+        // Where the cut lies on the shape too: a shape moved under an unchanged cut shows another part.
+        const int cutInShape[] = {box.x - shapeBox.x, box.y - shapeBox.y};
         appendBytes(key, &box, sizeof box);
+        appendBytes(key, cutInShape, sizeof cutInShape);
     }
     return box;
 }
@@ -379,11 +382,41 @@ void RendererCanvas::copyPicture(SDL_Texture* picture, const PixelBox& box, bool
 }
 
 void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
+    if (drawWholePictureCut(shapeBox, key, paint)) return;
     const PixelBox box = pictureOnTarget(shapeBox, key);
     if (!reaches(box)) return;
     const Matrix m = state().m;
     SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(box, m, paint); });
     if (picture != nullptr) copyPicture(picture, box, false);
+}
+
+bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key,
+                                         const std::function<void(cairo_t*)>& paint) {
+    const PixelBox onTarget = shapeBox.intersection({0, 0, width_, height_});
+    const bool cut = onTarget.x != shapeBox.x || onTarget.y != shapeBox.y || onTarget.w != shapeBox.w || onTarget.h != shapeBox.h;
+    const std::int64_t targetArea = static_cast<std::int64_t>(width_) * height_;
+    if (!cut || onTarget.empty() || static_cast<std::int64_t>(shapeBox.w) * shapeBox.h > kWholePictureTargets * targetArea) {
+        return false;
+    }
+    if (!reaches(onTarget)) return true;
+    const Matrix m = state().m;
+    Coverage coverage;
+    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(shapeBox, m, paint); }, coverage);
+    if (picture == nullptr) return true;
+    // Only what shows is copied; an opaque picture (a band layer) replaces what is under it, which
+    // on the software renderer costs half a blend. The same pixels as a picture of the cut box:
+    // both lie on the whole-pixel grid of the box.
+    const PixelBox visible{shapeBox.x + coverage.visible.x, shapeBox.y + coverage.visible.y, coverage.visible.w,
+                           coverage.visible.h};
+    const PixelBox part = visible.intersection(onTarget);
+    if (part.empty()) return true;
+    SDL_SetTextureBlendMode(picture, coverage.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    const SDL_Rect source{part.x - shapeBox.x, part.y - shapeBox.y, part.w, part.h};
+    const SDL_Rect destination{part.x, part.y, part.w, part.h};
+    SDL_RenderCopy(renderer_, picture, &source, &destination);
+    return true;
 }
 
 void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,

@@ -127,6 +127,12 @@ private:
     // with its tint (0xRRGGBB) and opacity into a kept picture of `box`, the pixels it covers.
     void paintSprite(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels, const PixelBox& box,
                      std::uint32_t tint, std::uint8_t opacity, bool additive);
+    // A picture that reaches past the target's edge, when it is at most kWholePictureTargets times
+    // the target's size: painted whole once and its visible part copied, so a band layer that the
+    // map scrolls across the screen's edge is not painted anew at every step. False when the
+    // picture is not cut or too large for that (the caller paints the cut part).
+    bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const std::function<void(cairo_t*)>& paint);
+    static constexpr std::int64_t kWholePictureTargets = 2;
     // The part of `shapeBox` on the target; a box that was cut goes into `key` as well.
     PixelBox pictureOnTarget(const PixelBox& shapeBox, std::string& key) const;
     void copyPicture(SDL_Texture* picture, const PixelBox& box, bool additive);

@@ -156,7 +156,26 @@ SdlTexturePtr TextureStore::stretch(const std::vector<std::uint32_t>& straight, 
 }
 
 SDL_Texture* TextureStore::picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {
-    return keptPicture(pictures_, key, draw);
+    Coverage ignored;
+    return picture(key, draw, ignored);
+}
+
+SDL_Texture* TextureStore::picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw,
+                                   Coverage& coverage) {
+    PictureEntry& entry = pictures_[key];
+    if (!entry.texture) {
+        const fw::PixelBuffer image = draw();
+        if (image.empty()) return nullptr;
+        const auto straight = straightRegion(image, 0, 0, image.width, image.height);
+        entry.texture = upload(straight.data(), image.width, image.height);
+        const int stride = image.strideBytes() / 4;
+        const PixelBox visible = coverageOf(image.pixels.data(), stride, 0, 0, image.width, image.height).visible;
+        entry.coverage = {visible, !visible.empty() &&
+                                       coverageOf(image.pixels.data(), stride, visible.x, visible.y, visible.w, visible.h).opaque};
+    }
+    entry.lastFrame = frame_;
+    coverage = entry.coverage;
+    return entry.texture.get();
 }
 
 SDL_Texture* TextureStore::spritePicture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {

@@ -70,6 +70,9 @@ public:
                   int dw, int dh, bool now = false);
     // The picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw);
+    // The same, with what the picture covers: its visible box, and `opaque` when every pixel of
+    // that box has full alpha (such a part may be written without blending).
+    SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw, Coverage& coverage);
     // The sprite picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
     // A sprite that spins, fades or moves by parts of a pixel asks for a new one every frame: those
     // go as soon as two frames passed without them, so they never pile up.
@@ -93,6 +96,9 @@ private:
         SdlTexturePtr texture;
         std::uint64_t generation = 0;
         std::uint64_t lastFrame = 0;
+    };
+    struct PictureEntry : Entry {
+        Coverage coverage;  // the visible box, opaque when all of it is
     };
     struct TintKey {
         std::uint64_t id;
@@ -136,7 +142,7 @@ private:
     std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
     std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
-    std::unordered_map<std::string, Entry> pictures_;
+    std::unordered_map<std::string, PictureEntry> pictures_;
     std::unordered_map<std::string, Entry> spritePictures_;
     struct Composite {
         FrameRecorder calls{0, 0, 1.0f};

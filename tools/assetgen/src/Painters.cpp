@@ -24,6 +24,7 @@ const PainterTable& painters() {
         addIconPainters(t);
         addSceneryPainters(t);
         addWorldItemPainters(t);
+        addBeyondItemPainters(t);
         addShapesItemPainters(t);
         addIceItemPainters(t);
         addFireItemPainters(t);

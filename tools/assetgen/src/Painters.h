@@ -35,6 +35,8 @@ void addEffectPainters(PainterTable& table);
 void addIconPainters(PainterTable& table);
 void addSceneryPainters(PainterTable& table);
 void addWorldItemPainters(PainterTable& table);
+// The beyond band's other pieces: its tinted star, ring, arc and dial line, its edge and path.
+void addBeyondItemPainters(PainterTable& table);
 // The beyond band's four flat shapes, white for tinting (exact names, over the band's prefix).
 void addShapesItemPainters(PainterTable& table);
 void addIceItemPainters(PainterTable& table);

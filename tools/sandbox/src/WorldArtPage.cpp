@@ -21,6 +21,7 @@
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldBaseNode.h"
+#include "worldart/KPWorldBeyondNode.h"
 #include "worldart/KPWorldBeyondTwoNode.h"
 #include "worldart/KPWorldDesertNode.h"
 #include "worldart/KPWorldFireNode.h"
@@ -50,6 +51,7 @@ const std::vector<ChoosableWorld>& choosableWorlds() {
         {"Top", "top", [] { return zel::KPWorldMoreNode::create(); }},
         {"Undersea", "undersea", [] { return zel::KPWorldSeaNode::create(); }},
         {"Space", "space", [] { return zel::KPWorldSpaceNode::create(); }},
+        {"Beyond", "beyond", [] { return zel::KPWorldBeyondNode::create(); }},
         {"Beyond two", "beyond-two", [] { return zel::KPWorldBeyondTwoNode::create(); }},
     };
     return worlds;
