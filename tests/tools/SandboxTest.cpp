@@ -292,7 +292,8 @@ TEST(SandboxTest, TheWorldArtPageShowsEachWorld) {
                                                             plat::joinPath(scratch.path(), "art.png")});
     ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0);
-    for (const char* world : {"ice-", "fire-", "home-", "desert-", "top-", "undersea-", "space-"}) {
+    for (const char* world : {"ice-", "fire-", "home-", "desert-", "top-", "undersea-", "space-", "beyond-",
+                              "beyond-two-"}) {
         for (const char* stage : {"animated", "scrolled"}) {
             const std::string name = std::string("art-") + world + stage + ".png";
             EXPECT_TRUE(plat::fileExists(plat::joinPath(scratch.path(), name))) << name;

@@ -162,8 +162,8 @@ void buildWorldArtPage(fw::Scene& page) {
 }
 
 // Per world: animated near the band's bottom, scrolled up, then the other device class at the top.
-// A second of frames, then half seconds, keep the replay short on every device class: every frame
-// is drawn, and there are many worlds.
+// Half a second of frames, then quarter seconds, keep the replay short on every device class: every
+// frame is drawn, and there are ten worlds.
 bool isWorldArtChoice(const std::string& name) {
     return std::any_of(choosableWorlds().begin(), choosableWorlds().end(),
                        [&name](const ChoosableWorld& world) { return name == world.key; });
@@ -194,13 +194,13 @@ void replayWorldArtPage(headless::HeadlessHost& host, const std::string& screens
         const std::string key = choosableWorlds()[i].key;
         stage->show(i);
         if (chooser) setButtonTitle(*chooser, stage->worldTitle());
-        host.advance(1.0);
+        host.advance(0.5);
         shoot(key + "-animated");
         stage->time = kNearTheTopSeconds;
-        host.advance(0.5);
+        host.advance(0.25);
         shoot(key + "-scrolled");
         setLowEnd(*page, *stage, !wasLowEnd);
-        host.advance(0.5);
+        host.advance(0.25);
         shoot(key + (wasLowEnd ? "-full" : "-lowend"));
         setLowEnd(*page, *stage, wasLowEnd);
     }
