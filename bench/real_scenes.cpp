@@ -201,7 +201,9 @@ private:
     std::function<void()> seen_;
 };
 
-// The scene in our window: from frame kWarmFrames on, kMeasuredFrames frame intervals.
+// The scene in our window: from kWarmFrames frame intervals after its first frame on, to the end of
+// kMeasuredFrames more. A scene at rest may sleep across the span's start: the span's counts start
+// at the last frame before it (whose own present may count in it), its time at its start.
 Span oursInWindow(Scene which) {
     Span span;
     {
@@ -209,16 +211,18 @@ Span oursInWindow(Scene which) {
         if (!host.open()) return span;
         loadLaunchSheets();
         auto scene = sceneFor(which);
-        double cpuStart = 0.0, wallStart = 0.0;
+        double cpuStart = 0.0, firstFrame = 0.0;
         std::uint64_t presentedStart = 0, framesStart = 0, loopsStart = 0;
         std::uint64_t loops = 0;
-        // Sampled at the first frame at or after the warm frames; a probe that is visited (every
-        // frame that runs draws) keeps no frames coming, as a scheduled one would.
+        const double warm = kWarmFrames * fw::Director::kFrameInterval;
+        // A probe that is visited (every frame that runs draws) keeps no frames coming, as a
+        // scheduled one would.
         scene->addChild(std::make_shared<FrameProbe>([&] {
             ++loops;
-            if (loopsStart != 0 || host.framesRun() < kWarmFrames) return;
+            const double now = wallNow();
+            if (firstFrame == 0.0) firstFrame = now;
+            if (now >= firstFrame + warm) return;
             cpuStart = cpuSeconds();
-            wallStart = wallNow();
             presentedStart = host.framesPresented();
             framesStart = host.framesRun();
             loopsStart = loops;
@@ -226,7 +230,7 @@ Span oursInWindow(Scene which) {
         fw::Director::shared().runWithScene(scene);
         host.run();
         span.cpu = cpuSeconds() - cpuStart;
-        span.wall = wallNow() - wallStart;
+        span.wall = wallNow() - (firstFrame + warm);
         span.presented = host.framesPresented() - presentedStart;
         span.frames = host.framesRun() - framesStart;
         span.wakes = loops - loopsStart;

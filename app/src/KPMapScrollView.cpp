@@ -29,6 +29,24 @@ constexpr float kBottomBarHiddenGap = 10.0f;
 
 float forDevice(float phone) { return KPDeviceHelper::isiPad() ? phone * 2.0f : phone; }
 
+// The waiting mark of a loading bar moves only while the bar is on screen: shown at once, hidden
+// once the bar has slid away (an action on the bar, so sliding it again cancels the hiding).
+void showLoadingMark(fw::Node& bar, bool shown) {
+    for (const auto& child : bar.children()) {
+        const auto mark = std::dynamic_pointer_cast<KPProgressBarNode>(child);
+        if (!mark) continue;
+        if (shown) {
+            mark->setVisible(true);
+            continue;
+        }
+        std::weak_ptr<KPProgressBarNode> weak = mark;
+        bar.runAction(fw::Sequence::create(fw::DelayTime::create(KPTransitionHelper::kElasticDuration),
+                                           fw::CallFunc::create([weak] {
+                                               if (const auto alive = weak.lock()) alive->setVisible(false);
+                                           })));
+    }
+}
+
 }  // namespace
 
 KPMapScrollView::KPMapScrollView(fw::Size viewSize) : fw::ScrollView(viewSize) {}
@@ -82,6 +100,7 @@ void KPMapScrollView::createLoadingMiniHUDs() {
     loadingHUDBottom_ = fw::LayerColor::create(colour, 1.0f, {width, forDevice(kBottomBarHeight)});
     auto bottomMark = KPProgressBarNode::initWithProgressBarNode();
     bottomMark->setPosition(width / 2.0f, forDevice(kBottomBarProgressY));
+    bottomMark->setVisible(false);  // the bottom bar starts away
     loadingHUDBottom_->addChild(bottomMark);
     loadingHUDBottom_->setPosition(0.0f, bottomBarHiddenY());
     addChild(loadingHUDBottom_, kLoadingBarsZOrder);
@@ -105,6 +124,7 @@ void KPMapScrollView::setMapContentNodeDelegate(std::weak_ptr<KPMapContentNodeDe
 
 void KPMapScrollView::showBar(fw::LayerColor& bar, float y) {
     KPTransitionHelper::transitionNodeToYPosition(bar, y);
+    showLoadingMark(bar, true);
     isLoading_ = true;
     const float here = scrollPosition().y;
     setCurMaxScrollY(here);
@@ -113,6 +133,7 @@ void KPMapScrollView::showBar(fw::LayerColor& bar, float y) {
 
 void KPMapScrollView::hideBar(fw::LayerColor& bar, float y) {
     KPTransitionHelper::transitionNodeToYPosition(bar, y);
+    showLoadingMark(bar, false);
     isLoading_ = false;
 }
 

@@ -145,9 +145,9 @@ void Dot::setIdealProperties() {
 
 void Dot::resetCurrentProperties() {
     delay_ = 0.0;
-    row_ = idealRow_;
-    col_ = idealCol_;
-    colorIndex_ = idealColorIndex_;
+    changeRuleField(row_, idealRow_);
+    changeRuleField(col_, idealCol_);
+    changeRuleField(colorIndex_, idealColorIndex_);
     animations_.clear();
 }
 
@@ -165,7 +165,7 @@ void Dot::setToColorRed(float red, float green, float blue) {
 
 void Dot::setToColor(int colorIndex) {
     if (!isMulticolored_) return;
-    colorIndex_ = colorIndex;
+    changeRuleField(colorIndex_, colorIndex);
     idealColorIndex_ = colorIndex;
     if (icon_) {
         icon_->removeFromParent();

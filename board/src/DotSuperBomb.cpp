@@ -29,7 +29,7 @@ void DotSuperBomb::addBombPulseAnimation() {
 
 void DotSuperBomb::setPreviousDotParameters(const Dot* replaced) {
     if (replaced == nullptr || isExactly<DotSuperBomb>(replaced)) return;
-    previousIndex_ = replaced->classIndex();
+    changeRuleField(previousIndex_, replaced->classIndex());
     GoalTags tags = dotTypes();
     for (const auto& g : replaced->dotTypes()) tags.push_back(KivoPuzzleGoal::goalWithType(g->goalType()));
     setDotTypes(std::move(tags));

@@ -1,5 +1,6 @@
 #include "board/GridBoardView.h"
 
+#include "board/BoardGeneration.h"
 #include "board/DotSuperBomb.h"
 #include "board/KivoGameBoardGrid.h"
 #include "board/KivoSidedBlockTile.h"
@@ -7,7 +8,12 @@
 namespace zel {
 
 GridBoardView::GridBoardView(const KivoGameBoardGrid& grid)
-    : zezu_(grid.zezu()), tiles_(grid.tiles()), view_(grid.numberOfRows(), grid.numberOfColumns()) {
+    : zezu_(grid.zezu()),
+      tiles_(grid.tiles()),
+      view_(grid.numberOfRows(), grid.numberOfColumns()),
+      generation_(BoardGeneration::current()),
+      rows_(grid.numberOfRows()),
+      columns_(grid.numberOfColumns()) {
     for (const auto& dot : zezu_) view_.addDot(viewOf(*dot));
     for (const auto& tile : tiles_) {
         ViewTile t{{tile->row(), tile->col()}, tile->kind(), tile->classIndex(), false};
@@ -17,6 +23,13 @@ GridBoardView::GridBoardView(const KivoGameBoardGrid& grid)
     view_.setBottomRowIndexes(grid.bottomRowIndexes());
     view_.setColumnsForAnchors(grid.columnsForAnchors());
     view_.setDotIndexList(grid.dotIndexList());
+}
+
+bool GridBoardView::isOf(const KivoGameBoardGrid& grid) const {
+    return generation_ == BoardGeneration::current() && rows_ == grid.numberOfRows() &&
+           columns_ == grid.numberOfColumns() && zezu_ == grid.zezu() && tiles_ == grid.tiles() &&
+           view_.bottomRowIndexes() == grid.bottomRowIndexes() && view_.columnsForAnchors() == grid.columnsForAnchors() &&
+           view_.dotIndexList() == grid.dotIndexList();
 }
 
 ViewDot GridBoardView::viewOf(const Dot& dot) {

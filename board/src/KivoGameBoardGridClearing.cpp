@@ -51,7 +51,8 @@ std::vector<DotPtr> KivoGameBoardGrid::getZezuToBeRemovedViaConnectionZezu(const
     const auto helper = superZezuHelper();
     if (square) {
         setDontPickThisColorIndexes(std::vector<int>{first->colorIndex()});
-        const GridBoardView before(*this);
+        const auto taken = snapshot();
+        const GridBoardView& before = *taken;
         const auto enclosed = ChainRules(before.view())
                                   .zezuToTurnIntoBombs(before.indexesOf(zezu), before.indexesOf(getZezuInSquareShape()));
         for (const int i : enclosed) {
@@ -64,7 +65,8 @@ std::vector<DotPtr> KivoGameBoardGrid::getZezuToBeRemovedViaConnectionZezu(const
     }
     // The enclosed zezu are bombs by now: they join the square's colour only for a blank or
     // shuffle square.
-    const GridBoardView board(*this);
+    const auto taken = snapshot();
+    const GridBoardView& board = *taken;
     std::vector<std::vector<int>> clusters;
     if (helper->fireClusters()) {
         for (const auto& cluster : *helper->fireClusters()) clusters.push_back(board.indexesOf(cluster->zezu()));
@@ -77,7 +79,8 @@ std::vector<DotPtr> KivoGameBoardGrid::getZezuToBeRemovedViaConnectionZezu(const
 }
 
 bool KivoGameBoardGrid::isContained(const Dot& dot, const std::vector<DotPtr>& connectionZezu) const {
-    const GridBoardView board(*this);
+    const auto taken = snapshot();
+    const GridBoardView& board = *taken;
     const int index = board.indexOf(&dot);
     return index >= 0 && ChainRules(board.view()).isEnclosed(index, board.indexesOf(connectionZezu));
 }

@@ -1,9 +1,10 @@
 // The grid's lookups by cell, row, column, direction, neighbourhood, colour and class. All are
 // read-only linear scans (boards hold at most 8 x 8 cells); list results keep the order of the
-// list searched.
+// list searched. The rules' snapshot of the board is kept here too, taken once per board state.
 #include <cmath>
 #include <utility>
 
+#include "board/GridBoardView.h"
 #include "board/KivoGameBoardGrid.h"
 
 namespace zel {
@@ -220,6 +221,11 @@ bool KivoGameBoardGrid::isBoardTileBlockedAtRow(int row, int col) const {
         if (tile->row() == row && tile->col() == col && tile->isBlockingBoardSpace()) return true;
     }
     return false;
+}
+
+std::shared_ptr<const GridBoardView> KivoGameBoardGrid::snapshot() const {
+    if (!snapshot_ || !snapshot_->isOf(*this)) snapshot_ = std::make_shared<const GridBoardView>(*this);
+    return snapshot_;
 }
 
 }  // namespace zel

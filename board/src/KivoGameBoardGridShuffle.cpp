@@ -20,28 +20,29 @@ constexpr double kEOGExplosionWithoutBatch = 0.5;
 
 // ---- dead-board tests ---------------------------------------------------------------------------
 
-bool KivoGameBoardGrid::noMoreMoves() const { return ShufflePlanner(GridBoardView(*this).view()).noMoreMoves(); }
+bool KivoGameBoardGrid::noMoreMoves() const { return ShufflePlanner(snapshot()->view()).noMoreMoves(); }
 
 bool KivoGameBoardGrid::noMoreZezuOfTheSameColor() const {
-    return ShufflePlanner(GridBoardView(*this).view()).noMoreZezuOfTheSameColor();
+    return ShufflePlanner(snapshot()->view()).noMoreZezuOfTheSameColor();
 }
 
 bool KivoGameBoardGrid::noMorePositionsForConnection() const {
     // A shuffle that found no arrangement with a move leaves a board on which no chain can ever be
     // made: the game treats it as having no place for one.
-    return shuffleFoundNoMove_ || ShufflePlanner(GridBoardView(*this).view()).noMorePositionsForConnection();
+    return shuffleFoundNoMove_ || ShufflePlanner(snapshot()->view()).noMorePositionsForConnection();
 }
 
 bool KivoGameBoardGrid::isNoPossibleMoves() const {
     if (shuffleFoundNoMove_) return true;
-    return ShufflePlanner(GridBoardView(*this).view()).isNoPossibleMoves(puzzleType() == 2, isAnimatingForEOG_);
+    return ShufflePlanner(snapshot()->view()).isNoPossibleMoves(puzzleType() == 2, isAnimatingForEOG_);
 }
 
 // ---- shuffle ------------------------------------------------------------------------------------
 
 bool KivoGameBoardGrid::startShuffle() {
     if (zezu().empty()) return false;
-    const GridBoardView board(*this);
+    const auto taken = snapshot();
+    const GridBoardView& board = *taken;
     const auto cells = ShufflePlanner(board.view()).planShuffle([] { return plat::rand(); });
     if (!cells) {
         shuffleFoundNoMove_ = true;

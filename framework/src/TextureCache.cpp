@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 
@@ -28,6 +29,11 @@ std::string sourceSignature(const std::optional<ResolvedResource>& where) {
     const auto changed = std::filesystem::last_write_time(where->path, error);
     if (error) return where->path;
     return where->path + "|" + std::to_string(size) + "|" + std::to_string(changed.time_since_epoch().count());
+}
+
+// One key for every name of the same file read at the same scale.
+std::string decodedFileKey(const ResolvedResource& where) {
+    return std::filesystem::path(where.path).lexically_normal().string() + "@" + std::to_string(where.contentScale);
 }
 
 }  // namespace
@@ -70,6 +76,10 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
 std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, const ResolvedResource& where,
                                                         int placeholderWide, int placeholderHigh) {
     if (auto cached = textureForKey(key)) return cached;
+    const std::string fileKey = decodedFileKey(where);
+    if (const auto decoded = decodedFiles_.find(fileKey); decoded != decodedFiles_.end()) {
+        if (auto same = decoded->second.lock()) return addTexture(key, std::move(same));
+    }
     const int wide = placeholderWide > 0 ? placeholderWide : 32;
     const int high = placeholderHigh > 0 ? placeholderHigh : 32;
     const float placeholderScale = placeholderWide > 0 ? where.contentScale : 1.0f;
@@ -78,7 +88,10 @@ std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, 
         plat::logError("textures: image \"{}\" cannot be read; showing a placeholder", where.path);
         return placeholder(key, wide, high, placeholderScale);
     }
-    if (auto texture = decode(key, where.path, *bytes, where.contentScale)) return texture;
+    if (auto texture = decode(key, where.path, *bytes, where.contentScale)) {
+        decodedFiles_[fileKey] = texture;
+        return texture;
+    }
     return placeholder(key, wide, high, placeholderScale);
 }
 
@@ -114,22 +127,45 @@ std::shared_ptr<Texture> TextureCache::textureForKey(const std::string& key) con
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
+    if (const auto found = textures_.find(key); found != textures_.end()) forgetDecodedFile(found->second.get());
     textures_.erase(key);
     failedSources_.erase(key);
 }
 
 void TextureCache::removeTexture(const Texture* texture) {
+    forgetDecodedFile(texture);
     std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+// A texture taken out of the cache is not handed to the file's other names: asked again, the file
+// is read anew.
+void TextureCache::forgetDecodedFile(const Texture* texture) {
+    std::erase_if(decodedFiles_, [texture](const auto& entry) {
+        const auto decoded = entry.second.lock();
+        return !decoded || decoded.get() == texture;
+    });
 }
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
     failedSources_.clear();
+    decodedFiles_.clear();
 }
 
 std::size_t TextureCache::removeUnusedTextures() {
-    // Only the cache's own reference left: nothing draws or will draw it.
-    return std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    // Only the cache's own references left (one per name it is kept under): nothing draws or will
+    // draw it.
+    std::map<const Texture*, long> namesOf;
+    for (const auto& entry : textures_) ++namesOf[entry.second.get()];
+    // Decided before any goes: each removal drops one of the references counted.
+    std::set<const Texture*> unused;
+    for (const auto& entry : textures_) {
+        if (entry.second.use_count() == namesOf[entry.second.get()]) unused.insert(entry.second.get());
+    }
+    const std::size_t removed =
+        std::erase_if(textures_, [&](const auto& entry) { return unused.count(entry.second.get()) != 0; });
+    std::erase_if(decodedFiles_, [](const auto& entry) { return entry.second.expired(); });
+    return removed;
 }
 
 PixelBuffer TextureCache::placeholderPixels(int wide, int high) {

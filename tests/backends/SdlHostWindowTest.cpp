@@ -148,4 +148,51 @@ TEST_F(SdlHostWindowTest, ACallPostedFromAnotherThreadWakesASleepingWindow) {
     EXPECT_LT(host.framesRun(), kFrameLimit / 2);
 }
 
+void pushWindowEvent(SDL_Window* window, SDL_WindowEventID what, int data1 = 0, int data2 = 0) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = static_cast<Uint8>(what);
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    SDL_PushEvent(&event);
+}
+
+// A still scene: the window draws it once and sleeps. Minimised it runs no frame; restored, and
+// again resized, it draws the picture anew (the window's pixels may be gone or stretched), then
+// sleeps again.
+TEST_F(SdlHostWindowTest, AWindowMinimisedRestoredAndResizedDrawsItsPictureAgain) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    sdl::SdlHost host({view, "Zelvane window test", 0});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    SDL_Window* window = host.window();
+    // Frames the director ran (not the intervals they stand for) when each posted call ran.
+    std::uint64_t presentedBeforeMinimising = 0, framesBeforeMinimising = 0, firstFrameBack = 0;
+    std::thread events([&] {
+        using std::chrono::milliseconds;
+        std::this_thread::sleep_for(milliseconds(800));
+        plat::RunLoop::main().post([&] {
+            presentedBeforeMinimising = host.framesPresented();
+            framesBeforeMinimising = fw::Director::shared().totalFrames();
+        });
+        std::this_thread::sleep_for(milliseconds(200));
+        pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
+        std::this_thread::sleep_for(milliseconds(600));
+        // Runs in the first frame back: no frame runs while the window is minimised.
+        plat::RunLoop::main().post([&] { firstFrameBack = fw::Director::shared().totalFrames(); });
+        pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+        std::this_thread::sleep_for(milliseconds(600));
+        pushWindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED, 200, 355);
+        std::this_thread::sleep_for(milliseconds(600));
+        plat::RunLoop::main().post([&] { host.quit(); });
+    });
+    host.run();
+    events.join();
+    EXPECT_GE(presentedBeforeMinimising, 1u);
+    EXPECT_EQ(firstFrameBack, framesBeforeMinimising + 1) << "no frame while minimised";
+    EXPECT_EQ(host.framesPresented(), presentedBeforeMinimising + 2) << "once restored, once resized";
+}
+
 }  // namespace

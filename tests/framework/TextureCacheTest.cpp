@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "AssetFixture.h"
 #include "fw/Director.h"
 #include "fw/Sprite.h"
@@ -25,6 +28,40 @@ TEST_F(TextureCacheTest, SameNameGivesTheSameTextureAtTheDeviceScale) {
     EXPECT_FLOAT_EQ(first->contentScale(), 2.0f);
     EXPECT_EQ(first->contentSize(), fw::Size(10.0f, 6.0f));
     EXPECT_TRUE(fwtest::nearPixel(first->pixels().at(0, 0), fwtest::kBlue));
+}
+
+// An image is held in memory once, whatever name it is asked by; the same file read at another scale
+// is another texture.
+TEST_F(TextureCacheTest, NamesOfTheSameFileShareOneDecodedTexture) {
+    writePng("ball.png", 10, 6, fwtest::kRed);
+    auto byName = TextureCache::shared().addImage("ball.png");
+    const std::vector<std::string> otherNames = {(folder_ / "ball.png").string(), "./ball.png",
+                                                 (folder_ / "." / "ball.png").string()};
+    for (const auto& name : otherNames) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TextureCache::shared().addImage(name), byName);
+    }
+    EXPECT_EQ(TextureCache::shared().removeUnusedTextures(), 0u) << "held here";
+    byName.reset();
+    EXPECT_EQ(TextureCache::shared().removeUnusedTextures(), otherNames.size() + 1) << "every name of it goes";
+
+    writePng("dot-hd.png", 8, 8, fwtest::kBlue);
+    useDevice(plat::DeviceClass::RetinaPhone);
+    const auto atDeviceScale = TextureCache::shared().addImage("dot.png");
+    const auto atItsOwnScale = TextureCache::shared().addImage("dot-hd.png");
+    EXPECT_NE(atDeviceScale, atItsOwnScale);
+    EXPECT_EQ(atDeviceScale->contentSize(), fw::Size(4.0f, 4.0f));
+    EXPECT_EQ(atItsOwnScale->contentSize(), fw::Size(8.0f, 8.0f));
+}
+
+TEST_F(TextureCacheTest, AFileTakenOutOfTheCacheIsReadAgain) {
+    writePng("ball.png", 4, 4, fwtest::kRed);
+    const auto first = TextureCache::shared().addImage("ball.png");
+    TextureCache::shared().removeTextureForKey("ball.png");
+    writePng("ball.png", 4, 4, fwtest::kBlue);
+    const auto again = TextureCache::shared().addImage("./ball.png");
+    EXPECT_NE(again, first);
+    EXPECT_TRUE(fwtest::nearPixel(again->pixels().at(0, 0), fwtest::kBlue));
 }
 
 TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNothingHolds) {

@@ -28,6 +28,29 @@ std::shared_ptr<KPProgressBarNode> KPProgressBarNode::initWithProgressBarNode() 
     return node;
 }
 
+void KPProgressBarNode::setVisible(bool visible) {
+    const bool wasVisible = isVisible();
+    fw::Node::setVisible(visible);
+    if (!isRunning() || wasVisible == visible) return;
+    for (const auto& dot : children()) {
+        if (visible) {
+            dot->resumeSchedulerAndActions();
+        } else {
+            dot->pauseSchedulerAndActions();
+        }
+    }
+}
+
+void KPProgressBarNode::onEnter() {
+    fw::Node::onEnter();  // resumes every zezu
+    pauseZezuWhileHidden();
+}
+
+void KPProgressBarNode::pauseZezuWhileHidden() {
+    if (isVisible()) return;
+    for (const auto& dot : children()) dot->pauseSchedulerAndActions();
+}
+
 std::shared_ptr<fw::Sprite> KPProgressBarNode::createAnimatedCircleWithInitialDelay(float delay) const {
     const float scale = KPDeviceHelper::isiPad() ? 2.0f : 1.0f;
     const float diameter = kPhoneDiameter * scale;

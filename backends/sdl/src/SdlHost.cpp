@@ -23,9 +23,6 @@
 namespace sdl {
 namespace {
 
-// A frame that took longer than this (the window was dragged, the machine slept) advances the
-// game by this much only, so nothing jumps.
-constexpr double kLongestStep = 0.25;
 // How long the host sleeps at most between looks at its events while in the background.
 constexpr int kBackgroundWaitMs = 100;
 // The longest the window sleeps while nothing is due: work handed to the run loop from another
@@ -89,7 +86,8 @@ SdlHost::SdlHost(Options options)
     : options_(std::move(options)),
       finger_(fw::Rect(fw::Vec2(0, 0), options_.view.points), sendTouch),
       recording_(options_.view.pixelsWide(), options_.view.pixelsHigh(), options_.view.scale),
-      shown_(options_.view.pixelsWide(), options_.view.pixelsHigh(), options_.view.scale) {}
+      shown_(options_.view.pixelsWide(), options_.view.pixelsHigh(), options_.view.scale),
+      pacer_(fw::Director::kFrameInterval) {}
 
 SdlHost::~SdlHost() { close(); }
 
@@ -213,18 +211,19 @@ bool SdlHost::drawAndPresent() {
     return true;
 }
 
+double SdlHost::secondsNow() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 void SdlHost::run() {
     if (window_ == nullptr) {
         plat::logError("sdl: run() before a successful open()");
         return;
     }
     fw::Director& director = fw::Director::shared();
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    const auto ticksPerFrame = static_cast<Uint64>(static_cast<double>(ticksPerSecond) * fw::Director::kFrameInterval);
-    Uint64 nextFrame = SDL_GetPerformanceCounter();
     // Frame steps come from the monotonic counter, never the wall clock: setting the date changes
     // nothing, and after a stall the one clamped step drives run-loop calls and actions alike.
-    Uint64 previous = nextFrame - ticksPerFrame;
+    pacer_.restart(secondsNow());
     // Calls posted from other threads (HTTP replies) wake a window that sleeps until something is due.
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent != static_cast<Uint32>(-1)) {
@@ -249,54 +248,32 @@ void SdlHost::run() {
             // Calls due at a date (the lives notification) still come in the background.
             plat::RunLoop::main().runDatedCalls();
             // Time in the background is no play time: the first frame back takes one frame's step.
-            nextFrame = SDL_GetPerformanceCounter();
-            previous = nextFrame - ticksPerFrame;
-            idle_ = false;
+            pacer_.restart(secondsNow());
             continue;
         }
         // Input (or a lost window picture) while idle: the next frame is due at once.
-        if (idle_ && (handled || !shownValid_)) {
-            nextFrame = std::min(nextFrame, previous + ticksPerFrame);
-            idle_ = false;
-        }
-        const Uint64 beforeFrame = SDL_GetPerformanceCounter();
-        if (beforeFrame < nextFrame) {
-            // Input is handled as it comes; otherwise the loop sleeps until the next frame is due.
-            const auto waitMs = static_cast<int>((nextFrame - beforeFrame) * 1000 / ticksPerSecond);
-            if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
-            if (waitMs > 0) continue;
+        if (handled || !shownValid_) pacer_.wake();
+        // Input is handled as it comes; otherwise the loop sleeps until the next frame is due.
+        const double wait = pacer_.secondsUntilFrame(secondsNow());
+        const auto waitMs = static_cast<int>(wait * 1000.0);
+        if (waitMs > 0) {
+            SDL_WaitEventTimeout(nullptr, waitMs);
+            continue;
         }
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double step = static_cast<double>(now - previous) / static_cast<double>(ticksPerSecond);
-        // After an idle sleep the step covers the time slept (nothing moved meanwhile, and the
-        // timer it slept for comes due); otherwise a stall advances the game by kLongestStep only.
-        director.mainLoop(std::min(step, idle_ ? idleUntil_ + kLongestStep : kLongestStep));
-        previous = now;
+        director.mainLoop(pacer_.beginFrame(secondsNow()));
         drawAndPresent();
-        // A frame stands for every frame interval it covers (an idle sleep covers several).
-        frames_ += idle_ ? static_cast<std::uint64_t>(std::max(1.0, std::round(step / fw::Director::kFrameInterval))) : 1u;
+        frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);
-        idle_ = false;
         if (options_.maxFrames != 0 && frames_ >= options_.maxFrames) break;
 
-        nextFrame += ticksPerFrame;
-        const Uint64 current = SDL_GetPerformanceCounter();
-        if (current > nextFrame && current - nextFrame > ticksPerFrame * 4) {
-            nextFrame = current;  // far behind: start pacing afresh instead of rushing to catch up
-        }
         // Nothing moves and no timer is due for a while: sleep until it is (or input comes), never
         // past the last frame asked for.
         double quiet = std::min(director.secondsUntilDue(), kLongestIdle);
         if (options_.maxFrames != 0) {
             quiet = std::min(quiet, static_cast<double>(options_.maxFrames - frames_) * fw::Director::kFrameInterval);
         }
-        if (shownValid_ && quiet > 2.0 * fw::Director::kFrameInterval) {
-            nextFrame = now + static_cast<Uint64>(quiet * static_cast<double>(ticksPerSecond));
-            idle_ = true;
-            idleUntil_ = quiet;
-            ++idleSleeps_;
-        }
+        pacer_.endFrame(quiet, shownValid_);
     }
     plat::RunLoop::main().setPostWaker(nullptr);
     finger_.lostFocus();

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardGeneration.h"
 #include "board/PieceKinds.h"
 #include "fw/Action.h"
 #include "fw/Node.h"
@@ -118,21 +119,21 @@ public:
     bool isHighlighted() const { return isHighlighted_; }
     void setIsHighlighted(bool v) { isHighlighted_ = v; }
     bool isReadyToBeCleared() const { return isReadyToBeCleared_; }
-    void setIsReadyToBeCleared(bool v) { isReadyToBeCleared_ = v; }
+    void setIsReadyToBeCleared(bool v) { changeRuleField(isReadyToBeCleared_, v); }
     bool isMulticolored() const { return isMulticolored_; }
     void setIsMulticolored(bool v) { isMulticolored_ = v; }
     bool isTouchable() const { return isTouchable_; }
-    void setIsTouchable(bool v) { isTouchable_ = v; }
+    void setIsTouchable(bool v) { changeRuleField(isTouchable_, v); }
     bool isRamping() const { return isRamping_; }
     void setIsRamping(bool v) { isRamping_ = v; }
     int row() const { return row_; }
-    void setRow(int v) { row_ = v; }
+    void setRow(int v) { changeRuleField(row_, v); }
     int col() const { return col_; }
-    void setCol(int v) { col_ = v; }
+    void setCol(int v) { changeRuleField(col_, v); }
     int colorIndex() const { return colorIndex_; }
-    void setColorIndex(int v) { colorIndex_ = v; }
+    void setColorIndex(int v) { changeRuleField(colorIndex_, v); }
     int classIndex() const { return classIndex_; }
-    void setClassIndex(int v) { classIndex_ = v; }
+    void setClassIndex(int v) { changeRuleField(classIndex_, v); }
     int scoreValue() const { return scoreValue_; }
     void setScoreValue(int v) { scoreValue_ = v; }
     const fw::SpritePtr& radius() const { return radius_; }

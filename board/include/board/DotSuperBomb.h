@@ -3,6 +3,7 @@
 // dot's code, goal kinds and score, so the board can put the dot back. Body in the theme's bomb
 // background colour under a 30-frame pulse ("bombPulse_%02d.png", 0.033 s a frame, forever) in
 // the bomb colour. Not touchable, takes no colour; goal 16 plus those of the dot it replaced.
+#include "board/BoardGeneration.h"
 #include "board/Dot.h"
 
 namespace zel {
@@ -20,7 +21,7 @@ public:
     void setPreviousDotParameters(const Dot* replaced);
 
     int previousIndex() const { return previousIndex_; }
-    void setPreviousIndex(int code) { previousIndex_ = code; }
+    void setPreviousIndex(int code) { changeRuleField(previousIndex_, code); }
     const fw::SpritePtr& bombPulse() const { return bombPulse_; }
     void setBombPulse(fw::SpritePtr s) { bombPulse_ = std::move(s); }
 

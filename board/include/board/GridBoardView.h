@@ -1,6 +1,8 @@
 #pragma once
 // A BoardView of the live grid, taken now, with the pieces behind its positions: dots()[i] is
-// zezu[i], tiles()[i] is tiles[i]. Take a new one after the board changes.
+// zezu[i], tiles()[i] is tiles[i]. It stands for the grid while isOf(grid) answers yes
+// (KivoGameBoardGrid::snapshot keeps one per board state).
+#include <cstdint>
 #include <vector>
 
 #include "board/BoardView.h"
@@ -29,11 +31,17 @@ public:
     int indexOf(const Dot* dot) const;
     // The positions of those of the dots that are on the board, in the order given.
     std::vector<int> indexesOf(const std::vector<DotPtr>& dots) const;
+    // Whether the grid still is as taken: no piece changed since (BoardGeneration), and the grid
+    // holds the same pieces in the same order with the same size and lists.
+    bool isOf(const KivoGameBoardGrid& grid) const;
 
 private:
     std::vector<DotPtr> zezu_;
     std::vector<KivoBoardTilePtr> tiles_;
     BoardView view_;
+    std::uint64_t generation_;
+    int rows_;
+    int columns_;
 };
 
 }  // namespace zel

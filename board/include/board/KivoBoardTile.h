@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardGeneration.h"
 #include "board/Dot.h"
 #include "board/PieceKinds.h"
 #include "fw/Sprite.h"
@@ -73,11 +74,11 @@ public:
     bool isBlockingBoardSpace() const { return isBlockingBoardSpace_; }
     void setIsBlockingBoardSpace(bool v) { isBlockingBoardSpace_ = v; }
     int row() const { return row_; }
-    void setRow(int v) { row_ = v; }
+    void setRow(int v) { changeRuleField(row_, v); }
     int col() const { return col_; }
-    void setCol(int v) { col_ = v; }
+    void setCol(int v) { changeRuleField(col_, v); }
     int classIndex() const { return classIndex_; }
-    void setClassIndex(int v) { classIndex_ = v; }
+    void setClassIndex(int v) { changeRuleField(classIndex_, v); }
     int scoreValue() const { return scoreValue_; }
     void setScoreValue(int v) { scoreValue_ = v; }
     const GoalTags& tileTypes() const { return tileTypes_; }

@@ -45,6 +45,8 @@ namespace zel {
 
 class KivoPuzzle;
 
+class GridBoardView;
+
 class KivoGameBoardGrid : public KivoGameBoard {
 public:
     static constexpr float kGridSpacing = 39.0f;  // points; doubled on an iPad
@@ -293,6 +295,11 @@ public:
     const std::optional<BoardGridSpotContext>& lowestSpotToFall() const { return lowestSpotToFall_; }
     void setLowestSpotToFall(std::optional<BoardGridSpotContext> spot) { lowestSpotToFall_ = std::move(spot); }
 
+    // The rules' view of the board as it stands, shared: taken again only once a piece changed
+    // (BoardGeneration) or the grid's pieces or lists did. A holder keeps the one it got, even after
+    // the board changes.
+    std::shared_ptr<const GridBoardView> snapshot() const;
+
     KivoGameBoardGrid();
 
 protected:
@@ -357,6 +364,7 @@ private:
     bool continuationPending_ = false;
     // The zezu whose fall animation runs; each counts once in numberOfZezuAnimating.
     std::set<std::weak_ptr<Dot>, std::owner_less<std::weak_ptr<Dot>>> animatingZezu_;
+    mutable std::shared_ptr<const GridBoardView> snapshot_;
 };
 
 using KivoGameBoardGridPtr = std::shared_ptr<KivoGameBoardGrid>;

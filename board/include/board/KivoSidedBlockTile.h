@@ -3,6 +3,7 @@
 // when a dot is cleared next to its open side (shown faint, opacity 0.2); a hit from a closed side
 // flashes that side red instead (0.05 s later: red in 0.05 s, back in 0.55 s). A kind of its own
 // for the board's rules, though built on the block.
+#include "board/BoardGeneration.h"
 #include "board/KivoBlockTile.h"
 #include "board/PieceKinds.h"
 
@@ -39,7 +40,7 @@ public:
     void resetParameters() override;
 
     bool isBreaking() const { return isBreaking_; }
-    void setIsBreaking(bool v) { isBreaking_ = v; }
+    void setIsBreaking(bool v) { changeRuleField(isBreaking_, v); }
     const fw::SpritePtr& vulnerableSide() const { return vulnerableSide_; }
     void setVulnerableSide(fw::SpritePtr s) { vulnerableSide_ = std::move(s); }
     const fw::SpritePtr& topSprite() const { return topSprite_; }

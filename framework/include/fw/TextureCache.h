@@ -1,6 +1,8 @@
 #pragma once
 // The shared cache of textures, keyed by name: image files by the name they were asked for,
-// generated textures (shapes, text) by the key their maker chooses.
+// generated textures (shapes, text) by the key their maker chooses. An image file is decoded once
+// however it is asked for: a second name that resolves to the same file at the same scale (an
+// absolute path, a sheet's texture) is given the texture already decoded.
 //
 // A missing or undecodable image gives one error line in the log and a visible placeholder (a
 // magenta and white checkerboard, 32 x 32 points) cached under the name, so the game goes on
@@ -56,10 +58,13 @@ private:
     std::shared_ptr<Texture> decode(const std::string& key, const std::string& file, const std::string& bytes,
                                     float contentScale);
     std::shared_ptr<Texture> placeholder(const std::string& key, int wide, int high, float contentScale);
+    void forgetDecodedFile(const Texture* texture);
 
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     // Images shown as a placeholder, by key: what their file looked like when they failed.
     std::map<std::string, std::string> failedSources_;
+    // Textures decoded from files, by the file's normal path and scale (decodedFileKey).
+    std::map<std::string, std::weak_ptr<Texture>> decodedFiles_;
 };
 
 }  // namespace fw

@@ -1,7 +1,9 @@
 #pragma once
 // The small waiting mark: four zezu that, a quarter cycle apart, appear on the left, step right in
 // three pauses and vanish on the right, fading from white to grey, for as long as the mark is in
-// its parent. Distances double on an iPad; the timing does not.
+// its parent. Distances double on an iPad; the timing does not. Hidden, the mark holds its zezu
+// where they are (their animation paused, so a window with nothing else to do sleeps) and goes on
+// from there when shown again.
 #include <memory>
 
 #include "fw/Node.h"
@@ -23,7 +25,12 @@ public:
     float moveTime() const { return moveTime_; }
     float stopTime() const { return stopTime_; }
 
+    void setVisible(bool visible) override;
+    void onEnter() override;
+
 private:
+    void pauseZezuWhileHidden();
+
     int totalZezuNum_ = 4;
     float moveTime_ = 0.5f;
     float stopTime_ = 0.2f;

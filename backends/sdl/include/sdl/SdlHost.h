@@ -17,6 +17,7 @@
 #include "render/DeviceView.h"
 #include "render/FrameRecorder.h"
 #include "render/RendererTarget.h"
+#include "sdl/FramePacer.h"
 #include "sdl/MouseFinger.h"
 
 struct SDL_Window;
@@ -53,7 +54,7 @@ public:
     // Frame intervals run (a sleep while nothing was due counts the intervals it covered).
     std::uint64_t framesRun() const { return frames_; }
     // Times the window slept through frames because nothing was due.
-    std::uint64_t idleSleeps() const { return idleSleeps_; }
+    std::uint64_t idleSleeps() const { return pacer_.idleSleeps(); }
     // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped.
     std::uint64_t framesPresented() const { return presented_; }
     // The window (nullptr until open() succeeds).
@@ -65,6 +66,8 @@ private:
     // Draws and presents the frame unless the window already shows it; true when presented.
     bool drawAndPresent();
     void close();
+    // The performance counter in seconds.
+    double secondsNow() const;
 
     Options options_;
     SDL_Window* window_ = nullptr;
@@ -78,9 +81,7 @@ private:
     render::FrameRecorder recording_;
     render::FrameRecorder shown_;  // what the window shows, once shownValid_
     bool shownValid_ = false;
-    bool idle_ = false;  // sleeping until something is due
-    double idleUntil_ = 0.0;  // seconds the current idle sleep was planned for
-    std::uint64_t idleSleeps_ = 0;
+    FramePacer pacer_;
 };
 
 }  // namespace sdl

@@ -1,0 +1,68 @@
+// Scenes at rest keep no frame due, so a window over them sleeps until input or a timer: the map
+// once its entry cards are gone, a level waiting for the player's finger, and the small waiting
+// marks, which move only while they are shown.
+#include "AppTestSupport.h"
+#include "app/KPMapScene.h"
+#include "fw/Director.h"
+#include "game/KivoGameDirector.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "ui/KPModalWindowContainerNode.h"
+#include "ui/KPProgressBarNode.h"
+
+namespace {
+
+class SceneRestTest : public zeltest::AppFixture {
+protected:
+    double secondsUntilDue() const { return fw::Director::shared().secondsUntilDue(); }
+    static constexpr double kSleepWorthIt = 2.0 / 60.0;  // more than this and the window sleeps
+};
+
+TEST_F(SceneRestTest, TheMapAtRestKeepsNoFrameDue) {
+    player().setProgress(45);
+    player().setLastPlayed(45);
+    auto map = zel::KPMapScene::create();
+    harness->runScene(map);
+    harness->advance(10.0);
+    map->modalWindowContainer()->dequeueAll();
+    harness->advance(5.0);
+    EXPECT_GT(secondsUntilDue(), kSleepWorthIt);
+}
+
+TEST_F(SceneRestTest, ALevelWaitingForTheFingerKeepsNoFrameDue) {
+    auto puzzle = zel::KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(3);
+    harness->runScene(zel::KivoGameDirector::initWithPuzzle(puzzle, false));
+    harness->advance(0.5);
+    harness->tap({160.0f, 240.0f});  // the start card
+    harness->advance(10.0);
+    EXPECT_GT(secondsUntilDue(), kSleepWorthIt);
+}
+
+TEST_F(SceneRestTest, AWaitingMarkMovesOnlyWhileShown) {
+    auto scene = fw::Scene::create();
+    harness->runScene(scene);
+    auto hiddenFirst = zel::KPProgressBarNode::initWithProgressBarNode();
+    hiddenFirst->setVisible(false);
+    scene->addChild(hiddenFirst);
+    auto shown = zel::KPProgressBarNode::initWithProgressBarNode();
+    scene->addChild(shown);
+    harness->advance(1.0);  // the first zezu sets off after 0.7 s
+    EXPECT_EQ(secondsUntilDue(), 0.0) << "a shown mark moves";
+
+    shown->setVisible(false);
+    EXPECT_GT(secondsUntilDue(), kSleepWorthIt) << "hidden, on stage or entering it, neither moves";
+    const fw::Vec2 heldAt = shown->children().front()->position();
+    harness->advance(1.0);
+    EXPECT_EQ(shown->children().front()->position(), heldAt);
+
+    shown->setVisible(true);
+    EXPECT_EQ(secondsUntilDue(), 0.0);
+    harness->advance(0.3);
+    EXPECT_NE(shown->children().front()->position(), heldAt) << "it goes on from where it was";
+
+    shown->removeFromParent(false);
+    shown->setVisible(false);
+    scene->addChild(shown);
+    EXPECT_GT(secondsUntilDue(), kSleepWorthIt) << "hidden while away, it stays still back on stage";
+}
+
+}  // namespace
