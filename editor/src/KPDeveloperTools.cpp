@@ -77,6 +77,9 @@ std::vector<KivoPuzzlePackFactory::PackGetter> KPDeveloperTools::packGetters(
         if (auto pack = getter ? getter() : nullptr) builtInPacks.push_back(std::move(pack));
     }
     auto packs = builtInPacks;
+    // Asked first: a file that cannot be read is moved aside by the reading.
+    const bool fileIsThere =
+        plat::fileExists(plat::joinPath(plat::documentsDirectory(), KivoPuzzlePackFactory::kPacksFileName));
     if (const auto saved = KivoPuzzlePackFactory::retrievePacksFromDisk()) {
         if (const auto problem = problemWithSavedPacks(*saved, builtInPacks)) {
             plat::logError("developer: the saved packs \"{}\" are refused ({}); the built-in levels are used",
@@ -85,7 +88,7 @@ std::vector<KivoPuzzlePackFactory::PackGetter> KPDeveloperTools::packGetters(
             plat::logInfo("developer: the levels come from the saved packs \"{}\"", KivoPuzzlePackFactory::kPacksFileName);
             packs = *saved;
         }
-    } else if (plat::fileExists(plat::joinPath(plat::documentsDirectory(), KivoPuzzlePackFactory::kPacksFileName))) {
+    } else if (fileIsThere) {
         plat::logError("developer: the saved packs \"{}\" cannot be read; the built-in levels are used",
                        KivoPuzzlePackFactory::kPacksFileName);
     }
