@@ -2,6 +2,7 @@
 // the side menu's applied edits and leaving for play. Painting and touches: PuzzleBuilderPainting.cpp.
 #include "editor/PuzzleBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -9,12 +10,12 @@
 #include "editor/KPBuilderButton.h"
 #include "editor/PuzzleBuilderPalette.h"
 #include "editor/PuzzleBuilderPaletteHUD.h"
+#include "fw/Button.h"
 #include "fw/Sprite.h"
 #include "game/HUDBottomBar.h"
 #include "game/HUDTopBar.h"
 #include "game/KivoGameDirector.h"
 #include "game/SideButtonForHUD.h"
-#include "fw/Button.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleGoal.h"
 #include "model/KivoPuzzlePack.h"
