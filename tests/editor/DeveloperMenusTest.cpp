@@ -8,6 +8,7 @@
 
 #include "editor/HUDwithDevMenu.h"
 #include "editor/HUDwithDevSaveLoadPuzzlesMenu.h"
+#include "platform/Localization.h"
 #include "ui/HUD.h"
 #include "ui/KPCallToActionButton.h"
 #include "../ui/UiTestSupport.h"
@@ -87,6 +88,16 @@ TEST_F(DeveloperPanelTest, ButtonsStackTopDownGreenPurpleRedAroundThePanelsOrigi
     EXPECT_EQ(titles(*map), (std::vector<std::string>{" Add Puzzles ", " Email Puzzles ", " Exit "}));
     expectButtonColumn(*level, {level->activeButton(), level->emailButton(), level->exitButton()});
     expectButtonColumn(*map, {map->activeButton(), map->emailButton(), map->exitButton()});
+}
+
+TEST_F(DeveloperPanelTest, OnlyTheMapPanelsTitlesAreTranslated) {
+    plat::setLocalizationTable({{"Add Puzzles", "Niveaux en plus"}, {"Edit Puzzle", "Modifier"}, {"Exit", "Sortie"}});
+    const auto level = HUDwithDevMenu::create();
+    const auto map = HUDwithDevSaveLoadPuzzlesMenu::create();
+    plat::setLocalizationTable({});
+    EXPECT_EQ(map->activeButton()->title(), " Niveaux en plus ");
+    EXPECT_EQ(map->exitButton()->title(), " Sortie ");
+    EXPECT_EQ(level->activeButton()->title(), " Edit Puzzle ") << "a developer's panel stays in English";
 }
 
 TEST_F(DeveloperPanelTest, TheLevelPanelWaitsItsDelayWhileTheMapPanelSlidesAtOnce) {
