@@ -24,6 +24,7 @@
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePackMailExport.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePostcard.h"
@@ -53,6 +54,11 @@ namespace {
 KivoPuzzlePlayerMe& me() { return *KivoPuzzlePlayerManager::sharedManager().playerMe(); }
 
 fw::Color3B fadeColour() { return toColor3B(colorFromHex(KPMapScene::kFadeColour)); }
+
+KPMapScene::DeveloperMenuAttacher& developerMenuAttacher() {
+    static KPMapScene::DeveloperMenuAttacher attacher;
+    return attacher;
+}
 
 }  // namespace
 
@@ -134,6 +140,10 @@ void KPMapScene::onEnter() {
     GCManager::sharedManager().submitPendingAchievements();
     checkForUpdateBanner();
     KPBaseScene::onEnter();
+    if (!isDeveloperMenuAttached_ && developerMenuAttacher()) {
+        isDeveloperMenuAttached_ = true;
+        developerMenuAttacher()(*this);
+    }
 }
 
 bool KPMapScene::hasNoLife() { return me().lives()->currentNumberOfLives() < 1; }
@@ -387,6 +397,25 @@ void KPMapScene::openTutorialPack(const std::shared_ptr<KivoTutorialPack>& pack)
 
 void KPMapScene::onBuilderMenuExitTapped(fw::Button&) {
     transitionOffScreenWithNewScene(KPLoadingScene::sceneWithTargetScene(KPLoadingScene::kTargetHome));
+}
+
+// ---- Developer tools ----------------------------------------------------------------------------
+
+void KPMapScene::setDeveloperMenuAttacher(DeveloperMenuAttacher attacher) {
+    developerMenuAttacher() = std::move(attacher);
+}
+
+void KPMapScene::onBuilderMenuAddPuzzleTapped() {
+    if (scrollView_) scrollView_->removeFromParent(true);
+    scrollView_.reset();
+    KivoPuzzlePackFactory::sharedFactory().addEmptyPuzzle();
+    me().unlockAllPuzzles();
+    buildScrollView();
+    changeStateTo(kIdle);
+}
+
+void KPMapScene::onBuilderMenuEmailTapped() {
+    KivoPuzzlePackMailExport::exportExperimentalPack(KivoPuzzlePackFactory::sharedFactory());
 }
 
 // ---- Lives --------------------------------------------------------------------------------------

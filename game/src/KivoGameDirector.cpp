@@ -24,6 +24,8 @@
 #include "model/KPQuest.h"
 #include "model/KPQuestManager.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePackMailExport.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePowerUp.h"
@@ -77,6 +79,16 @@ KivoGameDirector::ExitSceneBuilder& exitSceneBuilder() {
     return builder;
 }
 
+KivoGameDirector::EditorSceneBuilder& editorSceneBuilder() {
+    static KivoGameDirector::EditorSceneBuilder builder;
+    return builder;
+}
+
+KivoGameDirector::DeveloperMenuAttacher& developerMenuAttacher() {
+    static KivoGameDirector::DeveloperMenuAttacher attacher;
+    return attacher;
+}
+
 }  // namespace
 
 // ---- construction ---------------------------------------------------------------------------------
@@ -90,6 +102,12 @@ std::shared_ptr<KivoGameDirector> KivoGameDirector::initWithPuzzle(std::shared_p
 }
 
 void KivoGameDirector::setExitSceneBuilder(ExitSceneBuilder builder) { exitSceneBuilder() = std::move(builder); }
+
+void KivoGameDirector::setEditorSceneBuilder(EditorSceneBuilder builder) { editorSceneBuilder() = std::move(builder); }
+
+void KivoGameDirector::setDeveloperMenuAttacher(DeveloperMenuAttacher attacher) {
+    developerMenuAttacher() = std::move(attacher);
+}
 
 KivoGameDirector::~KivoGameDirector() {
     if (gameMode_) gameMode_->cleanUpBeforeDeallocation();
@@ -190,6 +208,10 @@ void KivoGameDirector::onEnter() {
         }
     }
     tagScreen("In Game");
+    if (!isDeveloperMenuAttached_ && developerMenuAttacher()) {
+        isDeveloperMenuAttached_ = true;
+        developerMenuAttacher()(*this);
+    }
 }
 
 void KivoGameDirector::transitionOnScreen() {
@@ -952,6 +974,31 @@ void KivoGameDirector::exitGame() {
     puzzle_->resetPuzzle();
     SimpleAudioWrapper::sharedInstance().crossfadeBgTo(kMenuMusic);
     transitionOffScreenWithNewScene(build());
+}
+
+// ---- developer tools ------------------------------------------------------------------------------
+
+void KivoGameDirector::exitGameToScene(std::shared_ptr<fw::Scene> next) {
+    if (isLeaving() || !next) return;
+    puzzle_->resetPuzzle();
+    // An ended round stops a timed level's clock.
+    if (gameMode_) gameMode_->setGameIsOver(true);
+    isLevelFinished_ = true;
+    transitionOffScreenWithNewScene(std::move(next));
+}
+
+void KivoGameDirector::onBuilderMenuEditPuzzleTapped() {
+    const auto& build = editorSceneBuilder();
+    if (!build) {
+        plat::logError("game: no level editor installed; level {} stays", puzzle_->puzzleIndex());
+        return;
+    }
+    puzzle_->resetPuzzle();
+    exitGameToScene(build(puzzle_));
+}
+
+void KivoGameDirector::onBuilderMenuEmailTapped() {
+    KivoPuzzlePackMailExport::exportExperimentalPack(KivoPuzzlePackFactory::sharedFactory());
 }
 
 }  // namespace zel

@@ -145,4 +145,22 @@ bool isLowEndForced() {
 
 void setLowEndForced(bool forced) { lowEndInForce() = forced; }
 
+namespace {
+std::optional<bool>& developerModeInForce() {
+    static std::optional<bool> on;
+    return on;
+}
+}  // namespace
+
+bool isDeveloperMode() {
+    auto& on = developerModeInForce();
+    if (!on) {
+        const char* env = std::getenv("ZELVANE_DEVELOPER");
+        on = env != nullptr && *env != '\0' && std::string(env) != "0";
+    }
+    return *on;
+}
+
+void setDeveloperMode(bool on) { developerModeInForce() = on; }
+
 } // namespace plat

@@ -16,6 +16,7 @@
 #include "fw/Button.h"
 #include "fw/Label.h"
 #include "app/KPLoadingScene.h"
+#include "app/KPMapScrollView.h"
 #include "game/HUDTopBar.h"
 #include "game/HUDwithGameMenu.h"
 #include "game/PopUpPostcard.h"
@@ -518,6 +519,27 @@ TEST_F(MapSceneTest, TheUpdateBannerShowsOnTheFirstMapOfARunOnly) {
     EXPECT_EQ(first->updateAvailableBar()->parent(), first->mainContentContainer().get());
     auto second = enterMap();
     EXPECT_FALSE(second->updateAvailableBar());
+}
+
+}  // namespace
+
+// "Add Puzzles" of the developer menu, in a registry without an experimental pack (as without the
+// developer switch): no level is added, yet every level unlocks and the scroll view is built anew.
+namespace {
+
+TEST_F(MapSceneTest, AddPuzzlesUnlocksEveryLevelAndBuildsTheScrollViewAnew) {
+    player().setProgress(3);
+    auto map = mapWithSideMenuOpen();
+    const auto oldScrollView = map->scrollView();
+    const int levels = zel::KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum();
+    map->onBuilderMenuAddPuzzleTapped();
+    EXPECT_EQ(zel::KivoPuzzlePackFactory::sharedFactory().getTotalPuzzlesNum(), levels);
+    EXPECT_EQ(player().getProgress(), levels);
+    ASSERT_TRUE(map->scrollView());
+    EXPECT_NE(map->scrollView(), oldScrollView);
+    EXPECT_FALSE(oldScrollView->parent());
+    EXPECT_EQ(map->scrollView()->parent(), map->mainContentContainer().get());
+    EXPECT_EQ(map->mapSceneState(), KPMapScene::kIdle);
 }
 
 }  // namespace

@@ -50,6 +50,22 @@ TEST(ZelvaneOptions, LowEndForcesTheLowEndDeviceClassForTheRun) {
     plat::setLowEndForced(false);
 }
 
+TEST(ZelvaneOptions, DeveloperSwitchesTheDeveloperToolsOnAndOnlyThen) {
+    plat::setDeveloperMode(false);
+    std::string error;
+    const auto plain = zelvane::parseZelvaneOptions({"--headless"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->developer);
+    EXPECT_FALSE(plat::isDeveloperMode());
+    const auto developer = zelvane::parseZelvaneOptions({"--developer", "--headless", "--frames", "10"}, error);
+    ASSERT_TRUE(developer) << error;
+    EXPECT_TRUE(developer->developer);
+    EXPECT_TRUE(developer->headless) << "the other options still count";
+    EXPECT_EQ(developer->frames, 10u);
+    EXPECT_TRUE(plat::isDeveloperMode());
+    plat::setDeveloperMode(false);
+}
+
 TEST(TapScript, ReadsFramesSecondsAndPoints) {
     const struct {
         const char* text;
@@ -110,10 +126,11 @@ TEST(ZelvaneOptions, TapsAndScreenshotsNeedHeadlessAndTapsFitTheFrames) {
 
 TEST(ZelvaneOptions, TheHelpListsEveryOptionOfTheGameAndOfTheDeveloperEntry) {
     const std::string help = zelvane::zelvaneUsage("zelvane");
-    for (const char* option : {"--device", "--frames", "--headless", "--screenshot", "--taps", "--help", "--level",
+    for (const char* option : {"--device", "--developer", "--frames", "--headless", "--screenshot", "--taps", "--help", "--level",
                                "--tutorial", "--wait", "--tap ", "--drag"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option << " is not explained";
     }
+    EXPECT_NE(help.find("ZELVANE_DEVELOPER"), std::string::npos) << "the developer setting is named";
     EXPECT_NE(help.find(zelvane::levelEntryUsage("zelvane")), std::string::npos)
         << "the developer entry's help is part of the game's";
 }

@@ -13,6 +13,7 @@
 // States (changeStateTo): 0 drawer open, 1 side menu open, 2 pop-ups showing, 3 purchase running,
 // 4 idle. Entering 0, 1 or 4 moves the menus, the content container and the dark overlay; 2 and 3
 // leave them as they are.
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -115,6 +116,16 @@ public:
     void onLivesPopUpButtonTapped(fw::Button& button);
     void onLivesPopUpNotificationButtonTapped(fw::Button& button);
     void onBuilderMenuExitTapped(fw::Button& button);
+
+    // ---- developer tools (reachable only with the developer switch, plat::isDeveloperMode) ---------
+    // What adds the developer menu to the map when it first enters; none installed, none shows.
+    using DeveloperMenuAttacher = std::function<void(KPMapScene&)>;
+    static void setDeveloperMenuAttacher(DeveloperMenuAttacher attacher);
+    // "Add Puzzles": an empty level appended to the experimental pack, every level unlocked, the
+    // map's scroll view built anew, the map idle.
+    void onBuilderMenuAddPuzzleTapped();
+    // "Email Puzzles": the experimental pack's export (KivoPuzzlePackMailExport).
+    void onBuilderMenuEmailTapped();
     // A tutorial chosen in the side menu: its scene, then back to the map through the loading scene.
     void openTutorialPack(const std::shared_ptr<KivoTutorialPack>& pack) override;
 
@@ -170,6 +181,7 @@ private:
 
     int selectedPuzzleIndex_ = 0;
     int state_ = kIdle;
+    bool isDeveloperMenuAttached_ = false;
     std::shared_ptr<fw::Node> mainContentContainer_;
     std::shared_ptr<KPMapScrollView> scrollView_;
     std::shared_ptr<KPDarkEmptyOverlay> darkOverlay_;

@@ -118,6 +118,20 @@ public:
     using ExitSceneBuilder = std::function<std::shared_ptr<fw::Scene>()>;
     static void setExitSceneBuilder(ExitSceneBuilder builder);
 
+    // ---- developer tools (reachable only with the developer switch, plat::isDeveloperMode) ---------
+    // The level editor on a level, installed by the program (the editor lives above this layer).
+    using EditorSceneBuilder = std::function<std::shared_ptr<fw::Scene>(std::shared_ptr<KivoPuzzle>)>;
+    static void setEditorSceneBuilder(EditorSceneBuilder builder);
+    // What adds the developer menu to a gameplay scene when it first enters; none installed, none shows.
+    using DeveloperMenuAttacher = std::function<void(KivoGameDirector&)>;
+    static void setDeveloperMenuAttacher(DeveloperMenuAttacher attacher);
+    // Resets the level, stops its clock, ends the run, and leaves (board and bars slide off) for the scene.
+    void exitGameToScene(std::shared_ptr<fw::Scene> next);
+    // "Edit Puzzle": the level reset, then left for the editor on that same level object.
+    void onBuilderMenuEditPuzzleTapped();
+    // "Email Puzzles": the experimental pack's export (KivoPuzzlePackMailExport).
+    void onBuilderMenuEmailTapped();
+
     // ---- screen -------------------------------------------------------------------------------
     // The base entry (background fade-in), the world's music, the screen tagged "In Game".
     void onEnter() override;
@@ -367,6 +381,7 @@ private:
     bool isIpad_ = false;
     bool isFirstMoveMade_ = false;
     bool isLevelFinished_ = false;
+    bool isDeveloperMenuAttached_ = false;
     bool isAttemptingExit_ = false;
     bool isAttemptingRestart_ = false;
     bool isMenuShowing_ = false;

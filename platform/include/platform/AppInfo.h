@@ -55,5 +55,10 @@ const char* deviceClassName(DeviceClass deviceClass);
 // programs' --low-end, unless set before.
 bool isLowEndForced();
 void setLowEndForced(bool forced);
+// The developer switch that makes the developer menus reachable (the level editor, the experimental
+// pack and its export): ZELVANE_DEVELOPER (any value but "" and "0") at first use, or the game's
+// --developer, unless set before. Off, no screen offers a developer tool.
+bool isDeveloperMode();
+void setDeveloperMode(bool on);
 
 } // namespace plat

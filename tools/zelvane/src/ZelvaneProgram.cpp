@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "board/KivoGameBoardGrid.h"
 #include "dbus/FreedesktopNotifier.h"
+#include "editor/KPDeveloperTools.h"
 #include "game/KivoGameDirector.h"
 #include "fw/Application.h"
 #include "fw/AudioEngine.h"
@@ -25,6 +26,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/UrlOpener.h"
 #include "sdl/DesktopUrlOpener.h"
 #include "sdl/SdlAudioEngine.h"
@@ -82,6 +84,8 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     plat::setUrlOpener(sdl::openUrlOnDesktop);
+    // The developer export hands its mail draft to the desktop's mail program.
+    plat::setProcessLauncher(plat::launchDetachedProcess);
     // The lives notification goes to the desktop's notification service.
     plat::setDesktopNotifier(std::make_shared<dbus::FreedesktopNotifier>());
     installProcessServices();
@@ -96,6 +100,7 @@ int runWindowed(const ZelvaneOptions& options, double launchTime) {
     fw::Application::shared().setDelegate(nullptr);
     zel::KPNetworkServices::uninstall();
     plat::setUrlOpener(nullptr);
+    plat::setProcessLauncher(nullptr);
     plat::setDesktopNotifier(nullptr);
     fw::installAudioEngine(nullptr);
     return 0;
@@ -125,6 +130,9 @@ std::shared_ptr<zel::KPDesktopStore> makeDesktopStore() {
 void installProcessServices() {
     zel::registerModelArchiveClasses();
     zel::installBuiltInPacks();
+    // Before the registry's first use: in developer mode it holds the editor's saved packs and the
+    // experimental pack.
+    if (plat::isDeveloperMode()) zel::KPDeveloperTools::install();
     zel::KPThemeManager::installColorSources();
     zel::installPlayerServices();
     zel::installAnalyticsScreens();
@@ -157,13 +165,17 @@ std::shared_ptr<zel::AppDelegate> launch(double launchTime) {
 }
 
 std::string zelvaneUsage(const std::string& program) {
-    return "usage: " + program + " [--device NAME] [--frames N] [--headless [--screenshot FILE] [--taps LIST]]\n" +
+    return "usage: " + program +
+           " [--device NAME] [--developer] [--frames N] [--headless [--screenshot FILE] [--taps LIST]]\n" +
            "  --device NAME      device class: " + render::DeviceView::namesHelp() +
            "\n"
            "                     (without it ZELVANE_DEVICE chooses, with the same names; a retina phone\n"
            "                     when unset)\n"
            "  --low-end          count the device as a low-end model: parallax stands still, the\n"
            "                     yeti holds its pose (the setting ZELVANE_LOW_END=1 does the same)\n"
+           "  --developer        developer tools: a DEV button on the map and in a level opens the\n"
+           "                     developer menu (level editor, experimental pack, its export by mail);\n"
+           "                     the setting ZELVANE_DEVELOPER=1 does the same\n"
            "  --frames N         quit after N frames (headless: run N frames, " +
            std::to_string(kDefaultHeadlessFrames) +
            " by default)\n"
@@ -183,6 +195,16 @@ std::string zelvaneUsage(const std::string& program) {
 
 std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>& args, std::string& error) {
     ZelvaneOptions options;
+    // --developer takes no value: picked out before the shared parsing.
+    std::vector<std::string> rest;
+    for (const auto& arg : args) {
+        if (arg == "--developer") {
+            plat::setDeveloperMode(true);
+            options.developer = true;
+        } else {
+            rest.push_back(arg);
+        }
+    }
     const std::vector<cli::ValueOption> own{
         {"--taps",
          [&](const std::string& value, std::string& why) {
@@ -192,7 +214,7 @@ std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>
              return true;
          }},
     };
-    if (!cli::parseOptions(args, options, own, error)) return std::nullopt;
+    if (!cli::parseOptions(rest, options, own, error)) return std::nullopt;
     if (!cli::checkScreenshotIsHeadless(options, error)) return std::nullopt;
     if (!options.taps.empty()) {
         if (!options.headless) {

@@ -17,6 +17,8 @@ namespace zelvane {
 
 struct ZelvaneOptions : cli::CommonOptions {
     std::vector<ScriptedTap> taps;
+    // --developer, or the setting ZELVANE_DEVELOPER: the developer tools are reachable.
+    bool developer = plat::isDeveloperMode();
 };
 
 // nullopt (with `error` set) for unknown options or bad values.
