@@ -2,12 +2,15 @@
 // once its entry cards are gone, a level waiting for the player's finger, and the small waiting
 // marks, which move only while they are shown.
 #include "AppTestSupport.h"
+#include "app/KPMapContentNode.h"
 #include "app/KPMapScene.h"
+#include "app/KPMapScrollView.h"
 #include "fw/Director.h"
 #include "game/KivoGameDirector.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "ui/KPModalWindowContainerNode.h"
 #include "ui/KPProgressBarNode.h"
+#include "worldart/KPWorldBaseNode.h"
 
 namespace {
 
@@ -17,6 +20,9 @@ protected:
     static constexpr double kSleepWorthIt = 2.0 / 60.0;  // more than this and the window sleeps
 };
 
+// The worlds' decoration animates for good while on stage (rolling waves, the yeti...), which is
+// what a frame is due for; the map's own machinery (scroll view, buttons, pins, loading bars)
+// must keep nothing due once it settles, so the worlds are taken off stage here.
 TEST_F(SceneRestTest, TheMapAtRestKeepsNoFrameDue) {
     player().setProgress(45);
     player().setLastPlayed(45);
@@ -24,6 +30,13 @@ TEST_F(SceneRestTest, TheMapAtRestKeepsNoFrameDue) {
     harness->runScene(map);
     harness->advance(10.0);
     map->modalWindowContainer()->dequeueAll();
+    harness->advance(1.0);
+    EXPECT_EQ(secondsUntilDue(), 0.0) << "the worlds on stage animate";
+    for (const auto& world : map->scrollView()->mapContent()->worldsArr()) {
+        if (world->status() == zel::KPWorldBaseNode::kStatusOnStage) {
+            world->switchToStatus(zel::KPWorldBaseNode::kStatusOffStage);
+        }
+    }
     harness->advance(5.0);
     EXPECT_GT(secondsUntilDue(), kSleepWorthIt);
 }

@@ -31,6 +31,8 @@ class DeveloperPanelGeometryTest : public ::testing::TestWithParam<ScreenCase> {
 
 TEST_P(DeveloperPanelGeometryTest, APanelLeavesAStripOfTheSceneAndHidesJustBeyondTheRightEdge) {
     const ScreenCase screen = GetParam();
+    // Each case may run in a process of its own: the panels draw their shapes through a renderer.
+    fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     fw::TestHarness harness(screen.device);
     for (const auto& panel : bothPanels()) {
         EXPECT_FLOAT_EQ(panel->contentSize().width, screen.panel.width);
