@@ -56,13 +56,7 @@ constexpr std::array<BackgroundLayer, 5> kBackgroundLayers{{
 constexpr float kBandWidth = 320.0f;
 
 KPWorldSpriteItem decoration(const char* uid, const char* png, float x, float y) {
-    KPWorldSpriteItem item;
-    item.type = KPWorldSpriteItem::kTypePicture;
-    item.uid = uid;
-    item.png = png;
-    item.xpos = x;
-    item.ypos = y;
-    return item;
+    return KPWorldSpriteItem::picture(uid, png, x, y);
 }
 
 // The edge straddles the band's bottom border; the path pieces run up its middle under the buttons.

@@ -23,13 +23,7 @@ const std::vector<KPWorldMapItem> kMapItems{
 };
 
 KPWorldSpriteItem picture(const char* uid, const char* png, float x, float y) {
-    KPWorldSpriteItem item;
-    item.type = KPWorldSpriteItem::kTypePicture;
-    item.uid = uid;
-    item.png = png;
-    item.xpos = x;
-    item.ypos = y;
-    return item;
+    return KPWorldSpriteItem::picture(uid, png, x, y);
 }
 
 KPWorldSpriteItem hanging(const char* uid, const char* png, float dx, float dy, const char* parent) {

@@ -28,13 +28,7 @@ const std::vector<KPWorldMapItem> kMapItems{
 };
 
 KPWorldSpriteItem picture(const char* uid, const char* png, float x, float y) {
-    KPWorldSpriteItem item;
-    item.type = KPWorldSpriteItem::kTypePicture;
-    item.uid = uid;
-    item.png = png;
-    item.xpos = x;
-    item.ypos = y;
-    return item;
+    return KPWorldSpriteItem::picture(uid, png, x, y);
 }
 
 KPWorldSpriteItem turned(KPWorldSpriteItem item, float rotation) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zel {
@@ -17,6 +18,17 @@ struct KPWorldSpriteItem {
     static constexpr const char* kTypePicture = "png_sprite";
     static constexpr const char* kTypeShape = "shape";
     static constexpr const char* kAboveEverything = "above_everything";
+
+    // A picture row: the frame `png` at (x, y), known as `uid`, nothing else set.
+    static KPWorldSpriteItem picture(std::string uid, std::string png, float x, float y) {
+        KPWorldSpriteItem item;
+        item.type = kTypePicture;
+        item.uid = std::move(uid);
+        item.png = std::move(png);
+        item.xpos = x;
+        item.ypos = y;
+        return item;
+    }
 
     std::string type;  // kTypePicture or kTypeShape; any other builds nothing
     std::string uid;
