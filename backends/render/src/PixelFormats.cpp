@@ -1,7 +1,5 @@
 #include "PixelFormats.h"
 
-#include <algorithm>
-
 namespace render {
 namespace {
 
@@ -33,11 +31,9 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
            scaleChannel(pixel & 0xFFu, a);
 }
 
-const std::vector<std::uint32_t>& straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
-                                                 std::uint32_t tint, std::uint8_t opacity) {
-    thread_local std::vector<std::uint32_t> out;
-    // Every word of the region is written below; growing clears only the new part, once.
-    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
+                                          std::uint32_t tint, std::uint8_t opacity) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
     std::size_t i = 0;
     for (int row = 0; row < h; ++row) {
@@ -53,46 +49,8 @@ const std::vector<std::uint32_t>& straightRegion(const fw::PixelBuffer& image, i
     return out;
 }
 
-namespace {
-
-// Two spares: a tinted copy and the picture painted from it live at the same time.
-constexpr std::size_t kSpareBuffers = 2;
-
-std::vector<std::vector<std::uint32_t>>& spareStorage() {
-    thread_local std::vector<std::vector<std::uint32_t>> spares;
-    return spares;
-}
-
-}  // namespace
-
-fw::PixelBuffer clearedPixels(int w, int h) {
-    fw::PixelBuffer image;
-    image.width = w;
-    image.height = h;
-    auto& spares = spareStorage();
-    const auto largest = std::max_element(spares.begin(), spares.end(),
-                                          [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
-    if (largest != spares.end()) {
-        image.pixels = std::move(*largest);
-        spares.erase(largest);
-    }
-    image.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
-    return image;
-}
-
-void recyclePixels(fw::PixelBuffer&& image) {
-    auto& spares = spareStorage();
-    if (spares.size() < kSpareBuffers) {
-        spares.push_back(std::move(image.pixels));
-        return;
-    }
-    const auto smallest = std::min_element(spares.begin(), spares.end(),
-                                           [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
-    if (smallest->capacity() < image.pixels.capacity()) *smallest = std::move(image.pixels);
-}
-
 fw::PixelBuffer tintedRegion(const fw::PixelBuffer& image, int x, int y, int w, int h, std::uint32_t tint) {
-    fw::PixelBuffer out = clearedPixels(w, h);
+    fw::PixelBuffer out(w, h);
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {

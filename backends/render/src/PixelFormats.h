@@ -19,17 +19,9 @@ std::uint32_t premultiplied(std::uint32_t pixel);
 
 // The region (x, y, w, h) of the image, straight, each colour channel multiplied by `tint`
 // (0xRRGGBB; 0xFFFFFF leaves it as it is) and the alpha by `opacity` the way the renderer's alpha
-// modulation does it. Rows w words long. The answer lives in a buffer of this thread that the next
-// call reuses (every caller uploads it at once): a picture made every frame then costs no fresh
-// allocation, whose pages the system would have to clear each time.
-const std::vector<std::uint32_t>& straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
+// modulation does it. Rows w words long.
+std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
                                           std::uint32_t tint = 0xFFFFFFu, std::uint8_t opacity = 255);
-
-// A w x h image of clear pixels whose storage comes, where it can, from images given back by
-// recyclePixels: pictures painted every frame then reuse their memory instead of taking fresh pages
-// from the system each time. Single-threaded callers (the renderer's thread).
-fw::PixelBuffer clearedPixels(int w, int h);
-void recyclePixels(fw::PixelBuffer&& image);
 
 // The region (x, y, w, h) of the image as an image of its own, premultiplied, each colour channel
 // multiplied by `tint` as straightRegion does it.

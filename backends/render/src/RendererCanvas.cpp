@@ -436,16 +436,8 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const PixelBox onTarget = pictureOnTarget(box, key);
     if (onTarget.empty()) return;
     SDL_Texture* picture = store_.spritePicture(key, [&] {
-        // Untinted, the texture's own region is painted in place; a tint needs a tinted copy.
-        if ((tint & 0xFFFFFFu) == 0xFFFFFFu) {
-            return paintInBox(onTarget, m, [&](cairo_t* cr) {
-                paintImageRegion(cr, texture.pixels(), region.x, region.y, region.w, region.h, opacity / 255.0);
-            });
-        }
         fw::PixelBuffer image = tintedRegion(texture.pixels(), region.x, region.y, region.w, region.h, tint);
-        fw::PixelBuffer painted = paintInBox(onTarget, m, [&](cairo_t* cr) { paintImage(cr, image, opacity / 255.0); });
-        recyclePixels(std::move(image));
-        return painted;
+        return paintInBox(onTarget, m, [&](cairo_t* cr) { paintImage(cr, image, opacity / 255.0); });
     });
     if (picture != nullptr) copyPicture(picture, onTarget, additive);
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "CairoHandles.h"
-#include "PixelFormats.h"
 
 namespace render {
 
@@ -58,7 +57,7 @@ PixelBox boundsOf(const Matrix& m, const fw::Rect& rect, double margin) {
 }
 
 fw::PixelBuffer paintInBox(const PixelBox& box, const Matrix& m, const std::function<void(cairo_t*)>& paint) {
-    fw::PixelBuffer image = clearedPixels(box.w, box.h);
+    fw::PixelBuffer image(box.w, box.h);
     SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
                                                            CAIRO_FORMAT_ARGB32, image.width, image.height,
                                                            image.strideBytes()));
@@ -130,15 +129,9 @@ void paintDot(cairo_t* cr, fw::Vec2 centre, float radius, fw::Color4F color) {
 }
 
 void paintImage(cairo_t* cr, fw::PixelBuffer& image, double opacity) {
-    paintImageRegion(cr, image, 0, 0, image.width, image.height, opacity);
-}
-
-void paintImageRegion(cairo_t* cr, const fw::PixelBuffer& image, int x, int y, int w, int h, double opacity) {
-    // Cairo only reads a source surface; the region is the image's own rows, at the image's stride.
-    auto* first = const_cast<std::uint32_t*>(image.pixels.data()) +
-                  static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x);
-    SurfacePtr source(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(first), CAIRO_FORMAT_ARGB32,
-                                                          w, h, image.strideBytes()));
+    SurfacePtr source(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                                          CAIRO_FORMAT_ARGB32, image.width, image.height,
+                                                          image.strideBytes()));
     cairo_set_source_surface(cr, source.get(), 0.0, 0.0);
     cairo_pattern_t* pattern = cairo_get_source(cr);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
@@ -149,7 +142,7 @@ void paintImageRegion(cairo_t* cr, const fw::PixelBuffer& image, int x, int y, i
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
     cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0);
     cairo_new_path(cr);
-    cairo_rectangle(cr, 0.0, 0.0, w, h);
+    cairo_rectangle(cr, 0.0, 0.0, image.width, image.height);
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }

@@ -51,7 +51,5 @@ void paintDot(cairo_t* cr, fw::Vec2 centre, float radius, fw::Color4F color);
 // edge pixels repeated outward (nothing beyond the image is ever sampled), its outline antialiased,
 // at `opacity` (0..1).
 void paintImage(cairo_t* cr, fw::PixelBuffer& image, double opacity);
-// The same for the region (x, y, w, h) of the image, read in place.
-void paintImageRegion(cairo_t* cr, const fw::PixelBuffer& image, int x, int y, int w, int h, double opacity);
 
 }  // namespace render

@@ -84,7 +84,7 @@ SDL_Texture* TextureStore::plain(const fw::Texture& texture) {
     Entry& entry = plain_[texture.id()];
     if (!entry.texture || entry.generation != texture.generation()) {
         const fw::PixelBuffer& pixels = texture.pixels();
-        const auto& straight = straightRegion(pixels, 0, 0, pixels.width, pixels.height);
+        const auto straight = straightRegion(pixels, 0, 0, pixels.width, pixels.height);
         entry.texture = upload(straight.data(), pixels.width, pixels.height);
         entry.generation = texture.generation();
     }
@@ -102,7 +102,7 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
         return nullptr;
     }
     if (!entry.texture || entry.generation != texture.generation()) {
-        const auto& straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
+        const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
         entry.texture = upload(straight.data(), w, h);
         entry.generation = texture.generation();
     }
@@ -133,7 +133,7 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
         entry.asked = 0;
     }
     if (!entry.texture && (++entry.asked >= 2 || now)) {
-        const auto& straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
+        const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
         entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
         entry.generation = texture.generation();
     }
@@ -164,15 +164,14 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
                                    Coverage& coverage) {
     PictureEntry& entry = pictures_[key];
     if (!entry.texture) {
-        fw::PixelBuffer image = draw();
+        const fw::PixelBuffer image = draw();
         if (image.empty()) return nullptr;
-        const auto& straight = straightRegion(image, 0, 0, image.width, image.height);
+        const auto straight = straightRegion(image, 0, 0, image.width, image.height);
         entry.texture = upload(straight.data(), image.width, image.height);
         const int stride = image.strideBytes() / 4;
         const PixelBox visible = coverageOf(image.pixels.data(), stride, 0, 0, image.width, image.height).visible;
         entry.coverage = {visible, !visible.empty() &&
                                        coverageOf(image.pixels.data(), stride, visible.x, visible.y, visible.w, visible.h).opaque};
-        recyclePixels(std::move(image));
     }
     entry.lastFrame = frame_;
     coverage = entry.coverage;
@@ -187,11 +186,10 @@ SDL_Texture* TextureStore::keptPicture(std::unordered_map<std::string, Entry>& m
                                        const std::function<fw::PixelBuffer()>& draw) {
     Entry& entry = map[key];
     if (!entry.texture) {
-        fw::PixelBuffer image = draw();
+        const fw::PixelBuffer image = draw();
         if (image.empty()) return nullptr;
-        const auto& straight = straightRegion(image, 0, 0, image.width, image.height);
+        const auto straight = straightRegion(image, 0, 0, image.width, image.height);
         entry.texture = upload(straight.data(), image.width, image.height);
-        recyclePixels(std::move(image));
     }
     entry.lastFrame = frame_;
     return entry.texture.get();
