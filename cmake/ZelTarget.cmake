@@ -27,17 +27,24 @@ function(zel_library target)
   endif()
 endfunction()
 
-# zel_test(NAME <target> DEPS <targets...>): every *.cpp under the calling folder is one GoogleTest binary.
+# zel_test(NAME <target> DEPS <targets...> [TIMEOUT seconds]): every *.cpp under the calling folder is
+# one GoogleTest binary. TIMEOUT, for binaries whose cases run whole programs, replaces the test
+# command's default limit for each of their cases.
 function(zel_test target)
-  cmake_parse_arguments(ZT "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ZT "" "TIMEOUT" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ZT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   zel_warnings(${target})
+  set(timeout_property "")
+  if(ZT_TIMEOUT)
+    set(timeout_property TIMEOUT ${ZT_TIMEOUT})
+  endif()
   # gtest_discover_tests splits property values at ';', so each variable goes in its own property.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ZELVANE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${target}"
-               ENVIRONMENT_MODIFICATION "ZELVANE_ASSETS=set:${CMAKE_BINARY_DIR}/assets")
+               ENVIRONMENT_MODIFICATION "ZELVANE_ASSETS=set:${CMAKE_BINARY_DIR}/assets"
+               ${timeout_property})
   if(TARGET zel_assets)
     add_dependencies(${target} zel_assets)
   endif()
