@@ -15,7 +15,9 @@
 #include "ui/KPDeviceHelper.h"
 #include "ui/KPPolyTexture.h"
 #include "ui/KPPositionHelper.h"
+#include "worldart/KPAmbientActions.h"
 #include "worldart/KPWorldParent.h"
+#include "worldart/KPWorldRandom.h"
 #include "worldart/KPWorldSprite.h"
 #include "worldart/KPYetiNode.h"
 
@@ -25,6 +27,18 @@ KPWorldBaseNode::~KPWorldBaseNode() { stopReceivingNotifications(); }
 
 float KPWorldBaseNode::forDevice(float phonePoints) {
     return KPDeviceHelper::isiPad() ? static_cast<float>(static_cast<double>(phonePoints) * kIPadFactor) : phonePoints;
+}
+
+void KPWorldBaseNode::blinkAndDriftStars(const std::string& prefix, int count) {
+    for (int n = 1; n <= count; ++n) {
+        const auto star = std::dynamic_pointer_cast<KPWorldSprite>(getSpriteByName(prefix + std::to_string(n)));
+        if (!star) continue;
+        runActionStarBlink(*star, star->scaleX());
+        const float phone = 50.0f * KPWorldRandom::unit();
+        // The drift's iPad factor is the double 2.4, as the bands have always scaled it.
+        const float drift = KPDeviceHelper::isiPad() ? static_cast<float>(phone * 2.4) : phone;
+        star->setAsMovableTopOffset({0.0f, drift}, {0.0f, drift});
+    }
 }
 
 void KPWorldBaseNode::initWorld() {

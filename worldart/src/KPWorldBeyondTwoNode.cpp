@@ -241,14 +241,7 @@ void KPWorldBeyondTwoNode::addGradient() {
 
 void KPWorldBeyondTwoNode::animateStars() {
     if (isLowEnd()) return;
-    for (int n = 1; n <= kStarCount; ++n) {
-        const auto star = std::dynamic_pointer_cast<KPWorldSprite>(getSpriteByName("bw2_star_" + std::to_string(n)));
-        if (!star) continue;
-        runActionStarBlink(*star, star->scaleX());
-        // One draw per star: each drifts by its own amount.
-        const float drift = devicePoints(50.0f * KPWorldRandom::unit());
-        star->setAsMovableTopOffset({0.0f, drift}, {0.0f, drift});
-    }
+    blinkAndDriftStars("bw2_star_", kStarCount);
 }
 
 void KPWorldBeyondTwoNode::addEscalators() {

@@ -135,9 +135,7 @@ std::vector<KPWorldSpriteItem> branchLeavesAndPath() {
     };
 }
 
-void append(std::vector<KPWorldSpriteItem>& items, std::vector<KPWorldSpriteItem> more) {
-    for (auto& item : more) items.push_back(std::move(item));
-}
+constexpr auto append = &KPWorldSpriteItem::append;
 
 // One step of the ladybug's circuit: a wait, a turn on the spot (to an absolute angle, the shorter
 // way) or a straight crawl to a waypoint.

@@ -237,9 +237,7 @@ std::vector<KPWorldSpriteItem> clouds() {
     };
 }
 
-void append(std::vector<KPWorldSpriteItem>& items, std::vector<KPWorldSpriteItem> more) {
-    for (auto& item : more) items.push_back(std::move(item));
-}
+constexpr auto append = &KPWorldSpriteItem::append;
 
 bool isLowEnd() { return KPDeviceHelper::sharedHelper().isDeviceThatSucks(); }
 

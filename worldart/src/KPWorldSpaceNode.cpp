@@ -221,13 +221,7 @@ void KPWorldSpaceNode::addPlanetsAndOrbits() {
 }
 
 void KPWorldSpaceNode::twinkleStars() {
-    for (int n = 1; n <= 18; ++n) {
-        const auto star = std::dynamic_pointer_cast<KPWorldSprite>(getSpriteByName("spw_star_" + std::to_string(n)));
-        if (!star) continue;
-        runActionStarBlink(*star, star->scaleX());
-        const float d = devicePoints(50.0f * KPWorldRandom::unit());
-        star->setAsMovableTopOffset({0.0f, d}, {0.0f, d});
-    }
+    blinkAndDriftStars("spw_star_", 18);
 }
 
 void KPWorldSpaceNode::blinkShines() {

@@ -93,6 +93,9 @@ protected:
     virtual void goOffStage();
     // A phone length in device points.
     static float forDevice(float phonePoints);
+    // The decoration sprites `prefix`1 to `prefix``count` blink, and each drifts with the scroll by
+    // its own 0 to 50 points (one draw per star, in order). Missing ones are passed over.
+    void blinkAndDriftStars(const std::string& prefix, int count);
     // The name the background layer gets.
     std::string backgroundNodeName() const;
     // The sprite a picture item starts as (the yeti's body is a node of its own kind).

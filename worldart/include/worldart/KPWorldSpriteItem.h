@@ -29,6 +29,10 @@ struct KPWorldSpriteItem {
         item.ypos = y;
         return item;
     }
+    // Appends a part of a band's table to the table, in order.
+    static void append(std::vector<KPWorldSpriteItem>& items, std::vector<KPWorldSpriteItem> more) {
+        for (auto& item : more) items.push_back(std::move(item));
+    }
 
     std::string type;  // kTypePicture or kTypeShape; any other builds nothing
     std::string uid;
