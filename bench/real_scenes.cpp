@@ -203,7 +203,23 @@ private:
     std::function<void()> seen_;
 };
 
-// SDL_Quit (a host closing its window once no subsystem is left) clears every hint: the renderer
+// Holds SDL's video for a row: a host closing its window would otherwise end SDL, and with it the
+// X connection; the virtual X server resets once its last client leaves, and the next window of
+// the row, opened while it does, finds no display.
+class VideoHeld {
+public:
+    VideoHeld() : held_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoHeld() {
+        if (held_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    VideoHeld(const VideoHeld&) = delete;
+    VideoHeld& operator=(const VideoHeld&) = delete;
+
+private:
+    bool held_;
+};
+
+// SDL_Quit (a host closing its window once nothing else holds SDL) clears every hint: the renderer
 // asked for is set again before each window opens.
 void pickRenderer(const char* renderer) { SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE); }
 
@@ -372,6 +388,7 @@ const char* const kRenderers[] = {"software", "opengl"};
 
 void BM_SceneInMotion(benchmark::State& state) {
     plat::TestSandbox sandbox;
+    const VideoHeld video;
     const auto which = static_cast<Scene>(state.range(0));
     const char* renderer = kRenderers[state.range(1)];
     if (!hasRenderer(renderer)) {
@@ -404,6 +421,7 @@ BENCHMARK(BM_SceneInMotion)
 
 void BM_SceneAtRest(benchmark::State& state) {
     plat::TestSandbox sandbox;
+    const VideoHeld video;
     const auto which = static_cast<Scene>(state.range(0));
     Span ours, bare;
     for (auto _ : state) {
