@@ -257,4 +257,22 @@ TEST(PartialRedrawPixelTest, ASpriteMovingOverAStillBackdropChangesOnlyWhereItWa
     EXPECT_TRUE(still.empty());
 }
 
+// Changes the window cannot show mark nothing: a sprite moving wholly off the target, and one
+// moving under a layer that covers the whole target with opaque pixels.
+TEST(PartialRedrawPixelTest, ChangesOffTheTargetOrUnderAnOpaqueCoverMarkNothing) {
+    const Images images;
+    PartialRedraw redraw(1.0f);
+    const auto frame = [&](float x) {
+        return [&images, x](fw::Canvas& c) {
+            sprite(c, images, {x, 20});
+            c.fillRect(view(1.0f), kBlue);
+            sprite(c, images, {x - 400, 30});
+            sprite(c, images, {30, x + 200});
+        };
+    };
+    redraw.step(frame(10));
+    EXPECT_TRUE(redraw.step(frame(17)).empty());
+    EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
+}
+
 }  // namespace

@@ -217,6 +217,11 @@ bool SdlHost::drawAndPresent() {
     // present.
     if (keepsShownPixels()) {
         const render::DirtyRegion changed = recording_.changesFrom(shown_);
+        if (changed.empty()) {
+            // What changed is off the window or hidden under a cover: the window shows this frame.
+            std::swap(recording_, shown_);
+            return false;
+        }
         if (changed.share() <= kMostRedrawnInPart) {
             {
                 auto canvas = target_->beginFrame(options_.view.scale);

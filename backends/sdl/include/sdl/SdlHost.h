@@ -57,7 +57,8 @@ public:
     std::uint64_t framesRun() const { return frames_; }
     // Times the window slept through frames because nothing was due.
     std::uint64_t idleSleeps() const { return pacer_.idleSleeps(); }
-    // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped.
+    // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped
+    // (on the software renderer also one that changes only what the window does not show).
     std::uint64_t framesPresented() const { return presented_; }
     // The window (nullptr until open() succeeds).
     SDL_Window* window() const { return window_; }
