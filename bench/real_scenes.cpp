@@ -428,6 +428,10 @@ void BM_SceneAtRest(benchmark::State& state) {
         ours = oursInWindow(which, "software");
         bare = bareInWindow(0, true, "software");
     }
+    if (ours.renderer.empty() || bare.renderer.empty()) {
+        state.SkipWithError("a window did not open");
+        return;
+    }
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     state.counters["ours_core_pct"] = ours.corePercent();
     state.counters["bare_core_pct"] = bare.corePercent();
