@@ -178,14 +178,22 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
         const std::uint32_t* bottom = pixels + static_cast<std::size_t>(region.y + std::clamp(y1 + 1, 0, lastY)) * stride;
         const std::uint32_t tl = top[left], tr = top[right], bl = bottom[left], br = bottom[right];
         if ((tl | tr | bl | br) == 0u) return 0u;
-        const std::uint32_t wbr = dx * dy, wtr = (dx << 8) - wbr, wbl = (dy << 8) - wbr;
-        const std::uint32_t wtl = 65536u - (dx << 8) - (dy << 8) + wbr;
-        const auto channel = [&](int shift) {
-            return (((tl >> shift) & 0xFFu) * wtl + ((tr >> shift) & 0xFFu) * wtr + ((bl >> shift) & 0xFFu) * wbl +
-                    ((br >> shift) & 0xFFu) * wbr) >>
+        const std::uint64_t wbr = dx * dy, wtr = (dx << 8) - wbr, wbl = (dy << 8) - wbr;
+        const std::uint64_t wtl = 65536u - (dx << 8) - (dy << 8) + wbr;
+        // Two channels a word, 32 bits apart: a weighted sum stays below 255 * 2^16 in each.
+        const auto spread = [](std::uint32_t p, int shift) {
+            const std::uint64_t q = p >> shift;
+            return ((q & 0xFF0000u) << 16) | (q & 0xFFu);
+        };
+        const auto mix = [&](int shift) {
+            return (spread(tl, shift) * wtl + spread(tr, shift) * wtr + spread(bl, shift) * wbl + spread(br, shift) * wbr) >>
                    16;
         };
-        std::uint32_t a = channel(24), r = channel(16), g = channel(8), b = channel(0);
+        const std::uint64_t redBlue = mix(0), alphaGreen = mix(8);
+        std::uint32_t a = static_cast<std::uint32_t>(alphaGreen >> 32) & 0xFFu;
+        std::uint32_t r = static_cast<std::uint32_t>(redBlue >> 32) & 0xFFu;
+        std::uint32_t g = static_cast<std::uint32_t>(alphaGreen) & 0xFFu;
+        std::uint32_t b = static_cast<std::uint32_t>(redBlue) & 0xFFu;
         if (tinted) {
             r = mulByte(r, tintR);
             g = mulByte(g, tintG);
