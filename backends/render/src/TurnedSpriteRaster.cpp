@@ -172,11 +172,24 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
         // 7-bit weights widened to 8 bits, as pixman filters.
         const std::uint32_t dx = static_cast<std::uint32_t>((fx >> 9) & 0x7F) << 1;
         const std::uint32_t dy = static_cast<std::uint32_t>((fy >> 9) & 0x7F) << 1;
-        const std::size_t left = static_cast<std::size_t>(region.x + std::clamp(x1, 0, lastX));
-        const std::size_t right = static_cast<std::size_t>(region.x + std::clamp(x1 + 1, 0, lastX));
-        const std::uint32_t* top = pixels + static_cast<std::size_t>(region.y + std::clamp(y1, 0, lastY)) * stride;
-        const std::uint32_t* bottom = pixels + static_cast<std::size_t>(region.y + std::clamp(y1 + 1, 0, lastY)) * stride;
-        const std::uint32_t tl = top[left], tr = top[right], bl = bottom[left], br = bottom[right];
+        std::uint32_t tl, tr, bl, br;
+        if (static_cast<unsigned>(x1) < static_cast<unsigned>(lastX) && static_cast<unsigned>(y1) < static_cast<unsigned>(lastY)) {
+            // All four inside the region (most of a sprite): no edge pixel to repeat.
+            const std::uint32_t* top = pixels + static_cast<std::size_t>(region.y + y1) * stride + (region.x + x1);
+            tl = top[0];
+            tr = top[1];
+            bl = top[stride];
+            br = top[stride + 1];
+        } else {
+            const std::size_t left = static_cast<std::size_t>(region.x + std::clamp(x1, 0, lastX));
+            const std::size_t right = static_cast<std::size_t>(region.x + std::clamp(x1 + 1, 0, lastX));
+            const std::uint32_t* top = pixels + static_cast<std::size_t>(region.y + std::clamp(y1, 0, lastY)) * stride;
+            const std::uint32_t* bottom = pixels + static_cast<std::size_t>(region.y + std::clamp(y1 + 1, 0, lastY)) * stride;
+            tl = top[left];
+            tr = top[right];
+            bl = bottom[left];
+            br = bottom[right];
+        }
         if ((tl | tr | bl | br) == 0u) return 0u;
         const std::uint64_t wbr = dx * dy, wtr = (dx << 8) - wbr, wbl = (dy << 8) - wbr;
         const std::uint64_t wtl = 65536u - (dx << 8) - (dy << 8) + wbr;
