@@ -62,8 +62,13 @@ std::string openGlRendererName(SDL_Renderer* renderer) {
 // Accelerated with vsync where there is such a renderer, unless it rasterises on the processor;
 // SDL's software renderer otherwise. The log says which one draws.
 SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = nullptr;
+    if (triesAcceleratedRenderer(hasGraphicsDevice(), SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
+        renderer = SDL_CreateRenderer(window, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    } else {
+        plat::logInfo("sdl: no graphics device, so OpenGL would draw on the processor; SDL_RENDER_DRIVER=opengl asks for it");
+    }
     const std::string glRenderer = renderer != nullptr ? openGlRendererName(renderer) : std::string();
     if (renderer != nullptr && prefersSoftwareRenderer(glRenderer, SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
         plat::logInfo("sdl: OpenGL draws on the processor ({}); SDL_RENDER_DRIVER=opengl keeps it", glRenderer);
