@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "fw/TouchDispatcher.h"
 #include "fw/TouchHandler.h"
 #include "platform/RunLoop.h"
+#include "sdl/RendererChoice.h"
 #include "sdl/SdlHost.h"
 
 namespace {
@@ -60,6 +62,17 @@ void pushMotion(SDL_Window* window, int x, int y) {
     event.motion.x = x;
     event.motion.y = y;
     SDL_PushEvent(&event);
+}
+
+// Whether an OpenGL library is mapped into this process.
+bool openGlLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* library : {"libGL.so", "libGLX", "libEGL", "swrast_dri", "libLLVM"}) {
+            if (line.find(library) != std::string::npos) return true;
+        }
+    }
+    return false;
 }
 
 class SdlHostWindowTest : public ::testing::Test {
@@ -193,6 +206,24 @@ TEST_F(SdlHostWindowTest, AWindowMinimisedRestoredAndResizedDrawsItsPictureAgain
     EXPECT_GE(presentedBeforeMinimising, 1u);
     EXPECT_EQ(firstFrameBack, framesBeforeMinimising + 1) << "no frame while minimised";
     EXPECT_EQ(host.framesPresented(), presentedBeforeMinimising + 2) << "once restored, once resized";
+}
+
+// Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the
+// first frame; without a graphics device the window neither draws nor shows its frames through it.
+TEST_F(SdlHostWindowTest, WithoutAGraphicsDeviceTheWindowNeverStartsOpenGl) {
+    if (sdl::hasGraphicsDevice()) GTEST_SKIP() << "this machine has a graphics device";
+    if (openGlLoaded()) GTEST_SKIP() << "an earlier test in this process loaded OpenGL";
+    if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER"); driver && *driver) GTEST_SKIP() << "a renderer is asked for";
+    fw::Application::resetShared();
+    sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 2});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    host.run();
+    EXPECT_GE(host.framesPresented(), 1u);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(host.window()), &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    EXPECT_FALSE(openGlLoaded());
 }
 
 }  // namespace

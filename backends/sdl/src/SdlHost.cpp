@@ -63,18 +63,25 @@ std::string openGlRendererName(SDL_Renderer* renderer) {
 // SDL's software renderer otherwise. The log says which one draws.
 SDL_Renderer* createRenderer(SDL_Window* window) {
     SDL_Renderer* renderer = nullptr;
+    bool glOnTheProcessor = false;
     if (triesAcceleratedRenderer(hasGraphicsDevice(), SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
         renderer = SDL_CreateRenderer(window, -1,
                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     } else {
         plat::logInfo("sdl: no graphics device, so OpenGL would draw on the processor; SDL_RENDER_DRIVER=opengl asks for it");
+        glOnTheProcessor = true;
     }
     const std::string glRenderer = renderer != nullptr ? openGlRendererName(renderer) : std::string();
     if (renderer != nullptr && prefersSoftwareRenderer(glRenderer, SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
         plat::logInfo("sdl: OpenGL draws on the processor ({}); SDL_RENDER_DRIVER=opengl keeps it", glRenderer);
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
+        glOnTheProcessor = true;
     }
+    // SDL shows a software-drawn window through an OpenGL texture where it can: with OpenGL on the
+    // processor that starts the rasteriser after all and copies every frame through it, so the
+    // window system's own framebuffer shows it (SDL_FRAMEBUFFER_ACCELERATION still decides).
+    if (glOnTheProcessor) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return nullptr;
     SDL_RendererInfo info{};
