@@ -14,9 +14,11 @@
 
 #include "fw/Application.h"
 #include "fw/Director.h"
+#include "fw/LayerColor.h"
 #include "fw/Scene.h"
 #include "fw/TouchDispatcher.h"
 #include "fw/TouchHandler.h"
+#include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "sdl/RendererChoice.h"
 #include "sdl/SdlHost.h"
@@ -224,6 +226,26 @@ TEST_F(SdlHostWindowTest, WithoutAGraphicsDeviceTheWindowNeverStartsOpenGl) {
     ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(host.window()), &info), 0);
     EXPECT_STREQ(info.name, "software");
     EXPECT_FALSE(openGlLoaded());
+}
+
+// The start-up benchmark waits for this line; a player reading the log sees how long the window
+// stayed empty.
+TEST_F(SdlHostWindowTest, TheFirstPresentedFrameIsLoggedOnce) {
+    fw::Application::resetShared();
+    sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 3});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    auto scene = fw::Scene::create();
+    auto square = fw::LayerColor::create({200, 40, 40}, 1.0f, {20.0f, 20.0f});
+    scene->addChild(square);
+    // The square moves, so each of the three frames is presented.
+    scene->schedule("moves", [&square](double) { square->setPositionX(square->positionX() + 1.0f); });
+    fw::Director::shared().runWithScene(scene);
+    plat::LogCapture log;
+    host.run();
+    EXPECT_EQ(host.framesPresented(), 3u);
+    int lines = 0;
+    for (const auto& line : log.lines()) lines += line.text.find("sdl: first frame shown") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

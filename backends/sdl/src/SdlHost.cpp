@@ -129,6 +129,7 @@ bool SdlHost::open() {
         close();
         return false;
     }
+    windowOpenedAt_ = secondsNow();
     renderer_ = createRenderer(window_);
     if (renderer_ == nullptr) {
         plat::logError("sdl: cannot create a renderer: {}", SDL_GetError());
@@ -274,7 +275,11 @@ void SdlHost::run() {
         }
 
         director.mainLoop(pacer_.beginFrame(secondsNow()));
-        drawAndPresent();
+        if (drawAndPresent() && presented_ == 1) {
+            // How long the window stayed empty; the start-up benchmark waits for this line.
+            plat::logInfo("sdl: first frame shown {} ms after the window opened",
+                          static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0));
+        }
         frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);
         if (options_.maxFrames != 0 && frames_ >= options_.maxFrames) break;
