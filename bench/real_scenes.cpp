@@ -9,7 +9,8 @@
 //   - the start: `zelvane` started as a player starts it, to its first frame, against a bare SDL
 //     window program (bench_bare_window) started the same way; and from the windowed run's start
 //     (video, window) to the first frame at which the home scene's Play button takes a tap, against
-//     a bare SDL window's start to its first frame, each in a child process;
+//     a bare SDL window's start to its first frame, each in a child process; and the play command
+//     (scripts/play.sh on this build folder, nothing to build) to the game's first frame;
 //   - peak memory over 300 frames in a child process, against a bare SDL window child.
 // Each renderer is measured that SDL has here among "software" and "opengl" (SDL_RENDER_DRIVER set
 // for both sides). Windows need a display (xvfb-run); at the game's size, give the virtual screen
@@ -467,7 +468,8 @@ std::string besideThisProgram(const std::string& name) {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
-// Processor time a live process has used so far, its ended threads included (/proc: clock ticks).
+// Processor time a live process has used so far, its ended threads and the children it waited
+// for included (/proc: clock ticks).
 double processCpuSeconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text;
@@ -477,25 +479,28 @@ double processCpuSeconds(pid_t pid) {
     std::istringstream rest(text.substr(close + 2));
     std::vector<std::string> fields;  // from the state, field 3
     for (std::string field; rest >> field;) fields.push_back(field);
-    if (fields.size() < 13) return 0.0;
-    return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    if (fields.size() < 15) return 0.0;
+    double ticks = 0.0;
+    for (int field = 11; field <= 14; ++field) ticks += std::stod(fields[static_cast<std::size_t>(field)]);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Starts the program (`argv`, with ZELVANE_DATA_DIR set to `dataFolder`) with its stderr on a pipe
-// and reads until a line holds `marker`: the processor and wall time from the start to that line.
-// The program then runs to its end.
-StartCost startUntilLine(const std::vector<std::string>& argv, const std::string& dataFolder, const std::string& marker) {
+// Starts the program (`argv`, with ZELVANE_DATA_DIR set to `dataFolder` and `extra` set) with its
+// stdout and stderr on a pipe and reads until a line holds `marker`: the processor and wall time
+// from the start to that line. The program then runs to its end.
+StartCost startUntilLine(const std::vector<std::string>& argv, const std::string& dataFolder, const std::string& marker,
+                         const std::vector<std::pair<std::string, std::string>>& extra = {}) {
     int out[2];
     if (pipe(out) != 0) return {};
     const double started = wallNow();
     const pid_t child = fork();
     if (child == 0) {
         dup2(out[1], STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
+        dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
         setenv("ZELVANE_DATA_DIR", dataFolder.c_str(), 1);
+        for (const auto& [name, value] : extra) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> args;
         for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
@@ -582,6 +587,32 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     reportStart(state, ours, bares);
 }
 BENCHMARK(BM_ExecToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The play command on a warm build: scripts/play.sh (its package check, its build's check, then the
+// game) with this benchmark's build folder as its own, to the game's first frame, against the bare
+// window program started directly. The build folder should be the one the play command made
+// (Ninja's check of a build with nothing to do takes a fraction of a second; Make's many seconds).
+void BM_PlayCommandToFirstFrame(benchmark::State& state) {
+    const OfflineDataFolder data;
+    const std::string buildFolder = std::filesystem::path(besideThisProgram("")).parent_path().parent_path().string();
+    const std::vector<std::string> play{"/bin/bash", std::string(ZEL_SOURCE_DIR) + "/scripts/play.sh", "--frames", "1"};
+    const std::vector<std::string> bare{besideThisProgram("bench_bare_window"), "1"};
+    const std::vector<std::pair<std::string, std::string>> env{{"ZEL_BUILD_DIR", buildFolder}};
+    std::vector<StartCost> ours, bares;
+    for (auto _ : state) {
+        startUntilLine(play, data.path(), "first frame shown", env);
+        for (int run = 0; run < kStartRuns; ++run) {
+            ours.push_back(startUntilLine(play, data.path(), "first frame shown", env));
+            bares.push_back(startUntilLine(bare, data.path(), "first frame shown"));
+        }
+    }
+    if (std::any_of(ours.begin(), ours.end(), [](const StartCost& c) { return !c.reached; })) {
+        state.SkipWithError("the play command showed no first frame");
+        return;
+    }
+    reportStart(state, ours, bares);
+}
+BENCHMARK(BM_PlayCommandToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Whether a tap on the home scene's Play button now would be taken: a finger put down on it and
 // cancelled at once (the button never fires).
