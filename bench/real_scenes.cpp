@@ -514,9 +514,13 @@ StartCost startUntilLine(const std::vector<std::string>& argv, const std::string
     for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
         if (cost.reached) continue;  // drained to the end
         text.append(buffer, static_cast<std::size_t>(got));
-        if (text.find(marker) == std::string::npos) continue;
+        const auto line = text.find(marker);
+        if (line == std::string::npos || text.find('\n', line) == std::string::npos) continue;
         cost.wall = wallNow() - started;
-        cost.cpu = processCpuSeconds(child);
+        // The program's own count at that moment; /proc's (in clock ticks) when it gives none.
+        const auto end = text.find(" ms of processor time", line);
+        const auto begin = end != std::string::npos ? text.rfind(' ', end - 1) + 1 : std::string::npos;
+        cost.cpu = end != std::string::npos ? std::stod(text.substr(begin, end - begin)) / 1e3 : processCpuSeconds(child);
         cost.reached = true;
     }
     close(out[0]);

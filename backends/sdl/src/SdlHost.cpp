@@ -1,6 +1,7 @@
 #include "sdl/SdlHost.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,19 @@ void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
         case TouchPhase::Ended: touches.touchEnded(id, at); break;
         case TouchPhase::Cancelled: touches.touchCancelled(id, at); break;
     }
+}
+
+// Processor time of the process since it started (its threads, and the helper programs it waited
+// for), seconds.
+double processorSecondsSoFar() {
+    double seconds = 0.0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        seconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    }
+    return seconds;
 }
 
 WindowSize usableDesktop() {
@@ -276,9 +290,11 @@ void SdlHost::run() {
 
         director.mainLoop(pacer_.beginFrame(secondsNow()));
         if (drawAndPresent() && presented_ == 1) {
-            // How long the window stayed empty; the start-up benchmark waits for this line.
-            plat::logInfo("sdl: first frame shown {} ms after the window opened",
-                          static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0));
+            // How long the window stayed empty, and what the whole start cost; the start-up
+            // benchmark reads this line.
+            plat::logInfo("sdl: first frame shown {} ms after the window opened, {} ms of processor time since the start",
+                          static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0),
+                          static_cast<int>(processorSecondsSoFar() * 1000.0));
         }
         frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);
