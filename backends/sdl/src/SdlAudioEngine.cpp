@@ -29,7 +29,14 @@ void applyPan(int channel, float pan) {
 }  // namespace
 
 // Started once every member is made: the opening thread writes open_ and channels_.
-SdlAudioEngine::SdlAudioEngine() { opener_ = std::thread([this] { openDevice(); }); }
+SdlAudioEngine::SdlAudioEngine() {
+    opener_ = std::thread([this] {
+        openDevice();
+        // SDL keeps per-thread data (its error text) for any thread that calls it; this thread is
+        // not one of SDL's own, so nothing else frees it.
+        SDL_TLSCleanup();
+    });
+}
 
 void SdlAudioEngine::awaitOpen() const {
     if (opener_.joinable()) opener_.join();
