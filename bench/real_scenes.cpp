@@ -635,18 +635,25 @@ bool playTakesATap(const fw::Scene& scene) {
 }
 
 // The game's windowed run from its start (video, window, services, launch, home scene) to the
-// first frame at which Play takes a tap.
+// end of the first frame at which Play takes a tap: the probe runs in each frame's update, before
+// its drawing, so the cost is read in the next frame's update, once that frame was presented (its
+// wall time may hold part of one frame interval of waiting).
 StartCost oursToHomeInteractive(const std::string& dataFolder) {
     setenv("ZELVANE_DATA_DIR", dataFolder.c_str(), 1);
     std::string error;
     auto options = zelvane::parseZelvaneOptions({"--frames", "240"}, error);
     if (!options) return {};
     StartCost cost;
+    bool takesTaps = false;
     const double cpu0 = cpuSeconds(), wall0 = wallNow();
     zelvane::runWindowed(*options, plat::now(), [&](fw::Scene& scene) {
-        scene.schedule("bench tap probe", [&cost, &scene, cpu0, wall0](double) {
-            if (cost.reached || !playTakesATap(scene)) return;
-            cost = {cpuSeconds() - cpu0, wallNow() - wall0, true};
+        scene.schedule("bench tap probe", [&cost, &takesTaps, &scene, cpu0, wall0](double) {
+            if (cost.reached) return;
+            if (takesTaps) {
+                cost = {cpuSeconds() - cpu0, wallNow() - wall0, true};
+                return;
+            }
+            takesTaps = playTakesATap(scene);
         });
     });
     return cost;
