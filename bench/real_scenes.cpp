@@ -6,8 +6,12 @@
 //     flakes as the home frame draws images);
 //   - at rest: the map and a level waiting for a finger; share of a core once settled, against a
 //     bare program that waits on events; and the times the window woke with nothing due;
-//   - cold start to the first presented frame of the home scene, and peak memory over 300 frames,
-//     each in a child process, against a bare SDL window child.
+//   - the start: `zelvane` started as a player starts it, to its first frame, against a bare SDL
+//     window program (bench_bare_window) started the same way; and from the windowed run's start
+//     (video, window) to the first frame at which the home scene's Play button takes a tap, against
+//     a bare SDL window's start to its first frame, each in a child process; and the play command
+//     (scripts/play.sh on this build folder, nothing to build) to the game's first frame;
+//   - peak memory over 300 frames in a child process, against a bare SDL window child.
 // Each renderer is measured that SDL has here among "software" and "opengl" (SDL_RENDER_DRIVER set
 // for both sides before each window opens; a row whose two sides drew with other renderers stops
 // with an error). Windows need a display (xvfb-run); at the game's size, give the virtual screen
@@ -15,6 +19,7 @@
 // Counters: ours and bare (ms per frame, % of a core, MB), ratio = ours / bare.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +28,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +44,7 @@
 #include "board/BoardSpriteSheets.h"
 #include "board/Dot.h"
 #include "board/KivoGameBoardGrid.h"
+#include "fw/Button.h"
 #include "fw/Canvas.h"
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
@@ -46,11 +55,16 @@
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
+#include "model/KPServerSettings.h"
+#include "platform/Paths.h"
+#include "platform/ScratchFolder.h"
 #include "platform/TestSandbox.h"
+#include "platform/UserDefaults.h"
 #include "render/CairoRenderBackend.h"
 #include "render/DeviceView.h"
 #include "sdl/SdlHost.h"
 #include "ui/KPThemeManager.h"
+#include "zelvane/ZelvaneProgram.h"
 
 namespace {
 
@@ -478,17 +492,259 @@ void bareProgram(int frames) {
     }
 }
 
-void BM_ColdStartToFirstFrame(benchmark::State& state) {
-    ChildCost ours, bare;
-    for (auto _ : state) {
-        ours = inChild([] { oursProgram(1); });
-        bare = inChild([] { bareProgram(1); });
+// ---- The start -------------------------------------------------------------------------------
+
+struct StartCost {
+    double cpu = 0.0, wall = 0.0;  // seconds
+    bool reached = false;
+};
+
+// A data folder as a returning player's: the servers setting keeps the game offline, so no request
+// leaves the machine and the Play button comes at once, as without a network.
+class OfflineDataFolder {
+public:
+    OfflineDataFolder() {
+        plat::setDataDirectoryOverride(folder_.path());
+        plat::UserDefaults::standard().setObject(plat::Value(plat::Value::Map{{"offline", plat::Value(true)}}),
+                                                 zel::KPServerSettings::kSettingsKey);
+        plat::UserDefaults::standard().synchronize();
+        plat::setDataDirectoryOverride(std::nullopt);
     }
-    state.counters["ours_ms"] = ours.seconds * 1e3;
-    state.counters["bare_ms"] = bare.seconds * 1e3;
-    state.counters["ratio"] = ours.seconds / bare.seconds;
+    const std::string& path() const { return folder_.path(); }
+
+private:
+    plat::ScratchFolder folder_{"bench-start"};
+};
+
+std::string besideThisProgram(const std::string& name) {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
-BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Processor time a live process has used so far, its ended threads and the children it waited
+// for included (/proc: clock ticks).
+double processCpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::istringstream rest(text.substr(close + 2));
+    std::vector<std::string> fields;  // from the state, field 3
+    for (std::string field; rest >> field;) fields.push_back(field);
+    if (fields.size() < 15) return 0.0;
+    double ticks = 0.0;
+    for (int field = 11; field <= 14; ++field) ticks += std::stod(fields[static_cast<std::size_t>(field)]);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Starts the program (`argv`, with ZELVANE_DATA_DIR set to `dataFolder` and `extra` set) with its
+// stdout and stderr on a pipe and reads until a line holds `marker`: the processor and wall time
+// from the start to that line. The program then runs to its end.
+StartCost startUntilLine(const std::vector<std::string>& argv, const std::string& dataFolder, const std::string& marker,
+                         const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const double started = wallNow();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDERR_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        setenv("ZELVANE_DATA_DIR", dataFolder.c_str(), 1);
+        for (const auto& [name, value] : extra) setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> args;
+        for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(out[1]);
+    StartCost cost;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
+        if (cost.reached) continue;  // drained to the end
+        text.append(buffer, static_cast<std::size_t>(got));
+        const auto line = text.find(marker);
+        if (line == std::string::npos || text.find('\n', line) == std::string::npos) continue;
+        cost.wall = wallNow() - started;
+        // The program's own count at that moment; /proc's (in clock ticks) when it gives none.
+        const auto end = text.find(" ms of processor time", line);
+        const auto begin = end != std::string::npos ? text.rfind(' ', end - 1) + 1 : std::string::npos;
+        cost.cpu = end != std::string::npos ? std::stod(text.substr(begin, end - begin)) / 1e3 : processCpuSeconds(child);
+        cost.reached = true;
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return cost;
+}
+
+// Runs `work` in a child process; what it returns comes back through a pipe.
+StartCost inChildReporting(const std::function<StartCost()>& work) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        const StartCost cost = work();
+        [[maybe_unused]] const auto written = write(out[1], &cost, sizeof cost);
+        _exit(0);
+    }
+    close(out[1]);
+    StartCost cost;
+    if (read(out[0], &cost, sizeof cost) != static_cast<ssize_t>(sizeof cost)) cost = {};
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return cost;
+}
+
+void reportStart(benchmark::State& state, const std::vector<StartCost>& ours, const std::vector<StartCost>& bare) {
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    std::vector<double> oursCpu, bareCpu, oursWall, bareWall;
+    for (const auto& run : ours) oursCpu.push_back(run.cpu), oursWall.push_back(run.wall);
+    for (const auto& run : bare) bareCpu.push_back(run.cpu), bareWall.push_back(run.wall);
+    state.counters["ours_ms"] = median(oursCpu) * 1e3;
+    state.counters["bare_ms"] = median(bareCpu) * 1e3;
+    state.counters["ratio"] = median(oursCpu) / std::max(median(bareCpu), 1e-9);
+    state.counters["ours_wall_ms"] = median(oursWall) * 1e3;
+    state.counters["bare_wall_ms"] = median(bareWall) * 1e3;
+    state.counters["wall_ratio"] = median(oursWall) / std::max(median(bareWall), 1e-9);
+}
+
+constexpr int kStartRuns = 5;
+
+// Exec to the first frame: `zelvane` as a player starts it, on a warm data folder and file cache
+// (one start beforehand), against bench_bare_window; each side's processor time (median of the
+// runs, taken alternately) up to the line it logs at its first presented frame.
+void BM_ExecToFirstFrame(benchmark::State& state) {
+    const OfflineDataFolder data;
+    const std::vector<std::string> game{besideThisProgram("zelvane"), "--frames", "1"};
+    const std::vector<std::string> bare{besideThisProgram("bench_bare_window"), "1"};
+    std::vector<StartCost> ours, bares;
+    for (auto _ : state) {
+        startUntilLine(game, data.path(), "first frame shown");
+        startUntilLine(bare, data.path(), "first frame shown");
+        for (int run = 0; run < kStartRuns; ++run) {
+            ours.push_back(startUntilLine(game, data.path(), "first frame shown"));
+            bares.push_back(startUntilLine(bare, data.path(), "first frame shown"));
+        }
+    }
+    if (std::any_of(ours.begin(), ours.end(), [](const StartCost& c) { return !c.reached; }) ||
+        std::any_of(bares.begin(), bares.end(), [](const StartCost& c) { return !c.reached; })) {
+        state.SkipWithError("a program did not show its first frame (is `zelvane` built beside the benchmark?)");
+        return;
+    }
+    reportStart(state, ours, bares);
+}
+BENCHMARK(BM_ExecToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The play command on a warm build: scripts/play.sh (its package check, its build's check, then the
+// game) with this benchmark's build folder as its own, to the game's first frame, against the bare
+// window program started directly. The build folder should be the one the play command made
+// (Ninja's check of a build with nothing to do takes a fraction of a second; Make's many seconds).
+void BM_PlayCommandToFirstFrame(benchmark::State& state) {
+    const OfflineDataFolder data;
+    const std::string buildFolder = std::filesystem::path(besideThisProgram("")).parent_path().parent_path().string();
+    const std::vector<std::string> play{"/bin/bash", std::string(ZEL_SOURCE_DIR) + "/scripts/play.sh", "--frames", "1"};
+    const std::vector<std::string> bare{besideThisProgram("bench_bare_window"), "1"};
+    const std::vector<std::pair<std::string, std::string>> env{{"ZEL_BUILD_DIR", buildFolder}};
+    std::vector<StartCost> ours, bares;
+    for (auto _ : state) {
+        startUntilLine(play, data.path(), "first frame shown", env);
+        for (int run = 0; run < kStartRuns; ++run) {
+            ours.push_back(startUntilLine(play, data.path(), "first frame shown", env));
+            bares.push_back(startUntilLine(bare, data.path(), "first frame shown"));
+        }
+    }
+    if (std::any_of(ours.begin(), ours.end(), [](const StartCost& c) { return !c.reached; })) {
+        state.SkipWithError("the play command showed no first frame");
+        return;
+    }
+    reportStart(state, ours, bares);
+}
+BENCHMARK(BM_PlayCommandToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Whether a tap on the home scene's Play button now would be taken: a finger put down on it and
+// cancelled at once (the button never fires).
+bool playTakesATap(const fw::Scene& scene) {
+    const auto play = scene.getChildByName("playNowBtn", true);
+    if (!play || !play->isVisible()) return false;
+    const auto button = std::dynamic_pointer_cast<fw::Button>(play);
+    if (!button) return false;
+    const fw::Vec2 centre = play->convertToWorldSpace({play->contentSize().width / 2.0f, play->contentSize().height / 2.0f});
+    fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
+    constexpr int kProbeFinger = 97;
+    touches.touchBegan(kProbeFinger, centre);
+    const bool taken = button->isTracking();
+    touches.touchCancelled(kProbeFinger, centre);
+    return taken;
+}
+
+// The game's windowed run from its start (video, window, services, launch, home scene) to the
+// end of the first frame at which Play takes a tap: the probe runs in each frame's update, before
+// its drawing, so the cost is read in the next frame's update, once that frame was presented (its
+// wall time may hold part of one frame interval of waiting).
+StartCost oursToHomeInteractive(const std::string& dataFolder) {
+    setenv("ZELVANE_DATA_DIR", dataFolder.c_str(), 1);
+    std::string error;
+    auto options = zelvane::parseZelvaneOptions({"--frames", "240"}, error);
+    if (!options) return {};
+    StartCost cost;
+    bool takesTaps = false;
+    const double cpu0 = cpuSeconds(), wall0 = wallNow();
+    zelvane::runWindowed(*options, plat::now(), [&](fw::Scene& scene) {
+        scene.schedule("bench tap probe", [&cost, &takesTaps, &scene, cpu0, wall0](double) {
+            if (cost.reached) return;
+            if (takesTaps) {
+                cost = {cpuSeconds() - cpu0, wallNow() - wall0, true};
+                return;
+            }
+            takesTaps = playTakesATap(scene);
+        });
+    });
+    return cost;
+}
+
+// A bare SDL window's start: video, the window, the renderer and its first presented frame.
+StartCost bareToFirstFrame() {
+    const double cpu0 = cpuSeconds(), wall0 = wallNow();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    const render::DeviceView view = render::DeviceView::forClass(kDevice);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view.pixelsWide(),
+                                          view.pixelsHigh(), SDL_WINDOW_SHOWN);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    SDL_SetRenderDrawColor(renderer, 254, 242, 220, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    return {cpuSeconds() - cpu0, wallNow() - wall0, renderer != nullptr};
+}
+
+void BM_WindowToHomeInteractive(benchmark::State& state) {
+    const OfflineDataFolder data;
+    std::vector<StartCost> ours, bares;
+    for (auto _ : state) {
+        inChildReporting([&] { return oursToHomeInteractive(data.path()); });  // a warm data folder
+        for (int run = 0; run < kStartRuns; ++run) {
+            ours.push_back(inChildReporting([&] { return oursToHomeInteractive(data.path()); }));
+            bares.push_back(inChildReporting(bareToFirstFrame));
+        }
+    }
+    if (std::any_of(ours.begin(), ours.end(), [](const StartCost& c) { return !c.reached; })) {
+        state.SkipWithError("the home scene's Play button never took a tap");
+        return;
+    }
+    reportStart(state, ours, bares);
+}
+BENCHMARK(BM_WindowToHomeInteractive)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryOver300Frames(benchmark::State& state) {
     ChildCost ours, bare;

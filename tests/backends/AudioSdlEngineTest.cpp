@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "fw/ResourceLocator.h"
 #include "platform/Log.h"
@@ -38,6 +39,27 @@ protected:
     plat::LogCapture log_;
     std::unique_ptr<sdl::SdlAudioEngine> engine_;
 };
+
+// The window's first frame does not wait for the sound system: the device is opened on another
+// thread, and the first call that needs it waits for that.
+TEST(SdlAudioEngineWithoutADevice, IsOpenedOffTheCallingThreadAndTheFirstCallWaitsForIt) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string restore = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-sound-device", 1);
+    std::thread::id warnedFrom;
+    const auto before = plat::setLogSink([&](plat::LogLevel level, const std::string&) {
+        if (level == plat::LogLevel::Warning) warnedFrom = std::this_thread::get_id();
+    });
+    {
+        sdl::SdlAudioEngine engine;
+        EXPECT_FALSE(engine.isOpen());
+        EXPECT_NE(warnedFrom, std::thread::id()) << "isOpen() waited for the opening to end";
+        EXPECT_NE(warnedFrom, std::this_thread::get_id());
+    }
+    plat::setLogSink(before);
+    if (previous) setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
 
 TEST(SdlAudioEngineWithoutADevice, IsOneWarningAndTheGameRunsSilent) {
     const char* previous = std::getenv("SDL_AUDIODRIVER");

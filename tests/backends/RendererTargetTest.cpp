@@ -1,14 +1,15 @@
 // A renderer's textures from frame to frame: uploads, tinted copies and vector pictures are kept
 // while used, dropped when unused for long, and rebuilt after the renderer lost them; the path a
 // sprite takes (plain copy, flipped copy or geometry) does not change where it lands; sprites
-// turned, skewed or mirrored and scaled are painted as Cairo paints them, and their pictures kept
-// only while they stay the same.
+// turned, skewed or mirrored and scaled take Cairo's bilinear colours with each edge pixel covered
+// by its exact share of the outline, and their pictures are kept only while they stay the same.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -325,7 +326,7 @@ TEST_F(RendererTargetTest, AStencilClipIsCompositedAgainOnlyWhenItsCallsChange) 
     }
 }
 
-// ---- Sprites turned, skewed or mirrored and scaled (painted by Cairo on the software renderer) ----
+// ---- Sprites turned, skewed or mirrored and scaled (painted into pictures on the software renderer) ----
 
 namespace {
 
@@ -352,9 +353,49 @@ void drawSprite(fw::Canvas& canvas, const fw::Texture& texture, const fw::Rect& 
                        s.additive ? fw::BlendMode::Additive : fw::BlendMode::Normal);
 }
 
-// What Cairo makes of the sprite by itself on a width x height target at one pixel a point, y up:
-// the image filtered bilinearly, its outline antialiased, its channels multiplied by the tint,
-// over `under` (premultiplied ARGB, as the frames are).
+// The corners of the sprite's destination on a target `height` pixels high at one pixel a point
+// (x right, y down), in order round the outline.
+std::array<fw::Vec2, 4> outlineOnTarget(const Sprite& s, int height) {
+    const fw::Rect& d = s.destination;
+    std::array<fw::Vec2, 4> corners = {fw::Vec2{d.minX(), d.minY()}, fw::Vec2{d.maxX(), d.minY()},
+                                       fw::Vec2{d.maxX(), d.maxY()}, fw::Vec2{d.minX(), d.maxY()}};
+    for (auto& c : corners) {
+        const fw::Vec2 p = s.transform.apply(c);
+        c = {p.x, static_cast<float>(height) - p.y};
+    }
+    return corners;
+}
+
+// The share of the pixel at (x, y) that the outline covers, integrated over 256 rows down the
+// pixel: on each row the outline's exact span across it.
+double coverageOf(const std::array<fw::Vec2, 4>& outline, int x, int y) {
+    const auto beyond = [&](auto side) { return std::all_of(outline.begin(), outline.end(), side); };
+    if (beyond([&](fw::Vec2 p) { return p.x <= x; }) || beyond([&](fw::Vec2 p) { return p.x >= x + 1; }) ||
+        beyond([&](fw::Vec2 p) { return p.y <= y; }) || beyond([&](fw::Vec2 p) { return p.y >= y + 1; })) {
+        return 0.0;
+    }
+    constexpr int kRows = 256;
+    double covered = 0.0;
+    for (int row = 0; row < kRows; ++row) {
+        const double rowY = y + (row + 0.5) / kRows;
+        double from = 1e9, to = -1e9;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const fw::Vec2 p = outline[i], q = outline[(i + 1) % outline.size()];
+            if ((p.y - rowY) * (q.y - rowY) > 0.0 || p.y == q.y) continue;
+            const double across = p.x + (rowY - p.y) / (q.y - p.y) * (q.x - p.x);
+            from = std::min(from, across);
+            to = std::max(to, across);
+        }
+        covered += std::max(0.0, std::min(to, x + 1.0) - std::max(from, static_cast<double>(x)));
+    }
+    return covered / kRows;
+}
+
+// What the sprite should make of `under` (premultiplied ARGB, as the frames are) on a width x
+// height target at one pixel a point, y up: the colours are Cairo's bilinear filter of the image
+// (edge pixels repeated outward) with its channels multiplied by the tint and at the tint's
+// opacity; each pixel takes them in the share of its area the sprite's outline covers (Cairo's
+// own antialiasing samples that share coarsely, up to 6 % off), then goes over or adds to `under`.
 fw::PixelBuffer cairoReference(fw::PixelBuffer image, const Sprite& s, fw::PixelBuffer under) {
     for (auto& p : image.pixels) {
         const Argb c = unpack(p);
@@ -365,7 +406,8 @@ fw::PixelBuffer cairoReference(fw::PixelBuffer image, const Sprite& s, fw::Pixel
         return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.pixels.data()), CAIRO_FORMAT_ARGB32,
                                                    b.width, b.height, b.strideBytes());
     };
-    cairo_surface_t* target = surfaceOf(under);
+    fw::PixelBuffer colours(under.width, under.height);
+    cairo_surface_t* target = surfaceOf(colours);
     cairo_surface_t* source = surfaceOf(image);
     cairo_t* cr = cairo_create(target);
     cairo_translate(cr, 0, under.height);
@@ -387,13 +429,25 @@ fw::PixelBuffer cairoReference(fw::PixelBuffer image, const Sprite& s, fw::Pixel
     cairo_set_source_surface(cr, source, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, s.additive ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
-    cairo_rectangle(cr, 0, 0, image.width, image.height);
-    cairo_clip(cr);
     cairo_paint_with_alpha(cr, s.tint.a);
     cairo_destroy(cr);
     cairo_surface_destroy(source);
     cairo_surface_destroy(target);
+
+    const auto outline = outlineOnTarget(s, under.height);
+    for (int y = 0; y < under.height; ++y) {
+        for (int x = 0; x < under.width; ++x) {
+            const double share = coverageOf(outline, x, y);
+            const Argb c = unpack(colours.at(x, y));
+            const Argb d = unpack(under.at(x, y));
+            const auto shown = [share](int channel) { return channel * share; };
+            const double keep = s.additive ? 1.0 : 1.0 - shown(c.a) / 255.0;
+            const auto mix = [&](int top, int below) {
+                return static_cast<int>(std::lround(std::min(255.0, shown(top) + below * keep)));
+            };
+            under.at(x, y) = pack({s.additive ? d.a : mix(c.a, d.a), mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b)});
+        }
+    }
     return under;
 }
 
@@ -451,6 +505,44 @@ TEST_F(RendererTargetTest, TurnedSkewedAndNestedSpritesMatchCairoWithSoftEdges) 
         EXPECT_GT(pixelsApart(ours, frame([](fw::Canvas&) {}), 0), 20);
         if (c.background.a == 0 && c.sprite.tint.a == 1) {
             EXPECT_GT(softPixels(ours), 8) << "no antialiased outline";
+        }
+    }
+}
+
+TEST_F(RendererTargetTest, SpritesAtEveryAngleMirroredTintedFadedOrAddedMatchTheFilteredReference) {
+    // Whole turns, quarter turns and the angles between, each drawn plainly, mirrored, tinted at
+    // part opacity, added to a grey ground, and mirrored the other way while scaled; the upright
+    // and half-turned ones at their size land on whole pixels and take the copy paths.
+    auto ramp = fw::Texture::create(rampPixels());
+    const fw::Rect whole(0, 0, 6, 5);
+    const fw::Color4F grey{0.25f, 0.25f, 0.25f, 1};
+    struct Variant {
+        const char* name;
+        fw::Rect destination;
+        bool flipX = false, flipY = false;
+        fw::Color4F tint{1, 1, 1, 1};
+        bool additive = false;
+    };
+    const Variant variants[] = {
+        {"plain", {-3, -2.5f, 6, 5}},
+        {"mirrored", {-3, -2.5f, 6, 5}, true},
+        {"tinted at part opacity", {-3, -2.5f, 6, 5}, false, false, {0.3f, 0.9f, 0.6f, 0.55f}},
+        {"added", {-3, -2.5f, 6, 5}, false, false, {1, 1, 1, 0.8f}, true},
+        {"mirrored and scaled", {-5.1f, -4.25f, 10.2f, 8.5f}, false, true},
+    };
+    constexpr float kDegree = 3.14159265358979f / 180.0f;
+    for (const int degrees : {0, 15, 30, 45, 60, 90, 120, 135, 180, 210, 270, 300, 333, 360}) {
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(std::string(v.name) + " at " + std::to_string(degrees));
+            const Sprite sprite{fw::AffineTransform::translation(20, 15.5f).after(fw::AffineTransform::rotation(degrees * kDegree)),
+                                v.destination, v.flipX, v.flipY, v.tint, v.additive};
+            const fw::PixelBuffer ours = frame([&](fw::Canvas& canvas) {
+                if (v.additive) canvas.clear(grey);
+                drawSprite(canvas, *ramp, whole, sprite);
+            });
+            const fw::PixelBuffer reference =
+                cairoReference(rampPixels(), sprite, solid(kWidth, kHeight, v.additive ? Argb{255, 64, 64, 64} : kClear));
+            EXPECT_EQ(pixelsApart(ours, reference, 3), 0);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <utility>
 #include <thread>
@@ -20,8 +21,10 @@
 #include "fw/Scene.h"
 #include "fw/TouchDispatcher.h"
 #include "fw/TouchHandler.h"
+#include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "render/CairoRenderBackend.h"
+#include "sdl/RendererChoice.h"
 #include "sdl/SdlHost.h"
 
 namespace {
@@ -65,6 +68,17 @@ void pushMotion(SDL_Window* window, int x, int y) {
     event.motion.x = x;
     event.motion.y = y;
     SDL_PushEvent(&event);
+}
+
+// Whether an OpenGL library is mapped into this process.
+bool openGlLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* library : {"libGL.so", "libGLX", "libEGL", "swrast_dri", "libLLVM"}) {
+            if (line.find(library) != std::string::npos) return true;
+        }
+    }
+    return false;
 }
 
 class SdlHostWindowTest : public ::testing::Test {
@@ -286,6 +300,44 @@ TEST_F(SdlHostWindowTest, AMovingPictureStaysRightThroughResizingMinimisingAndRe
     const std::vector<std::pair<std::string, int>> expected = {{"moving", 0}, {"resized back", 0}, {"restored", 0}};
     EXPECT_EQ(looks, expected);
     EXPECT_GT(host.framesPresented(), 30u);
+}
+
+// Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the
+// first frame; without a graphics device the window neither draws nor shows its frames through it.
+TEST_F(SdlHostWindowTest, WithoutAGraphicsDeviceTheWindowNeverStartsOpenGl) {
+    if (sdl::hasGraphicsDevice()) GTEST_SKIP() << "this machine has a graphics device";
+    if (openGlLoaded()) GTEST_SKIP() << "an earlier test in this process loaded OpenGL";
+    if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER"); driver && *driver) GTEST_SKIP() << "a renderer is asked for";
+    fw::Application::resetShared();
+    sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 2});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    host.run();
+    EXPECT_GE(host.framesPresented(), 1u);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(host.window()), &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    EXPECT_FALSE(openGlLoaded());
+}
+
+// The start-up benchmark waits for this line; a player reading the log sees how long the window
+// stayed empty.
+TEST_F(SdlHostWindowTest, TheFirstPresentedFrameIsLoggedOnce) {
+    fw::Application::resetShared();
+    sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 3});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    auto scene = fw::Scene::create();
+    auto square = fw::LayerColor::create({200, 40, 40}, 1.0f, {20.0f, 20.0f});
+    scene->addChild(square);
+    // The square moves, so each of the three frames is presented.
+    scene->schedule("moves", [&square](double) { square->setPositionX(square->positionX() + 1.0f); });
+    fw::Director::shared().runWithScene(scene);
+    plat::LogCapture log;
+    host.run();
+    EXPECT_EQ(host.framesPresented(), 3u);
+    int lines = 0;
+    for (const auto& line : log.lines()) lines += line.text.find("sdl: first frame shown") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

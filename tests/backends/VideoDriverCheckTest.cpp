@@ -60,6 +60,11 @@ TEST(VideoDriverCheck, WithoutADisplayTheWindowDoesNotOpenAndTheMessageNamesHead
 
 }  // namespace
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/ScratchFolder.h"
 #include "sdl/RendererChoice.h"
 
 namespace {
@@ -83,6 +88,38 @@ TEST(RendererChoice, AProcessorRasteriserGivesWayToTheSoftwareRendererUnlessOneI
         SCOPED_TRACE(std::string(c.glRenderer) + " asked " + (c.requested ? c.requested : "(none)"));
         EXPECT_EQ(sdl::prefersSoftwareRenderer(c.glRenderer, c.requested), c.software);
     }
+}
+
+TEST(RendererChoice, OnlyAGraphicsDeviceOrAnAskedRendererIsWorthAnOpenGlStart) {
+    struct Case {
+        std::vector<const char*> files;  // device files, relative to the devices folder
+        bool graphicsDevice;
+    };
+    const Case cases[] = {
+        {{}, false},                                     // a container without devices
+        {{"null", "tty0", "nvidiactl"}, false},           // the NVIDIA control node is no GPU
+        {{"dri/by-path"}, false},                        // a DRM folder without nodes
+        {{"dri/renderD128"}, true},
+        {{"dri/card0"}, true},
+        {{"nvidia0", "nvidiactl"}, true},
+    };
+    for (const Case& c : cases) {
+        plat::ScratchFolder devices("dev");
+        std::string listed;
+        for (const char* file : c.files) {
+            const auto path = std::filesystem::path(devices.path()) / file;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path).put('\n');
+            listed += std::string(file) + " ";
+        }
+        SCOPED_TRACE(listed);
+        EXPECT_EQ(sdl::hasGraphicsDevice(devices.path()), c.graphicsDevice);
+        EXPECT_EQ(sdl::triesAcceleratedRenderer(sdl::hasGraphicsDevice(devices.path()), nullptr), c.graphicsDevice);
+        // A renderer named in SDL_RENDER_DRIVER is always tried; an empty setting names none.
+        EXPECT_TRUE(sdl::triesAcceleratedRenderer(sdl::hasGraphicsDevice(devices.path()), "opengl"));
+        EXPECT_EQ(sdl::triesAcceleratedRenderer(sdl::hasGraphicsDevice(devices.path()), ""), c.graphicsDevice);
+    }
+    EXPECT_FALSE(sdl::hasGraphicsDevice("/no/such/folder"));
 }
 
 }  // namespace

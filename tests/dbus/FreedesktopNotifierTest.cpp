@@ -21,6 +21,7 @@
 
 #include "dbus/FreedesktopNotifier.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ScratchFolder.h"
 #include "platform/TestSandbox.h"
@@ -246,6 +247,21 @@ TEST_F(FreedesktopNotifierTest, WithoutTheServiceOrWithoutABusNothingIsShown) {
     dbus::FreedesktopNotifier noBus("unix:path=" + plat::joinPath(empty.path(), "no-bus"));
     EXPECT_FALSE(noBus.available());
     EXPECT_FALSE(noBus.show("Zelvane", "no bus"));
+}
+
+// Every start and return asks for the notification settings several times; without a session bus
+// each try would start D-Bus's autolaunch helper again.
+TEST(FreedesktopNotifierWithoutBus, AnUnreachableBusIsTriedOnceAndSaidOnce) {
+    plat::ScratchFolder empty;
+    dbus::FreedesktopNotifier noBus("unix:path=" + plat::joinPath(empty.path(), "no-bus"));
+    plat::LogCapture log;
+    EXPECT_FALSE(noBus.available());
+    EXPECT_FALSE(noBus.available());
+    EXPECT_FALSE(noBus.show("Zelvane", "no bus"));
+    EXPECT_FALSE(noBus.close(1));
+    std::size_t tries = 0;
+    for (const auto& line : log.lines()) tries += line.text.find("no session bus") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(tries, 1u);
 }
 
 TEST_F(FreedesktopNotifierTest, TheLivesNotificationReachesTheServiceWhenDueAndIsClosedWhenCancelled) {

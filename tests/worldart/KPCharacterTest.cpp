@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "WorldTestSupport.h"
+#include "fw/ResourceLocator.h"
+#include "fw/TextureCache.h"
 #include "platform/Random.h"
 #include "platform/RunLoop.h"
 #include "worldart/KPNerys.h"
@@ -70,6 +72,29 @@ TEST_F(KPCharacterTest, ABlinkOnlyCharacterNeverIdlesOrLooks) {
     EXPECT_EQ(nerys->animationsStarted(), 0);
     nerys->playBlink();
     EXPECT_EQ(nerys->animationsStarted(), 1);
+}
+
+// The home scene makes both characters before its first frame, which shows only their first idle
+// frame: the blink and look pictures wait until the random loop first plays them.
+TEST_F(KPCharacterTest, OnlyTheIdlePictureIsDecodedBeforeItsMotionPlays) {
+    const auto decoded = [](const char* picture) {
+        const auto where = fw::ResourceLocator::shared().resolve(picture);
+        return where && fw::TextureCache::shared().textureForKey(where->name) != nullptr;
+    };
+    const auto nerys = onStage(zel::KPNerys::create());
+    harness->step(1);
+    EXPECT_TRUE(decoded("Nerys_Idle.png"));
+    EXPECT_FALSE(decoded("Nerys_Blink.png"));
+    EXPECT_FALSE(decoded("Nerys_Look.png"));
+
+    nerys->playBlink();
+    EXPECT_TRUE(decoded("Nerys_Blink.png"));
+    EXPECT_FALSE(decoded("Nerys_Look.png"));
+    harness->step(60);
+    nerys->playLook();
+    EXPECT_TRUE(decoded("Nerys_Look.png"));
+    nerys->playIdle();
+    EXPECT_EQ(nerys->animationsStarted(), 3);
 }
 
 TEST_F(KPCharacterTest, EachHatRequestWithNoAddsAHatAndYesAddsNone) {

@@ -47,17 +47,29 @@ void KPCharacter::showFirstFrame(const std::string& motion) {
 
 void KPCharacter::initCharacter() {
     auto& frames = fw::SpriteFrameCache::shared();
-    for (const char* motion : kMotions) frames.addSpriteFramesWithFile(sheetName(name_, motion));
+    frames.addSpriteFramesWithFile(sheetName(name_, "Idle"));
+    frames.addSpriteFramesWithFileWhenNeeded(sheetName(name_, "Blink"));
+    frames.addSpriteFramesWithFileWhenNeeded(sheetName(name_, "Look"));
     showFirstFrame("Idle");
-    blinkFrames_ = framesOf("Blink", kBlinkFrames);
-    idleFrames_ = framesOf("Idle", motionFrames_);
-    lookFrames_ = framesOf("Look", motionFrames_);
 }
 
 void KPCharacter::initWithBlinkingAbilityOnly() {
+    blinkOnly_ = true;
     fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheetName(name_, "Blink"));
     showFirstFrame("Blink");
-    blinkFrames_ = framesOf("Blink", kBlinkFrames);
+}
+
+const std::vector<std::shared_ptr<fw::SpriteFrame>>& KPCharacter::framesFor(Motion motion) {
+    static const std::vector<std::shared_ptr<fw::SpriteFrame>> kNone;
+    if (blinkOnly_ && motion != Motion::Blink) return kNone;
+    auto& frames = frames_[static_cast<int>(motion)];
+    if (!frames.empty()) return frames;
+    switch (motion) {
+        case Motion::Blink: frames = framesOf("Blink", kBlinkFrames); break;
+        case Motion::Idle: frames = framesOf("Idle", motionFrames_); break;
+        case Motion::Look: frames = framesOf("Look", motionFrames_); break;
+    }
+    return frames;
 }
 
 void KPCharacter::addHat(bool skip) {
@@ -68,15 +80,17 @@ void KPCharacter::addHat(bool skip) {
     ++hatCount_;
 }
 
-void KPCharacter::play(const std::vector<std::shared_ptr<fw::SpriteFrame>>& frames) {
-    if (!body_ || frames.empty()) return;
+void KPCharacter::play(Motion motion) {
+    if (!body_) return;
+    const auto& frames = framesFor(motion);
+    if (frames.empty()) return;
     ++animationsStarted_;
     body_->runAction(fw::Animate::create(fw::Animation::create(frames, kFrameSeconds)));
 }
 
-void KPCharacter::playBlink() { play(blinkFrames_); }
-void KPCharacter::playIdle() { play(idleFrames_); }
-void KPCharacter::playLook() { play(lookFrames_); }
+void KPCharacter::playBlink() { play(Motion::Blink); }
+void KPCharacter::playIdle() { play(Motion::Idle); }
+void KPCharacter::playLook() { play(Motion::Look); }
 
 void KPCharacter::playRandomSequence() { loopAnimation(Loop::Random); }
 void KPCharacter::playBlinkSequence() { loopAnimation(Loop::Blink); }
@@ -121,9 +135,7 @@ void KPCharacter::randomAnimation() {
 }
 
 void KPCharacter::onExit() {
-    blinkFrames_.clear();
-    idleFrames_.clear();
-    lookFrames_.clear();
+    for (auto& frames : frames_) frames.clear();
     auto& frames = fw::SpriteFrameCache::shared();
     auto& textures = fw::TextureCache::shared();
     for (const char* motion : kMotions) {

@@ -27,6 +27,7 @@ FreedesktopNotifier::~FreedesktopNotifier() { dropConnection(); }
 
 GDBusConnection* FreedesktopNotifier::connection() {
     if (connection_) return connection_;
+    if (unreachable_) return nullptr;
     GError* error = nullptr;
     if (busAddress_) {
         const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -35,9 +36,14 @@ GDBusConnection* FreedesktopNotifier::connection() {
     } else {
         connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     }
-    if (!connection_) plat::logWarning("notifications: no session bus: {}", takeMessage(error));
+    if (!connection_) {
+        plat::logWarning("notifications: no session bus: {}", takeMessage(error));
+        unreachable_ = !everConnected_;
+        return nullptr;
+    }
+    everConnected_ = true;
     // A bus that goes away must not end the game.
-    if (connection_) g_dbus_connection_set_exit_on_close(connection_, FALSE);
+    g_dbus_connection_set_exit_on_close(connection_, FALSE);
     return connection_;
 }
 

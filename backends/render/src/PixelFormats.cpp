@@ -49,16 +49,4 @@ std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, i
     return out;
 }
 
-fw::PixelBuffer tintedRegion(const fw::PixelBuffer& image, int x, int y, int w, int h, std::uint32_t tint) {
-    fw::PixelBuffer out(w, h);
-    const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
-    for (int row = 0; row < h; ++row) {
-        for (int col = 0; col < w; ++col) {
-            const std::uint32_t p = image.at(x + col, y + row);
-            out.at(col, row) = tinted ? tintedPixel(p, tint) : p;
-        }
-    }
-    return out;
-}
-
 }  // namespace render

@@ -23,8 +23,4 @@ std::uint32_t premultiplied(std::uint32_t pixel);
 std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
                                           std::uint32_t tint = 0xFFFFFFu, std::uint8_t opacity = 255);
 
-// The region (x, y, w, h) of the image as an image of its own, premultiplied, each colour channel
-// multiplied by `tint` as straightRegion does it.
-fw::PixelBuffer tintedRegion(const fw::PixelBuffer& image, int x, int y, int w, int h, std::uint32_t tint);
-
 }  // namespace render

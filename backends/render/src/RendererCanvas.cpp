@@ -6,6 +6,7 @@
 
 #include "PixelFormats.h"
 #include "RenderLog.h"
+#include "TurnedSpriteRaster.h"
 
 namespace render {
 namespace {
@@ -77,6 +78,7 @@ RendererCanvas::~RendererCanvas() {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
+    store_.endFrame();
 }
 
 // ---- State ----------------------------------------------------------------------------------
@@ -435,11 +437,18 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     appendBytes(key, &colour, sizeof colour);
     const PixelBox onTarget = pictureOnTarget(box, key);
     if (onTarget.empty()) return;
-    SDL_Texture* picture = store_.spritePicture(key, [&] {
-        fw::PixelBuffer image = tintedRegion(texture.pixels(), region.x, region.y, region.w, region.h, tint);
-        return paintInBox(onTarget, m, [&](cairo_t* cr) { paintImage(cr, image, opacity / 255.0); });
+    const TurnedSpriteRaster raster{&texture.pixels(), {region.x, region.y, region.w, region.h},
+                                    {m.a, m.b, m.c, m.d, m.tx - onTarget.x, m.ty - onTarget.y}, tint, opacity};
+    SDL_Texture* picture = store_.spritePicture(key, onTarget.w, onTarget.h, [&](std::uint32_t* out, int pitchWords) {
+        raster.paint(out, onTarget.w, onTarget.h, pitchWords);
     });
-    if (picture != nullptr) copyPicture(picture, onTarget, additive);
+    if (picture == nullptr) return;
+    SDL_SetTextureBlendMode(picture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    const SDL_Rect source{0, 0, onTarget.w, onTarget.h};
+    const SDL_Rect destination{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
+    SDL_RenderCopy(renderer_, picture, &source, &destination);
 }
 
 void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {

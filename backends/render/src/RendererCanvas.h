@@ -16,10 +16,11 @@
 // miss the visible part of the target are skipped before any work.
 //
 // The software renderer's geometry call samples the nearest pixel and leaves jagged edges. There a
-// turned or skewed sprite, or a mirrored and scaled one, is painted by Cairo through its full
-// transform (bilinear, edge pixels repeated so nothing beyond its region is sampled, antialiased
-// outline) with its tint and opacity into a picture of its pixel box, kept while it is drawn frame
-// after frame, and copied with the sprite's blend mode. A sprite mirrored at its size needs no
+// turned or skewed sprite, or a mirrored and scaled one, is painted through its full transform
+// (TurnedSpriteRaster: bilinear, edge pixels repeated so nothing beyond its region is sampled,
+// antialiased outline, as Cairo paints it) with its tint and opacity straight into a streaming
+// texture of its pixel box, kept while it is drawn frame after frame, and copied with the sprite's
+// blend mode; a spinning sprite paints over the texture of a picture that went. A sprite mirrored at its size needs no
 // filtering: it is flipped as it is copied, onto the pixels its unmirrored copy would take.
 //
 // Vector content (polygons, segments, dots, gradients, rectangles under a turned transform) is
@@ -123,8 +124,8 @@ private:
     // copy; false when there is none (yet) and the sprite takes the usual path.
     bool drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
                         std::uint32_t tint, std::uint8_t opacity, bool additive);
-    // On the software renderer: the region of the texture through imageToPixels, painted by Cairo
-    // with its tint (0xRRGGBB) and opacity into a kept picture of `box`, the pixels it covers.
+    // On the software renderer: the region of the texture through imageToPixels, painted with its
+    // tint (0xRRGGBB) and opacity into a kept picture of `box`, the pixels it covers.
     void paintSprite(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels, const PixelBox& box,
                      std::uint32_t tint, std::uint8_t opacity, bool additive);
     // A picture that reaches past the target's edge, when it is at most kWholePictureTargets times

@@ -128,23 +128,4 @@ void paintDot(cairo_t* cr, fw::Vec2 centre, float radius, fw::Color4F color) {
     cairo_fill(cr);
 }
 
-void paintImage(cairo_t* cr, fw::PixelBuffer& image, double opacity) {
-    SurfacePtr source(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
-                                                          CAIRO_FORMAT_ARGB32, image.width, image.height,
-                                                          image.strideBytes()));
-    cairo_set_source_surface(cr, source.get(), 0.0, 0.0);
-    cairo_pattern_t* pattern = cairo_get_source(cr);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_paint_with_alpha(cr, std::clamp(opacity, 0.0, 1.0));
-    // Then only what the image's rectangle covers stays: the same as painting through an
-    // antialiased clip, and for a small sprite a third cheaper.
-    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-    cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 0.0, 0.0, image.width, image.height);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-}
-
 }  // namespace render

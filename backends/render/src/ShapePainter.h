@@ -47,9 +47,5 @@ void paintPolygon(cairo_t* cr, const std::vector<fw::Vec2>& points, fw::Color4F 
                   fw::Color4F border);
 void paintSegment(cairo_t* cr, fw::Vec2 from, fw::Vec2 to, float radius, fw::Color4F color);
 void paintDot(cairo_t* cr, fw::Vec2 centre, float radius, fw::Color4F color);
-// The image (premultiplied) over the rectangle (0, 0)-(width, height), sampled bilinearly with its
-// edge pixels repeated outward (nothing beyond the image is ever sampled), its outline antialiased,
-// at `opacity` (0..1).
-void paintImage(cairo_t* cr, fw::PixelBuffer& image, double opacity);
 
 }  // namespace render

@@ -9,8 +9,10 @@
 //     to its sizes draws plain copies while a one-off zoom keeps nothing;
 //   - what each drawn region covers (see Coverage);
 //   - pictures: vector content rasterised once by Cairo and drawn as a texture until it changes;
-//   - sprite pictures: sprites Cairo painted through a turned or skewed transform (software
-//     renderer), held only while drawn in one of the last two frames;
+//   - sprite pictures: sprites painted through a turned or skewed transform (software renderer),
+//     held only while drawn in one of the last two frames; the streaming texture of one that goes
+//     is painted over by the next one that fits it within the same frame, so a spinning sprite
+//     makes no texture per frame;
 //   - layer textures the size of the target for stencil clipping, reused frame after frame;
 //   - composited stencil clips, each kept with the calls that drew it while the same calls come
 //     again (at most kMaxComposites; one not drawn in the last two frames goes).
@@ -73,10 +75,14 @@ public:
     // The same, with what the picture covers: its visible box, and `opaque` when every pixel of
     // that box has full alpha (such a part may be written without blending).
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw, Coverage& coverage);
-    // The sprite picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
-    // A sprite that spins, fades or moves by parts of a pixel asks for a new one every frame: those
-    // go as soon as two frames passed without them, so they never pile up.
-    SDL_Texture* spritePicture(const std::string& key, const std::function<fw::PixelBuffer()>& draw);
+    // The w x h sprite picture for `key`, painted by `paint` (straight pixels, rows `pitchWords`
+    // apart) when it is not held yet. It lies at the top-left of the texture, which may be larger:
+    // copy the part (0, 0, w, h). A sprite that spins, fades or moves by parts of a pixel asks for a
+    // new one every frame: those go as soon as two frames passed without them, so they never pile up.
+    using SpritePainter = std::function<void(std::uint32_t* pixels, int pitchWords)>;
+    SDL_Texture* spritePicture(const std::string& key, int w, int h, const SpritePainter& paint);
+    // Ends a frame: textures of sprite pictures that went and were not painted over are destroyed.
+    void endFrame();
     // A render-target texture of w x h pixels for the stencil layer at `depth`.
     SDL_Texture* layer(std::size_t depth, int w, int h);
     // A streaming texture of w x h pixels for composited stencils.
@@ -127,8 +133,6 @@ private:
         std::uint64_t lastFrame = 0;
     };
 
-    SDL_Texture* keptPicture(std::unordered_map<std::string, Entry>& map, const std::string& key,
-                             const std::function<fw::PixelBuffer()>& draw);
     SdlTexturePtr upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes = 0) const;
     // The stretched copy of the straight region, and what it covers.
     SdlTexturePtr stretch(const std::vector<std::uint32_t>& straight, int w, int h, int dw, int dh,
@@ -143,7 +147,15 @@ private:
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
     std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
     std::unordered_map<std::string, PictureEntry> pictures_;
-    std::unordered_map<std::string, Entry> spritePictures_;
+    struct SpriteEntry {
+        SdlTexturePtr texture;
+        int w = 0, h = 0;  // the texture's size; the picture may use less
+        std::uint64_t lastFrame = 0;
+    };
+    std::unordered_map<std::string, SpriteEntry> spritePictures_;
+    // Textures of sprite pictures that went this frame, for the next ones to paint over.
+    std::vector<SpriteEntry> spareSpriteTextures_;
+    SpriteEntry spriteTexture(int w, int h);
     struct Composite {
         FrameRecorder calls{0, 0, 1.0f};
         float alphaThreshold = 0.0f;

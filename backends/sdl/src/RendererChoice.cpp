@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <iterator>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace sdl {
 
@@ -15,9 +19,39 @@ bool isSoftwareRasteriser(const std::string& glRenderer) {
                        [&](const char* name) { return lower.find(name) != std::string::npos; });
 }
 
-bool prefersSoftwareRenderer(const std::string& glRenderer, const char* requested) {
-    const bool asked = requested != nullptr && *requested != '\0';
-    return !asked && isSoftwareRasteriser(glRenderer);
+namespace {
+
+bool asked(const char* requested) { return requested != nullptr && *requested != '\0'; }
+
+bool startsWith(std::string_view name, std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; }
+
+// Names in `folder` (none when it cannot be read).
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename().string());
+    }
+    return names;
 }
+
+}  // namespace
+
+bool prefersSoftwareRenderer(const std::string& glRenderer, const char* requested) {
+    return !asked(requested) && isSoftwareRasteriser(glRenderer);
+}
+
+bool hasGraphicsDevice(const std::string& devices) {
+    const std::filesystem::path root(devices);
+    for (const std::string& name : namesIn(root / "dri")) {
+        if (startsWith(name, "card") || startsWith(name, "renderD")) return true;
+    }
+    for (const std::string& name : namesIn(root)) {
+        if (startsWith(name, "nvidia") && name.size() > 6 && std::isdigit(static_cast<unsigned char>(name[6]))) return true;
+    }
+    return false;
+}
+
+bool triesAcceleratedRenderer(bool graphicsDevice, const char* requested) { return asked(requested) || graphicsDevice; }
 
 }  // namespace sdl

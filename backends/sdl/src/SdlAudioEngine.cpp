@@ -28,7 +28,21 @@ void applyPan(int channel, float pan) {
 
 }  // namespace
 
+// Started once every member is made: the opening thread writes open_ and channels_.
 SdlAudioEngine::SdlAudioEngine() {
+    opener_ = std::thread([this] {
+        openDevice();
+        // SDL keeps per-thread data (its error text) for any thread that calls it; this thread is
+        // not one of SDL's own, so nothing else frees it.
+        SDL_TLSCleanup();
+    });
+}
+
+void SdlAudioEngine::awaitOpen() const {
+    if (opener_.joinable()) opener_.join();
+}
+
+void SdlAudioEngine::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         plat::logWarning("audio: cannot start SDL audio ({}); the game runs silent", SDL_GetError());
         return;
@@ -43,6 +57,7 @@ SdlAudioEngine::SdlAudioEngine() {
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
+    awaitOpen();
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -93,9 +108,13 @@ Mix_Music* SdlAudioEngine::musicFor(const std::string& file) {
     return music;
 }
 
-void SdlAudioEngine::preloadEffect(const std::string& file) { chunkFor(file); }
+void SdlAudioEngine::preloadEffect(const std::string& file) {
+    awaitOpen();
+    chunkFor(file);
+}
 
 void SdlAudioEngine::unloadEffect(const std::string& file) {
+    awaitOpen();
     unusable_.erase(file);  // a later play looks again
     auto cached = chunks_.find(file);
     if (cached == chunks_.end()) return;
@@ -106,6 +125,7 @@ void SdlAudioEngine::unloadEffect(const std::string& file) {
 unsigned SdlAudioEngine::playEffect(const std::string& file) { return playEffect(file, 1.0f, 1.0f, 0.5f, false); }
 
 unsigned SdlAudioEngine::playEffect(const std::string& file, float volume, float pitch, float pan, bool loop) {
+    awaitOpen();
     if (std::fabs(pitch - 1.0f) > 1e-3f && !pitchReported_) {
         plat::logWarning("audio: pitch {} asked for \"{}\"; effects play at their own pitch", pitch, file);
         pitchReported_ = true;
@@ -142,6 +162,7 @@ int SdlAudioEngine::freeChannel() {
 }
 
 bool SdlAudioEngine::isEffectPlaying(unsigned id) const {
+    awaitOpen();
     if (!open_ || id == 0) return false;
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
         if (channels_[channel].id == id) return Mix_Playing(static_cast<int>(channel)) != 0;
@@ -150,6 +171,7 @@ bool SdlAudioEngine::isEffectPlaying(unsigned id) const {
 }
 
 void SdlAudioEngine::stopEffect(unsigned id) {
+    awaitOpen();
     if (!open_ || id == 0) return;
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
         if (channels_[channel].id == id) Mix_HaltChannel(static_cast<int>(channel));
@@ -157,10 +179,12 @@ void SdlAudioEngine::stopEffect(unsigned id) {
 }
 
 void SdlAudioEngine::stopAllEffects() {
+    awaitOpen();
     if (open_) Mix_HaltChannel(-1);
 }
 
 void SdlAudioEngine::setEffectsVolume(float volume) {
+    awaitOpen();
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
     if (!open_) return;
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) applyChannelVolume(static_cast<int>(channel));
@@ -170,9 +194,13 @@ void SdlAudioEngine::applyChannelVolume(int channel) {
     Mix_Volume(channel, mixVolume(channels_[static_cast<std::size_t>(channel)].volume * effectsVolume_));
 }
 
-void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) { musicFor(file); }
+void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {
+    awaitOpen();
+    musicFor(file);
+}
 
 void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    awaitOpen();
     currentMusic_ = file;
     Mix_Music* music = musicFor(file);
     if (music == nullptr) {
@@ -184,25 +212,33 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 }
 
 void SdlAudioEngine::stopBackgroundMusic() {
+    awaitOpen();
     if (open_) Mix_HaltMusic();
 }
 
 void SdlAudioEngine::pauseBackgroundMusic() {
+    awaitOpen();
     if (open_) Mix_PauseMusic();
 }
 
 void SdlAudioEngine::resumeBackgroundMusic() {
+    awaitOpen();
     if (open_) Mix_ResumeMusic();
 }
 
-bool SdlAudioEngine::isBackgroundMusicPlaying() const { return open_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+bool SdlAudioEngine::isBackgroundMusicPlaying() const {
+    awaitOpen();
+    return open_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
 
 void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
+    awaitOpen();
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
     applyMusicVolume();
 }
 
 void SdlAudioEngine::setBackgroundMusicMuted(bool muted) {
+    awaitOpen();
     musicMuted_ = muted;
     applyMusicVolume();
 }

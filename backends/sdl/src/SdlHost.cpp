@@ -1,6 +1,7 @@
 #include "sdl/SdlHost.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,19 @@ void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
     }
 }
 
+// Processor time of the process since it started (its threads, and the helper programs it waited
+// for), seconds.
+double processorSecondsSoFar() {
+    double seconds = 0.0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        seconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    }
+    return seconds;
+}
+
 WindowSize usableDesktop() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {};
@@ -67,14 +81,26 @@ std::string openGlRendererName(SDL_Renderer* renderer) {
 // Accelerated with vsync where there is such a renderer, unless it rasterises on the processor;
 // SDL's software renderer otherwise. The log says which one draws.
 SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = nullptr;
+    bool glOnTheProcessor = false;
+    if (triesAcceleratedRenderer(hasGraphicsDevice(), SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
+        renderer = SDL_CreateRenderer(window, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    } else {
+        plat::logInfo("sdl: no graphics device, so OpenGL would draw on the processor; SDL_RENDER_DRIVER=opengl asks for it");
+        glOnTheProcessor = true;
+    }
     const std::string glRenderer = renderer != nullptr ? openGlRendererName(renderer) : std::string();
     if (renderer != nullptr && prefersSoftwareRenderer(glRenderer, SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
         plat::logInfo("sdl: OpenGL draws on the processor ({}); SDL_RENDER_DRIVER=opengl keeps it", glRenderer);
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
+        glOnTheProcessor = true;
     }
+    // SDL shows a software-drawn window through an OpenGL texture where it can: with OpenGL on the
+    // processor that starts the rasteriser after all and copies every frame through it, so the
+    // window system's own framebuffer shows it (SDL_FRAMEBUFFER_ACCELERATION still decides).
+    if (glOnTheProcessor) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return nullptr;
     SDL_RendererInfo info{};
@@ -122,6 +148,7 @@ bool SdlHost::open() {
         close();
         return false;
     }
+    windowOpenedAt_ = secondsNow();
     renderer_ = createRenderer(window_);
     if (renderer_ == nullptr) {
         plat::logError("sdl: cannot create a renderer: {}", SDL_GetError());
@@ -299,7 +326,13 @@ void SdlHost::run() {
         }
 
         director.mainLoop(pacer_.beginFrame(secondsNow()));
-        drawAndPresent();
+        if (drawAndPresent() && presented_ == 1) {
+            // How long the window stayed empty, and what the whole start cost; the start-up
+            // benchmark reads this line.
+            plat::logInfo("sdl: first frame shown {} ms after the window opened, {} ms of processor time since the start",
+                          static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0),
+                          static_cast<int>(processorSecondsSoFar() * 1000.0));
+        }
         frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);
         if (options_.maxFrames != 0 && frames_ >= options_.maxFrames) break;

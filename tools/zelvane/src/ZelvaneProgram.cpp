@@ -77,35 +77,6 @@ int runHeadless(const std::string& program, const ZelvaneOptions& options) {
     return status;
 }
 
-int runWindowed(const ZelvaneOptions& options, double launchTime) {
-    plat::checkDataDirectory();
-    plat::removeLeftoverTemporaryFiles();
-    sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0)});
-    if (!host.open()) return 1;
-    fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
-    plat::setUrlOpener(sdl::openUrlOnDesktop);
-    // The developer export hands its mail draft to the desktop's mail program.
-    plat::setProcessLauncher(plat::launchDetachedProcess);
-    // The lives notification goes to the desktop's notification service.
-    plat::setDesktopNotifier(std::make_shared<dbus::FreedesktopNotifier>());
-    installProcessServices();
-    // Only the window goes online: headless runs stay on their virtual clock, the same every time.
-    zel::KPNetworkServices::install();
-    const auto delegate = launch(launchTime);
-    fw::Director::shared().runWithScene(delegate->startScene());
-    host.run();
-    // A window closed by the frame limit still terminates as a closed window does.
-    fw::Application::shared().terminate();
-    fw::Director::resetShared();
-    fw::Application::shared().setDelegate(nullptr);
-    zel::KPNetworkServices::uninstall();
-    plat::setUrlOpener(nullptr);
-    plat::setProcessLauncher(nullptr);
-    plat::setDesktopNotifier(nullptr);
-    fw::installAudioEngine(nullptr);
-    return 0;
-}
-
 // The desktop's store. ZELVANE_STORE_SHEET scripts its payment sheet, one comma-separated step per
 // payment ("approve", "cancel", "fail", "defer", "quit"); it approves without one.
 std::shared_ptr<zel::KPDesktopStore> makeDesktopStore() {
@@ -126,6 +97,37 @@ std::shared_ptr<zel::KPDesktopStore> makeDesktopStore() {
 }
 
 }  // namespace
+
+int runWindowed(const ZelvaneOptions& options, double launchTime, const std::function<void(fw::Scene&)>& firstScene) {
+    plat::checkDataDirectory();
+    plat::removeLeftoverTemporaryFiles();
+    sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0)});
+    if (!host.open()) return 1;
+    fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
+    plat::setUrlOpener(sdl::openUrlOnDesktop);
+    // The developer export hands its mail draft to the desktop's mail program.
+    plat::setProcessLauncher(plat::launchDetachedProcess);
+    // The lives notification goes to the desktop's notification service.
+    plat::setDesktopNotifier(std::make_shared<dbus::FreedesktopNotifier>());
+    installProcessServices();
+    // Only the window goes online: headless runs stay on their virtual clock, the same every time.
+    zel::KPNetworkServices::install();
+    const auto delegate = launch(launchTime);
+    const auto scene = delegate->startScene();
+    if (firstScene && scene) firstScene(*scene);
+    fw::Director::shared().runWithScene(scene);
+    host.run();
+    // A window closed by the frame limit still terminates as a closed window does.
+    fw::Application::shared().terminate();
+    fw::Director::resetShared();
+    fw::Application::shared().setDelegate(nullptr);
+    zel::KPNetworkServices::uninstall();
+    plat::setUrlOpener(nullptr);
+    plat::setProcessLauncher(nullptr);
+    plat::setDesktopNotifier(nullptr);
+    fw::installAudioEngine(nullptr);
+    return 0;
+}
 
 void installProcessServices() {
     zel::registerModelArchiveClasses();

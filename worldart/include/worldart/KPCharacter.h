@@ -3,7 +3,9 @@
 // ("<Name>_Blink.plist", "<Name>_Idle.plist", "<Name>_Look.plist", frames "<Name>_Idle_%02d.png"
 // ...), hats ("<Name>Hat.png") and a loop of animations that schedules itself with delayed calls
 // on the main run loop. The full character (the home scene's) blinks, looks and idles at random;
-// the blink-only one (the home world's) loads and plays only its blink.
+// the blink-only one (the home world's) loads and plays only its blink. Only the sheet of the
+// first frame is decoded when the character is made; the others are registered and decoded when
+// their motion first plays (seconds later, after the scene's first frames).
 //
 // The node's content size is one frame's; the picture sits on it with its lower-left corner at the
 // origin. Delayed calls hold the character weakly: once it is gone they do nothing.
@@ -49,7 +51,7 @@ public:
     // The animations begun since the node was made (tests).
     int animationsStarted() const { return animationsStarted_; }
     int motionFrames() const { return motionFrames_; }
-    bool isBlinkOnly() const { return idleFrames_.empty(); }
+    bool isBlinkOnly() const { return blinkOnly_; }
 
     const std::string& characterName() const { return name_; }
 
@@ -57,16 +59,20 @@ public:
     void onExit() override;
 
 protected:
-    // Loads the three sheets and puts up the first idle frame; subclasses run it from create().
+    // Loads the idle sheet, registers the other two and puts up the first idle frame; subclasses
+    // run it from create().
     void initCharacter();
     // Loads only the blink sheet and puts up the first blink frame.
     void initWithBlinkingAbilityOnly();
 
 private:
     enum class Loop { Random, Blink };
+    enum class Motion { Blink, Idle, Look };
     void loopAnimation(Loop loop);
     void randomAnimation();
-    void play(const std::vector<std::shared_ptr<fw::SpriteFrame>>& frames);
+    void play(Motion motion);
+    // The motion's frames, taken from the frame cache (which decodes their sheet) at first use.
+    const std::vector<std::shared_ptr<fw::SpriteFrame>>& framesFor(Motion motion);
     // Runs fn after `seconds` on the main run loop while this character lives.
     void later(double seconds, std::function<void(KPCharacter&)> fn);
     void showFirstFrame(const std::string& motion);
@@ -75,9 +81,9 @@ private:
     std::string name_;
     int motionFrames_;
     std::shared_ptr<fw::Sprite> body_;
-    std::vector<std::shared_ptr<fw::SpriteFrame>> blinkFrames_;
-    std::vector<std::shared_ptr<fw::SpriteFrame>> idleFrames_;
-    std::vector<std::shared_ptr<fw::SpriteFrame>> lookFrames_;
+    // Per Motion; empty until the motion first plays.
+    std::vector<std::shared_ptr<fw::SpriteFrame>> frames_[3];
+    bool blinkOnly_ = false;
     std::vector<plat::CallId> pendingCalls_;
     int hatCount_ = 0;
     int animationsStarted_ = 0;

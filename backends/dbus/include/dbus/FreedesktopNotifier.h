@@ -2,7 +2,10 @@
 // The desktop notifier of a Linux desktop: the notification service of the session bus
 // (org.freedesktop.Notifications), called through GIO's GDBus. Each call is synchronous and
 // bounded by kCallTimeoutMs; the bus is connected on first use and again after a failure, so a
-// service that comes or goes while the game runs is followed.
+// service that comes or goes while the game runs is followed. A session bus that could not be
+// reached at the first try is not tried again: without one in the environment each try starts a
+// helper process (D-Bus autolaunch) and fails the same way, and the game asks at every start and
+// return.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +38,8 @@ private:
 
     std::optional<std::string> busAddress_;
     GDBusConnection* connection_ = nullptr;
+    bool everConnected_ = false;
+    bool unreachable_ = false;
 };
 
 }  // namespace dbus

@@ -7,6 +7,11 @@
 // call plays nothing; when no audio device opens, the engine logs once and stays silent while
 // still keeping its state (volumes, mute, the current track).
 //
+// The device is opened on a thread of its own, begun when the engine is made, so the window's
+// first frame need not wait for the sound system (a tenth of a second where there is no sound
+// card); every call that needs the device waits for the opening to end first. The engine is
+// otherwise used from one thread.
+//
 // Pitch other than 1 is not supported by the mixer: such effects play at their own pitch, and
 // the first request says so in the log. Pan runs 0 (left) to 1 (right), 0.5 centred.
 //
@@ -14,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fw/AudioEngine.h"
@@ -31,7 +37,10 @@ public:
     SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
 
     // False when the audio device could not be opened (the engine is then silent).
-    bool isOpen() const { return open_; }
+    bool isOpen() const {
+        awaitOpen();
+        return open_;
+    }
     // True while the effect started with `id` still sounds.
     bool isEffectPlaying(unsigned id) const;
 
@@ -63,13 +72,18 @@ private:
         float volume = 1.0f;  // the effect's own volume, before the effects volume
     };
 
+    // The opening thread's work.
+    void openDevice();
+    // Waits for the opening to end (at once after the first wait).
+    void awaitOpen() const;
     Mix_Chunk* chunkFor(const std::string& file);
     Mix_Music* musicFor(const std::string& file);
     int freeChannel();
     void applyChannelVolume(int channel);
     void applyMusicVolume();
 
-    bool open_ = false;
+    bool open_ = false;             // written by the opening thread before it ends
+    mutable std::thread opener_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, Mix_Music*> music_;
     std::set<std::string> unusable_;  // names already reported missing or damaged

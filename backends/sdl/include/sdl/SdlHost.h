@@ -82,6 +82,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::RendererTarget> target_;
     bool videoStarted_ = false;
+    double windowOpenedAt_ = 0.0;  // secondsNow() when the window was made
     MouseFinger finger_;
     bool quitRequested_ = false;
     std::uint64_t frames_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The game program: the process-wide services, the application delegate's launch, the first
 // scene (home, or the restored level) and the host, in a window or headless.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 #include "cli/CommandLine.h"
 #include "zelvane/TapScript.h"
 
+namespace fw {
+class Scene;
+}
 namespace zel {
 class AppDelegate;
 }
@@ -33,6 +37,13 @@ void installProcessServices();
 // scene (when the view is first laid out), then the first become-active, which the host raises
 // when it runs. `launchTime` is the process clock's date at the start of main().
 std::shared_ptr<zel::AppDelegate> launch(double launchTime);
+
+// The game in a window, as `zelvane` runs it: the window, the process's services, the launch, the
+// first scene and frames until the window closes (or options.frames). `firstScene`, when given,
+// sees the first scene before its first frame (the start-up benchmark watches it). Returns the
+// process exit code.
+int runWindowed(const ZelvaneOptions& options, double launchTime,
+                const std::function<void(fw::Scene&)>& firstScene = {});
 
 // Runs the program; returns the process exit code. `launchTime` is the process clock's date at
 // the very start of main().

@@ -1,0 +1,262 @@
+#include "TurnedSpriteRaster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace render {
+namespace {
+
+// a * b / 255, rounded, for bytes.
+std::uint32_t mulByte(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t t = a * b + 0x80u;
+    return (t + (t >> 8)) >> 8;
+}
+
+// 255 * 2^16 / a, rounded: a colour channel c of a pixel of alpha a is c * 255 / a straight.
+const std::array<std::uint32_t, 256>& straightFactors() {
+    static const std::array<std::uint32_t, 256> factors = [] {
+        std::array<std::uint32_t, 256> f{};
+        for (std::uint32_t a = 1; a < 256; ++a) f[a] = (255u * 65536u + a / 2u) / a;
+        return f;
+    }();
+    return factors;
+}
+
+// Premultiplied channels to one straight word.
+std::uint32_t straightPixel(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b,
+                            const std::array<std::uint32_t, 256>& factors) {
+    if (a == 255u) return 0xFF000000u | (r << 16) | (g << 8) | b;
+    if (a == 0u) return 0u;
+    const std::uint32_t f = factors[a];
+    const auto straight = [f](std::uint32_t c) { return std::min<std::uint32_t>(255u, (c * f + 0x8000u) >> 16); };
+    return (a << 24) | (straight(r) << 16) | (straight(g) << 8) | straight(b);
+}
+
+// A half-plane of box pixels, f(x, y) = dx * x + dy * y + at >= 0: one side of the image's rectangle.
+struct Edge {
+    double dx = 0, dy = 0, at = 0;
+    double valueAt(double x, double y) const { return dx * x + dy * y + at; }
+    // How far f changes from a pixel's centre to its farthest corner.
+    double reach() const { return 0.5 * (std::abs(dx) + std::abs(dy)); }
+};
+
+struct Point {
+    double x, y;
+};
+
+// The area of the pixel square at (x, y) that lies inside all four edges: the square clipped by
+// each half-plane in turn (at most 8 corners), then the shoelace formula.
+double clippedArea(const Edge (&edges)[4], double x, double y) {
+    Point first[12] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}};
+    Point second[12];
+    Point* polygon = first;
+    Point* clipped = second;
+    int count = 4;
+    for (const Edge& e : edges) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const Point& p = polygon[i];
+            const Point& q = polygon[i + 1 < count ? i + 1 : 0];
+            const double fp = e.valueAt(p.x, p.y), fq = e.valueAt(q.x, q.y);
+            if (fp >= 0) clipped[kept++] = p;
+            if ((fp >= 0) != (fq >= 0)) {
+                const double t = fp / (fp - fq);
+                clipped[kept++] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+            }
+        }
+        count = kept;
+        if (count < 3) return 0.0;
+        std::swap(polygon, clipped);
+    }
+    double twice = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const Point& p = polygon[i];
+        const Point& q = polygon[i + 1 < count ? i + 1 : 0];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::min(1.0, std::abs(twice) * 0.5);
+}
+
+// The area of a pixel square on the inside of one edge whose value at the pixel's centre is v.
+double halfPlaneArea(const Edge& e, double v) {
+    const double big = std::max(std::abs(e.dx), std::abs(e.dy)), small = std::min(std::abs(e.dx), std::abs(e.dy));
+    const double reach = 0.5 * (big + small);
+    if (v <= -reach) return 0.0;
+    if (v >= reach) return 1.0;
+    // Across the middle the edge cuts the square into two trapezoids; near a corner, a triangle.
+    if (std::abs(v) <= 0.5 * (big - small)) return 0.5 + v / big;
+    const double t = reach - std::abs(v);
+    const double corner = t * t / (2.0 * big * small);
+    return v < 0.0 ? corner : 1.0 - corner;
+}
+
+// The area of the pixel square at (x, y) inside all four edges, whose values at its centre are
+// `values`: one edge crossing it is measured at once, more are clipped.
+double coveredArea(const Edge (&edges)[4], const double (&values)[4], double x, double y) {
+    int crossing = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (values[i] >= edges[i].reach()) continue;
+        if (crossing >= 0) return clippedArea(edges, x, y);
+        crossing = i;
+    }
+    return crossing < 0 ? 1.0 : halfPlaneArea(edges[crossing], values[crossing]);
+}
+
+// A source coordinate as 16.16 fixed point, held within one pixel beyond the region: further out
+// the repeated edge pixel is sampled all the same.
+std::int32_t toFixed(double v, int size) {
+    const double held = std::clamp(v, -1.0, static_cast<double>(size));
+    return static_cast<std::int32_t>((held + 2.0) * 65536.0) - 2 * 65536;
+}
+
+// The columns [from, to) of a row where every edge value, first + dx * column, is at least `least`
+// (least = -reach: a pixel may be touched; least = reach: a pixel is wholly inside). `grow`
+// widens the answer by that many columns, a negative one narrows it, so rounding never
+// misplaces a pixel.
+void columnsWhere(const Edge (&edges)[4], const double (&first)[4], const double (&least)[4], int w, double grow,
+                  int& from, int& to) {
+    double lo = 0.0, hi = static_cast<double>(w);
+    for (int i = 0; i < 4; ++i) {
+        const double dx = edges[i].dx;
+        const double crossing = (least[i] - first[i]) / dx;  // where first + dx * column == least
+        if (dx > 0.0) {
+            lo = std::max(lo, crossing);
+        } else if (dx < 0.0) {
+            hi = std::min(hi, crossing + 1.0);
+        } else if (first[i] < least[i]) {
+            hi = lo;
+        }
+    }
+    from = static_cast<int>(std::clamp(std::ceil(lo - grow), 0.0, static_cast<double>(w)));
+    to = static_cast<int>(std::clamp(std::floor(hi + grow), 0.0, static_cast<double>(w)));
+    if (to < from) to = from;
+}
+
+}  // namespace
+
+void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords) const {
+    const Matrix& m = imageToBox;
+    const double det = m.determinant();
+    if (image == nullptr || region.empty() || w <= 0 || h <= 0 || !m.finite() || det == 0.0 || !std::isfinite(det)) {
+        return;
+    }
+    // Box pixels to image pixels.
+    const double ia = m.d / det, ic = -m.c / det, ib = -m.b / det, id = m.a / det;
+    const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
+    if (!std::isfinite(ia + ib + ic + id + itx + ity)) return;
+    const double rw = region.w, rh = region.h;
+    const Edge edges[4] = {{ia, ic, itx}, {-ia, -ic, rw - itx}, {ib, id, ity}, {-ib, -id, rh - ity}};
+    double touched[4], whole[4];
+    for (int i = 0; i < 4; ++i) {
+        whole[i] = edges[i].reach();
+        touched[i] = -whole[i];
+    }
+    // 16.16 steps of the sampling point from one column to the next, when they are small enough
+    // to add up across the box; else every pixel maps its own point.
+    const bool stepped = std::abs(ia) * w < 16384.0 && std::abs(ib) * w < 16384.0;
+    const std::int32_t stepX = stepped ? static_cast<std::int32_t>(std::lround(ia * 65536.0)) : 0;
+    const std::int32_t stepY = stepped ? static_cast<std::int32_t>(std::lround(ib * 65536.0)) : 0;
+
+    const std::uint32_t* pixels = image->pixels.data();
+    const std::size_t stride = static_cast<std::size_t>(image->width);
+    const int lastX = region.w - 1, lastY = region.h - 1;
+    const std::uint32_t tintR = (tint >> 16) & 0xFFu, tintG = (tint >> 8) & 0xFFu, tintB = tint & 0xFFu;
+    const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
+    const auto& factors = straightFactors();
+
+    // One pixel from a sampling point (16.16, relative to the region, already half a pixel back)
+    // and the share of it that shows (opacity times coverage, 0..255).
+    const auto shade = [&](std::int32_t fx, std::int32_t fy, std::uint32_t factor) {
+        const int x1 = fx >> 16, y1 = fy >> 16;
+        // 7-bit weights widened to 8 bits, as pixman filters.
+        const std::uint32_t dx = static_cast<std::uint32_t>((fx >> 9) & 0x7F) << 1;
+        const std::uint32_t dy = static_cast<std::uint32_t>((fy >> 9) & 0x7F) << 1;
+        std::uint32_t tl, tr, bl, br;
+        if (static_cast<unsigned>(x1) < static_cast<unsigned>(lastX) && static_cast<unsigned>(y1) < static_cast<unsigned>(lastY)) {
+            // All four inside the region (most of a sprite): no edge pixel to repeat.
+            const std::uint32_t* top = pixels + static_cast<std::size_t>(region.y + y1) * stride + (region.x + x1);
+            tl = top[0];
+            tr = top[1];
+            bl = top[stride];
+            br = top[stride + 1];
+        } else {
+            const std::size_t left = static_cast<std::size_t>(region.x + std::clamp(x1, 0, lastX));
+            const std::size_t right = static_cast<std::size_t>(region.x + std::clamp(x1 + 1, 0, lastX));
+            const std::uint32_t* top = pixels + static_cast<std::size_t>(region.y + std::clamp(y1, 0, lastY)) * stride;
+            const std::uint32_t* bottom = pixels + static_cast<std::size_t>(region.y + std::clamp(y1 + 1, 0, lastY)) * stride;
+            tl = top[left];
+            tr = top[right];
+            bl = bottom[left];
+            br = bottom[right];
+        }
+        if ((tl | tr | bl | br) == 0u) return 0u;
+        const std::uint64_t wbr = dx * dy, wtr = (dx << 8) - wbr, wbl = (dy << 8) - wbr;
+        const std::uint64_t wtl = 65536u - (dx << 8) - (dy << 8) + wbr;
+        // Two channels a word, 32 bits apart: a weighted sum stays below 255 * 2^16 in each.
+        const auto spread = [](std::uint32_t p, int shift) {
+            const std::uint64_t q = p >> shift;
+            return ((q & 0xFF0000u) << 16) | (q & 0xFFu);
+        };
+        const auto mix = [&](int shift) {
+            return (spread(tl, shift) * wtl + spread(tr, shift) * wtr + spread(bl, shift) * wbl + spread(br, shift) * wbr) >>
+                   16;
+        };
+        const std::uint64_t redBlue = mix(0), alphaGreen = mix(8);
+        std::uint32_t a = static_cast<std::uint32_t>(alphaGreen >> 32) & 0xFFu;
+        std::uint32_t r = static_cast<std::uint32_t>(redBlue >> 32) & 0xFFu;
+        std::uint32_t g = static_cast<std::uint32_t>(alphaGreen) & 0xFFu;
+        std::uint32_t b = static_cast<std::uint32_t>(redBlue) & 0xFFu;
+        if (tinted) {
+            r = mulByte(r, tintR);
+            g = mulByte(g, tintG);
+            b = mulByte(b, tintB);
+        }
+        if (factor != 255u) {
+            a = mulByte(a, factor);
+            r = mulByte(r, factor);
+            g = mulByte(g, factor);
+            b = mulByte(b, factor);
+        }
+        return straightPixel(a, r, g, b, factors);
+    };
+
+    for (int row = 0; row < h; ++row) {
+        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
+        const double cy = row + 0.5;
+        double first[4];
+        for (int i = 0; i < 4; ++i) first[i] = edges[i].valueAt(0.5, cy);
+        int touchFrom = 0, touchTo = 0, wholeFrom = 0, wholeTo = 0;
+        columnsWhere(edges, first, touched, w, 1.0, touchFrom, touchTo);
+        columnsWhere(edges, first, whole, w, -1e-6, wholeFrom, wholeTo);
+        wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
+        wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
+        std::fill(line, line + touchFrom, 0u);
+        std::fill(line + touchTo, line + w, 0u);
+        // The sampling point: a pixel's centre mapped back, half a pixel up and left, as filters
+        // put a source pixel's weight at its centre.
+        const double u0 = ic * cy + itx + 0.5 * ia - 0.5, v0 = id * cy + ity + 0.5 * ib - 0.5;
+        const auto pointX = [&](int col) { return toFixed(u0 + ia * col, region.w); };
+        const auto pointY = [&](int col) { return toFixed(v0 + ib * col, region.h); };
+        // Pixels the outline crosses: each one's share measured.
+        const auto edgePixel = [&](int col) {
+            const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
+                                      first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
+            const std::uint32_t coverage =
+                static_cast<std::uint32_t>(std::lround(coveredArea(edges, values, col, row) * 255.0));
+            line[col] = coverage == 0u ? 0u : shade(pointX(col), pointY(col), mulByte(opacity, coverage));
+        };
+        for (int col = touchFrom; col < wholeFrom; ++col) edgePixel(col);
+        if (wholeFrom < wholeTo) {
+            if (stepped) {
+                std::int32_t fx = pointX(wholeFrom), fy = pointY(wholeFrom);
+                for (int col = wholeFrom; col < wholeTo; ++col, fx += stepX, fy += stepY) line[col] = shade(fx, fy, opacity);
+            } else {
+                for (int col = wholeFrom; col < wholeTo; ++col) line[col] = shade(pointX(col), pointY(col), opacity);
+            }
+        }
+        for (int col = wholeTo; col < touchTo; ++col) edgePixel(col);
+    }
+}
+
+}  // namespace render

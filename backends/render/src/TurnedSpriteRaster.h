@@ -1,0 +1,29 @@
+#pragma once
+// A sprite region drawn through any affine transform into a picture of its pixel box, the way the
+// canvas draws turned, skewed and mirrored-and-scaled sprites on the software renderer: each pixel
+// of the box is mapped back into the image (16.16 fixed point, from its centre), the image is
+// sampled bilinearly with its edge pixels repeated outward (7-bit weights, as pixman filters), and
+// the pixel keeps the part of its area the image's rectangle covers, so the outline is antialiased
+// and nothing beyond the region is ever read. Colours are premultiplied while they are filtered,
+// multiplied by the tint, the opacity and the coverage, and written straight, as the renderer's
+// textures hold them. Nothing is allocated.
+#include <cstdint>
+
+#include "ShapePainter.h"
+#include "fw/PixelBuffer.h"
+
+namespace render {
+
+struct TurnedSpriteRaster {
+    const fw::PixelBuffer* image = nullptr;  // premultiplied
+    PixelBox region;                         // the part of the image drawn, inside it
+    Matrix imageToBox;                       // region pixels (y down from its top-left) to box pixels
+    std::uint32_t tint = 0xFFFFFFu;          // 0xRRGGBB
+    std::uint8_t opacity = 255;
+
+    // Writes w x h straight 0xAARRGGBB pixels, rows `pitchWords` apart, transparent where the image
+    // does not reach. Nothing is written when the transform cannot be inverted.
+    void paint(std::uint32_t* out, int w, int h, int pitchWords) const;
+};
+
+}  // namespace render
