@@ -1,7 +1,7 @@
 // The real game's scenes, built by the game's own code, in a window, each beside a bare SDL
 // program run in the same process right after it, on the same renderer and window size:
-//   - frames in motion: the home scene with its snow, the map while it scrolls, a level with
-//     moves playing; processor time per presented frame, against a bare loop that clears and
+//   - frames in motion: the home scene with its snow (once its backdrop has faded in), the map
+//     while it scrolls, a level with moves playing; processor time per presented frame, against a bare loop that clears and
 //     presents the same window (and, for the home scene, one that also moves and draws as many
 //     flakes as the home frame draws images);
 //   - at rest: the map and a level waiting for a finger; share of a core once settled, against a
@@ -13,7 +13,8 @@
 //     (scripts/play.sh on this build folder, nothing to build) to the game's first frame;
 //   - peak memory over 300 frames in a child process, against a bare SDL window child.
 // Each renderer is measured that SDL has here among "software" and "opengl" (SDL_RENDER_DRIVER set
-// for both sides). Windows need a display (xvfb-run); at the game's size, give the virtual screen
+// for both sides before each window opens; a row whose two sides drew with other renderers stops
+// with an error). Windows need a display (xvfb-run); at the game's size, give the virtual screen
 // room: xvfb-run -a -s "-screen 0 1280x1400x24".
 // Counters: ours and bare (ms per frame, % of a core, MB), ratio = ours / bare.
 #include <SDL.h>
@@ -196,6 +197,7 @@ std::shared_ptr<fw::Scene> sceneFor(Scene which) {
 struct Span {
     double cpu = 0.0, wall = 0.0;
     std::uint64_t presented = 0, frames = 0, wakes = 0;
+    std::string renderer;  // the SDL renderer that drew
     double msPerFrame() const { return presented > 0 ? cpu * 1e3 / static_cast<double>(presented) : 0.0; }
     double corePercent() const { return wall > 0 ? cpu * 100.0 / wall : 0.0; }
 };
@@ -215,20 +217,58 @@ private:
     std::function<void()> seen_;
 };
 
-// The scene in our window: from kWarmFrames frame intervals after its first frame on, to the end of
+// Holds SDL's video for a row: a host closing its window would otherwise end SDL, and with it the
+// X connection; the virtual X server resets once its last client leaves, and the next window of
+// the row, opened while it does, finds no display.
+class VideoHeld {
+public:
+    VideoHeld() : held_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoHeld() {
+        if (held_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    VideoHeld(const VideoHeld&) = delete;
+    VideoHeld& operator=(const VideoHeld&) = delete;
+
+private:
+    bool held_;
+};
+
+// SDL_Quit (a host closing its window once nothing else holds SDL) clears every hint: the renderer
+// asked for is set again before each window opens.
+void pickRenderer(const char* renderer) { SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE); }
+
+std::string rendererOf(SDL_Window* window) {
+    SDL_RendererInfo info{};
+    SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr;
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr ? info.name : "";
+}
+
+// Frames before a scene is measured: its fades done. The home scene fades its backdrop in over
+// several seconds after it enters; measured is the scene its snow falls on from then on.
+int warmFramesFor(Scene which) {
+    if (which != Scene::Home) return kWarmFrames;
+    const double entry = zel::KPHomeScene::kFadeInElementsDelay + zel::KPHomeScene::kBackdropFadeSeconds;
+    return static_cast<int>(std::ceil(entry / fw::Director::kFrameInterval)) + kWarmFrames / 2;
+}
+
+// The scene in our window: from its warm-up frame intervals after its first frame on, to the end of
 // kMeasuredFrames more. A scene at rest may sleep across the span's start: the span's counts start
 // at the last frame before it (whose own present may count in it), its time at its start.
-Span oursInWindow(Scene which) {
+Span oursInWindow(Scene which, const char* renderer) {
     Span span;
     {
-        sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", kWarmFrames + kMeasuredFrames});
+        pickRenderer(renderer);
+        const int warmFrames = warmFramesFor(which);
+        sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench",
+                           static_cast<std::uint64_t>(warmFrames + kMeasuredFrames)});
         if (!host.open()) return span;
+        span.renderer = rendererOf(host.window());
         loadLaunchSheets();
         auto scene = sceneFor(which);
         double cpuStart = 0.0, firstFrame = 0.0;
         std::uint64_t presentedStart = 0, framesStart = 0, loopsStart = 0;
         std::uint64_t loops = 0;
-        const double warm = kWarmFrames * fw::Director::kFrameInterval;
+        const double warm = warmFrames * fw::Director::kFrameInterval;
         // A probe that is visited (every frame that runs draws) keeps no frames coming, as a
         // scheduled one would.
         scene->addChild(std::make_shared<FrameProbe>([&] {
@@ -254,13 +294,15 @@ Span oursInWindow(Scene which) {
 }
 
 // The bare side: a window of the same size on the same renderer, `flakes` 8x8 quads falling.
-Span bareInWindow(int flakes, bool waitOnEvents) {
+Span bareInWindow(int flakes, bool waitOnEvents, const char* rendererName) {
     Span span;
+    pickRenderer(rendererName);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     const render::DeviceView view = render::DeviceView::forClass(kDevice);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view.pixelsWide(),
                                           view.pixelsHigh(), SDL_WINDOW_SHOWN);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    span.renderer = rendererOf(window);
     std::vector<std::uint32_t> white(64, 0xFFFFFFFFu);
     SDL_Texture* flake = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
     SDL_UpdateTexture(flake, nullptr, white.data(), 32);
@@ -329,9 +371,11 @@ public:
     int images = 0;
 };
 
-int homeImages() {
+int homeImages(const char* renderer) {
     int images = 0;
-    sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", kWarmFrames});
+    pickRenderer(renderer);
+    sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench",
+                       static_cast<std::uint64_t>(warmFramesFor(Scene::Home))});
     if (!host.open()) return 0;
     loadLaunchSheets();
     auto scene = sceneFor(Scene::Home);
@@ -358,20 +402,24 @@ const char* const kRenderers[] = {"software", "opengl"};
 
 void BM_SceneInMotion(benchmark::State& state) {
     plat::TestSandbox sandbox;
+    const VideoHeld video;
     const auto which = static_cast<Scene>(state.range(0));
     const char* renderer = kRenderers[state.range(1)];
     if (!hasRenderer(renderer)) {
         state.SkipWithError("no such renderer here");
         return;
     }
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE);
-    const int flakes = which == Scene::Home ? homeImages() : 0;
+    const int flakes = which == Scene::Home ? homeImages(renderer) : 0;
     Span ours, bare;
     for (auto _ : state) {
-        ours = oursInWindow(which);
-        bare = bareInWindow(flakes, false);
+        ours = oursInWindow(which, renderer);
+        bare = bareInWindow(flakes, false, renderer);
     }
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (ours.renderer != renderer || bare.renderer != renderer) {
+        state.SkipWithError(("drawn with " + ours.renderer + " beside " + bare.renderer).c_str());
+        return;
+    }
     state.counters["ours_ms"] = ours.msPerFrame();
     state.counters["bare_ms"] = bare.msPerFrame();
     state.counters["ratio"] = ours.msPerFrame() / bare.msPerFrame();
@@ -387,12 +435,16 @@ BENCHMARK(BM_SceneInMotion)
 
 void BM_SceneAtRest(benchmark::State& state) {
     plat::TestSandbox sandbox;
+    const VideoHeld video;
     const auto which = static_cast<Scene>(state.range(0));
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     Span ours, bare;
     for (auto _ : state) {
-        ours = oursInWindow(which);
-        bare = bareInWindow(0, true);
+        ours = oursInWindow(which, "software");
+        bare = bareInWindow(0, true, "software");
+    }
+    if (ours.renderer.empty() || bare.renderer.empty()) {
+        state.SkipWithError("a window did not open");
+        return;
     }
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     state.counters["ours_core_pct"] = ours.corePercent();

@@ -5,9 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <thread>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "fw/TouchHandler.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
+#include "render/CairoRenderBackend.h"
 #include "sdl/RendererChoice.h"
 #include "sdl/SdlHost.h"
 
@@ -208,6 +212,94 @@ TEST_F(SdlHostWindowTest, AWindowMinimisedRestoredAndResizedDrawsItsPictureAgain
     EXPECT_GE(presentedBeforeMinimising, 1u);
     EXPECT_EQ(firstFrameBack, framesBeforeMinimising + 1) << "no frame while minimised";
     EXPECT_EQ(host.framesPresented(), presentedBeforeMinimising + 2) << "once restored, once resized";
+}
+
+// Three bars that move a few pixels a frame, each at its own speed, over a still ground: every
+// frame changes the picture in a few small parts.
+class MovingBars final : public fw::Node {
+public:
+    void update(double) override { ++step_; }
+    void draw(fw::Canvas& canvas, const fw::AffineTransform&) override {
+        const fw::Color4F colours[] = {{1, 0.2f, 0.1f, 1}, {0.9f, 0.9f, 0.2f, 0.6f}, {0.1f, 1, 0.4f, 1}};
+        for (int i = 0; i < 3; ++i) {
+            const auto x = static_cast<float>((step_ * (2 + 3 * i)) % 280);
+            canvas.fillRect(fw::Rect(x, 40.0f + 140.0f * static_cast<float>(i), 30, 18), colours[i]);
+        }
+    }
+    fw::DrawExtent drawExtent() const override { return fw::DrawExtent::anywhere(); }
+
+private:
+    int step_ = 0;
+};
+
+// Window pixels that differ from the frame the scene draws now, drawn in full over the window's
+// black (ignoring alpha: the window's pixels may carry none); -1 when they cannot be read.
+int pixelsApartFromTheScene(SDL_Window* window, const render::DeviceView& view) {
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    int w = 0, h = 0;
+    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w != view.pixelsWide() ||
+        h != view.pixelsHigh()) {
+        return -1;
+    }
+    fw::PixelBuffer shown(w, h);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.pixels.data(), shown.strideBytes()) != 0) {
+        return -1;
+    }
+    render::CairoRenderBackend backend;
+    fw::PixelBuffer drawn(w, h);
+    std::fill(drawn.pixels.begin(), drawn.pixels.end(), 0xFF000000u);
+    fw::Director::shared().drawScene(*backend.canvasFor(drawn, view.scale));
+    int apart = 0;
+    for (std::size_t i = 0; i < drawn.pixels.size(); ++i) apart += ((shown.pixels[i] ^ drawn.pixels[i]) & 0xFFFFFFu) != 0 ? 1 : 0;
+    return apart;
+}
+
+// On the software renderer the window keeps its pixels and a frame is drawn only where it changed.
+// Resized (its pixels made anew), minimised and restored, the window must go on showing exactly
+// the frames the scene draws. Looked at from calls posted to the run loop: they run at the start
+// of a frame, before the scene moves on from the frame on screen.
+TEST_F(SdlHostWindowTest, AMovingPictureStaysRightThroughResizingMinimisingAndRestoring) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    sdl::SdlHost host({view, "Zelvane window test", 0});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    SDL_Window* window = host.window();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != view.pixelsWide() || h != view.pixelsHigh()) GTEST_SKIP() << "the desktop cannot hold the view unscaled";
+    auto scene = fw::Scene::create();
+    scene->addChild(fw::LayerColor::create({30, 60, 90}));
+    auto bars = std::make_shared<MovingBars>();
+    scene->addChild(bars);
+    bars->scheduleUpdate();
+    fw::Director::shared().runWithScene(scene);
+    std::vector<std::pair<std::string, int>> looks;
+    std::thread events([&] {
+        using std::chrono::milliseconds;
+        const auto onMainThread = [](std::function<void()> call) { plat::RunLoop::main().post(std::move(call)); };
+        const auto look = [&](const char* when) {
+            onMainThread([&looks, when, window, view] { looks.emplace_back(when, pixelsApartFromTheScene(window, view)); });
+        };
+        std::this_thread::sleep_for(milliseconds(400));
+        look("moving");
+        onMainThread([&] { SDL_SetWindowSize(window, w / 2, h / 2); });
+        std::this_thread::sleep_for(milliseconds(400));
+        onMainThread([&] { SDL_SetWindowSize(window, w, h); });
+        std::this_thread::sleep_for(milliseconds(400));
+        look("resized back");
+        pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
+        std::this_thread::sleep_for(milliseconds(400));
+        pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+        std::this_thread::sleep_for(milliseconds(400));
+        look("restored");
+        onMainThread([&] { host.quit(); });
+    });
+    host.run();
+    events.join();
+    const std::vector<std::pair<std::string, int>> expected = {{"moving", 0}, {"resized back", 0}, {"restored", 0}};
+    EXPECT_EQ(looks, expected);
+    EXPECT_GT(host.framesPresented(), 30u);
 }
 
 // Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the

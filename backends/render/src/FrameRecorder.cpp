@@ -40,6 +40,11 @@ void FrameRecorder::reset() {
     clipsBeforeStencil_.clear();
     looseStencil_ = false;
     firstShown_ = 0;
+    covered_ = false;
+    clipLinks_.clear();
+    units_.clear();
+    firstShownUnit_ = 0;
+    unitsUnsure_ = false;
 }
 
 FrameRecorder::Command& FrameRecorder::add(Op op, std::initializer_list<float> values) {
@@ -83,6 +88,8 @@ void FrameRecorder::setTransform(const fw::AffineTransform& t) {
 
 void FrameRecorder::clipRect(const fw::Rect& r) {
     add(Op::Clip, {r.origin.x, r.origin.y, r.size.width, r.size.height});
+    clipLinks_.push_back({clip_.link, clip_.transform, r});
+    clip_.link = static_cast<int>(clipLinks_.size()) - 1;
     const Matrix m = toPixels(scale_, height_, clip_.transform);
     if (!m.finite() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) || !std::isfinite(r.origin.x) ||
         !std::isfinite(r.origin.y)) {
@@ -135,7 +142,46 @@ bool FrameRecorder::coversTarget(const fw::Rect& r) const {
 }
 
 void FrameRecorder::coveredWhole() {
-    if (clipsBeforeStencil_.empty() && !looseStencil_ && clip_.whole && !clip_.empty) firstShown_ = commands_.size() - 1;
+    if (clipsBeforeStencil_.empty() && !looseStencil_ && clip_.whole && !clip_.empty) {
+        firstShown_ = commands_.size() - 1;
+        // The call's own unit, noted as it was recorded.
+        firstShownUnit_ = units_.size() - 1;
+        covered_ = true;
+    }
+}
+
+void FrameRecorder::reach(const fw::Rect& rect, double margin) {
+    const Matrix m = toPixels(scale_, height_, clip_.transform);
+    if (!m.finite() || !allFinite(rect)) {
+        reachClip();  // the canvas decides what it draws: anything inside the clip may change
+        return;
+    }
+    const PixelBox box = boundsOf(m, rect, margin);
+    addReach(std::max(box.x, clip_.left), std::max(box.y, clip_.top), std::min(box.x + box.w, clip_.right),
+             std::min(box.y + box.h, clip_.bottom));
+}
+
+void FrameRecorder::reachClip() { addReach(clip_.left, clip_.top, clip_.right, clip_.bottom); }
+
+void FrameRecorder::addReach(int left, int top, int right, int bottom) {
+    // The clip's bounds are never smaller than the canvas's clip: an empty one draws nothing.
+    if (clip_.empty || left >= right || top >= bottom) left = top = right = bottom = 0;
+    const auto index = static_cast<std::uint32_t>(commands_.size() - 1);
+    if (clipsBeforeStencil_.empty()) {
+        units_.push_back({index, index, clip_.link, clip_.transform, left, top, right, bottom});
+        return;
+    }
+    // Inside a stencil clip: the clip's unit, opened by beginClippedContent(), reaches it too.
+    Unit& group = units_.back();
+    if (left >= right) return;
+    if (group.left >= group.right) {
+        group.left = left, group.top = top, group.right = right, group.bottom = bottom;
+        return;
+    }
+    group.left = std::min(group.left, left);
+    group.top = std::min(group.top, top);
+    group.right = std::max(group.right, right);
+    group.bottom = std::max(group.bottom, bottom);
 }
 
 bool FrameRecorder::regionIsOpaque(const fw::Texture& texture, const fw::Rect& r) {
@@ -179,6 +225,7 @@ bool FrameRecorder::drawsPixels(Op op) {
 
 void FrameRecorder::clear(fw::Color4F c) {
     add(Op::Clear, {c.r, c.g, c.b, c.a});
+    reachClip();
     coveredWhole();
 }
 
@@ -191,6 +238,8 @@ void FrameRecorder::drawTexture(const fw::Texture& texture, const fw::Rect& s, c
     command.texture = &texture;
     command.textureId = texture.id();
     command.generation = texture.generation();
+    // Two pixels of margin: copies round their edges to whole pixels, painted sprites antialias them.
+    reach(d, 2.0);
     if (blend == fw::BlendMode::Normal && tint.a >= 1.0f && allFinite(d) && coversTarget(d) &&
         regionIsOpaque(texture, s)) {
         coveredWhole();
@@ -199,6 +248,7 @@ void FrameRecorder::drawTexture(const fw::Texture& texture, const fw::Rect& s, c
 
 void FrameRecorder::fillRect(const fw::Rect& r, fw::Color4F c) {
     add(Op::Rect, {r.origin.x, r.origin.y, r.size.width, r.size.height, c.r, c.g, c.b, c.a});
+    reach(r, 2.0);
     const bool opaque = c.a >= 1.0f && std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b);
     if (opaque && allFinite(r) && coversTarget(r)) coveredWhole();
 }
@@ -206,6 +256,7 @@ void FrameRecorder::fillRect(const fw::Rect& r, fw::Color4F c) {
 void FrameRecorder::fillGradient(const fw::Rect& r, fw::Color4F start, fw::Color4F end, fw::Vec2 from, fw::Vec2 to) {
     add(Op::Gradient, {r.origin.x, r.origin.y, r.size.width, r.size.height, start.r, start.g, start.b, start.a, end.r,
                        end.g, end.b, end.a, from.x, from.y, to.x, to.y});
+    reach(r, 2.0);
 }
 
 void FrameRecorder::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,
@@ -215,18 +266,45 @@ void FrameRecorder::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F
     command.firstPoint = static_cast<std::uint32_t>(points_.size());
     command.pointCount = static_cast<std::uint32_t>(points.size());
     points_.insert(points_.end(), points.begin(), points.end());
+    if (points.empty()) {
+        addReach(0, 0, 0, 0);
+        return;
+    }
+    float minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
+    for (const fw::Vec2& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // A NaN anywhere makes the rectangle not finite: the whole clip may change.
+    bool finite = std::isfinite(borderWidth);
+    for (const fw::Vec2& p : points) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+    const float grow = finite ? std::max(borderWidth, 0.0f) : NAN;
+    reach(fw::Rect(minX - grow, minY - grow, maxX - minX + 2 * grow, maxY - minY + 2 * grow), 2.0);
 }
 
 void FrameRecorder::drawSegment(fw::Vec2 from, fw::Vec2 to, float radius, fw::Color4F c) {
     add(Op::Segment, {c.r, c.g, c.b, c.a, from.x, from.y, to.x, to.y, radius});
+    const float grow = std::abs(radius);
+    reach(fw::Rect(std::min(from.x, to.x) - grow, std::min(from.y, to.y) - grow, std::abs(to.x - from.x) + 2 * grow,
+                   std::abs(to.y - from.y) + 2 * grow),
+          2.0);
 }
 
 void FrameRecorder::drawDot(fw::Vec2 centre, float radius, fw::Color4F c) {
     add(Op::Dot, {c.r, c.g, c.b, c.a, centre.x, centre.y, radius});
+    const float grow = std::abs(radius);
+    reach(fw::Rect(centre.x - grow, centre.y - grow, 2 * grow, 2 * grow), 2.0);
 }
 
 void FrameRecorder::beginClippedContent() {
     add(Op::BeginContent, {});
+    if (clipsBeforeStencil_.empty()) {
+        // One unit from here to the matching endStencil(); it reaches what its calls reach.
+        const auto index = static_cast<std::uint32_t>(commands_.size() - 1);
+        units_.push_back({index, index, clip_.link, clip_.transform, 0, 0, 0, 0});
+    }
     // The canvas draws the clip's calls into layers of their own and comes back to the state it
     // had here once the clip ends.
     clipsBeforeStencil_.push_back(clip_);
@@ -234,12 +312,13 @@ void FrameRecorder::beginClippedContent() {
 
 void FrameRecorder::beginStencil() {
     add(Op::BeginStencil, {});
-    if (clipsBeforeStencil_.empty()) looseStencil_ = true;
+    if (clipsBeforeStencil_.empty()) looseStencil_ = unitsUnsure_ = true;
 }
 
 void FrameRecorder::endStencil(float alphaThreshold, bool inverted) {
     add(Op::EndStencil, {alphaThreshold}).flags = inverted ? 8 : 0;
     if (clipsBeforeStencil_.empty()) return;
+    units_.back().last = static_cast<std::uint32_t>(commands_.size() - 1);
     clip_ = clipsBeforeStencil_.back();
     clipsBeforeStencil_.pop_back();
 }
@@ -259,6 +338,97 @@ void FrameRecorder::replay(fw::Canvas& canvas) const {
         replayCommand(commands_[i], canvas);
     }
     for (std::size_t i = firstShown_; i < commands_.size(); ++i) replayCommand(commands_[i], canvas);
+}
+
+bool FrameRecorder::sameClips(int a, const FrameRecorder& other, int b) const {
+    for (; a >= 0 && b >= 0; a = clipLinks_[a].outer, b = other.clipLinks_[b].outer) {
+        const ClipLink& x = clipLinks_[static_cast<std::size_t>(a)];
+        const ClipLink& y = other.clipLinks_[static_cast<std::size_t>(b)];
+        if (std::memcmp(&x.transform, &y.transform, sizeof x.transform) != 0 ||
+            std::memcmp(&x.rect, &y.rect, sizeof x.rect) != 0) {
+            return false;
+        }
+    }
+    return a < 0 && b < 0;
+}
+
+bool FrameRecorder::sameUnit(const Unit& a, const FrameRecorder& other, const Unit& b) const {
+    if (a.last - a.first != b.last - b.first || a.left != b.left || a.top != b.top || a.right != b.right ||
+        a.bottom != b.bottom || std::memcmp(&a.transform, &b.transform, sizeof a.transform) != 0) {
+        return false;
+    }
+    for (std::uint32_t k = 0; k <= a.last - a.first; ++k) {
+        const Command& x = commands_[a.first + k];
+        const Command& y = other.commands_[b.first + k];
+        if (!sameCommand(x, y)) return false;
+        if (x.pointCount > 0 && std::memcmp(&points_[x.firstPoint], &other.points_[y.firstPoint],
+                                            x.pointCount * sizeof(fw::Vec2)) != 0) {
+            return false;
+        }
+    }
+    return sameClips(a.clip, other, b.clip);
+}
+
+DirtyRegion FrameRecorder::changesFrom(const FrameRecorder& shown) const {
+    DirtyRegion changed(width_, height_);
+    if (width_ != shown.width_ || height_ != shown.height_ || scale_ != shown.scale_ || unitsUnsure_ ||
+        shown.unitsUnsure_ || !clipsBeforeStencil_.empty() || !shown.clipsBeforeStencil_.empty()) {
+        changed.addWhole();
+        return changed;
+    }
+    const auto mark = [&](const Unit& u) { changed.add({u.left, u.top, u.right - u.left, u.bottom - u.top}); };
+    // Hidden calls take no part: a pixel is made by the calls from the first one that shows on.
+    const Unit* now = units_.data() + firstShownUnit_;
+    const Unit* before = shown.units_.data() + shown.firstShownUnit_;
+    const std::size_t nowCount = units_.size() - firstShownUnit_, beforeCount = shown.units_.size() - shown.firstShownUnit_;
+    if (nowCount == beforeCount) {
+        for (std::size_t i = 0; i < nowCount; ++i) {
+            if (sameUnit(now[i], shown, before[i])) continue;
+            mark(now[i]);
+            mark(before[i]);
+        }
+        return changed;
+    }
+    const std::size_t shorter = std::min(nowCount, beforeCount);
+    std::size_t start = 0, end = 0;
+    while (start < shorter && sameUnit(now[start], shown, before[start])) ++start;
+    while (end < shorter - start && sameUnit(now[nowCount - 1 - end], shown, before[beforeCount - 1 - end])) ++end;
+    for (std::size_t i = start; i < nowCount - end; ++i) mark(now[i]);
+    for (std::size_t i = start; i < beforeCount - end; ++i) mark(before[i]);
+    return changed;
+}
+
+void FrameRecorder::replayInside(fw::Canvas& canvas, const DirtyRegion& area, fw::Color4F background) const {
+    for (const DirtyRegion::Box& box : area.rectangles()) {
+        canvas.save();
+        // The rectangle in points: it maps back onto whole pixels.
+        canvas.setTransform(fw::AffineTransform::identity());
+        canvas.clipRect(fw::Rect(static_cast<float>(box.x) / scale_, static_cast<float>(height_ - box.y - box.h) / scale_,
+                                 static_cast<float>(box.w) / scale_, static_cast<float>(box.h) / scale_));
+        if (!covered_) canvas.clear(background);
+        const int right = box.x + box.w, bottom = box.y + box.h;
+        for (std::size_t i = firstShownUnit_; i < units_.size(); ++i) {
+            const Unit& u = units_[i];
+            if (u.left < right && u.right > box.x && u.top < bottom && u.bottom > box.y) replayUnit(u, canvas);
+        }
+        canvas.restore();
+    }
+}
+
+void FrameRecorder::applyClips(int link, fw::Canvas& canvas) const {
+    if (link < 0) return;
+    const ClipLink& clip = clipLinks_[static_cast<std::size_t>(link)];
+    applyClips(clip.outer, canvas);  // outermost first
+    canvas.setTransform(clip.transform);
+    canvas.clipRect(clip.rect);
+}
+
+void FrameRecorder::replayUnit(const Unit& unit, fw::Canvas& canvas) const {
+    canvas.save();
+    applyClips(unit.clip, canvas);
+    canvas.setTransform(unit.transform);
+    for (std::uint32_t i = unit.first; i <= unit.last; ++i) replayCommand(commands_[i], canvas);
+    canvas.restore();
 }
 
 void FrameRecorder::replayCommand(const Command& c, fw::Canvas& canvas) const {

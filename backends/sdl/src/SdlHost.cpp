@@ -29,6 +29,11 @@ constexpr int kBackgroundWaitMs = 100;
 // The longest the window sleeps while nothing is due: work handed to the run loop from another
 // thread wakes it at once (an SDL event), so this only bounds the int milliseconds SDL waits.
 constexpr double kLongestIdle = 3600.0;
+// A frame that changed over more of the window than this share of it is drawn in full: one pass
+// over the calls costs less than many rectangles that make up most of the window.
+constexpr double kMostRedrawnInPart = 0.5;
+// What the window shows where the frame draws nothing (the letterbox bars too).
+constexpr fw::Color4F kWindowBackground{0, 0, 0, 1};
 
 void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
     fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
@@ -212,7 +217,8 @@ void SdlHost::handle(const SDL_Event& event) {
             }
             // The window's pixels may be gone or stretched: the next frame is drawn in full.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                event.window.event == SDL_WINDOWEVENT_RESIZED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
                 shownValid_ = false;
             }
             break;
@@ -220,10 +226,37 @@ void SdlHost::handle(const SDL_Event& event) {
     }
 }
 
+bool SdlHost::keepsShownPixels() const {
+    if (!shownValid_ || !target_->isSoftware()) return false;
+    // Drawn unscaled into the whole window: no letterbox, and a pixel of the frame is a pixel of
+    // the window (a scaled copy's pixels depend on what else is drawn).
+    int w = 0, h = 0;
+    return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == options_.view.pixelsWide() &&
+           h == options_.view.pixelsHigh();
+}
+
 bool SdlHost::drawAndPresent() {
     recording_.reset();
     fw::Director::shared().drawScene(recording_);
     if (shownValid_ && recording_.sameAs(shown_)) return false;
+    // The software renderer draws into the window's surface, which keeps the shown frame: only
+    // what changed is drawn again. Other renderers' back buffers hold nothing defined after a
+    // present.
+    if (keepsShownPixels()) {
+        const render::DirtyRegion changed = recording_.changesFrom(shown_);
+        if (changed.empty()) {
+            // What changed is off the window or hidden under a cover: the window shows this frame.
+            std::swap(recording_, shown_);
+            return false;
+        }
+        if (changed.share() <= kMostRedrawnInPart) {
+            {
+                auto canvas = target_->beginFrame(options_.view.scale);
+                recording_.replayInside(*canvas, changed, kWindowBackground);
+            }
+            return present();
+        }
+    }
     // The letterbox bars: clearing with the logical size set clears the whole window.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -231,6 +264,10 @@ bool SdlHost::drawAndPresent() {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replay(*canvas);
     }
+    return present();
+}
+
+bool SdlHost::present() {
     SDL_RenderPresent(renderer_);
     std::swap(recording_, shown_);
     shownValid_ = true;

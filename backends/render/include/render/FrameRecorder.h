@@ -11,11 +11,24 @@
 // Replay must happen while the recorded textures are alive (the same frame); comparison never
 // touches them. Replay leaves out what an opaque fill, an opaque image or a clear of the whole
 // target, drawn later outside any clip, hides: the pixels are the same, hidden layers cost nothing.
+//
+// A target that keeps its pixels from frame to frame (a window drawn by the software renderer)
+// need only be drawn again where the frame differs from the one it shows:
+//
+//   const render::DirtyRegion changed = recorder.changesFrom(shown);
+//   recorder.replayInside(*canvas, changed, background);
+//
+// Each drawing call (a stencil clip with all its calls counts as one) carries the transform and
+// the clip rectangles in force and the target pixels it can reach under them. Two frames are
+// compared call by call: pairwise when they hold as many calls, otherwise the common start and the
+// common end; a call that differs marks its pixels in both frames. Every other pixel is made by
+// the same calls in the same order in both frames, so it is already right.
 #include <cstdint>
 #include <vector>
 
 #include "fw/Canvas.h"
 #include "fw/Texture.h"
+#include "render/DirtyRegion.h"
 
 namespace render {
 
@@ -31,6 +44,14 @@ public:
     bool sameAs(const FrameRecorder& other) const;
     // Makes the recorded calls on `canvas`.
     void replay(fw::Canvas& canvas) const;
+    // Where this frame's pixels may differ from those of `shown`, a frame recorded for the same
+    // target before it: the whole target when the two cannot be compared.
+    DirtyRegion changesFrom(const FrameRecorder& shown) const;
+    // Draws the frame only inside `area` of a target that holds the frame it was compared with:
+    // each rectangle is cleared to `background` (what a full replay is drawn over; left out when
+    // the frame covers the whole target itself), then the calls that reach it are made, clipped
+    // to it. The rectangle's pixels come out as a full replay over `background` makes them.
+    void replayInside(fw::Canvas& canvas, const DirtyRegion& area, fw::Color4F background) const;
 
     int pixelsWide() const override { return width_; }
     int pixelsHigh() const override { return height_; }
@@ -72,6 +93,33 @@ private:
     static bool sameCommand(const Command& a, const Command& b);
     void replayCommand(const Command& command, fw::Canvas& canvas) const;
 
+    // A clip rectangle in force: the rectangle, the transform it was given under, and the clip
+    // rectangle in force before it (an index into clipLinks_, -1 for none).
+    struct ClipLink {
+        int outer = -1;
+        fw::AffineTransform transform;
+        fw::Rect rect;
+    };
+    // One drawing call, or a stencil clip from beginClippedContent() to its endStencil(): its
+    // commands, the state it is drawn in, and the target pixels it can reach (right and bottom
+    // exclusive; empty when it draws nothing).
+    struct Unit {
+        std::uint32_t first = 0, last = 0;
+        int clip = -1;
+        fw::AffineTransform transform;
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    bool sameUnit(const Unit& a, const FrameRecorder& other, const Unit& b) const;
+    bool sameClips(int a, const FrameRecorder& other, int b) const;
+    void replayUnit(const Unit& unit, fw::Canvas& canvas) const;
+    // Makes the clip rectangle `link` and those in force before it, each under its transform.
+    void applyClips(int link, fw::Canvas& canvas) const;
+    // Notes the drawing call just recorded, reaching the pixels of `rect` under the current
+    // transform grown by `margin` pixels (the whole target when `rect` is not finite).
+    void reach(const fw::Rect& rect, double margin);
+    void reachClip();
+    void addReach(int left, int top, int right, int bottom);
+
     // The clip as far as clipIsEmpty() needs it: the pixel bounds of the clip rectangles so far;
     // whole while no clip rectangle leaves out any of the target.
     struct ClipState {
@@ -79,6 +127,7 @@ private:
         bool empty = false;
         bool whole = true;
         int left = 0, top = 0, right = 0, bottom = 0;
+        int link = -1;  // the innermost clip rectangle in force (clipLinks_)
     };
     // Whether `rect` under the current transform covers every pixel of the target.
     bool coversTarget(const fw::Rect& rect) const;
@@ -101,6 +150,12 @@ private:
     bool looseStencil_ = false;
     // The last call that covers the whole target: replay draws nothing recorded before it.
     std::size_t firstShown_ = 0;
+    bool covered_ = false;  // there is such a call
+    std::vector<ClipLink> clipLinks_;
+    std::vector<Unit> units_;
+    std::size_t firstShownUnit_ = 0;
+    // A stencil begun with no clipped content, or a clip left open: units cannot be told apart.
+    bool unitsUnsure_ = false;
 };
 
 }  // namespace render

@@ -4,7 +4,9 @@
 // finger, real-time frames at 60 a second on the system clock; while nothing moves and no timer is
 // due, the window sleeps until one is or input comes. Each frame is drawn through the
 // window's SDL renderer (accelerated with vsync where there is one), whose textures are kept from
-// frame to frame and rebuilt after a device reset.
+// frame to frame and rebuilt after a device reset. A frame the same as the one shown is not drawn;
+// on the software renderer, whose window keeps its pixels, a frame is drawn only where it differs
+// from the one shown, unless the window was resized, scaled, restored or exposed since.
 //
 //   sdl::SdlHost host({render::DeviceView::forClass(plat::DeviceClass::RetinaPhone)});
 //   if (!host.open()) return 1;
@@ -55,7 +57,8 @@ public:
     std::uint64_t framesRun() const { return frames_; }
     // Times the window slept through frames because nothing was due.
     std::uint64_t idleSleeps() const { return pacer_.idleSleeps(); }
-    // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped.
+    // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped
+    // (on the software renderer also one that changes only what the window does not show).
     std::uint64_t framesPresented() const { return presented_; }
     // The window (nullptr until open() succeeds).
     SDL_Window* window() const { return window_; }
@@ -65,6 +68,11 @@ private:
     fw::Vec2 toWorld(int logicalX, int logicalY) const;
     // Draws and presents the frame unless the window already shows it; true when presented.
     bool drawAndPresent();
+    // Presents the frame drawn and takes it as the one shown; true.
+    bool present();
+    // Whether the window still holds the frame shown_ drew, pixel for pixel: a frame may then be
+    // drawn only where it changed.
+    bool keepsShownPixels() const;
     void close();
     // The performance counter in seconds.
     double secondsNow() const;

@@ -1,0 +1,44 @@
+#pragma once
+// The pixels of a target that must be drawn again, gathered as boxes and handed out as a few
+// rectangles that do not overlap. The target is cut into tiles of kTile x kTile pixels; a tile
+// any box touches is dirty; the dirty tiles of a tile row make spans, and spans of the same extent
+// in neighbouring rows make one rectangle. The rectangles cover every box added, and a little more.
+//
+//   render::DirtyRegion dirty(640, 1136);
+//   dirty.add({10, 20, 8, 8});
+//   for (const auto& r : dirty.rectangles()) ...
+#include <cstdint>
+#include <vector>
+
+namespace render {
+
+class DirtyRegion {
+public:
+    // Target pixels, y down from the top-left.
+    struct Box {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool empty() const { return w <= 0 || h <= 0; }
+        bool operator==(const Box&) const = default;
+    };
+    static constexpr int kTile = 16;
+
+    DirtyRegion(int pixelsWide, int pixelsHigh);
+
+    // Marks the tiles `box` touches (the part on the target).
+    void add(const Box& box);
+    void addWhole();
+    bool empty() const { return dirtyTiles_ == 0; }
+    // The share of the target's tiles that are dirty, 0..1.
+    double share() const;
+    std::vector<Box> rectangles() const;
+
+private:
+    int width_;
+    int height_;
+    int columns_;
+    int rows_;
+    std::vector<std::uint8_t> tiles_;  // row by row, 1 where dirty
+    int dirtyTiles_ = 0;
+};
+
+}  // namespace render

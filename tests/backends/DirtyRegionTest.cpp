@@ -1,0 +1,84 @@
+// The rectangles a dirty region hands out cover every box added, stay on the target, never
+// overlap (a pixel drawn twice costs twice), and stay few for boxes that sit together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "render/DirtyRegion.h"
+
+namespace {
+
+using Box = render::DirtyRegion::Box;
+constexpr int kWidth = 100;
+constexpr int kHeight = 70;
+constexpr int kTile = render::DirtyRegion::kTile;
+
+// How many rectangles hold each pixel of the target.
+std::vector<int> coverCounts(const std::vector<Box>& rectangles) {
+    std::vector<int> counts(kWidth * kHeight, 0);
+    for (const Box& r : rectangles) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) ++counts[y * kWidth + x];
+            }
+        }
+    }
+    return counts;
+}
+
+struct Case {
+    const char* name;
+    std::vector<Box> boxes;
+    std::size_t mostRectangles;
+};
+
+TEST(DirtyRegionTest, RectanglesCoverEveryBoxOnceAndStayFew) {
+    const Case cases[] = {
+        {"nothing", {}, 0},
+        {"inside one tile", {{3, 4, 5, 5}}, 1},
+        {"across tile edges", {{kTile - 2, kTile - 2, 5, 5}}, 1},
+        {"two apart in one tile row", {{2, 2, 4, 4}, {60, 3, 4, 4}}, 2},
+        {"a column of tiles and a wider row under it", {{2, 2, 4, 40}, {2, 50, 60, 4}}, 2},
+        {"an L shape", {{0, 0, 20, 5}, {0, 0, 5, 60}}, 2},
+        {"reaching past every edge", {{-50, -50, 300, 300}}, 1},
+        {"wholly off the target", {{200, 10, 5, 5}, {10, -40, 5, 5}}, 0},
+        {"the last partial tile", {{kWidth - 1, kHeight - 1, 1, 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render::DirtyRegion region(kWidth, kHeight);
+        for (const Box& box : c.boxes) region.add(box);
+        const std::vector<Box> rectangles = region.rectangles();
+        EXPECT_LE(rectangles.size(), c.mostRectangles);
+        EXPECT_EQ(region.empty(), rectangles.empty());
+        for (const Box& r : rectangles) {
+            EXPECT_FALSE(r.empty());
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= kWidth && r.y + r.h <= kHeight)
+                << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        }
+        const std::vector<int> counts = coverCounts(rectangles);
+        for (int i = 0; i < kWidth * kHeight; ++i) ASSERT_LE(counts[i], 1) << "pixel " << i % kWidth << "," << i / kWidth;
+        for (const Box& box : c.boxes) {
+            for (int y = std::max(box.y, 0); y < std::min(box.y + box.h, kHeight); ++y) {
+                for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, kWidth); ++x) {
+                    ASSERT_EQ(counts[y * kWidth + x], 1) << "pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(DirtyRegionTest, TheShareCountsDirtyTiles) {
+    render::DirtyRegion region(kWidth, kHeight);
+    EXPECT_EQ(region.share(), 0.0);
+    region.add({0, 0, 1, 1});
+    region.add({1, 1, 1, 1});  // the same tile again
+    const int tiles = ((kWidth + kTile - 1) / kTile) * ((kHeight + kTile - 1) / kTile);
+    EXPECT_DOUBLE_EQ(region.share(), 1.0 / tiles);
+    region.addWhole();
+    EXPECT_DOUBLE_EQ(region.share(), 1.0);
+    EXPECT_EQ(region.rectangles().size(), 1u);
+}
+
+}  // namespace

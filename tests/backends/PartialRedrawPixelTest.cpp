@@ -1,0 +1,278 @@
+// A target that keeps its pixels (the software renderer's window) is drawn again only where a
+// frame differs from the one it shows: after every frame of a sequence it must hold exactly the
+// pixels of the same frame drawn in full.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "PixelTestSupport.h"
+#include "fw/Texture.h"
+#include "render/CairoRenderBackend.h"
+#include "render/DirtyRegion.h"
+#include "render/FrameRecorder.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 80;
+constexpr int kFrames = 14;
+// What each frame is drawn over: the window's background.
+constexpr fw::Color4F kBackground{0, 0, 0, 1};
+constexpr Argb kOpaqueBlack{255, 0, 0, 0};
+// A sprite at a steady opacity is modulated the first time and copied with its opacity from the
+// second on, a step apart in rounding: a still one left on a kept target may be that step away
+// from the same frame drawn afresh. Any pixel out of place is far more (every pattern pixel differs
+// from its neighbours).
+constexpr int kRounding = 1;
+
+// Pixels that tell a one-pixel shift apart: every pixel of its own colour.
+fw::PixelBuffer pattern(int w, int h, int alpha) {
+    fw::PixelBuffer image(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int a = alpha >= 0 ? alpha : 60 + (x * 37 + y * 11) % 196;
+            const auto premultiplied = [a](int v) { return v * a / 255; };
+            image.at(x, y) = pack({a, premultiplied((x * 23) % 256), premultiplied((y * 41) % 256),
+                                   premultiplied((x * y * 7 + 90) % 256)});
+        }
+    }
+    return image;
+}
+
+struct Images {
+    std::shared_ptr<fw::Texture> backdrop = fw::Texture::create(pattern(kWidth, kHeight * 2, 255));
+    std::shared_ptr<fw::Texture> sprite = fw::Texture::create(pattern(12, 10, -1));
+    std::shared_ptr<fw::Texture> opaque = fw::Texture::create(pattern(9, 9, 255));
+};
+
+using Frame = std::function<void(fw::Canvas&, const Images&, int)>;
+
+struct Sequence {
+    const char* name;
+    float scale;  // target pixels per point
+    bool changesInPart;  // some frame changes only part of the target
+    Frame draw;
+};
+
+// The target's size in points at `scale`.
+fw::Rect view(float scale) { return fw::Rect(0, 0, kWidth / scale, kHeight / scale); }
+
+void backdrop(fw::Canvas& c, const Images& images, float scale, float scrolled = 0) {
+    c.drawTexture(*images.backdrop, fw::Rect(0, 0, kWidth, kHeight * 2),
+                  fw::Rect(0, -scrolled, kWidth / scale, 2 * kHeight / scale), kWhite, false, false,
+                  fw::BlendMode::Normal);
+}
+
+void sprite(fw::Canvas& c, const Images& images, fw::Vec2 at, fw::Color4F tint = kWhite,
+            fw::BlendMode blend = fw::BlendMode::Normal) {
+    c.drawTexture(*images.sprite, fw::Rect(0, 0, 12, 10), fw::Rect(at.x, at.y, 6, 5), tint, false, false, blend);
+}
+
+const Sequence kSequences[] = {
+    {"moving sprites: plain, scaled, turned, mirrored, fading, added", 2.0f, true,
+     [](fw::Canvas& c, const Images& images, int t) {
+         backdrop(c, images, 2.0f);
+         c.save();
+         sprite(c, images, {2 + 1.3f * t, 4});
+         c.drawTexture(*images.sprite, fw::Rect(0, 0, 12, 10), fw::Rect(20, 2 + 0.7f * t, 9 + 0.5f * (t % 3), 7.5f), kWhite,
+                       false, false, fw::BlendMode::Normal);
+         c.setTransform(fw::AffineTransform::translation(30, 20).after(fw::AffineTransform::rotation(0.2f * t)));
+         sprite(c, images, {-3, -2.5f});
+         c.setTransform(fw::AffineTransform::translation(10 + (t % 4), 28));
+         c.drawTexture(*images.sprite, fw::Rect(0, 0, 12, 10), fw::Rect(0, 0, 6, 5), kWhite, true, t % 2 == 0,
+                       fw::BlendMode::Normal);
+         c.restore();
+         sprite(c, images, {36, 30}, {1, 0.8f, 0.6f, 1.0f - 0.07f * t});
+         sprite(c, images, {40.0f - static_cast<float>(t), 12}, {0.5f, 1, 1, 0.8f}, fw::BlendMode::Additive);
+     }},
+    {"particles born and dying between still layers", 1.0f, true,
+     [](fw::Canvas& c, const Images& images, int t) {
+         backdrop(c, images, 1.0f);
+         c.fillRect(fw::Rect(4, 4, 30, 20), {0.2f, 0.4f, 0.9f, 0.6f});
+         const int alive = 2 + (t * 5) % 7;
+         for (int i = 0; i < alive; ++i) {
+             const float age = static_cast<float>((t + i * 3) % 9);
+             c.drawDot({10.0f + 9.0f * static_cast<float>(i), 10.0f + 4.5f * age}, 1.5f + 0.25f * age,
+                       {1, 1, 1, 1 - age / 10});
+         }
+         c.drawSegment({5, 70}, {90, 60}, 2, kRed);
+     }},
+    {"a fade over a dimmed scene", 2.0f, true,
+     [](fw::Canvas& c, const Images& images, int t) {
+         backdrop(c, images, 2.0f);
+         sprite(c, images, {5 + 2.0f * t, 10});
+         sprite(c, images, {30, 30}, {1, 1, 1, 0.5f});  // still, its opacity copied in once asked twice
+         c.fillRect(view(2.0f), {0, 0, 0, 0.5f});
+         c.fillRect(fw::Rect(10, 8, 20, 14), {1, 1, 1, 0.08f * t});
+     }},
+    {"a pop-up growing over a dimmed scene", 1.0f, true,
+     [](fw::Canvas& c, const Images& images, int t) {
+         backdrop(c, images, 1.0f);
+         sprite(c, images, {60 - 2.0f * t, 50});
+         c.fillRect(view(1.0f), {0.1f, 0, 0.1f, 0.6f});
+         c.save();
+         const float s = 0.3f + 0.05f * t;
+         c.setTransform(fw::AffineTransform::translation(48, 40).after(fw::AffineTransform::scaling(s, s)));
+         c.fillRect(fw::Rect(-40, -30, 80, 60), {0.9f, 0.8f, 0.3f, 1});
+         c.drawTexture(*images.opaque, fw::Rect(0, 0, 9, 9), fw::Rect(-20, -20, 18, 18), kWhite, false, false,
+                       fw::BlendMode::Normal);
+         c.restore();
+     }},
+    {"layers that never cover the target", 2.0f, false,
+     [](fw::Canvas& c, const Images& images, int t) {
+         c.fillRect(fw::Rect(3, 3, 30, 30), {0.3f, 0.6f, 0.2f, 0.5f});
+         sprite(c, images, {1.5f * t, 20});
+         c.fillRect(view(2.0f), {0.9f, 0.9f, 1, 0.99f * (t % 2 == 0 ? 0.3f : 0.31f)});
+         sprite(c, images, {40, 30 - 0.5f * t}, {1, 1, 1, 0.5f});
+     }},
+    {"stencil clips: moving content, moving stencil, inverted, unchanged", 2.0f, true,
+     [](fw::Canvas& c, const Images& images, int t) {
+         backdrop(c, images, 2.0f);
+         c.beginClippedContent();
+         sprite(c, images, {4.0f + static_cast<float>(t), 6});
+         c.fillRect(fw::Rect(2, 2, 14, 4), kGreen);
+         c.beginStencil();
+         c.drawDot({10, 8}, 6, kWhite);
+         c.endStencil(0.5f, false);
+         c.beginClippedContent();
+         c.fillRect(fw::Rect(20, 20, 20, 16), kBlue);
+         c.beginStencil();
+         c.drawDot({24 + 0.8f * t, 28}, 5, kWhite);
+         c.endStencil(0.2f, true);
+         c.beginClippedContent();
+         c.fillRect(fw::Rect(30, 2, 12, 12), kRed);
+         c.beginStencil();
+         c.drawPolygon({{30, 2}, {42, 2}, {36, 14}}, kWhite, 0, kWhite);
+         c.endStencil(0.5f, false);
+         sprite(c, images, {36, 8 - 0.3f * t});
+     }},
+    {"a scroll view: clipped, everything moves", 1.0f, false,
+     [](fw::Canvas& c, const Images& images, int t) {
+         backdrop(c, images, 1.0f, 3.5f * t);
+         c.save();
+         c.clipRect(fw::Rect(10, 10, 60, 50));
+         c.setTransform(fw::AffineTransform::translation(0, 2.5f * t));
+         for (int i = 0; i < 6; ++i) {
+             c.fillRect(fw::Rect(12, 12.0f * i, 50, 8), {0.2f * i, 0.5f, 1 - 0.1f * i, 1});
+             sprite(c, images, {40, 12.0f * i + 1});
+         }
+         c.restore();
+     }},
+    {"a clip that moves over still content", 1.0f, true,
+     [](fw::Canvas& c, const Images& images, int t) {
+         backdrop(c, images, 1.0f);
+         c.save();
+         c.setTransform(fw::AffineTransform::translation(static_cast<float>(t), 0));
+         c.clipRect(fw::Rect(10, 10, 30, 30));
+         c.setTransform(fw::AffineTransform::identity());
+         c.fillRect(fw::Rect(0, 0, kWidth, kHeight), {0.8f, 0.2f, 0.2f, 0.7f});
+         c.restore();
+         sprite(c, images, {70, 50});
+     }},
+};
+
+// Draws the frames one after the other in full and, onto a kept target, only where they changed.
+class PartialRedraw {
+public:
+    explicit PartialRedraw(float scale)
+        : scale_(scale), shown_(kWidth, kHeight, scale), next_(kWidth, kHeight, scale) {
+        kept_ = solid(kWidth, kHeight, kOpaqueBlack);
+        full_ = solid(kWidth, kHeight, kOpaqueBlack);
+    }
+
+    // The region drawn again (the whole target for the first frame).
+    render::DirtyRegion step(const std::function<void(fw::Canvas&)>& draw) {
+        next_.reset();
+        draw(next_);
+        render::DirtyRegion changed(kWidth, kHeight);
+        if (first_) {
+            changed.addWhole();
+            first_ = false;
+        } else {
+            changed = next_.changesFrom(shown_);
+        }
+        next_.replayInside(*backend_.canvasFor(kept_, scale_), changed, kBackground);
+        // Filled in place: the same buffer keeps the same renderer and its kept copies, as a window does.
+        std::fill(full_.pixels.begin(), full_.pixels.end(), pack(kOpaqueBlack));
+        next_.replay(*backend_.canvasFor(full_, scale_));
+        std::swap(next_, shown_);
+        return changed;
+    }
+
+    const fw::PixelBuffer& kept() const { return kept_; }
+    const fw::PixelBuffer& full() const { return full_; }
+
+private:
+    render::CairoRenderBackend backend_;
+    float scale_;
+    render::FrameRecorder shown_, next_;
+    fw::PixelBuffer kept_, full_;
+    bool first_ = true;
+};
+
+TEST(PartialRedrawPixelTest, AKeptTargetDrawnWhereFramesChangedHoldsTheFullFrames) {
+    const Images images;
+    for (const Sequence& sequence : kSequences) {
+        SCOPED_TRACE(sequence.name);
+        PartialRedraw redraw(sequence.scale);
+        bool someFrameInPart = false;
+        for (int t = 0; t < kFrames; ++t) {
+            const render::DirtyRegion changed = redraw.step([&](fw::Canvas& c) { sequence.draw(c, images, t); });
+            someFrameInPart = someFrameInPart || changed.share() < 1.0;
+            ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0) << "frame " << t;
+        }
+        EXPECT_EQ(someFrameInPart, sequence.changesInPart);
+    }
+}
+
+// The point of it: a sprite moving over a still backdrop is drawn again where it was and where it
+// is, not over the whole target.
+TEST(PartialRedrawPixelTest, ASpriteMovingOverAStillBackdropChangesOnlyWhereItWasAndIs) {
+    const Images images;
+    PartialRedraw redraw(1.0f);
+    const auto frame = [&](float x) {
+        return [&images, x](fw::Canvas& c) {
+            backdrop(c, images, 1.0f);
+            sprite(c, images, {x, 40});
+        };
+    };
+    redraw.step(frame(10));
+    const render::DirtyRegion changed = redraw.step(frame(13));
+    // The sprite's pixels (6 x 5) at both places, a margin and whole tiles: a tile row or two.
+    EXPECT_GT(changed.share(), 0.0);
+    EXPECT_LE(changed.share(), 4.0 * 16 * 16 / (kWidth * kHeight));
+    for (const auto& box : changed.rectangles()) {
+        EXPECT_LE(box.x, 10);
+        EXPECT_GE(box.x + box.w, 13 + 6);
+    }
+    EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
+
+    const render::DirtyRegion still = redraw.step(frame(13));
+    EXPECT_TRUE(still.empty());
+}
+
+// Changes the window cannot show mark nothing: a sprite moving wholly off the target, and one
+// moving under a layer that covers the whole target with opaque pixels.
+TEST(PartialRedrawPixelTest, ChangesOffTheTargetOrUnderAnOpaqueCoverMarkNothing) {
+    const Images images;
+    PartialRedraw redraw(1.0f);
+    const auto frame = [&](float x) {
+        return [&images, x](fw::Canvas& c) {
+            sprite(c, images, {x, 20});
+            c.fillRect(view(1.0f), kBlue);
+            sprite(c, images, {x - 400, 30});
+            sprite(c, images, {30, x + 200});
+        };
+    };
+    redraw.step(frame(10));
+    EXPECT_TRUE(redraw.step(frame(17)).empty());
+    EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
+}
+
+}  // namespace
