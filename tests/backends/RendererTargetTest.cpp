@@ -198,6 +198,40 @@ TEST_F(RendererTargetTest, ASteadyOpacityIsKeptInACopyAndAFadeMakesNone) {
     EXPECT_NE(pixelsApart(copied, frame([](fw::Canvas&) {})), 0);
 }
 
+TEST_F(RendererTargetTest, ASlowFadeHoldsOneFadedCopyWhileTwoSteadyOpacitiesKeepTheirs) {
+    // A background fading in over seconds holds each opacity a few frames: every step gets a copy,
+    // and the copy of the step before goes (a full-window image would otherwise pile up megabytes
+    // for two seconds). Two sprites held at two opacities keep both copies. Drawn at its size
+    // (tinted copies) and at twice its size (scaled copies).
+    auto texture = quadrants();
+    for (const float size : {4.0f, 8.0f}) {
+        SCOPED_TRACE(size);
+        target->dropTextures();
+        const auto draw = [&](fw::Canvas& c, float opacity, float x) {
+            c.drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(x, 4, size, size), {1, 1, 1, opacity}, false,
+                          false, fw::BlendMode::Normal);
+        };
+        for (int step = 1; step <= 9; ++step) {
+            for (int held = 0; held < 3; ++held) {
+                frame([&](fw::Canvas& c) { draw(c, static_cast<float>(step) / 10.0f, 4); });
+            }
+            EXPECT_EQ(target->texturesHeld(), 2u) << "step " << step;  // the texture and one faded copy
+        }
+        const fw::PixelBuffer copied = frame([&](fw::Canvas& c) { draw(c, 0.9f, 4); });
+        target->dropTextures();
+        EXPECT_EQ(pixelsApart(frame([&](fw::Canvas& c) { draw(c, 0.9f, 4); }), copied), 0);  // modulated as it draws
+
+        target->dropTextures();
+        for (int f = 0; f < 4; ++f) {
+            frame([&](fw::Canvas& c) {
+                draw(c, 0.3f, 4);
+                draw(c, 0.6f, 20);
+            });
+        }
+        EXPECT_EQ(target->texturesHeld(), 3u);  // the texture and both faded copies
+    }
+}
+
 TEST_F(RendererTargetTest, UnusedTexturesGoAfterAWhile) {
     auto texture = quadrants();
     frame([&](fw::Canvas& c) { drawAll(c, *texture); });

@@ -23,7 +23,50 @@ std::size_t TextureStore::ScaledKeyHash::operator()(const ScaledKey& k) const {
     return h;
 }
 
+namespace {
+
+std::uint8_t opacityOf(const auto& key) {
+    if constexpr (requires { key.region; }) {
+        return static_cast<std::uint8_t>(key.region.tint >> 24);
+    } else {
+        return static_cast<std::uint8_t>(key.tint >> 24);
+    }
+}
+
+auto withOpacity(auto key, std::uint8_t opacity) {
+    auto& tint = [&]() -> std::uint32_t& {
+        if constexpr (requires { key.region; }) {
+            return key.region.tint;
+        } else {
+            return key.tint;
+        }
+    }();
+    tint = (tint & 0xFFFFFFu) | (std::uint32_t{opacity} << 24);
+    return key;
+}
+
+}  // namespace
+
 TextureStore::TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+template <typename Copies, typename Key>
+void TextureStore::replaceFadedCopy(Copies& copies,
+                                    std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded,
+                                    const Key& made) {
+    const std::uint8_t opacity = opacityOf(made);
+    const auto [last, added] = faded.try_emplace(withOpacity(made, 0), opacity);
+    if (added || last->second == opacity) return;
+    const auto before = copies.find(withOpacity(made, last->second));
+    last->second = opacity;
+    // Its record goes too: asked for again, the copy is made anew on the second ask.
+    if (before != copies.end() && before->second.lastFrame + 1 < frame_) copies.erase(before);
+}
+
+template <typename Copies, typename Key>
+void TextureStore::forgetGoneFadedCopies(const Copies& copies,
+                                         std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded) {
+    std::erase_if(faded, [&](const auto& last) { return copies.count(withOpacity(last.first, last.second)) == 0; });
+}
 
 template <typename Map>
 void TextureStore::evict(Map& map) {
@@ -53,6 +96,8 @@ void TextureStore::beginFrame() {
     evict(plain_);
     evict(tinted_);
     evict(scaled_);
+    forgetGoneFadedCopies(tinted_, fadedTinted_);
+    forgetGoneFadedCopies(scaled_, fadedScaled_);
     evict(coverages_);
     evict(pictures_);
 }
@@ -61,6 +106,8 @@ void TextureStore::dropAll() {
     plain_.clear();
     tinted_.clear();
     scaled_.clear();
+    fadedTinted_.clear();
+    fadedScaled_.clear();
     pictures_.clear();
     spritePictures_.clear();
     layers_.clear();
@@ -105,6 +152,9 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
         const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
         entry.texture = upload(straight.data(), w, h);
         entry.generation = texture.generation();
+        entry.lastFrame = frame_;
+        if (opacity != 255) replaceFadedCopy(tinted_, fadedTinted_, it->first);
+        return entry.texture.get();
     }
     entry.lastFrame = frame_;
     return entry.texture.get();
@@ -125,8 +175,10 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
 
 TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                           std::uint8_t opacity, int dw, int dh, bool now) {
-    ScaledEntry& entry =
-        scaled_[ScaledKey{TintKey{texture.id(), x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)}, dw, dh}];
+    const auto it =
+        scaled_.try_emplace(ScaledKey{TintKey{texture.id(), x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)}, dw, dh})
+            .first;
+    ScaledEntry& entry = it->second;
     entry.lastFrame = frame_;
     if (entry.texture && entry.generation != texture.generation()) {
         entry.texture.reset();
@@ -136,6 +188,9 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
         const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
         entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
         entry.generation = texture.generation();
+        const Scaled made{entry.texture.get(), entry.coverage};
+        if (opacity != 255) replaceFadedCopy(scaled_, fadedScaled_, it->first);
+        return made;
     }
     return {entry.texture.get(), entry.coverage};
 }

@@ -53,7 +53,10 @@ public:
     // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB)
     // and its alpha by `opacity`. A copy with an opacity below 255 is made only once the same one
     // was asked for in the frame before (nullptr until then): a fade asks for a new opacity every
-    // frame and is modulated as it draws instead of filling the store with copies used once.
+    // frame and is modulated as it draws instead of filling the store with copies used once. A
+    // slow fade that holds each opacity a few frames replaces its copy as it moves on instead of
+    // keeping one per step it passed (tinted and scaled copies alike; one drawn in this frame or the
+    // last stays, so two sprites held at two opacities keep theirs).
     SDL_Texture* tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                         std::uint8_t opacity = 255);
     // What the region x, y, w, h of the texture covers (found once per region and generation).
@@ -135,12 +138,25 @@ private:
                           Coverage& coverage) const;
     template <typename Map>
     void evict(Map& map);
+    // A copy at a new opacity was just made for `made`'s region, tint (and size): the copy at the
+    // opacity made before goes unless drawn in this frame or the last.
+    template <typename Copies, typename Key>
+    void replaceFadedCopy(Copies& copies, std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded,
+                          const Key& made);
+    // Forgets the faded opacities whose copies are gone.
+    template <typename Copies, typename Key>
+    static void forgetGoneFadedCopies(const Copies& copies,
+                                      std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded);
 
     SDL_Renderer* renderer_;
     std::uint64_t frame_ = 0;
     std::unordered_map<std::uint64_t, Entry> plain_;
     std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
+    // The opacity of the last faded copy made per region and tint (and size), keyed at opacity 0
+    // (never drawn).
+    std::unordered_map<TintKey, std::uint8_t, TintKeyHash> fadedTinted_;
+    std::unordered_map<ScaledKey, std::uint8_t, ScaledKeyHash> fadedScaled_;
     std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
     std::unordered_map<std::string, PictureEntry> pictures_;
     std::unordered_map<std::string, Entry> spritePictures_;
