@@ -70,7 +70,14 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        // The software renderer's frame reaches the window as an X image. Left to itself, SDL would
+        // pass it through an OpenGL texture, which on a processor rasteriser loads and runs LLVM
+        // for every present: some 35 MB more and a full-window copy a frame, nothing gained.
+        // SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer == nullptr) return nullptr;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
