@@ -269,7 +269,7 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
         recording_->drawTexture(texture, sourcePixels, destination, tint, flipX, flipY, blend);
         return;
     }
-    if (state().degenerate || texture.pixels().empty()) return;
+    if (state().degenerate || texture.pixelsWide() <= 0 || texture.pixelsHigh() <= 0) return;
     if (!allFinite({sourcePixels.origin.x, sourcePixels.origin.y, sourcePixels.size.width, sourcePixels.size.height,
                     destination.origin.x, destination.origin.y, destination.size.width, destination.size.height})) {
         return;
@@ -436,7 +436,8 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const PixelBox onTarget = pictureOnTarget(box, key);
     if (onTarget.empty()) return;
     SDL_Texture* picture = store_.spritePicture(key, [&] {
-        fw::PixelBuffer image = tintedRegion(texture.pixels(), region.x, region.y, region.w, region.h, tint);
+        fw::PixelBuffer image =
+            tintedRegion(store_.region(texture, region.x, region.y, region.w, region.h), 0, 0, region.w, region.h, tint);
         return paintInBox(onTarget, m, [&](cairo_t* cr) { paintImage(cr, image, opacity / 255.0); });
     });
     if (picture != nullptr) copyPicture(picture, onTarget, additive);
