@@ -45,8 +45,6 @@ auto withOpacity(auto key, std::uint8_t opacity) {
     return key;
 }
 
-}  // namespace
-
 // Writes a pixel into a streaming texture and reads it back.
 bool streamingTexturesReadBack(SDL_Renderer* renderer) {
     SdlTexturePtr probe(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1, 1));
@@ -61,6 +59,8 @@ bool streamingTexturesReadBack(SDL_Renderer* renderer) {
     SDL_UnlockTexture(probe.get());
     return same;
 }
+
+}  // namespace
 
 TextureStore::TextureStore(SDL_Renderer* renderer)
     : renderer_(renderer), readsBack_(renderer != nullptr && streamingTexturesReadBack(renderer)) {}
