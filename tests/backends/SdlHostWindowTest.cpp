@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -193,6 +194,33 @@ TEST_F(SdlHostWindowTest, AWindowMinimisedRestoredAndResizedDrawsItsPictureAgain
     EXPECT_GE(presentedBeforeMinimising, 1u);
     EXPECT_EQ(firstFrameBack, framesBeforeMinimising + 1) << "no frame while minimised";
     EXPECT_EQ(host.framesPresented(), presentedBeforeMinimising + 2) << "once restored, once resized";
+}
+
+// Files mapped into this process whose names hold `part`.
+bool mapsLibrary(const std::string& part) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Where OpenGL rasterises on the processor (Xvfb), the window draws with SDL's software renderer,
+// and the OpenGL driver that told so (llvmpipe, LLVM: some 60 MB) never enters this process.
+TEST_F(SdlHostWindowTest, AWindowThatDrawsWithTheSoftwareRendererLoadsNoOpenGlDriver) {
+    if (mapsLibrary("libLLVM") || mapsLibrary("_dri.so")) GTEST_SKIP() << "an OpenGL driver was loaded before";
+    fw::Application::resetShared();
+    sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 3});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(host.window()), &info), 0);
+    if (std::string(info.name) != "software") GTEST_SKIP() << "this display draws with " << info.name;
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    host.run();
+    EXPECT_GE(host.framesPresented(), 1u);
+    EXPECT_FALSE(mapsLibrary("libLLVM"));
+    EXPECT_FALSE(mapsLibrary("_dri.so"));
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
-#include <string_view>
 
+#include "AcceleratedRendererProbe.h"
 #include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
@@ -46,29 +47,27 @@ WindowSize usableDesktop() {
     return {bounds.w - 16, bounds.h - 48};
 }
 
-// GL_RENDERER of the renderer's OpenGL context ("" when it is no OpenGL renderer).
-std::string openGlRendererName(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return {};
-    if (std::string_view(info.name).rfind("opengl", 0) != 0) return {};
-    // The renderer's context is current once it is created.
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+void logSoftwareRasteriser(const std::string& glRenderer) {
+    plat::logInfo("sdl: OpenGL draws on the processor ({}); SDL_RENDER_DRIVER=opengl keeps it", glRenderer);
 }
 
 // Accelerated with vsync where there is such a renderer, unless it rasterises on the processor;
-// SDL's software renderer otherwise. The log says which one draws.
-SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    const std::string glRenderer = renderer != nullptr ? openGlRendererName(renderer) : std::string();
-    if (renderer != nullptr && prefersSoftwareRenderer(glRenderer, SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
-        plat::logInfo("sdl: OpenGL draws on the processor ({}); SDL_RENDER_DRIVER=opengl keeps it", glRenderer);
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+// SDL's software renderer otherwise. The log says which one draws. `probed`: what a child process
+// found (see AcceleratedRendererProbe.h), or nothing, and the accelerated renderer is tried here.
+SDL_Renderer* createRenderer(SDL_Window* window, const std::optional<AcceleratedRenderer>& probed) {
+    const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* renderer = nullptr;
+    if (probed && probed->exists && prefersSoftwareRenderer(probed->glRenderer, requested)) {
+        logSoftwareRasteriser(probed->glRenderer);
+    } else if (!probed || probed->exists) {
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        const std::string glRenderer = renderer != nullptr ? openGlRendererName(renderer) : std::string();
+        if (renderer != nullptr && prefersSoftwareRenderer(glRenderer, requested)) {
+            logSoftwareRasteriser(glRenderer);
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
     if (renderer == nullptr) {
         // The software renderer's frame reaches the window as an X image. Left to itself, SDL would
@@ -106,6 +105,7 @@ bool SdlHost::open() {
     director.setContentScaleFactor(view.scale);
     if (!fw::hasRenderBackend()) fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
 
+    const std::optional<AcceleratedRenderer> probed = probeAcceleratedRenderer();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         plat::logError("sdl: cannot start video: {}", SDL_GetError());
         return false;
@@ -124,7 +124,7 @@ bool SdlHost::open() {
         close();
         return false;
     }
-    renderer_ = createRenderer(window_);
+    renderer_ = createRenderer(window_, probed);
     if (renderer_ == nullptr) {
         plat::logError("sdl: cannot create a renderer: {}", SDL_GetError());
         close();
