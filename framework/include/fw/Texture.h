@@ -34,7 +34,8 @@ public:
     }
 
     // Read again from the pixel source when they were released (a transparent image of the same
-    // size, logged, when the source fails).
+    // size, logged, when the source fails). The reference holds until a renderer next draws the
+    // texture (it may take the pixels over): copy what must outlive that.
     const PixelBuffer& pixels() const;
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
