@@ -56,6 +56,12 @@ void logSoftwareRasteriser(const std::string& glRenderer) {
 // found (see AcceleratedRendererProbe.h), or nothing, and the accelerated renderer is tried here.
 SDL_Renderer* createRenderer(SDL_Window* window, const std::optional<AcceleratedRenderer>& probed) {
     const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // A software renderer's frame reaches an X11 window as an X image. Left to itself, SDL would
+    // pass it through an OpenGL texture, which on a processor rasteriser loads and runs LLVM for
+    // every present: some 35 MB more and a full-window copy a frame, nothing gained. (Other video
+    // drivers may have no other way.) SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video != nullptr && std::string(video) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* renderer = nullptr;
     if (probed && probed->exists && prefersSoftwareRenderer(probed->glRenderer, requested)) {
         logSoftwareRasteriser(probed->glRenderer);
@@ -69,14 +75,7 @@ SDL_Renderer* createRenderer(SDL_Window* window, const std::optional<Accelerated
             renderer = nullptr;
         }
     }
-    if (renderer == nullptr) {
-        // The software renderer's frame reaches the window as an X image. Left to itself, SDL would
-        // pass it through an OpenGL texture, which on a processor rasteriser loads and runs LLVM
-        // for every present: some 35 MB more and a full-window copy a frame, nothing gained.
-        // SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return nullptr;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
