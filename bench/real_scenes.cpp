@@ -11,7 +11,8 @@
 //     (video, window) to the first frame at which the home scene's Play button takes a tap, against
 //     a bare SDL window's start to its first frame, each in a child process; and the play command
 //     (scripts/play.sh on this build folder, nothing to build) to the game's first frame;
-//   - peak memory over 300 frames in a child process, against a bare SDL window child.
+//   - peak memory over 300 frames in a child process, against a bare SDL window child; peak memory
+//     headless too, against a bare SDL software renderer over a buffer of the window's size.
 // Each renderer is measured that SDL has here among "software" and "opengl" (SDL_RENDER_DRIVER set
 // for both sides before each window opens; a row whose two sides drew with other renderers stops
 // with an error). Windows need a display (xvfb-run); at the game's size, give the virtual screen
@@ -51,6 +52,7 @@
 #include "fw/SpriteFrameCache.h"
 #include "fw/TouchDispatcher.h"
 #include "game/KivoGameDirector.h"
+#include "headless/HeadlessHost.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerManager.h"
@@ -98,8 +100,11 @@ void installGame() {
     me.setLastPlayed(kPlayerProgress);
 }
 
+// As the game's launch does: sheets registered, each decoded when one of its frames is first shown.
 void loadLaunchSheets() {
-    for (const char* sheet : zel::AppDelegate::kSpriteSheets) fw::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    for (const char* sheet : zel::AppDelegate::kSpriteSheets) {
+        fw::SpriteFrameCache::shared().addSpriteFramesWithFileWhenNeeded(sheet);
+    }
     zel::loadBoardSpriteSheets();
 }
 
@@ -757,6 +762,43 @@ void BM_PeakMemoryOver300Frames(benchmark::State& state) {
     state.counters["ratio"] = ours.peakMegabytes / bare.peakMegabytes;
 }
 BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Headless: the home scene drawn into a pixel buffer, each frame, on a virtual clock.
+void oursHeadless(int frames) {
+    plat::TestSandbox sandbox;
+    fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
+    headless::HeadlessHost host(kDevice);
+    loadLaunchSheets();
+    host.runScene(sceneFor(Scene::Home));
+    host.stepFrames(frames);
+}
+
+// SDL's software renderer over a buffer of the same size, cleared each frame.
+void bareHeadless(int frames) {
+    const render::DeviceView view = render::DeviceView::forClass(kDevice);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, view.pixelsWide(), view.pixelsHigh(), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    for (int f = 0; f < frames; ++f) {
+        SDL_SetRenderDrawColor(renderer, 254, 242, 220, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+void BM_PeakMemoryHeadlessOver300Frames(benchmark::State& state) {
+    ChildCost ours, bare;
+    for (auto _ : state) {
+        ours = inChild([] { oursHeadless(300); });
+        bare = inChild([] { bareHeadless(300); });
+    }
+    state.counters["ours_MB"] = ours.peakMegabytes;
+    state.counters["bare_MB"] = bare.peakMegabytes;
+    state.counters["ratio"] = ours.peakMegabytes / bare.peakMegabytes;
+}
+BENCHMARK(BM_PeakMemoryHeadlessOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

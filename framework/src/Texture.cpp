@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/Log.h"
+
 namespace fw {
 namespace {
 
@@ -14,21 +16,63 @@ std::uint64_t nextTextureId() {
 
 Texture::Texture(PixelBuffer pixels, float contentScale, std::string key)
     : pixels_(std::move(pixels)),
+      width_(pixels_.width),
+      height_(pixels_.height),
       contentScale_(contentScale > 0.0f ? contentScale : 1.0f),
       key_(std::move(key)),
       id_(nextTextureId()) {}
 
 Texture::Texture(const Texture& other)
-    : pixels_(other.pixels_), contentScale_(other.contentScale_), key_(other.key_), id_(nextTextureId()) {}
+    : std::enable_shared_from_this<Texture>(),
+      pixels_(other.pixels()),
+      width_(other.width_),
+      height_(other.height_),
+      contentScale_(other.contentScale_),
+      key_(other.key_),
+      id_(nextTextureId()),
+      source_(other.source_) {}
 
 Texture& Texture::operator=(const Texture& other) {
     if (this != &other) {
-        pixels_ = other.pixels_;
+        pixels_ = other.pixels();
+        width_ = other.width_;
+        height_ = other.height_;
         contentScale_ = other.contentScale_;
         key_ = other.key_;
+        source_ = other.source_;
+        released_ = false;
         ++generation_;
     }
     return *this;
+}
+
+const PixelBuffer& Texture::pixels() const {
+    if (!released_) return pixels_;
+    released_ = false;
+    auto again = source_();
+    if (again && again->width == width_ && again->height == height_) {
+        pixels_ = std::move(*again);
+    } else {
+        plat::logError("textures: image \"{}\" cannot be read again; drawn transparent", key_);
+        pixels_ = PixelBuffer(width_, height_);
+    }
+    return pixels_;
+}
+
+void Texture::replacePixels(PixelBuffer pixels) {
+    pixels_ = std::move(pixels);
+    width_ = pixels_.width;
+    height_ = pixels_.height;
+    source_ = nullptr;
+    released_ = false;
+    ++generation_;
+}
+
+bool Texture::releasePixels() const {
+    if (!source_ || released_) return released_;
+    pixels_ = PixelBuffer();
+    released_ = true;
+    return true;
 }
 
 }  // namespace fw

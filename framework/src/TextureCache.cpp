@@ -31,6 +31,16 @@ std::string sourceSignature(const std::optional<ResolvedResource>& where) {
     return where->path + "|" + std::to_string(size) + "|" + std::to_string(changed.time_since_epoch().count());
 }
 
+// The file decoded again, for a texture whose pixels a renderer holds and that is asked for them.
+Texture::PixelSource fileSource(const ResolvedResource& where) {
+    return [where]() -> std::optional<PixelBuffer> {
+        const auto bytes = ResourceLocator::shared().readResolved(where);
+        if (!bytes || !hasRenderBackend()) return std::nullopt;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+        return renderBackend().decodeImage(std::span<const std::uint8_t>(data, bytes->size()));
+    };
+}
+
 // One key for every name of the same file read at the same scale.
 std::string decodedFileKey(const ResolvedResource& where) {
     return std::filesystem::path(where.path).lexically_normal().string() + "@" + std::to_string(where.contentScale);
@@ -89,6 +99,7 @@ std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, 
         return placeholder(key, wide, high, placeholderScale);
     }
     if (auto texture = decode(key, where.path, *bytes, where.contentScale)) {
+        texture->setPixelSource(fileSource(where));
         decodedFiles_[fileKey] = texture;
         return texture;
     }
@@ -177,6 +188,8 @@ PixelBuffer TextureCache::placeholderPixels(int wide, int high) {
 }
 
 bool TextureCache::isPlaceholder(const Texture& texture) {
+    // A decoded file is no placeholder, and its pixels may be with the renderer.
+    if (texture.hasPixelSource()) return false;
     const PixelBuffer& pixels = texture.pixels();
     if (pixels.empty()) return false;
     for (int y = 0; y < pixels.height; ++y) {

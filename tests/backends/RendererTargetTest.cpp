@@ -13,6 +13,8 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "PixelTestSupport.h"
 #include "fw/ClippingNode.h"
@@ -197,6 +199,40 @@ TEST_F(RendererTargetTest, ASteadyOpacityIsKeptInACopyAndAFadeMakesNone) {
     EXPECT_EQ(target->texturesHeld(), 2u);  // 0.35 held from the frame before: a copy with it drawn in
     EXPECT_EQ(pixelsApart(copied, modulated), 0);  // within the renderer's rounding
     EXPECT_NE(pixelsApart(copied, frame([](fw::Canvas&) {})), 0);
+}
+
+TEST_F(RendererTargetTest, ASlowFadeHoldsOneFadedCopyWhileTwoSteadyOpacitiesKeepTheirs) {
+    // A background fading in over seconds holds each opacity a few frames: every step gets a copy,
+    // and the copy of the step before goes (a full-window image would otherwise pile up megabytes
+    // for two seconds). Two sprites held at two opacities keep both copies. Drawn at its size
+    // (tinted copies) and at twice its size (scaled copies).
+    auto texture = quadrants();
+    for (const float size : {4.0f, 8.0f}) {
+        SCOPED_TRACE(size);
+        target->dropTextures();
+        const auto draw = [&](fw::Canvas& c, float opacity, float x) {
+            c.drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(x, 4, size, size), {1, 1, 1, opacity}, false,
+                          false, fw::BlendMode::Normal);
+        };
+        for (int step = 1; step <= 9; ++step) {
+            for (int held = 0; held < 3; ++held) {
+                frame([&](fw::Canvas& c) { draw(c, static_cast<float>(step) / 10.0f, 4); });
+            }
+            EXPECT_EQ(target->texturesHeld(), 2u) << "step " << step;  // the texture and one faded copy
+        }
+        const fw::PixelBuffer copied = frame([&](fw::Canvas& c) { draw(c, 0.9f, 4); });
+        target->dropTextures();
+        EXPECT_EQ(pixelsApart(frame([&](fw::Canvas& c) { draw(c, 0.9f, 4); }), copied), 0);  // modulated as it draws
+
+        target->dropTextures();
+        for (int f = 0; f < 4; ++f) {
+            frame([&](fw::Canvas& c) {
+                draw(c, 0.3f, 4);
+                draw(c, 0.6f, 20);
+            });
+        }
+        EXPECT_EQ(target->texturesHeld(), 3u);  // the texture and both faded copies
+    }
 }
 
 TEST_F(RendererTargetTest, UnusedTexturesGoAfterAWhile) {
@@ -872,6 +908,83 @@ TEST_F(RendererTargetTest, OpaqueFillsAreWrittenStraightAndPutTheSamePixelsAsABl
             }
         }
     }
+}
+
+// Images decoded from files are held once: the renderer's copy. Every copy derived from it (tinted,
+// faded, stretched, painted turned) and every frame is the same, pixel for pixel, as from a texture
+// that keeps its own pixels; a renderer that lost its textures reads the image again.
+TEST_F(RendererTargetTest, AnImageTheRendererHoldsIsDroppedByItsTextureAndDrawsTheSame) {
+    int reads = 0;
+    auto held = quadrants();
+    held->setPixelSource([&reads] {
+        ++reads;
+        return std::optional<fw::PixelBuffer>(quadrants()->pixels());
+    });
+    const auto everyWay = [&](const fw::Texture& texture) {
+        return frame([&](fw::Canvas& c) {
+            drawAll(c, texture);  // plain, then tinted and faded
+            c.drawTexture(texture, fw::Rect(0, 0, 4, 4), fw::Rect(20, 14, 8, 8), {1, 0.5f, 0.5f, 0.6f}, false, false,
+                          fw::BlendMode::Normal);  // stretched
+            drawSprite(c, texture, fw::Rect(0, 0, 4, 4),
+                       {fw::AffineTransform::translation(30, 8).after(fw::AffineTransform::rotation(0.5f)),
+                        {-4, -4, 8, 8}, false, false, {0.5f, 1, 1, 0.8f}});  // painted turned
+        });
+    };
+    const auto kept = quadrants();
+    std::vector<fw::PixelBuffer> expected;
+    for (int f = 0; f < 3; ++f) expected.push_back(everyWay(*kept));
+    EXPECT_TRUE(kept->holdsPixels()) << "nowhere to read it again";
+    target->dropTextures();
+
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_EQ(pixelsApart(everyWay(*held), expected[static_cast<std::size_t>(f)]), 0) << "frame " << f;
+        EXPECT_FALSE(held->holdsPixels());
+    }
+    EXPECT_EQ(reads, 0);
+
+    // A lost renderer reads the image again, once; so does anyone who asks for its pixels, and the
+    // renderer takes them back at the next draw.
+    target->dropTextures();
+    EXPECT_EQ(pixelsApart(everyWay(*held), expected[0]), 0);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(held->pixels().pixels, kept->pixels().pixels);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(pixelsApart(everyWay(*held), expected[1]), 0);
+    EXPECT_FALSE(held->holdsPixels());
+    EXPECT_EQ(reads, 2);
+}
+
+TEST_F(RendererTargetTest, AnImageTheRendererHoldsGoesWithItsTextureAndNotBefore) {
+    int reads = 0;
+    const auto readable = [&reads] {
+        auto texture = quadrants();
+        texture->setPixelSource([&reads] {
+            ++reads;
+            return std::optional<fw::PixelBuffer>(quadrants()->pixels());
+        });
+        return texture;
+    };
+    auto drawnOnce = readable();
+    auto drawnEveryFrame = readable();
+    const auto draw = [](fw::Canvas& c, const fw::Texture& texture) {
+        c.drawTexture(texture, fw::Rect(0, 0, 4, 4), fw::Rect(2, 2, 4, 4), kWhite, false, false, fw::BlendMode::Normal);
+    };
+    frame([&](fw::Canvas& c) {
+        draw(c, *drawnOnce);
+        draw(c, *drawnEveryFrame);
+    });
+    ASSERT_EQ(target->texturesHeld(), 2u);
+    // Unused for longer than any other copy is kept (two seconds), the image stays: it is its
+    // only copy, and drawing it again must not read the file.
+    for (int f = 0; f < 300; ++f) frame([&](fw::Canvas& c) { draw(c, *drawnEveryFrame); });
+    EXPECT_EQ(target->texturesHeld(), 2u);
+    frame([&](fw::Canvas& c) { draw(c, *drawnOnce); });
+    EXPECT_EQ(reads, 0);
+
+    // Once its texture is gone (a purge of the caches), within a few frames.
+    drawnOnce.reset();
+    for (int f = 0; f < 16; ++f) frame([&](fw::Canvas& c) { draw(c, *drawnEveryFrame); });
+    EXPECT_EQ(target->texturesHeld(), 1u);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void pushMotion(SDL_Window* window, int x, int y) {
 bool openGlLoaded() {
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);) {
-        for (const char* library : {"libGL.so", "libGLX", "libEGL", "swrast_dri", "libLLVM"}) {
+        for (const char* library : {"libGL.so", "libGLX", "libEGL", "_dri.so", "libLLVM"}) {
             if (line.find(library) != std::string::npos) return true;
         }
     }
@@ -338,6 +338,22 @@ TEST_F(SdlHostWindowTest, TheFirstPresentedFrameIsLoggedOnce) {
     int lines = 0;
     for (const auto& line : log.lines()) lines += line.text.find("sdl: first frame shown") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+// Where OpenGL rasterises on the processor (Xvfb), the window draws with SDL's software renderer,
+// and the OpenGL driver that told so (llvmpipe, LLVM: some 60 MB) never enters this process.
+TEST_F(SdlHostWindowTest, AWindowThatDrawsWithTheSoftwareRendererLoadsNoOpenGlDriver) {
+    if (openGlLoaded()) GTEST_SKIP() << "an OpenGL driver was loaded before";
+    fw::Application::resetShared();
+    sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 3});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(host.window()), &info), 0);
+    if (std::string(info.name) != "software") GTEST_SKIP() << "this display draws with " << info.name;
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    host.run();
+    EXPECT_GE(host.framesPresented(), 1u);
+    EXPECT_FALSE(openGlLoaded());
 }
 
 }  // namespace

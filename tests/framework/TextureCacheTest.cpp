@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AssetFixture.h"
+#include "RenderSupport.h"
 #include "fw/Director.h"
 #include "fw/Sprite.h"
 #include "fw/TextureCache.h"
@@ -146,6 +147,30 @@ TEST_F(TextureCacheTest, AddTextureReplacesAndRemoveByKeyOrObject) {
     EXPECT_EQ(TextureCache::shared().textureForKey("other"), nullptr);
     TextureCache::shared().removeTextureForKey("shape");
     EXPECT_EQ(TextureCache::shared().textureCount(), 0u);
+}
+
+// An image drawn is held once: by the renderer, its texture having let go of its own pixels; asked
+// for them, the texture reads its file again, and frames stay the same. A file that changed under
+// it cannot be read back as it was: it draws transparent, logged, rather than another picture.
+TEST_F(TextureCacheTest, AnImageDrawnIsHeldByTheRendererAloneAndReadAgainFromItsFile) {
+    writePng("ball.png", 4, 4, fwtest::kRed);
+    auto sprite = fw::Sprite::create("ball.png");
+    sprite->setPosition({4, 4});
+    const auto texture = TextureCache::shared().textureForKey("ball.png");
+    ASSERT_EQ(sprite->texture(), texture);
+    const fw::PixelBuffer decoded = texture->pixels();
+    EXPECT_TRUE(texture->holdsPixels());
+
+    const fw::PixelBuffer first = fwtest::renderTree(*sprite, 8, 8);
+    EXPECT_TRUE(fwtest::nearPixel(fwtest::pixelAtPoint(first, 4, 4), fwtest::kRed));
+    EXPECT_FALSE(texture->holdsPixels()) << "the renderer's copy is the only one";
+    EXPECT_EQ(texture->pixels().pixels, decoded.pixels);
+    EXPECT_EQ(fwtest::renderTree(*sprite, 8, 8).pixels, first.pixels);
+    EXPECT_FALSE(texture->holdsPixels());
+
+    writePng("ball.png", 2, 2, fwtest::kBlue);
+    ASSERT_FALSE(texture->holdsPixels());
+    EXPECT_EQ(texture->pixels().pixels, fw::PixelBuffer(4, 4).pixels);
 }
 
 }  // namespace

@@ -185,13 +185,12 @@ void FrameRecorder::addReach(int left, int top, int right, int bottom) {
 }
 
 bool FrameRecorder::regionIsOpaque(const fw::Texture& texture, const fw::Rect& r) {
-    const fw::PixelBuffer& image = texture.pixels();
     const auto x = static_cast<int>(r.origin.x), y = static_cast<int>(r.origin.y);
     const auto w = static_cast<int>(r.size.width), h = static_cast<int>(r.size.height);
     // Whole pixels inside the image only: a region sampled beyond its pixels may show through.
     if (!allFinite(r) || static_cast<float>(x) != r.origin.x || static_cast<float>(y) != r.origin.y ||
         static_cast<float>(w) != r.size.width || static_cast<float>(h) != r.size.height || x < 0 || y < 0 || w <= 0 ||
-        h <= 0 || x + w > image.width || y + h > image.height) {
+        h <= 0 || x + w > texture.pixelsWide() || y + h > texture.pixelsHigh()) {
         return false;
     }
     // Found once per image state (a background is drawn every frame); the recorders live on the
@@ -206,6 +205,8 @@ bool FrameRecorder::regionIsOpaque(const fw::Texture& texture, const fw::Rect& r
     for (const auto& [seen, opaque] : known) {
         if (seen == key) return opaque;
     }
+    // Read only here: an image the renderer holds is read again from its file.
+    const fw::PixelBuffer& image = texture.pixels();
     const bool opaque = coverageOf(image.pixels.data(), image.width, x, y, w, h).opaque;
     constexpr std::size_t kRemembered = 64;
     if (known.size() >= kRemembered) known.erase(known.begin());

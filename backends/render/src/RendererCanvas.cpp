@@ -271,7 +271,7 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
         recording_->drawTexture(texture, sourcePixels, destination, tint, flipX, flipY, blend);
         return;
     }
-    if (state().degenerate || texture.pixels().empty()) return;
+    if (state().degenerate || texture.pixelsWide() <= 0 || texture.pixelsHigh() <= 0) return;
     if (!allFinite({sourcePixels.origin.x, sourcePixels.origin.y, sourcePixels.size.width, sourcePixels.size.height,
                     destination.origin.x, destination.origin.y, destination.size.width, destination.size.height})) {
         return;
@@ -437,9 +437,20 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     appendBytes(key, &colour, sizeof colour);
     const PixelBox onTarget = pictureOnTarget(box, key);
     if (onTarget.empty()) return;
-    const TurnedSpriteRaster raster{&texture.pixels(), {region.x, region.y, region.w, region.h},
-                                    {m.a, m.b, m.c, m.d, m.tx - onTarget.x, m.ty - onTarget.y}, tint, opacity};
     SDL_Texture* picture = store_.spritePicture(key, onTarget.w, onTarget.h, [&](std::uint32_t* out, int pitchWords) {
+        // The texture's own pixels while it holds them; else its region read back from the renderer.
+        // (Asking a texture that let go of its pixels for them would decode its file again.)
+        fw::PixelBuffer readBack;
+        const fw::PixelBuffer* image = &readBack;
+        PixelBox from{0, 0, region.w, region.h};
+        if (texture.holdsPixels()) {
+            image = &texture.pixels();
+            from = {region.x, region.y, region.w, region.h};
+        } else {
+            readBack = store_.region(texture, region.x, region.y, region.w, region.h);
+        }
+        const TurnedSpriteRaster raster{image, from, {m.a, m.b, m.c, m.d, m.tx - onTarget.x, m.ty - onTarget.y}, tint,
+                                        opacity};
         raster.paint(out, onTarget.w, onTarget.h, pitchWords);
     });
     if (picture == nullptr) return;

@@ -23,7 +23,66 @@ std::size_t TextureStore::ScaledKeyHash::operator()(const ScaledKey& k) const {
     return h;
 }
 
-TextureStore::TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
+namespace {
+
+std::uint8_t opacityOf(const auto& key) {
+    if constexpr (requires { key.region; }) {
+        return static_cast<std::uint8_t>(key.region.tint >> 24);
+    } else {
+        return static_cast<std::uint8_t>(key.tint >> 24);
+    }
+}
+
+auto withOpacity(auto key, std::uint8_t opacity) {
+    auto& tint = [&]() -> std::uint32_t& {
+        if constexpr (requires { key.region; }) {
+            return key.region.tint;
+        } else {
+            return key.tint;
+        }
+    }();
+    tint = (tint & 0xFFFFFFu) | (std::uint32_t{opacity} << 24);
+    return key;
+}
+
+// Writes a pixel into a streaming texture and reads it back.
+bool streamingTexturesReadBack(SDL_Renderer* renderer) {
+    SdlTexturePtr probe(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1, 1));
+    constexpr std::uint32_t kWritten = 0x80402010u;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!probe || SDL_LockTexture(probe.get(), nullptr, &pixels, &pitch) != 0) return false;
+    *static_cast<std::uint32_t*>(pixels) = kWritten;
+    SDL_UnlockTexture(probe.get());
+    if (SDL_LockTexture(probe.get(), nullptr, &pixels, &pitch) != 0) return false;
+    const bool same = *static_cast<const std::uint32_t*>(pixels) == kWritten;
+    SDL_UnlockTexture(probe.get());
+    return same;
+}
+
+}  // namespace
+
+TextureStore::TextureStore(SDL_Renderer* renderer)
+    : renderer_(renderer), readsBack_(renderer != nullptr && streamingTexturesReadBack(renderer)) {}
+
+template <typename Copies, typename Key>
+void TextureStore::replaceFadedCopy(Copies& copies,
+                                    std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded,
+                                    const Key& made) {
+    const std::uint8_t opacity = opacityOf(made);
+    const auto [last, added] = faded.try_emplace(withOpacity(made, 0), opacity);
+    if (added || last->second == opacity) return;
+    const auto before = copies.find(withOpacity(made, last->second));
+    last->second = opacity;
+    // Its record goes too: asked for again, the copy is made anew on the second ask.
+    if (before != copies.end() && before->second.lastFrame + 1 < frame_) copies.erase(before);
+}
+
+template <typename Copies, typename Key>
+void TextureStore::forgetGoneFadedCopies(const Copies& copies,
+                                         std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded) {
+    std::erase_if(faded, [&](const auto& last) { return copies.count(withOpacity(last.first, last.second)) == 0; });
+}
 
 template <typename Map>
 void TextureStore::evict(Map& map) {
@@ -58,9 +117,11 @@ void TextureStore::beginFrame() {
         }
     }
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
-    evict(plain_);
+    evictPlain();
     evict(tinted_);
     evict(scaled_);
+    forgetGoneFadedCopies(tinted_, fadedTinted_);
+    forgetGoneFadedCopies(scaled_, fadedScaled_);
     evict(coverages_);
     evict(pictures_);
 }
@@ -72,6 +133,8 @@ void TextureStore::dropAll() {
     plain_.clear();
     tinted_.clear();
     scaled_.clear();
+    fadedTinted_.clear();
+    fadedScaled_.clear();
     pictures_.clear();
     spritePictures_.clear();
     layers_.clear();
@@ -91,16 +154,88 @@ SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, i
     return texture;
 }
 
-SDL_Texture* TextureStore::plain(const fw::Texture& texture) {
-    Entry& entry = plain_[texture.id()];
-    if (!entry.texture || entry.generation != texture.generation()) {
-        const fw::PixelBuffer& pixels = texture.pixels();
-        const auto straight = straightRegion(pixels, 0, 0, pixels.width, pixels.height);
-        entry.texture = upload(straight.data(), pixels.width, pixels.height);
-        entry.generation = texture.generation();
+// A copy that holds its texture's only pixels stays while the texture lives, and goes as soon as
+// it is gone (a purge of the caches frees the image); other copies go when unused for long.
+void TextureStore::evictPlain() {
+    std::erase_if(plain_, [this](const auto& kept) {
+        const PlainEntry& entry = kept.second;
+        if (entry.keepsPixels && entry.owned) return entry.owner.expired();
+        return frame_ - entry.lastFrame > kKeepFrames;
+    });
+}
+
+SdlTexturePtr TextureStore::uploadReadable(const fw::PixelBuffer& image) const {
+    SdlTexturePtr texture(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image.width, image.height));
+    void* out = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture.get(), nullptr, &out, &pitch) != 0) {
+        logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
+        return nullptr;
     }
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < image.width; ++x) row[x] = unpremultiplied(image.at(x, y));
+    }
+    SDL_UnlockTexture(texture.get());
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+TextureStore::PlainEntry& TextureStore::held(const fw::Texture& texture) {
+    PlainEntry& entry = plain_[texture.id()];
+    if (!entry.texture || entry.generation != texture.generation()) {
+        entry.texture = readsBack_ ? uploadReadable(texture.pixels()) : nullptr;
+        if (!entry.texture) {
+            const fw::PixelBuffer& pixels = texture.pixels();
+            const auto straight = straightRegion(pixels, 0, 0, pixels.width, pixels.height);
+            entry.texture = upload(straight.data(), pixels.width, pixels.height);
+        }
+        entry.generation = texture.generation();
+        entry.keepsPixels = false;
+        entry.owner = texture.weak_from_this();
+        entry.owned = !entry.owner.expired();
+    }
+    // Also after another renderer (or anyone) had the texture read its pixels again.
+    if (readsBack_ && entry.texture && texture.holdsPixels() && texture.releasePixels()) entry.keepsPixels = true;
     entry.lastFrame = frame_;
-    return entry.texture.get();
+    return entry;
+}
+
+SDL_Texture* TextureStore::plain(const fw::Texture& texture) { return held(texture).texture.get(); }
+
+fw::PixelBuffer TextureStore::region(const fw::Texture& texture, int x, int y, int w, int h) {
+    fw::PixelBuffer out(w, h);
+    const auto kept = plain_.find(texture.id());
+    const bool readBack = !texture.holdsPixels() && kept != plain_.end() && kept->second.keepsPixels &&
+                          kept->second.texture && kept->second.generation == texture.generation();
+    if (!readBack) {
+        const fw::PixelBuffer& pixels = texture.pixels();
+        for (int row = 0; row < h; ++row) {
+            std::copy_n(&pixels.pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(pixels.width) +
+                                       static_cast<std::size_t>(x)],
+                        w, &out.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(w)]);
+        }
+        return out;
+    }
+    // Premultiplying a straight pixel the renderer holds gives back exactly the premultiplied one
+    // it was made from, so whatever is derived from it is what the texture's pixels would give.
+    SDL_Texture* held = kept->second.texture.get();
+    const SDL_Rect part{x, y, w, h};
+    void* in = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(held, &part, &in, &pitch) != 0) {
+        logRenderError(std::string("cannot read a texture back: ") + SDL_GetError());
+        return out;
+    }
+    for (int row = 0; row < h; ++row) {
+        const auto* line =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(in) + static_cast<std::ptrdiff_t>(row) * pitch);
+        for (int col = 0; col < w; ++col) out.at(col, row) = premultiplied(line[col]);
+    }
+    SDL_UnlockTexture(held);
+    return out;
 }
 
 SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
@@ -113,9 +248,12 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
         return nullptr;
     }
     if (!entry.texture || entry.generation != texture.generation()) {
-        const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
+        const auto straight = straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
         entry.texture = upload(straight.data(), w, h);
         entry.generation = texture.generation();
+        entry.lastFrame = frame_;
+        if (opacity != 255) replaceFadedCopy(tinted_, fadedTinted_, it->first);
+        return entry.texture.get();
     }
     entry.lastFrame = frame_;
     return entry.texture.get();
@@ -124,10 +262,13 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
 Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w, int h) {
     CoverageEntry& entry = coverages_[TintKey{texture.id(), x, y, w, h, 0}];
     if (entry.lastFrame == 0 || entry.generation != texture.generation()) {
-        const fw::PixelBuffer& pixels = texture.pixels();
-        const bool inside = x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= pixels.width && y + h <= pixels.height;
-        entry.coverage = inside ? coverageOf(pixels.pixels.data(), pixels.strideBytes() / 4, x, y, w, h)
-                                : unknownCoverage(w, h);
+        const bool inside =
+            x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= texture.pixelsWide() && y + h <= texture.pixelsHigh();
+        entry.coverage = unknownCoverage(w, h);
+        if (inside) {
+            const fw::PixelBuffer part = region(texture, x, y, w, h);
+            entry.coverage = coverageOf(part.pixels.data(), w, 0, 0, w, h);
+        }
         entry.generation = texture.generation();
     }
     entry.lastFrame = frame_;
@@ -136,17 +277,22 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
 
 TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                           std::uint8_t opacity, int dw, int dh, bool now) {
-    ScaledEntry& entry =
-        scaled_[ScaledKey{TintKey{texture.id(), x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)}, dw, dh}];
+    const auto it =
+        scaled_.try_emplace(ScaledKey{TintKey{texture.id(), x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)}, dw, dh})
+            .first;
+    ScaledEntry& entry = it->second;
     entry.lastFrame = frame_;
     if (entry.texture && entry.generation != texture.generation()) {
         entry.texture.reset();
         entry.asked = 0;
     }
     if (!entry.texture && (++entry.asked >= 2 || now)) {
-        const auto straight = straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
+        const auto straight = straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
         entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
         entry.generation = texture.generation();
+        const Scaled made{entry.texture.get(), entry.coverage};
+        if (opacity != 255) replaceFadedCopy(scaled_, fadedScaled_, it->first);
+        return made;
     }
     return {entry.texture.get(), entry.coverage};
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The textures one SDL renderer holds for the framework's images, kept across frames:
-//   - a straight copy of every texture drawn (re-uploaded when its generation changes);
+//   - a straight copy of every texture drawn (re-uploaded when its generation changes). It is the
+//     image's one copy in memory: once it is uploaded, a texture that can read its pixels again
+//     (a decoded file) drops its own, and the copies below are derived from the renderer's (read
+//     back from a streaming texture). Such a copy stays while its texture lives, drawn or not,
+//     and goes with it;
 //   - tinted copies of texture regions, one per texture, region and tint, for renderers where
 //     colour modulation is slow (SDL's software renderer);
 //   - scaled copies of texture regions (tinted, with their opacity) at one pixel size, for renderers
@@ -17,11 +21,13 @@
 //   - composited stencil clips, each kept with the calls that drew it while the same calls come
 //     again (at most kMaxComposites; one not drawn in the last two frames goes).
 // Entries not used for kKeepFrames frames are destroyed when the next frame begins. Everything is
-// rebuilt from the framework's pixels after dropAll() (the renderer lost its textures).
+// rebuilt from the framework's pixels after dropAll() (the renderer lost its textures; an image
+// whose pixels were here is read again from its file).
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,10 +58,17 @@ public:
 
     // The texture's pixels in the renderer (nullptr when the renderer refuses, logged).
     SDL_Texture* plain(const fw::Texture& texture);
+    // The region x, y, w, h (inside the texture) of the texture's pixels, premultiplied, read
+    // back from the renderer's copy when the texture let go of its own (a texture drawn only
+    // through derived copies is never uploaded and keeps its pixels).
+    fw::PixelBuffer region(const fw::Texture& texture, int x, int y, int w, int h);
     // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB)
     // and its alpha by `opacity`. A copy with an opacity below 255 is made only once the same one
     // was asked for in the frame before (nullptr until then): a fade asks for a new opacity every
-    // frame and is modulated as it draws instead of filling the store with copies used once.
+    // frame and is modulated as it draws instead of filling the store with copies used once. A
+    // slow fade that holds each opacity a few frames replaces its copy as it moves on instead of
+    // keeping one per step it passed (tinted and scaled copies alike; one drawn in this frame or the
+    // last stays, so two sprites held at two opacities keep theirs).
     SDL_Texture* tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                         std::uint8_t opacity = 255);
     // What the region x, y, w, h of the texture covers (found once per region and generation).
@@ -103,6 +116,12 @@ private:
         std::uint64_t generation = 0;
         std::uint64_t lastFrame = 0;
     };
+    struct PlainEntry : Entry {
+        // The texture released its pixels to this copy: kept while the texture lives.
+        bool keepsPixels = false;
+        bool owned = false;  // the texture lives in a shared_ptr, so `owner` tells when it goes
+        std::weak_ptr<const fw::Texture> owner;
+    };
     struct PictureEntry : Entry {
         Coverage coverage;  // the visible box, opaque when all of it is
     };
@@ -134,17 +153,38 @@ private:
     };
 
     SdlTexturePtr upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes = 0) const;
+    // A streaming texture of the image, straight, that can be read back (see region()).
+    SdlTexturePtr uploadReadable(const fw::PixelBuffer& image) const;
+    // The texture's entry in plain_, uploaded and taking over its pixels where it can.
+    PlainEntry& held(const fw::Texture& texture);
+    void evictPlain();
     // The stretched copy of the straight region, and what it covers.
     SdlTexturePtr stretch(const std::vector<std::uint32_t>& straight, int w, int h, int dw, int dh,
                           Coverage& coverage) const;
     template <typename Map>
     void evict(Map& map);
+    // A copy at a new opacity was just made for `made`'s region, tint (and size): the copy at the
+    // opacity made before goes unless drawn in this frame or the last.
+    template <typename Copies, typename Key>
+    void replaceFadedCopy(Copies& copies, std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded,
+                          const Key& made);
+    // Forgets the faded opacities whose copies are gone.
+    template <typename Copies, typename Key>
+    static void forgetGoneFadedCopies(const Copies& copies,
+                                      std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded);
 
     SDL_Renderer* renderer_;
     std::uint64_t frame_ = 0;
-    std::unordered_map<std::uint64_t, Entry> plain_;
+    // Whether a streaming texture reads back what was written into it (SDL's software and OpenGL
+    // renderers keep its pixels in memory); if not, textures keep their own pixels.
+    bool readsBack_ = false;
+    std::unordered_map<std::uint64_t, PlainEntry> plain_;
     std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
+    // The opacity of the last faded copy made per region and tint (and size), keyed at opacity 0
+    // (never drawn).
+    std::unordered_map<TintKey, std::uint8_t, TintKeyHash> fadedTinted_;
+    std::unordered_map<ScaledKey, std::uint8_t, ScaledKeyHash> fadedScaled_;
     std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
     std::unordered_map<std::string, PictureEntry> pictures_;
     struct SpriteEntry {

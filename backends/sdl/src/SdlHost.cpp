@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
-#include <string_view>
 
+#include "AcceleratedRendererProbe.h"
 #include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
@@ -65,42 +66,39 @@ WindowSize usableDesktop() {
     return {bounds.w - 16, bounds.h - 48};
 }
 
-// GL_RENDERER of the renderer's OpenGL context ("" when it is no OpenGL renderer).
-std::string openGlRendererName(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return {};
-    if (std::string_view(info.name).rfind("opengl", 0) != 0) return {};
-    // The renderer's context is current once it is created.
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+void logSoftwareRasteriser(const std::string& glRenderer) {
+    plat::logInfo("sdl: OpenGL draws on the processor ({}); SDL_RENDER_DRIVER=opengl keeps it", glRenderer);
 }
 
 // Accelerated with vsync where there is such a renderer, unless it rasterises on the processor;
-// SDL's software renderer otherwise. The log says which one draws.
-SDL_Renderer* createRenderer(SDL_Window* window) {
+// SDL's software renderer otherwise. The log says which one draws. `triesAccelerated`: false on a
+// machine without a graphics device (nothing but a processor rasteriser could answer), unless a
+// renderer is asked for. `probed`: what a child process found (see AcceleratedRendererProbe.h), or
+// nothing, and the accelerated renderer is tried here.
+SDL_Renderer* createRenderer(SDL_Window* window, bool triesAccelerated,
+                             const std::optional<AcceleratedRenderer>& probed) {
+    const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // A software renderer's frame reaches an X11 window as an X image. Left to itself, SDL would
+    // pass it through an OpenGL texture, which on a processor rasteriser loads and runs LLVM for
+    // every present: some 35 MB more and a full-window copy a frame, nothing gained. (Other video
+    // drivers may have no other way.) SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video != nullptr && std::string(video) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* renderer = nullptr;
-    bool glOnTheProcessor = false;
-    if (triesAcceleratedRenderer(hasGraphicsDevice(), SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
-        renderer = SDL_CreateRenderer(window, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    } else {
+    if (!triesAccelerated) {
         plat::logInfo("sdl: no graphics device, so OpenGL would draw on the processor; SDL_RENDER_DRIVER=opengl asks for it");
-        glOnTheProcessor = true;
+    } else if (probed && probed->exists && prefersSoftwareRenderer(probed->glRenderer, requested)) {
+        logSoftwareRasteriser(probed->glRenderer);
+    } else if (!probed || probed->exists) {
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        const std::string glRenderer = renderer != nullptr ? openGlRendererName(renderer) : std::string();
+        if (renderer != nullptr && prefersSoftwareRenderer(glRenderer, requested)) {
+            logSoftwareRasteriser(glRenderer);
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
-    const std::string glRenderer = renderer != nullptr ? openGlRendererName(renderer) : std::string();
-    if (renderer != nullptr && prefersSoftwareRenderer(glRenderer, SDL_GetHint(SDL_HINT_RENDER_DRIVER))) {
-        plat::logInfo("sdl: OpenGL draws on the processor ({}); SDL_RENDER_DRIVER=opengl keeps it", glRenderer);
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-        glOnTheProcessor = true;
-    }
-    // SDL shows a software-drawn window through an OpenGL texture where it can: with OpenGL on the
-    // processor that starts the rasteriser after all and copies every frame through it, so the
-    // window system's own framebuffer shows it (SDL_FRAMEBUFFER_ACCELERATION still decides).
-    if (glOnTheProcessor) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return nullptr;
     SDL_RendererInfo info{};
@@ -130,6 +128,10 @@ bool SdlHost::open() {
     director.setContentScaleFactor(view.scale);
     if (!fw::hasRenderBackend()) fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
 
+    // Without a graphics device no OpenGL is started at all, not even in the probe's child.
+    const bool triesAccelerated = triesAcceleratedRenderer(hasGraphicsDevice(), SDL_GetHint(SDL_HINT_RENDER_DRIVER));
+    const std::optional<AcceleratedRenderer> probed =
+        triesAccelerated ? probeAcceleratedRenderer() : std::optional<AcceleratedRenderer>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         plat::logError("sdl: cannot start video: {}", SDL_GetError());
         return false;
@@ -149,7 +151,7 @@ bool SdlHost::open() {
         return false;
     }
     windowOpenedAt_ = secondsNow();
-    renderer_ = createRenderer(window_);
+    renderer_ = createRenderer(window_, triesAccelerated, probed);
     if (renderer_ == nullptr) {
         plat::logError("sdl: cannot create a renderer: {}", SDL_GetError());
         close();

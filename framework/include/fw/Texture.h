@@ -1,8 +1,17 @@
 #pragma once
 // An image the renderer can draw: shared pixels plus the content scale that turns pixels into
 // points (a retina texture of 20×20 pixels with scale 2 is 10×10 points).
+//
+// Each image is held in memory once. A texture decoded from a file knows how to read it again
+// (its pixel source); a renderer that uploaded its pixels keeps them and lets the texture drop its
+// own copy (releasePixels). Asked for its pixels later (a renderer that lost its textures, another
+// renderer, a test), the texture reads them again from the source and holds them until a renderer
+// releases them again. Textures made in memory (shapes, text, render textures) have no source and
+// always keep their pixels.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fw/Geometry.h"
@@ -10,8 +19,11 @@
 
 namespace fw {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
+    // The image read again, as it was first read (nullopt when it cannot be).
+    using PixelSource = std::function<std::optional<PixelBuffer>()>;
+
     explicit Texture(PixelBuffer pixels, float contentScale = 1.0f, std::string key = {});
     // A copy is a texture of its own, with its own id.
     Texture(const Texture& other);
@@ -21,27 +33,44 @@ public:
         return std::make_shared<Texture>(std::move(pixels), contentScale, std::move(key));
     }
 
-    const PixelBuffer& pixels() const { return pixels_; }
-    int pixelsWide() const { return pixels_.width; }
-    int pixelsHigh() const { return pixels_.height; }
+    // Read again from the pixel source when they were released (a transparent image of the same
+    // size, logged, when the source fails). The reference holds until a renderer next draws the
+    // texture (it may take the pixels over): copy what must outlive that.
+    const PixelBuffer& pixels() const;
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
     float contentScale() const { return contentScale_; }
     void setContentScale(float scale) { contentScale_ = scale > 0.0f ? scale : 1.0f; }
-    Size contentSize() const { return {pixels_.width / contentScale_, pixels_.height / contentScale_}; }
+    Size contentSize() const { return {width_ / contentScale_, height_ / contentScale_}; }
     const std::string& key() const { return key_; }
 
     // Render textures replace their pixels; the generation lets renderers drop cached copies.
-    void replacePixels(PixelBuffer pixels) { pixels_ = std::move(pixels); ++generation_; }
+    // Replaced pixels have no source.
+    void replacePixels(PixelBuffer pixels);
     std::uint64_t generation() const { return generation_; }
     // Unique in the process and never reused, so renderers can key their copies by it (an address
     // may be reused by a later texture).
     std::uint64_t id() const { return id_; }
 
+    // Where the pixels can be read again (the image file); set by whoever decoded them.
+    void setPixelSource(PixelSource source) { source_ = std::move(source); }
+    bool hasPixelSource() const { return static_cast<bool>(source_); }
+    // Drops the texture's own pixels when it has a source (the caller holds a copy of them);
+    // whether they went.
+    bool releasePixels() const;
+    // False once released, until the pixels are asked for again.
+    bool holdsPixels() const { return !released_; }
+
 private:
-    PixelBuffer pixels_;
+    mutable PixelBuffer pixels_;
+    int width_ = 0;
+    int height_ = 0;
     float contentScale_ = 1.0f;
     std::string key_;
     std::uint64_t generation_ = 0;
     std::uint64_t id_;
+    PixelSource source_;
+    mutable bool released_ = false;
 };
 
 }  // namespace fw
