@@ -303,6 +303,11 @@ Span bareInWindow(int flakes, bool waitOnEvents, const char* rendererName) {
     Span span;
     pickRenderer(rendererName);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // Software frames reach the window as the game's do: as an X image, not through an OpenGL
+    // texture (which would add a full-window upload to every bare present). The environment's
+    // SDL_FRAMEBUFFER_ACCELERATION still decides for both sides.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video != nullptr && std::string(video) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const render::DeviceView view = render::DeviceView::forClass(kDevice);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view.pixelsWide(),
                                           view.pixelsHigh(), SDL_WINDOW_SHOWN);
