@@ -268,7 +268,7 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch& touch) const { return convertT
 
 void Node::onEnter() {
     running_ = true;
-    resumeSchedulerAndActions();
+    if (!isHeldStillInTree()) resumeSchedulerAndActions();
     registerResponder();
     forEachChildSnapshot([](Node& child) {
         if (!child.running_) child.onEnter();
@@ -404,7 +404,7 @@ void Node::invalidateExtents() {
 
 std::shared_ptr<Action> Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return nullptr;
-    return Director::shared().actionManager().addAction(action, *this, !running_);
+    return Director::shared().actionManager().addAction(action, *this, startsPaused());
 }
 
 void Node::stopAllActions() { Director::shared().actionManager().removeAllActionsFromTarget(this); }
@@ -426,7 +426,7 @@ std::size_t Node::numberOfRunningActions() const {
 // ---- Scheduling -----------------------------------------------------------------------------
 
 void Node::scheduleUpdate(int priority) {
-    Director::shared().scheduler().scheduleUpdate(this, weak_from_this(), priority, !running_,
+    Director::shared().scheduler().scheduleUpdate(this, weak_from_this(), priority, startsPaused(),
                                                   [this](double dt) { update(dt); },
                                                   [this] { return updateIsResting(); });
 }
@@ -437,13 +437,13 @@ void Node::update(double) {}
 
 void Node::schedule(const std::string& key, std::function<void(double)> fn, double interval, double delay) {
     Director::shared().scheduler().schedule(this, weak_from_this(), key, std::move(fn), interval,
-                                            Scheduler::kRepeatForever, delay, !running_);
+                                            Scheduler::kRepeatForever, delay, startsPaused());
 }
 
 std::string Node::scheduleOnce(std::function<void()> fn, double delay, std::string key) {
     if (key.empty()) key = "once#" + std::to_string(++onceCounter_);
     Director::shared().scheduler().schedule(
-        this, weak_from_this(), key, [fn = std::move(fn)](double) { fn(); }, 0.0, 1, delay, !running_);
+        this, weak_from_this(), key, [fn = std::move(fn)](double) { fn(); }, 0.0, 1, delay, startsPaused());
     return key;
 }
 
@@ -457,6 +457,33 @@ void Node::pauseSchedulerAndActions() {
     Director& director = Director::shared();
     director.scheduler().pauseTarget(this);
     director.actionManager().pauseTarget(this);
+}
+
+bool Node::isHeldStillInTree() const {
+    for (const Node* node = this; node != nullptr; node = node->parent_) {
+        if (node->heldStill_) return true;
+    }
+    return false;
+}
+
+void Node::setHeldStill(bool held) {
+    if (held == heldStill_) return;
+    heldStill_ = held;
+    // Letting go resumes only what no other hold (an ancestor's or a descendant's own) still keeps.
+    if (!held && isHeldStillInTree()) return;
+    applyHold(*this, held);
+}
+
+void Node::applyHold(Node& node, bool held) {
+    if (!held && node.heldStill_) return;
+    if (node.running_) {
+        if (held) {
+            node.pauseSchedulerAndActions();
+        } else {
+            node.resumeSchedulerAndActions();
+        }
+    }
+    for (const auto& child : node.children_) applyHold(*child, held);
 }
 
 void Node::resumeSchedulerAndActions() {

@@ -20,9 +20,9 @@ protected:
     static constexpr double kSleepWorthIt = 2.0 / 60.0;  // more than this and the window sleeps
 };
 
-// The worlds' decoration animates for good while on stage (rolling waves, the yeti...), which is
-// what a frame is due for; the map's own machinery (scroll view, buttons, pins, loading bars)
-// must keep nothing due once it settles, so the worlds are taken off stage here.
+// The map's own machinery (scroll view, buttons, pins, loading bars) keeps nothing due once it
+// settles, and neither do the worlds' animations out of view: the bands above and below the view,
+// the hidden sprites and the emitters and plants off screen wait until the map scrolls to them.
 TEST_F(SceneRestTest, TheMapAtRestKeepsNoFrameDue) {
     player().setProgress(45);
     player().setLastPlayed(45);
@@ -31,13 +31,11 @@ TEST_F(SceneRestTest, TheMapAtRestKeepsNoFrameDue) {
     harness->advance(10.0);
     map->modalWindowContainer()->dequeueAll();
     harness->advance(1.0);
-    EXPECT_EQ(secondsUntilDue(), 0.0) << "the worlds on stage animate";
+    int onStage = 0;
     for (const auto& world : map->scrollView()->mapContent()->worldsArr()) {
-        if (world->status() == zel::KPWorldBaseNode::kStatusOnStage) {
-            world->switchToStatus(zel::KPWorldBaseNode::kStatusOffStage);
-        }
+        if (world->status() == zel::KPWorldBaseNode::kStatusOnStage) ++onStage;
     }
-    harness->advance(5.0);
+    ASSERT_EQ(onStage, 3) << "the view's world and those above and below it are loaded";
     EXPECT_GT(secondsUntilDue(), kSleepWorthIt);
 }
 

@@ -249,3 +249,49 @@ TEST_F(SchedulerTest, ARestingUpdateKeepsNoFramesComingYetRunsInEveryFrameThatRu
 }
 
 }  // namespace
+
+namespace {
+
+// Held still, a subtree keeps its work paused, work it is given later included, and keeps no
+// frames coming; let go, everything goes on from where it was, but what another hold still keeps.
+TEST_F(SchedulerTest, AHeldSubtreeWaitsWithWhatItIsGivenLaterUntilLetGo) {
+    auto holder = fw::Node::create();
+    auto child = std::make_shared<CountingNode>();
+    auto heldOnItsOwn = std::make_shared<CountingNode>();
+    scene->addChild(holder);
+    holder->addChild(child);
+    child->addChild(heldOnItsOwn);
+    fw::Director& director = harness.director();
+    const auto idle = std::numeric_limits<double>::infinity();
+
+    holder->setHeldStill(true);
+    heldOnItsOwn->setHeldStill(true);
+    child->scheduleUpdate();
+    heldOnItsOwn->scheduleUpdate();
+    child->runAction(fw::MoveBy::create(1.0, {100.0f, 0.0f}));
+    auto late = std::make_shared<CountingNode>();
+    child->addChild(late);
+    late->scheduleUpdate();
+    EXPECT_EQ(director.secondsUntilDue(), idle);
+    harness.step(5);
+    EXPECT_EQ(child->updates, 0);
+    EXPECT_EQ(late->updates, 0);
+    EXPECT_EQ(child->position().x, 0.0f);
+
+    holder->setHeldStill(false);
+    EXPECT_EQ(director.secondsUntilDue(), 0.0);
+    harness.step(5);
+    EXPECT_EQ(child->updates, 5);
+    EXPECT_EQ(late->updates, 5);
+    EXPECT_GT(child->position().x, 0.0f);
+    EXPECT_EQ(heldOnItsOwn->updates, 0) << "its own hold still keeps it";
+
+    holder->removeFromParent(false);
+    holder->setHeldStill(true);
+    scene->addChild(holder);
+    const int before = child->updates;
+    harness.step(3);
+    EXPECT_EQ(child->updates, before) << "entering the stage does not let a held subtree go";
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "fw/Director.h"
 #include "fw/LayerColor.h"
 #include "fw/ResourceLocator.h"
+#include "fw/Scheduler.h"
 #include "fw/SpriteFrameCache.h"
 #include "fw/TextureCache.h"
 #include "model/ColorFromHex.h"
@@ -101,6 +102,7 @@ void KPWorldBaseNode::goOffStage() {
         }
     }
     stopReceivingNotifications();
+    setHeldStill(false);
 }
 
 void KPWorldBaseNode::removeDecorationOnParent() {
@@ -250,9 +252,43 @@ void KPWorldBaseNode::mapScrolled() {
     fw::Node* holder = parent();
     if (!holder) return;
     const float bottom = holder->convertToWorldSpace(position()).y;
+    holdStillWhileOffScreen(bottom);
     const float middle = KPPositionHelper::getScreenHeight() / 2.0f;
     if (bottom - offsetFromPreviousWorld() < middle && middle < bottom + getIdealContentHeight()) {
         if (auto* worldParent = dynamic_cast<KPWorldParent*>(holder)) worldParent->setCurWorldOnScreen(*this);
+    }
+}
+
+void KPWorldBaseNode::holdStillWhileOffScreen(float bandBottomOnScreen) {
+    const float lowest = bandBottomOnScreen - offsetFromPreviousWorld();
+    const float highest = bandBottomOnScreen + getIdealContentHeight();
+    const bool offScreen = highest < KPPositionHelper::getScreenBottomWithThreshold() ||
+                           lowest > KPPositionHelper::getScreenTopWithThreshold();
+    // Nothing of the band shows: its waves, characters and emitters wait (keeping no frames coming
+    // while the map rests) and go on from where they were once it scrolls back into view.
+    setHeldStill(offScreen);
+    for (const auto& sprite : spritesAddedToParentArr_) sprite->setHeldStill(offScreen);
+    if (!offScreen) holdFrameDrivenNodesOffScreen(*this);
+}
+
+void KPWorldBaseNode::holdFrameDrivenNodesOffScreen(fw::Node& node) {
+    for (const auto& child : node.children()) {
+        if (fw::Director::shared().scheduler().hasUpdate(child.get())) {
+            // The screen itself: such a node goes on from its paused pose, so it needs no margin.
+            const float bottom = 0.0f;
+            const float top = KPPositionHelper::getScreenHeight();
+            const fw::AffineTransform toScreen = child->nodeToWorldTransform();
+            const float originY = toScreen.apply({0.0f, 0.0f}).y;
+            bool shows = bottom <= originY && originY <= top;
+            const fw::DrawExtent drawn = child->subtreeExtent().through(toScreen);
+            if (drawn.isAnywhere()) {
+                shows = true;
+            } else if (!drawn.isNothing()) {
+                shows = shows || (drawn.rect().minY() <= top && drawn.rect().maxY() >= bottom);
+            }
+            child->setHeldStill(!shows);
+        }
+        holdFrameDrivenNodesOffScreen(*child);
     }
 }
 

@@ -108,7 +108,11 @@ void KPWorldSprite::hideIfOffScreen(float bottomThreshold, float topThreshold) {
     const float height = boundingBox().size.height;
     const float lowest = screenY(position()) - height / 2.0f;
     const bool onScreen = lowest <= topThreshold && lowest + height >= bottomThreshold;
-    if (onScreen != isVisible()) setVisible(onScreen);
+    if (onScreen == isVisible()) return;
+    setVisible(onScreen);
+    // Nothing of a hidden sprite shows: its animations wait, so that they keep no frames coming
+    // while the map rests, and go on from where they were once it scrolls back into view.
+    setHeldStill(!onScreen);
 }
 
 void KPWorldSprite::moveTowardTarget(float bottomThreshold, float topThreshold) {

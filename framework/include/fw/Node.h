@@ -267,6 +267,12 @@ public:
     void unscheduleAllSelectors();
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
+    // A node held still keeps its actions, updates and timers, and those of its whole subtree
+    // (including ones started or scheduled later), paused while it runs, until it is let go.
+    void setHeldStill(bool held);
+    bool isHeldStill() const { return heldStill_; }
+    // Held by itself or by an ancestor.
+    bool isHeldStillInTree() const;
 
 protected:
     // The subtree's extent must be found again (this node's and every ancestor's).
@@ -307,7 +313,12 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;
     bool childrenNeedSort_ = false;
+    // Work added to a node that is not running, or is held still, starts paused.
+    bool startsPaused() const { return !running_ || isHeldStillInTree(); }
+    static void applyHold(Node& node, bool held);
+
     bool running_ = false;
+    bool heldStill_ = false;
     unsigned onceCounter_ = 0;
 
     bool userInteractionEnabled_ = false;

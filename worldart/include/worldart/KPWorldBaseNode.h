@@ -108,6 +108,11 @@ private:
     void addShape(const KPWorldSpriteItem& item);
     void removeDecorationOnParent();
     void removeShapeTextures();
+    // The band's animations wait while no part of it is within the screen's band margins.
+    void holdStillWhileOffScreen(float bandBottomOnScreen);
+    // Within a band that shows, each node moved every frame (emitters, swaying plants) waits while
+    // neither it nor anything it draws is on screen.
+    static void holdFrameDrivenNodesOffScreen(fw::Node& node);
 
     std::vector<std::shared_ptr<KPWorldSprite>> spritesAddedToParentArr_;
     std::vector<std::string> shapeTextureNamesArr_;
