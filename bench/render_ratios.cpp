@@ -594,24 +594,34 @@ double bareCopiesFrameSeconds(const fw::PixelBuffer& sprite, const std::vector<C
     return seconds;
 }
 
-void BM_DecoratedWorldScroll(benchmark::State& state) {
+// A world row: Google Benchmark times the scene stepped headless (after `settleFrames`), then our
+// frame against the bare loop drawing the copies ours drew, as the median of pairs, with the
+// counters the README quotes. Returns the recorder of ours' copies for a row's own counters.
+CopyRecorder measureWorldRow(benchmark::State& state, const std::function<std::shared_ptr<fw::Scene>()>& scene,
+                             int settleFrames, const std::function<double(CopyRecorder*)>& ours,
+                             const std::function<double(const fw::PixelBuffer&, const CopyRecorder&)>& bare) {
     plat::TestSandbox sandbox;
     {
         headless::HeadlessHost host(kDevice);
-        host.runScene(decoratedWorldScene());
-        host.stepFrames(2);
+        host.runScene(scene());
+        host.stepFrames(settleFrames);
         for (auto _ : state) host.stepFrame();
     }
     CopyRecorder recorder;
-    decoratedFrameSeconds(&recorder);
+    ours(&recorder);
     const fw::PixelBuffer ball = ballPixels();
-    const Paired frame = medianOfPairs([] { return decoratedFrameSeconds(); },
-                                       [&] { return bareCopiesFrameSeconds(ball, recorder.copies); });
+    const Paired frame = medianOfPairs([&] { return ours(nullptr); }, [&] { return bare(ball, recorder); });
     state.counters["quads"] = static_cast<double>(recorder.copies.size());
     state.counters["turned"] = recorder.turned();
     state.counters["ours_ms"] = frame.ours * 1e3;
     state.counters["bare_ms"] = frame.bare * 1e3;
     state.counters["ratio"] = frame.ratio;
+    return recorder;
+}
+
+void BM_DecoratedWorldScroll(benchmark::State& state) {
+    measureWorldRow(state, decoratedWorldScene, 2, [](CopyRecorder* r) { return decoratedFrameSeconds(r); },
+                    [](const fw::PixelBuffer& ball, const CopyRecorder& r) { return bareCopiesFrameSeconds(ball, r.copies); });
 }
 BENCHMARK(BM_DecoratedWorldScroll)->Unit(benchmark::kMillisecond);
 
@@ -755,24 +765,10 @@ double bareClippedCopiesFrameSeconds(const fw::PixelBuffer& sprite, const std::v
 }
 
 void BM_BeyondTwoBandScroll(benchmark::State& state) {
-    plat::TestSandbox sandbox;
-    {
-        headless::HeadlessHost host(kDevice);
-        host.runScene(beyondTwoScene());
-        host.stepFrames(2);
-        for (auto _ : state) host.stepFrame();
-    }
-    CopyRecorder recorder;
-    beyondTwoFrameSeconds(&recorder);
-    const fw::PixelBuffer ball = ballPixels();
-    const Paired frame = medianOfPairs([] { return beyondTwoFrameSeconds(); },
-                                       [&] { return bareClippedCopiesFrameSeconds(ball, recorder.copies, recorder.clips); });
-    state.counters["quads"] = static_cast<double>(recorder.copies.size());
-    state.counters["turned"] = recorder.turned();
+    const CopyRecorder recorder = measureWorldRow(
+        state, beyondTwoScene, 2, [](CopyRecorder* r) { return beyondTwoFrameSeconds(r); },
+        [](const fw::PixelBuffer& ball, const CopyRecorder& r) { return bareClippedCopiesFrameSeconds(ball, r.copies, r.clips); });
     state.counters["clips"] = recorder.clips;
-    state.counters["ours_ms"] = frame.ours * 1e3;
-    state.counters["bare_ms"] = frame.bare * 1e3;
-    state.counters["ratio"] = frame.ratio;
 }
 BENCHMARK(BM_BeyondTwoBandScroll)->Unit(benchmark::kMillisecond);
 
@@ -830,25 +826,12 @@ double beyondFrameSeconds(CopyRecorder* recorder = nullptr, int* taken = nullptr
 }
 
 void BM_BeyondWorldScroll(benchmark::State& state) {
-    plat::TestSandbox sandbox;
-    {
-        headless::HeadlessHost host(kDevice);
-        host.runScene(beyondWorldScene());
-        host.stepFrames(static_cast<int>(kBeyondFillSeconds * 60.0));
-        for (auto _ : state) host.stepFrame();
-    }
-    CopyRecorder recorder;
     int taken = 0;
-    beyondFrameSeconds(&recorder, &taken);
-    const fw::PixelBuffer ball = ballPixels();
-    const Paired frame = medianOfPairs([] { return beyondFrameSeconds(); },
-                                       [&] { return bareCopiesFrameSeconds(ball, recorder.copies); });
+    measureWorldRow(
+        state, beyondWorldScene, static_cast<int>(kBeyondFillSeconds * 60.0),
+        [&taken](CopyRecorder* r) { return r != nullptr ? beyondFrameSeconds(r, &taken) : beyondFrameSeconds(); },
+        [](const fw::PixelBuffer& ball, const CopyRecorder& r) { return bareCopiesFrameSeconds(ball, r.copies); });
     state.counters["slots_taken"] = taken;
-    state.counters["quads"] = static_cast<double>(recorder.copies.size());
-    state.counters["turned"] = recorder.turned();
-    state.counters["ours_ms"] = frame.ours * 1e3;
-    state.counters["bare_ms"] = frame.bare * 1e3;
-    state.counters["ratio"] = frame.ratio;
 }
 BENCHMARK(BM_BeyondWorldScroll)->Unit(benchmark::kMillisecond);
 
