@@ -26,6 +26,7 @@
 #include "render/CairoRenderBackend.h"
 #include "sdl/RendererChoice.h"
 #include "sdl/SdlHost.h"
+#include "MouseEvents.h"
 
 namespace {
 
@@ -49,26 +50,8 @@ private:
     }
 };
 
-void pushButton(Uint32 type, SDL_Window* window, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.windowID = SDL_GetWindowID(window);
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
-}
-
-void pushMotion(SDL_Window* window, int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = SDL_GetWindowID(window);
-    event.motion.state = SDL_BUTTON_LMASK;
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
-}
+using zeltest::pushButton;
+using zeltest::pushMotion;
 
 // Whether an OpenGL library is mapped into this process.
 bool openGlLoaded() {
