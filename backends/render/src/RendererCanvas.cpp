@@ -392,6 +392,11 @@ void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, cons
     if (picture != nullptr) copyPicture(picture, box, false);
 }
 
+bool RendererCanvas::paintsWhole(const PixelBox& box) const {
+    const std::int64_t targetArea = static_cast<std::int64_t>(width_) * height_;
+    return static_cast<std::int64_t>(box.w) * box.h <= kWholePictureTargets * targetArea;
+}
+
 bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key,
                                          const std::function<void(cairo_t*)>& paint) {
     const PixelBox onTarget = shapeBox.intersection({0, 0, width_, height_});
@@ -435,9 +440,13 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     appendBytes(key, sizes, sizeof sizes);
     appendBytes(key, placement, sizeof placement);
     appendBytes(key, &colour, sizeof colour);
-    const PixelBox onTarget = pictureOnTarget(box, key);
+    const PixelBox onTarget = box.intersection({0, 0, width_, height_});
     if (onTarget.empty()) return;
-    SDL_Texture* picture = store_.spritePicture(key, onTarget.w, onTarget.h, [&](std::uint32_t* out, int pitchWords) {
+    // A sprite that reaches past the target's edge is painted whole while that costs at most
+    // kWholePictureTargets targets: scrolled across the edge by whole pixels it stays the same
+    // picture, where a picture of the cut part would be painted anew at every step.
+    const PixelBox painted = paintsWhole(box) ? box : pictureOnTarget(box, key);
+    SDL_Texture* picture = store_.spritePicture(key, painted.w, painted.h, [&](std::uint32_t* out, int pitchWords) {
         // The texture's own pixels while it holds them; else its region read back from the renderer.
         // (Asking a texture that let go of its pixels for them would decode its file again.)
         fw::PixelBuffer readBack;
@@ -449,15 +458,15 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
         } else {
             readBack = store_.region(texture, region.x, region.y, region.w, region.h);
         }
-        const TurnedSpriteRaster raster{image, from, {m.a, m.b, m.c, m.d, m.tx - onTarget.x, m.ty - onTarget.y}, tint,
+        const TurnedSpriteRaster raster{image, from, {m.a, m.b, m.c, m.d, m.tx - painted.x, m.ty - painted.y}, tint,
                                         opacity};
-        raster.paint(out, onTarget.w, onTarget.h, pitchWords);
+        raster.paint(out, painted.w, painted.h, pitchWords);
     });
     if (picture == nullptr) return;
     SDL_SetTextureBlendMode(picture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
-    const SDL_Rect source{0, 0, onTarget.w, onTarget.h};
+    const SDL_Rect source{onTarget.x - painted.x, onTarget.y - painted.y, onTarget.w, onTarget.h};
     const SDL_Rect destination{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
     SDL_RenderCopy(renderer_, picture, &source, &destination);
 }

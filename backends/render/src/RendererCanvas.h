@@ -134,6 +134,8 @@ private:
     // picture is not cut or too large for that (the caller paints the cut part).
     bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const std::function<void(cairo_t*)>& paint);
     static constexpr std::int64_t kWholePictureTargets = 2;
+    // Whether a picture of `box` is small enough to be painted whole when the target cuts it.
+    bool paintsWhole(const PixelBox& box) const;
     // The part of `shapeBox` on the target; a box that was cut goes into `key` as well.
     PixelBox pictureOnTarget(const PixelBox& shapeBox, std::string& key) const;
     void copyPicture(SDL_Texture* picture, const PixelBox& box, bool additive);
