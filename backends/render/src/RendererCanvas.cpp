@@ -225,6 +225,10 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
         SDL_Rect from = source;
         SDL_Rect destination = copyRect(m, source.w, source.h);
         if (destination.w <= 0 || destination.h <= 0) return;
+        if (destination.w == source.w && destination.h == source.h && coverage.parts && modulationIsSlow_) {
+            copyInParts(texture, source, {destination.x, destination.y}, additive, modulation.a, coverage);
+            return;
+        }
         if (destination.w == source.w && destination.h == source.h) {
             // Unscaled: only the part with any alpha is copied; the rest would leave the target as it is.
             from = {source.x + coverage.visible.x, source.y + coverage.visible.y, coverage.visible.w, coverage.visible.h};
@@ -265,6 +269,26 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
     SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
 }
 
+void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive,
+                                 std::uint8_t opacity, const Coverage& coverage) {
+    const PixelBox seen = visible();
+    // Opaque parts first, straight; then the rest with the copy's blend mode. Parts never overlap,
+    // so the order changes no pixel, and the texture changes its blend mode only twice.
+    const bool straight = !additive && opacity == 255 && coverage.opaquePartsHold;
+    for (const bool opaquePass : {true, false}) {
+        if (opaquePass && !straight) continue;
+        SDL_SetTextureBlendMode(texture, opaquePass ? SDL_BLENDMODE_NONE : additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        for (const CoverageParts::Part& part : coverage.parts->parts) {
+            if (straight && part.opaque != opaquePass) continue;
+            const PixelBox onTarget{at.x + part.box.x, at.y + part.box.y, part.box.w, part.box.h};
+            if (onTarget.intersection(seen).empty()) continue;
+            const SDL_Rect from{source.x + part.box.x, source.y + part.box.y, part.box.w, part.box.h};
+            const SDL_Rect to{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
+            SDL_RenderCopy(renderer_, texture, &from, &to);
+        }
+    }
+}
+
 void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
                                  fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode blend) {
     if (recording_) {
@@ -303,7 +327,9 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
         return;
     }
     // What a copy with its alpha multiplied by `alpha` covers.
-    const auto faded = [&](std::uint8_t alpha) { return Coverage{region.visible, region.opaque && alpha == 255}; };
+    const auto faded = [&](std::uint8_t alpha) {
+        return Coverage{region.visible, region.opaque && alpha == 255, region.parts, alpha == 255};
+    };
     if (modulationIsSlow_ && drawScaledCopy(texture, {x0, y0, w, h}, imageToPixels, tinted, opacity, additive)) return;
     if (modulationIsSlow_ && (tinted != kUntinted || opacity != 255)) {
         // A copy that carries the tint and the opacity draws as a plain copy; while the opacity

@@ -8,7 +8,8 @@
 // one is a plain copy; a turned, skewed or mirrored one goes through the geometry call with its
 // full transform. A sprite with no alpha anywhere is not drawn; an unscaled copy copies only the
 // part of its region with any alpha, and on the software renderer a fully opaque one is copied
-// without blending. On the software renderer a scaled sprite whose size comes back (a pulse) is a
+// without blending, and a large one part by part (CoverageParts: clear parts skipped, opaque ones
+// copied straight, the rest blended). On the software renderer a scaled sprite whose size comes back (a pulse) is a
 // plain copy of a kept stretched copy: the renderer would stretch it into a new surface each time.
 // Tints are the renderer's colour modulation, except where modulation is slow (the software
 // renderer): there a tinted copy of the region is kept per texture and tint. Opacity
@@ -120,6 +121,11 @@ private:
     // copy copies only the part that shows, and an opaque one (software renderer) without blending.
     void copyTexture(SDL_Texture* texture, const SDL_Rect& source, int textureW, int textureH, const Matrix& imageToPixels,
                      SDL_Color modulation, bool additive, const Coverage& coverage);
+    // An unscaled copy of the source region to `at` (target pixels), part by part (see
+    // CoverageParts): clear parts skipped, opaque ones copied straight where that puts the same
+    // pixels, the others with the copy's blend mode.
+    void copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive, std::uint8_t opacity,
+                     const Coverage& coverage);
     // Software renderer: an axis-aligned scaled sprite drawn as a plain copy of a kept stretched
     // copy; false when there is none (yet) and the sprite takes the usual path.
     bool drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,

@@ -327,8 +327,10 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
         entry.texture = upload(straight.data(), image.width, image.height);
         const int stride = image.strideBytes() / 4;
         const PixelBox visible = coverageOf(image.pixels.data(), stride, 0, 0, image.width, image.height).visible;
-        entry.coverage = {visible, !visible.empty() &&
-                                       coverageOf(image.pixels.data(), stride, visible.x, visible.y, visible.w, visible.h).opaque};
+        entry.coverage = {visible,
+                          !visible.empty() &&
+                              coverageOf(image.pixels.data(), stride, visible.x, visible.y, visible.w, visible.h).opaque,
+                          nullptr};
     }
     entry.lastFrame = frame_;
     coverage = entry.coverage;
