@@ -67,6 +67,58 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     screen.state.m = {scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
     layers_.push_back(screen);
     applyClip();
+    // The software renderer pays for every pixel it writes: draws a later one replaces are left
+    // out. Only on an unscaled target, whose pixels are the canvas's.
+    float scaleX = 0.0f, scaleY = 0.0f;
+    SDL_Rect viewport{};
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (modulationIsSlow_ && scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 &&
+        viewport.w == width_ && viewport.h == height_) {
+        held_ = std::make_unique<HiddenDrawFilter>(renderer_, width_, height_);
+        store_.setBeforeTextureChanges([this] { flushHeldDraws(); });
+    }
+    // A copy without blending is a plain memory copy only into a target of the textures' own
+    // format; SDL converts each pixel into a window surface of another (XRGB), where blending
+    // opaque pixels (copied as they are) costs less.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (modulationIsSlow_ && initialTarget_ == nullptr && window != nullptr &&
+        SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_ARGB8888) {
+        opaqueCopyMode_ = SDL_BLENDMODE_BLEND;
+    }
+}
+
+bool RendererCanvas::holdsDraws() const { return held_ && layers_.size() == 1; }
+
+void RendererCanvas::flushHeldDraws() {
+    if (held_) held_->flush();
+}
+
+void RendererCanvas::renderCopy(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect* destination,
+                                SDL_RendererFlip flip, bool opaque) {
+    if (holdsDraws()) {
+        held_->copy(texture, source, destination, flip, opaque);
+    } else if (flip != SDL_FLIP_NONE) {
+        SDL_RenderCopyEx(renderer_, texture, source, destination, 0.0, nullptr, flip);
+    } else {
+        SDL_RenderCopy(renderer_, texture, source, destination);
+    }
+}
+
+void RendererCanvas::renderFill(const SDL_Rect& rect) {
+    if (holdsDraws()) {
+        held_->fill(rect);
+    } else {
+        SDL_RenderFillRect(renderer_, &rect);
+    }
+}
+
+void RendererCanvas::renderClear() {
+    if (holdsDraws()) {
+        held_->clear();
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 }
 
 RendererCanvas::~RendererCanvas() {
@@ -76,6 +128,8 @@ RendererCanvas::~RendererCanvas() {
         layers_.resize(1);
         setTarget(layers_.front());
     }
+    flushHeldDraws();
+    store_.setBeforeTextureChanges(nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     store_.endFrame();
@@ -206,10 +260,9 @@ void RendererCanvas::clear(fw::Color4F color) {
     Layer& layer = layers_.back();
     layer.drawn = layer.drawn.united(area);
     if (!state().clipped) {
-        SDL_RenderClear(renderer_);
+        renderClear();
     } else {
-        const SDL_Rect r{area.x, area.y, area.w, area.h};
-        SDL_RenderFillRect(renderer_, &r);
+        renderFill({area.x, area.y, area.w, area.h});
     }
 }
 
@@ -236,10 +289,12 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
                            coverage.visible.h};
             // Every pixel opaque and nothing to blend it with: a straight copy puts the same pixels.
             if (coverage.opaque && !additive && modulation.a == 255) {
-                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureBlendMode(texture, opaqueCopyMode_);
+                renderCopy(texture, &from, &destination, SDL_FLIP_NONE, true);
+                return;
             }
         }
-        SDL_RenderCopy(renderer_, texture, &from, &destination);
+        renderCopy(texture, &from, &destination);
         return;
     }
     if (modulationIsSlow_ && m.axisAligned()) {
@@ -249,7 +304,7 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
         SDL_SetTextureAlphaMod(texture, modulation.a);
         const int flip = (m.a < 0.0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0.0 ? SDL_FLIP_VERTICAL : 0);
         const SDL_Rect destination = copyRect(m, source.w, source.h);
-        SDL_RenderCopyEx(renderer_, texture, &source, &destination, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        renderCopy(texture, &source, &destination, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Turned, skewed or mirrored: two triangles carry the full transform.
@@ -266,6 +321,7 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
     const SDL_Vertex vertices[] = {vertex(0, 0, u0, v0), vertex(source.w, 0, u1, v0), vertex(0, source.h, u0, v1),
                                    vertex(source.w, source.h, u1, v1)};
     static constexpr int kIndices[] = {0, 1, 2, 1, 3, 2};
+    flushHeldDraws();
     SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
 }
 
@@ -277,14 +333,14 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
     const bool straight = !additive && opacity == 255 && coverage.opaquePartsHold;
     for (const bool opaquePass : {true, false}) {
         if (opaquePass && !straight) continue;
-        SDL_SetTextureBlendMode(texture, opaquePass ? SDL_BLENDMODE_NONE : additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, opaquePass ? opaqueCopyMode_ : additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         for (const CoverageParts::Part& part : coverage.parts->parts) {
             if (straight && part.opaque != opaquePass) continue;
             const PixelBox onTarget{at.x + part.box.x, at.y + part.box.y, part.box.w, part.box.h};
             if (onTarget.intersection(seen).empty()) continue;
             const SDL_Rect from{source.x + part.box.x, source.y + part.box.y, part.box.w, part.box.h};
             const SDL_Rect to{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
-            SDL_RenderCopy(renderer_, texture, &from, &to);
+            renderCopy(texture, &from, &to, SDL_FLIP_NONE, opaquePass);
         }
     }
 }
@@ -406,7 +462,7 @@ void RendererCanvas::copyPicture(SDL_Texture* picture, const PixelBox& box, bool
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
     const SDL_Rect destination{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(renderer_, picture, nullptr, &destination);
+    renderCopy(picture, nullptr, &destination);
 }
 
 void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
@@ -443,12 +499,12 @@ bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::st
                            coverage.visible.h};
     const PixelBox part = visible.intersection(onTarget);
     if (part.empty()) return true;
-    SDL_SetTextureBlendMode(picture, coverage.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(picture, coverage.opaque ? opaqueCopyMode_ : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
     const SDL_Rect source{part.x - shapeBox.x, part.y - shapeBox.y, part.w, part.h};
     const SDL_Rect destination{part.x, part.y, part.w, part.h};
-    SDL_RenderCopy(renderer_, picture, &source, &destination);
+    renderCopy(picture, &source, &destination, SDL_FLIP_NONE, coverage.opaque);
     return true;
 }
 
@@ -468,10 +524,12 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     appendBytes(key, &colour, sizeof colour);
     const PixelBox onTarget = box.intersection({0, 0, width_, height_});
     if (onTarget.empty()) return;
-    // A sprite that reaches past the target's edge is painted whole while that costs at most
-    // kWholePictureTargets targets: scrolled across the edge by whole pixels it stays the same
-    // picture, where a picture of the cut part would be painted anew at every step.
-    const PixelBox painted = paintsWhole(box) ? box : pictureOnTarget(box, key);
+    // A sprite that reaches past the target's edge is painted whole once at least half of it
+    // shows: scrolled across the edge by whole pixels it stays the same picture, where a picture
+    // of the cut part would be painted anew at every step. Mostly off the target, a sprite that
+    // changes every frame would cost more than twice its part on the target.
+    const bool mostlyShown = static_cast<std::int64_t>(box.w) * box.h <= 2 * static_cast<std::int64_t>(onTarget.w) * onTarget.h;
+    const PixelBox painted = mostlyShown && paintsWhole(box) ? box : pictureOnTarget(box, key);
     SDL_Texture* picture = store_.spritePicture(key, painted.w, painted.h, [&](std::uint32_t* out, int pitchWords) {
         // The texture's own pixels while it holds them; else its region read back from the renderer.
         // (Asking a texture that let go of its pixels for them would decode its file again.)
@@ -494,7 +552,7 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     SDL_SetTextureAlphaMod(picture, 255);
     const SDL_Rect source{onTarget.x - painted.x, onTarget.y - painted.y, onTarget.w, onTarget.h};
     const SDL_Rect destination{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
-    SDL_RenderCopy(renderer_, picture, &source, &destination);
+    renderCopy(picture, &source, &destination);
 }
 
 void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
@@ -523,8 +581,7 @@ void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
     const Uint8 alpha = toByte(color.a);
     SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), alpha);
-    const SDL_Rect r{box.x, box.y, box.w, box.h};
-    SDL_RenderFillRect(renderer_, &r);
+    renderFill({box.x, box.y, box.w, box.h});
 }
 
 void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::Color4F end, fw::Vec2 from, fw::Vec2 to) {
@@ -598,6 +655,8 @@ void RendererCanvas::setTarget(const Layer& layer) {
 }
 
 void RendererCanvas::pushLayer(bool isStencil) {
+    // What the frame drew so far is made before the renderer turns to another target.
+    flushHeldDraws();
     Layer layer;
     layer.isStencil = isStencil;
     layer.state.m = state().m;
@@ -733,7 +792,7 @@ void RendererCanvas::drawComposite(SDL_Texture* composite, const PixelBox& box) 
     if (!reaches(box)) return;
     SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
     const SDL_Rect destination{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(renderer_, composite, nullptr, &destination);
+    renderCopy(composite, nullptr, &destination);
 }
 
 }  // namespace render

@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "HiddenDrawFilter.h"
 #include "ShapePainter.h"
 #include "TextureStore.h"
 #include "fw/Canvas.h"
@@ -100,6 +101,18 @@ private:
         std::vector<State> saved;
         PixelBox drawn;  // what was drawn into a layer texture so far
     };
+
+    // Copies, fills and clears of the target go through these: on the software renderer they are
+    // held back while the canvas draws on its own target and made without what later draws
+    // replace (HiddenDrawFilter), before the renderer turns to a layer and when the frame ends.
+    // `opaque`: every pixel copied is opaque and the copy is at full opacity, not additive: it
+    // replaces what is under it whatever its blend mode.
+    void renderCopy(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect* destination,
+                    SDL_RendererFlip flip = SDL_FLIP_NONE, bool opaque = false);
+    void renderFill(const SDL_Rect& rect);
+    void renderClear();
+    bool holdsDraws() const;
+    void flushHeldDraws();
 
     State& state() { return layers_.back().state; }
     // The part of the target drawing reaches now.
@@ -166,6 +179,9 @@ private:
     std::unique_ptr<FrameRecorder> recording_;
     int recordingDepth_ = 0;
     bool replaying_ = false;  // a recorded clip is being drawn: its nested clips draw directly
+    std::unique_ptr<HiddenDrawFilter> held_;  // software renderer, unscaled
+    // How opaque images and parts are copied: straight, or blended where that is cheaper.
+    SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
 };
 
 }  // namespace render
