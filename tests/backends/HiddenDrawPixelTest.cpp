@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -123,6 +124,8 @@ protected:
     std::shared_ptr<fw::Texture> far, near, tiles, sprite;
 };
 
+using HiddenDrawWindowTest = HiddenDrawPixelTest;
+
 // A software renderer over a buffer of its own.
 struct Buffer {
     fw::PixelBuffer pixels{kWidth, kHeight};
@@ -158,6 +161,48 @@ TEST_F(HiddenDrawPixelTest, AFrameOfStackedLayersPutsThePixelsOfItsDrawsMadeOneB
             }
         }
     }
+}
+
+// Colours only: a window surface has no alpha.
+fw::PixelBuffer colours(fw::PixelBuffer frame) {
+    for (std::uint32_t& p : frame.pixels) p |= 0xFF000000u;
+    return frame;
+}
+
+TEST_F(HiddenDrawWindowTest, InASoftwareWindowStackedLayersShowWhatABufferShows) {
+    // Into a window surface without alpha, opaque images and parts are blended rather than
+    // copied straight (SDL converts each pixel of a straight copy more slowly): the colours must
+    // come out as in a buffer, where they are copied straight.
+    if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run under xvfb-run";
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("hidden draws", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    RecordProperty("window_format", SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window)));
+    {
+        render::RendererTarget target(renderer, kWidth, kHeight);
+        fw::PixelBuffer shown(kWidth, kHeight);
+        for (const float scroll : {0.0f, 37.0f, -151.0f}) {
+            SCOPED_TRACE("scrolled " + std::to_string(scroll));
+            const std::vector<Draw> draws = scene(scroll);
+            // Twice: the second frame draws from the copies the first one made.
+            for (int frame = 0; frame < 2; ++frame) {
+                drawInOneFrame(target, draws);
+                SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.pixels.data(), shown.strideBytes());
+                Buffer buffer;
+                {
+                    render::RendererTarget bufferTarget(buffer.renderer, kWidth, kHeight);
+                    drawInOneFrame(bufferTarget, draws);
+                }
+                EXPECT_EQ(pixelsApart(colours(shown), colours(buffer.pixels), 0), 0) << "frame " << frame;
+            }
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
