@@ -611,6 +611,40 @@ TEST_F(RendererTargetTest, ATurnedSpriteIsPaintedOnceAndAgainOnlyWhenItChanges) 
     EXPECT_EQ(unpack(changed.at(20, kHeight - 1 - 15)), kOpaqueGreen);
 }
 
+TEST_F(RendererTargetTest, ATurnedSpriteScrolledAcrossTheEdgeByWholePixelsKeepsOnePicture) {
+    // As the map scrolls decoration past the window's edge: one picture, each frame showing the
+    // part of it on the target, exactly as the sprite shows when wholly inside.
+    auto sprite = quadrants();
+    const auto turned = [&](float x, float y) {
+        return frame([&](fw::Canvas& c) {
+            drawSprite(c, *sprite, fw::Rect(0, 0, 4, 4),
+                       {fw::AffineTransform::translation(x, y).after(fw::AffineTransform::rotation(0.5f)), {-4, -4, 8, 8}});
+        });
+    };
+    const fw::PixelBuffer inside = turned(20, 15);
+    struct Step {
+        const char* edge;
+        int dx, dy;
+    };
+    const Step steps[] = {{"right", 16, 0}, {"right, further out", 18, 0}, {"left", -17, 0},
+                          {"top", 0, 12}, {"bottom", 0, -13}, {"a corner", 17, -12}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.edge);
+        const fw::PixelBuffer shown = turned(20.0f + step.dx, 15.0f + step.dy);
+        EXPECT_EQ(target->texturesHeld(), 1u);
+        int compared = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int fromX = x - step.dx, fromY = y + step.dy;  // target rows run down, points up
+                if (fromX < 0 || fromX >= kWidth || fromY < 0 || fromY >= kHeight) continue;
+                ASSERT_EQ(unpack(shown.at(x, y)), unpack(inside.at(fromX, fromY))) << "at " << x << ", " << y;
+                compared += (inside.at(fromX, fromY) >> 24) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(compared, 4);
+    }
+}
+
 TEST_F(RendererTargetTest, ASpinningOrFadingSpriteHoldsNoMoreThanAFewPictures) {
     auto sprite = quadrants();
     std::size_t most = 0;

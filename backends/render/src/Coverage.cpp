@@ -23,8 +23,12 @@ Coverage coverageOf(const std::uint32_t* pixels, int stride, int x, int y, int w
         top = std::min(top, row);
         bottom = row;
     }
-    if (right < 0) return {{0, 0, 0, 0}, false};
-    return {{left, top, right - left + 1, bottom - top + 1}, opaque};
+    if (right < 0) return {{0, 0, 0, 0}, false, nullptr};
+    Coverage coverage{{left, top, right - left + 1, bottom - top + 1}, opaque, nullptr};
+    if (!opaque && static_cast<std::int64_t>(w) * h >= CoverageParts::kLeastPixels) {
+        coverage.parts = std::make_shared<const CoverageParts>(coveragePartsOf(pixels, stride, x, y, w, h));
+    }
+    return coverage;
 }
 
 }  // namespace render

@@ -67,6 +67,58 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     screen.state.m = {scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
     layers_.push_back(screen);
     applyClip();
+    // The software renderer pays for every pixel it writes: draws a later one replaces are left
+    // out. Only on an unscaled target, whose pixels are the canvas's.
+    float scaleX = 0.0f, scaleY = 0.0f;
+    SDL_Rect viewport{};
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (modulationIsSlow_ && scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 &&
+        viewport.w == width_ && viewport.h == height_) {
+        held_ = std::make_unique<HiddenDrawFilter>(renderer_, width_, height_);
+        store_.setBeforeTextureChanges([this] { flushHeldDraws(); });
+    }
+    // A copy without blending is a plain memory copy only into a target of the textures' own
+    // format; SDL converts each pixel into a window surface of another (XRGB), where blending
+    // opaque pixels (copied as they are) costs less.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (modulationIsSlow_ && initialTarget_ == nullptr && window != nullptr &&
+        SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_ARGB8888) {
+        opaqueCopyMode_ = SDL_BLENDMODE_BLEND;
+    }
+}
+
+bool RendererCanvas::holdsDraws() const { return held_ && layers_.size() == 1; }
+
+void RendererCanvas::flushHeldDraws() {
+    if (held_) held_->flush();
+}
+
+void RendererCanvas::renderCopy(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect* destination,
+                                SDL_RendererFlip flip, bool opaque) {
+    if (holdsDraws()) {
+        held_->copy(texture, source, destination, flip, opaque);
+    } else if (flip != SDL_FLIP_NONE) {
+        SDL_RenderCopyEx(renderer_, texture, source, destination, 0.0, nullptr, flip);
+    } else {
+        SDL_RenderCopy(renderer_, texture, source, destination);
+    }
+}
+
+void RendererCanvas::renderFill(const SDL_Rect& rect) {
+    if (holdsDraws()) {
+        held_->fill(rect);
+    } else {
+        SDL_RenderFillRect(renderer_, &rect);
+    }
+}
+
+void RendererCanvas::renderClear() {
+    if (holdsDraws()) {
+        held_->clear();
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 }
 
 RendererCanvas::~RendererCanvas() {
@@ -76,6 +128,8 @@ RendererCanvas::~RendererCanvas() {
         layers_.resize(1);
         setTarget(layers_.front());
     }
+    flushHeldDraws();
+    store_.setBeforeTextureChanges(nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     store_.endFrame();
@@ -206,10 +260,9 @@ void RendererCanvas::clear(fw::Color4F color) {
     Layer& layer = layers_.back();
     layer.drawn = layer.drawn.united(area);
     if (!state().clipped) {
-        SDL_RenderClear(renderer_);
+        renderClear();
     } else {
-        const SDL_Rect r{area.x, area.y, area.w, area.h};
-        SDL_RenderFillRect(renderer_, &r);
+        renderFill({area.x, area.y, area.w, area.h});
     }
 }
 
@@ -225,6 +278,10 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
         SDL_Rect from = source;
         SDL_Rect destination = copyRect(m, source.w, source.h);
         if (destination.w <= 0 || destination.h <= 0) return;
+        if (destination.w == source.w && destination.h == source.h && coverage.parts && modulationIsSlow_) {
+            copyInParts(texture, source, {destination.x, destination.y}, additive, modulation.a, coverage);
+            return;
+        }
         if (destination.w == source.w && destination.h == source.h) {
             // Unscaled: only the part with any alpha is copied; the rest would leave the target as it is.
             from = {source.x + coverage.visible.x, source.y + coverage.visible.y, coverage.visible.w, coverage.visible.h};
@@ -232,10 +289,12 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
                            coverage.visible.h};
             // Every pixel opaque and nothing to blend it with: a straight copy puts the same pixels.
             if (coverage.opaque && !additive && modulation.a == 255) {
-                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureBlendMode(texture, opaqueCopyMode_);
+                renderCopy(texture, &from, &destination, SDL_FLIP_NONE, true);
+                return;
             }
         }
-        SDL_RenderCopy(renderer_, texture, &from, &destination);
+        renderCopy(texture, &from, &destination);
         return;
     }
     if (modulationIsSlow_ && m.axisAligned()) {
@@ -245,7 +304,7 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
         SDL_SetTextureAlphaMod(texture, modulation.a);
         const int flip = (m.a < 0.0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0.0 ? SDL_FLIP_VERTICAL : 0);
         const SDL_Rect destination = copyRect(m, source.w, source.h);
-        SDL_RenderCopyEx(renderer_, texture, &source, &destination, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        renderCopy(texture, &source, &destination, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Turned, skewed or mirrored: two triangles carry the full transform.
@@ -262,7 +321,28 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
     const SDL_Vertex vertices[] = {vertex(0, 0, u0, v0), vertex(source.w, 0, u1, v0), vertex(0, source.h, u0, v1),
                                    vertex(source.w, source.h, u1, v1)};
     static constexpr int kIndices[] = {0, 1, 2, 1, 3, 2};
+    flushHeldDraws();
     SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+}
+
+void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive,
+                                 std::uint8_t opacity, const Coverage& coverage) {
+    const PixelBox seen = visible();
+    // Opaque parts first, straight; then the rest with the copy's blend mode. Parts never overlap,
+    // so the order changes no pixel, and the texture changes its blend mode only twice.
+    const bool straight = !additive && opacity == 255 && coverage.opaquePartsHold;
+    for (const bool opaquePass : {true, false}) {
+        if (opaquePass && !straight) continue;
+        SDL_SetTextureBlendMode(texture, opaquePass ? opaqueCopyMode_ : additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        for (const CoverageParts::Part& part : coverage.parts->parts) {
+            if (straight && part.opaque != opaquePass) continue;
+            const PixelBox onTarget{at.x + part.box.x, at.y + part.box.y, part.box.w, part.box.h};
+            if (onTarget.intersection(seen).empty()) continue;
+            const SDL_Rect from{source.x + part.box.x, source.y + part.box.y, part.box.w, part.box.h};
+            const SDL_Rect to{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
+            renderCopy(texture, &from, &to, SDL_FLIP_NONE, opaquePass);
+        }
+    }
 }
 
 void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
@@ -303,7 +383,9 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
         return;
     }
     // What a copy with its alpha multiplied by `alpha` covers.
-    const auto faded = [&](std::uint8_t alpha) { return Coverage{region.visible, region.opaque && alpha == 255}; };
+    const auto faded = [&](std::uint8_t alpha) {
+        return Coverage{region.visible, region.opaque && alpha == 255, region.parts, alpha == 255};
+    };
     if (modulationIsSlow_ && drawScaledCopy(texture, {x0, y0, w, h}, imageToPixels, tinted, opacity, additive)) return;
     if (modulationIsSlow_ && (tinted != kUntinted || opacity != 255)) {
         // A copy that carries the tint and the opacity draws as a plain copy; while the opacity
@@ -380,7 +462,7 @@ void RendererCanvas::copyPicture(SDL_Texture* picture, const PixelBox& box, bool
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
     const SDL_Rect destination{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(renderer_, picture, nullptr, &destination);
+    renderCopy(picture, nullptr, &destination);
 }
 
 void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
@@ -390,6 +472,11 @@ void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, cons
     const Matrix m = state().m;
     SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(box, m, paint); });
     if (picture != nullptr) copyPicture(picture, box, false);
+}
+
+bool RendererCanvas::paintsWhole(const PixelBox& box) const {
+    const std::int64_t targetArea = static_cast<std::int64_t>(width_) * height_;
+    return static_cast<std::int64_t>(box.w) * box.h <= kWholePictureTargets * targetArea;
 }
 
 bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key,
@@ -412,12 +499,12 @@ bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::st
                            coverage.visible.h};
     const PixelBox part = visible.intersection(onTarget);
     if (part.empty()) return true;
-    SDL_SetTextureBlendMode(picture, coverage.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(picture, coverage.opaque ? opaqueCopyMode_ : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
     const SDL_Rect source{part.x - shapeBox.x, part.y - shapeBox.y, part.w, part.h};
     const SDL_Rect destination{part.x, part.y, part.w, part.h};
-    SDL_RenderCopy(renderer_, picture, &source, &destination);
+    renderCopy(picture, &source, &destination, SDL_FLIP_NONE, coverage.opaque);
     return true;
 }
 
@@ -435,9 +522,15 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     appendBytes(key, sizes, sizeof sizes);
     appendBytes(key, placement, sizeof placement);
     appendBytes(key, &colour, sizeof colour);
-    const PixelBox onTarget = pictureOnTarget(box, key);
+    const PixelBox onTarget = box.intersection({0, 0, width_, height_});
     if (onTarget.empty()) return;
-    SDL_Texture* picture = store_.spritePicture(key, onTarget.w, onTarget.h, [&](std::uint32_t* out, int pitchWords) {
+    // A sprite that reaches past the target's edge is painted whole once at least half of it
+    // shows: scrolled across the edge by whole pixels it stays the same picture, where a picture
+    // of the cut part would be painted anew at every step. Mostly off the target, a sprite that
+    // changes every frame would cost more than twice its part on the target.
+    const bool mostlyShown = static_cast<std::int64_t>(box.w) * box.h <= 2 * static_cast<std::int64_t>(onTarget.w) * onTarget.h;
+    const PixelBox painted = mostlyShown && paintsWhole(box) ? box : pictureOnTarget(box, key);
+    SDL_Texture* picture = store_.spritePicture(key, painted.w, painted.h, [&](std::uint32_t* out, int pitchWords) {
         // The texture's own pixels while it holds them; else its region read back from the renderer.
         // (Asking a texture that let go of its pixels for them would decode its file again.)
         fw::PixelBuffer readBack;
@@ -449,17 +542,17 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
         } else {
             readBack = store_.region(texture, region.x, region.y, region.w, region.h);
         }
-        const TurnedSpriteRaster raster{image, from, {m.a, m.b, m.c, m.d, m.tx - onTarget.x, m.ty - onTarget.y}, tint,
+        const TurnedSpriteRaster raster{image, from, {m.a, m.b, m.c, m.d, m.tx - painted.x, m.ty - painted.y}, tint,
                                         opacity};
-        raster.paint(out, onTarget.w, onTarget.h, pitchWords);
+        raster.paint(out, painted.w, painted.h, pitchWords);
     });
     if (picture == nullptr) return;
     SDL_SetTextureBlendMode(picture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
-    const SDL_Rect source{0, 0, onTarget.w, onTarget.h};
+    const SDL_Rect source{onTarget.x - painted.x, onTarget.y - painted.y, onTarget.w, onTarget.h};
     const SDL_Rect destination{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
-    SDL_RenderCopy(renderer_, picture, &source, &destination);
+    renderCopy(picture, &source, &destination);
 }
 
 void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
@@ -488,8 +581,7 @@ void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
     const Uint8 alpha = toByte(color.a);
     SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), alpha);
-    const SDL_Rect r{box.x, box.y, box.w, box.h};
-    SDL_RenderFillRect(renderer_, &r);
+    renderFill({box.x, box.y, box.w, box.h});
 }
 
 void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::Color4F end, fw::Vec2 from, fw::Vec2 to) {
@@ -563,6 +655,8 @@ void RendererCanvas::setTarget(const Layer& layer) {
 }
 
 void RendererCanvas::pushLayer(bool isStencil) {
+    // What the frame drew so far is made before the renderer turns to another target.
+    flushHeldDraws();
     Layer layer;
     layer.isStencil = isStencil;
     layer.state.m = state().m;
@@ -698,7 +792,7 @@ void RendererCanvas::drawComposite(SDL_Texture* composite, const PixelBox& box) 
     if (!reaches(box)) return;
     SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
     const SDL_Rect destination{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(renderer_, composite, nullptr, &destination);
+    renderCopy(composite, nullptr, &destination);
 }
 
 }  // namespace render

@@ -8,7 +8,8 @@
 // one is a plain copy; a turned, skewed or mirrored one goes through the geometry call with its
 // full transform. A sprite with no alpha anywhere is not drawn; an unscaled copy copies only the
 // part of its region with any alpha, and on the software renderer a fully opaque one is copied
-// without blending. On the software renderer a scaled sprite whose size comes back (a pulse) is a
+// without blending, and a large one part by part (CoverageParts: clear parts skipped, opaque ones
+// copied straight, the rest blended). On the software renderer a scaled sprite whose size comes back (a pulse) is a
 // plain copy of a kept stretched copy: the renderer would stretch it into a new surface each time.
 // Tints are the renderer's colour modulation, except where modulation is slow (the software
 // renderer): there a tinted copy of the region is kept per texture and tint. Opacity
@@ -42,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "HiddenDrawFilter.h"
 #include "ShapePainter.h"
 #include "TextureStore.h"
 #include "fw/Canvas.h"
@@ -100,6 +102,18 @@ private:
         PixelBox drawn;  // what was drawn into a layer texture so far
     };
 
+    // Copies, fills and clears of the target go through these: on the software renderer they are
+    // held back while the canvas draws on its own target and made without what later draws
+    // replace (HiddenDrawFilter), before the renderer turns to a layer and when the frame ends.
+    // `opaque`: every pixel copied is opaque and the copy is at full opacity, not additive: it
+    // replaces what is under it whatever its blend mode.
+    void renderCopy(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect* destination,
+                    SDL_RendererFlip flip = SDL_FLIP_NONE, bool opaque = false);
+    void renderFill(const SDL_Rect& rect);
+    void renderClear();
+    bool holdsDraws() const;
+    void flushHeldDraws();
+
     State& state() { return layers_.back().state; }
     // The part of the target drawing reaches now.
     PixelBox visible() const;
@@ -120,6 +134,11 @@ private:
     // copy copies only the part that shows, and an opaque one (software renderer) without blending.
     void copyTexture(SDL_Texture* texture, const SDL_Rect& source, int textureW, int textureH, const Matrix& imageToPixels,
                      SDL_Color modulation, bool additive, const Coverage& coverage);
+    // An unscaled copy of the source region to `at` (target pixels), part by part (see
+    // CoverageParts): clear parts skipped, opaque ones copied straight where that puts the same
+    // pixels, the others with the copy's blend mode.
+    void copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive, std::uint8_t opacity,
+                     const Coverage& coverage);
     // Software renderer: an axis-aligned scaled sprite drawn as a plain copy of a kept stretched
     // copy; false when there is none (yet) and the sprite takes the usual path.
     bool drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
@@ -134,6 +153,8 @@ private:
     // picture is not cut or too large for that (the caller paints the cut part).
     bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const std::function<void(cairo_t*)>& paint);
     static constexpr std::int64_t kWholePictureTargets = 2;
+    // Whether a picture of `box` is small enough to be painted whole when the target cuts it.
+    bool paintsWhole(const PixelBox& box) const;
     // The part of `shapeBox` on the target; a box that was cut goes into `key` as well.
     PixelBox pictureOnTarget(const PixelBox& shapeBox, std::string& key) const;
     void copyPicture(SDL_Texture* picture, const PixelBox& box, bool additive);
@@ -158,6 +179,9 @@ private:
     std::unique_ptr<FrameRecorder> recording_;
     int recordingDepth_ = 0;
     bool replaying_ = false;  // a recorded clip is being drawn: its nested clips draw directly
+    std::unique_ptr<HiddenDrawFilter> held_;  // software renderer, unscaled
+    // How opaque images and parts are copied: straight, or blended where that is cheaper.
+    SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
 };
 
 }  // namespace render

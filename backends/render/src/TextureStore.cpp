@@ -126,6 +126,10 @@ void TextureStore::beginFrame() {
     evict(pictures_);
 }
 
+void TextureStore::beforeHeldTextureChanges() const {
+    if (beforeTextureChanges_) beforeTextureChanges_();
+}
+
 void TextureStore::endFrame() { spareSpriteTextures_.clear(); }
 
 void TextureStore::dropAll() {
@@ -186,6 +190,7 @@ SdlTexturePtr TextureStore::uploadReadable(const fw::PixelBuffer& image) const {
 TextureStore::PlainEntry& TextureStore::held(const fw::Texture& texture) {
     PlainEntry& entry = plain_[texture.id()];
     if (!entry.texture || entry.generation != texture.generation()) {
+        if (entry.texture) beforeHeldTextureChanges();
         entry.texture = readsBack_ ? uploadReadable(texture.pixels()) : nullptr;
         if (!entry.texture) {
             const fw::PixelBuffer& pixels = texture.pixels();
@@ -248,6 +253,7 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
         return nullptr;
     }
     if (!entry.texture || entry.generation != texture.generation()) {
+        if (entry.texture) beforeHeldTextureChanges();
         const auto straight = straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
         entry.texture = upload(straight.data(), w, h);
         entry.generation = texture.generation();
@@ -283,6 +289,7 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
     ScaledEntry& entry = it->second;
     entry.lastFrame = frame_;
     if (entry.texture && entry.generation != texture.generation()) {
+        beforeHeldTextureChanges();
         entry.texture.reset();
         entry.asked = 0;
     }
@@ -327,8 +334,10 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
         entry.texture = upload(straight.data(), image.width, image.height);
         const int stride = image.strideBytes() / 4;
         const PixelBox visible = coverageOf(image.pixels.data(), stride, 0, 0, image.width, image.height).visible;
-        entry.coverage = {visible, !visible.empty() &&
-                                       coverageOf(image.pixels.data(), stride, visible.x, visible.y, visible.w, visible.h).opaque};
+        entry.coverage = {visible,
+                          !visible.empty() &&
+                              coverageOf(image.pixels.data(), stride, visible.x, visible.y, visible.w, visible.h).opaque,
+                          nullptr};
     }
     entry.lastFrame = frame_;
     coverage = entry.coverage;

@@ -107,6 +107,10 @@ public:
     SDL_Texture* keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
                                const std::uint32_t* straightPixels);
 
+    // Called before a texture drawn earlier is replaced or destroyed within a frame (an image
+    // whose pixels changed): a canvas that holds draws back makes them first.
+    void setBeforeTextureChanges(std::function<void()> call) { beforeTextureChanges_ = std::move(call); }
+
     // Textures held (an opacity asked for once holds none yet).
     std::size_t size() const;
 
@@ -173,7 +177,10 @@ private:
     static void forgetGoneFadedCopies(const Copies& copies,
                                       std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded);
 
+    void beforeHeldTextureChanges() const;
+
     SDL_Renderer* renderer_;
+    std::function<void()> beforeTextureChanges_;
     std::uint64_t frame_ = 0;
     // Whether a streaming texture reads back what was written into it (SDL's software and OpenGL
     // renderers keep its pixels in memory); if not, textures keep their own pixels.

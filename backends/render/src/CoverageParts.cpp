@@ -1,0 +1,94 @@
+#include "CoverageParts.h"
+
+#include <algorithm>
+
+namespace render {
+namespace {
+
+enum class Kind : std::uint8_t { Clear, Opaque, Soft };
+
+struct Run {
+    int from = 0, to = 0;  // columns [from, to)
+    Kind kind = Kind::Clear;
+    bool operator==(const Run&) const = default;
+};
+
+// What each column of the rows [top, top + rows) holds: clear in every row, opaque in every row,
+// or anything else.
+void classifyColumns(const std::uint32_t* pixels, int stride, int x, int y, int w, int top, int rows,
+                     std::vector<std::uint8_t>& anyAlpha, std::vector<std::uint8_t>& anyNotOpaque, std::vector<Kind>& kinds) {
+    std::fill(anyAlpha.begin(), anyAlpha.end(), 0);
+    std::fill(anyNotOpaque.begin(), anyNotOpaque.end(), 0);
+    for (int row = top; row < top + rows; ++row) {
+        const std::uint32_t* line = pixels + static_cast<std::ptrdiff_t>(y + row) * stride + x;
+        for (int col = 0; col < w; ++col) {
+            const std::uint32_t alpha = line[col] >> 24;
+            anyAlpha[static_cast<std::size_t>(col)] |= alpha != 0 ? 1 : 0;
+            anyNotOpaque[static_cast<std::size_t>(col)] |= alpha != 0xFFu ? 1 : 0;
+        }
+    }
+    for (int col = 0; col < w; ++col) {
+        const auto c = static_cast<std::size_t>(col);
+        kinds[c] = anyAlpha[c] == 0 ? Kind::Clear : anyNotOpaque[c] == 0 ? Kind::Opaque : Kind::Soft;
+    }
+}
+
+// Runs of one kind, neighbours of the same kind joined.
+void appendRun(std::vector<Run>& runs, Run run) {
+    if (!runs.empty() && runs.back().kind == run.kind && runs.back().to == run.from) {
+        runs.back().to = run.to;
+        return;
+    }
+    runs.push_back(run);
+}
+
+// The band's runs with short ones given up: a short opaque run, or a short clear gap between
+// parts that show, is blended with its neighbours; clear runs at the ends are left out.
+std::vector<Run> bandRuns(const std::vector<Kind>& kinds) {
+    std::vector<Run> raw;
+    const int w = static_cast<int>(kinds.size());
+    for (int col = 0; col < w;) {
+        int end = col + 1;
+        while (end < w && kinds[static_cast<std::size_t>(end)] == kinds[static_cast<std::size_t>(col)]) ++end;
+        raw.push_back({col, end, kinds[static_cast<std::size_t>(col)]});
+        col = end;
+    }
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        Run run = raw[i];
+        const bool inner = i > 0 && i + 1 < raw.size();
+        const bool isShort = run.to - run.from < CoverageParts::kShortestRun;
+        if (run.kind == Kind::Clear && !(inner && isShort)) continue;
+        if (isShort) run.kind = Kind::Soft;
+        appendRun(runs, run);
+    }
+    return runs;
+}
+
+}  // namespace
+
+CoverageParts coveragePartsOf(const std::uint32_t* pixels, int stride, int x, int y, int w, int h) {
+    CoverageParts result;
+    if (w <= 0 || h <= 0) return result;
+    std::vector<std::uint8_t> anyAlpha(static_cast<std::size_t>(w)), anyNotOpaque(static_cast<std::size_t>(w));
+    std::vector<Kind> kinds(static_cast<std::size_t>(w));
+    std::vector<Run> above;  // the runs of the parts that end at `top`
+    std::size_t firstAbove = 0;  // where those parts start in result.parts
+    for (int top = 0; top < h; top += CoverageParts::kBandRows) {
+        const int rows = std::min(CoverageParts::kBandRows, h - top);
+        classifyColumns(pixels, stride, x, y, w, top, rows, anyAlpha, anyNotOpaque, kinds);
+        std::vector<Run> runs = bandRuns(kinds);
+        if (!runs.empty() && runs == above) {
+            for (std::size_t i = firstAbove; i < result.parts.size(); ++i) result.parts[i].box.h += rows;
+            continue;
+        }
+        firstAbove = result.parts.size();
+        for (const Run& run : runs) {
+            result.parts.push_back({{run.from, top, run.to - run.from, rows}, run.kind == Kind::Opaque});
+        }
+        above = std::move(runs);
+    }
+    return result;
+}
+
+}  // namespace render
