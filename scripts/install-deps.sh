@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libcairo2-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev ca-certificates
+  libcairo2-dev libpng-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev ca-certificates
   libglib2.0-dev dbus-daemon
   fonts-dejavu-core fonts-dejavu-extra tzdata
   libgtest-dev libgmock-dev libbenchmark-dev

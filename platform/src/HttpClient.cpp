@@ -1,8 +1,7 @@
 #include "platform/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -10,21 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "CurlLibrary.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 
 namespace plat {
 
 namespace {
-
-// curl_global_init is not thread-safe; the first client, made on the main thread, runs it.
-void initialiseCurlOnce() {
-    static const bool initialised = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)initialised;
-}
 
 // How a transfer ended, as the worker hands it to the main thread.
 struct Outcome {
@@ -57,7 +48,7 @@ struct HttpClient::Waiting {
 class HttpClient::Worker {
 public:
     Worker(Settings settings, std::weak_ptr<Waiting> waiting)
-        : settings_(std::move(settings)), waiting_(std::move(waiting)), multi_(curl_multi_init()) {
+        : settings_(std::move(settings)), waiting_(std::move(waiting)) {
         thread_ = std::thread([this] { run(); });
     }
 
@@ -66,10 +57,11 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        curl_multi_wakeup(multi_);
+        wake();
         thread_.join();
+        if (multi_ == nullptr) return;
         for (auto& [id, transfer] : running_) drop(*transfer);
-        curl_multi_cleanup(multi_);
+        curl_->multiCleanup(multi_);
     }
 
     void add(RequestId id, HttpRequest request) {
@@ -77,7 +69,7 @@ public:
             std::lock_guard lock(mutex_);
             toStart_.emplace_back(id, std::move(request));
         }
-        curl_multi_wakeup(multi_);
+        wake();
     }
 
     void abort(RequestId id) {
@@ -85,7 +77,7 @@ public:
             std::lock_guard lock(mutex_);
             toAbort_.push_back(id);
         }
-        curl_multi_wakeup(multi_);
+        wake();
     }
 
 private:
@@ -111,7 +103,56 @@ private:
         return bytes;
     }
 
+    // Wakes the worker: from its wait for the first request, or from curl's poll.
+    void wake() {
+        std::lock_guard lock(mutex_);
+        if (multi_ != nullptr) {
+            curl_->multiWakeup(multi_);
+        } else {
+            firstRequest_.notify_one();
+        }
+    }
+
+    // Until the first request there is nothing to load libcurl for; once it came, the library is
+    // loaded on this thread. Without it every request ends unanswered, saying why. False when the
+    // client stopped first.
+    bool awaitCurl() {
+        std::unique_lock lock(mutex_);
+        firstRequest_.wait(lock, [this] { return stopping_ || !toStart_.empty(); });
+        if (stopping_) return false;
+        lock.unlock();
+        std::string error;
+        const CurlLibrary* curl = CurlLibrary::shared(error);
+        CURLM* multi = curl != nullptr ? curl->multiInit() : nullptr;
+        if (curl != nullptr && multi == nullptr) error = "libcurl made no transfer set";
+        lock.lock();
+        if (multi == nullptr) {
+            unavailable_ = error;
+            return true;
+        }
+        curl_ = curl;
+        multi_ = multi;
+        return true;
+    }
+
+    // Every request ends without an answer while there is no libcurl.
+    void failWithoutCurl() {
+        while (true) {
+            std::vector<std::pair<RequestId, HttpRequest>> starting;
+            {
+                std::unique_lock lock(mutex_);
+                firstRequest_.wait(lock, [this] { return stopping_ || !toStart_.empty(); });
+                if (stopping_) return;
+                starting.swap(toStart_);
+                toAbort_.clear();
+            }
+            for (auto& [id, request] : starting) post(id, Outcome{std::nullopt, unavailable_});
+        }
+    }
+
     void run() {
+        if (!awaitCurl()) return;
+        if (multi_ == nullptr) return failWithoutCurl();
         while (true) {
             std::vector<std::pair<RequestId, HttpRequest>> starting;
             std::vector<RequestId> aborting;
@@ -129,9 +170,9 @@ private:
                 running_.erase(found);
             }
             int stillRunning = 0;
-            curl_multi_perform(multi_, &stillRunning);
+            curl_->multiPerform(multi_, &stillRunning);
             collectFinished();
-            curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+            curl_->multiPoll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
         }
     }
 
@@ -142,44 +183,44 @@ private:
         transfer->maxBodyBytes = transfer->request.maxBodyBytes > 0 ? transfer->request.maxBodyBytes : kDefaultMaxBodyBytes;
         const double seconds =
             transfer->request.timeoutSeconds > 0.0 ? transfer->request.timeoutSeconds : kDefaultTimeoutSeconds;
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl_->easyInit();
         transfer->easy = easy;
         const HttpRequest& r = transfer->request;
-        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(seconds * 1000.0));
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::receive);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+        curl_->easySetopt(easy, CURLOPT_URL, r.url.c_str());
+        curl_->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->easySetopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_->easySetopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        curl_->easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(seconds * 1000.0));
+        curl_->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!settings_.caFile.empty()) curl_->easySetopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
+        curl_->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBodyBytes));
+        curl_->easySetopt(easy, CURLOPT_WRITEFUNCTION, &Worker::receive);
+        curl_->easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_->easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
         // No "Expect: 100-continue" round trip before a body.
-        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        transfer->headers = curl_->slistAppend(transfer->headers, "Expect:");
         if (!r.contentType.empty()) {
-            transfer->headers = curl_slist_append(transfer->headers, ("Content-Type: " + r.contentType).c_str());
+            transfer->headers = curl_->slistAppend(transfer->headers, ("Content-Type: " + r.contentType).c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        curl_->easySetopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
         if (r.method == "GET") {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl_->easySetopt(easy, CURLOPT_HTTPGET, 1L);
         } else {
-            if (r.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+            if (r.method != "POST") curl_->easySetopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+            curl_->easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl_->easySetopt(easy, CURLOPT_POSTFIELDS, r.body.data());
         }
-        curl_multi_add_handle(multi_, easy);
+        curl_->multiAddHandle(multi_, easy);
         running_.emplace(id, std::move(transfer));
     }
 
     void collectFinished() {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* message = curl_->multiInfoRead(multi_, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             const auto found = std::find_if(running_.begin(), running_.end(),
                                             [&](const auto& entry) { return entry.second->easy == message->easy_handle; });
@@ -191,22 +232,22 @@ private:
         }
     }
 
-    static Outcome outcomeOf(Transfer& transfer, CURLcode result) {
+    Outcome outcomeOf(Transfer& transfer, CURLcode result) const {
         Outcome outcome;
         if (transfer.overCap || result == CURLE_FILESIZE_EXCEEDED) {
             outcome.failure = "the answer is over the cap of " + std::to_string(transfer.maxBodyBytes) + " bytes";
             return outcome;
         }
         if (result != CURLE_OK) {
-            outcome.failure = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(result);
+            outcome.failure = transfer.error[0] != '\0' ? transfer.error : curl_->easyStrerror(result);
             return outcome;
         }
         HttpResponse response;
         long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_->easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
         char* contentType = nullptr;
-        curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType);
+        curl_->easyGetinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType);
         if (contentType) response.contentType = contentType;
         response.body = std::move(transfer.body);
         outcome.response = std::move(response);
@@ -220,9 +261,9 @@ private:
     }
 
     void drop(Transfer& transfer) {
-        curl_multi_remove_handle(multi_, transfer.easy);
-        curl_easy_cleanup(transfer.easy);
-        curl_slist_free_all(transfer.headers);
+        curl_->multiRemoveHandle(multi_, transfer.easy);
+        curl_->easyCleanup(transfer.easy);
+        curl_->slistFreeAll(transfer.headers);
         transfer.easy = nullptr;
         transfer.headers = nullptr;
     }
@@ -232,10 +273,13 @@ private:
 
     Settings settings_;
     std::weak_ptr<Waiting> waiting_;
-    CURLM* multi_;
+    const CurlLibrary* curl_ = nullptr;  // set with multi_
+    CURLM* multi_ = nullptr;             // set once, guarded by mutex_ until then
+    std::string unavailable_;            // why there is no libcurl; worker thread only
     std::map<RequestId, std::unique_ptr<Transfer>> running_;  // worker thread only
 
     std::mutex mutex_;
+    std::condition_variable firstRequest_;                    // waited on until multi_ is set
     std::vector<std::pair<RequestId, HttpRequest>> toStart_;  // guarded by mutex_
     std::vector<RequestId> toAbort_;                          // guarded by mutex_
     bool stopping_ = false;                                   // guarded by mutex_
@@ -243,7 +287,6 @@ private:
 };
 
 HttpClient::HttpClient(Settings settings) : waiting_(std::make_shared<Waiting>()) {
-    initialiseCurlOnce();
     worker_ = std::make_unique<Worker>(std::move(settings), waiting_);
 }
 

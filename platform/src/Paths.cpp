@@ -424,6 +424,35 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
     return contents;
 }
 
+bool readFileExactly(const std::string& path, std::span<std::uint8_t> out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) logError("Cannot open {}: {}", path, errnoText(errno));
+        return false;
+    }
+    auto refuse = [&](const std::string& why) {
+        logError("Cannot read {}: {}", path, why);
+        ::close(fd);
+        return false;
+    };
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) return refuse(errnoText(errno));
+    if (!S_ISREG(info.st_mode)) return refuse("it is not a regular file");
+    if (static_cast<std::uint64_t>(info.st_size) != out.size()) {
+        return refuse(format("it holds {} bytes, not the {} expected", info.st_size, out.size()));
+    }
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return refuse(errnoText(errno));
+        if (got == 0) return refuse("it ended early");
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return true;
+}
+
 bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode,
                          FolderCreation folders) {
     if (isLockedOut(path)) return false;  // said once, when the lock was found taken

@@ -122,4 +122,28 @@ TEST(RendererChoice, OnlyAGraphicsDeviceOrAnAskedRendererIsWorthAnOpenGlStart) {
     EXPECT_FALSE(sdl::hasGraphicsDevice("/no/such/folder"));
 }
 
+// The child process that tells which rasteriser an accelerated renderer would use costs a whole
+// OpenGL start; it runs only where its answer picks the renderer.
+TEST(RendererChoice, OnlyAnUnaskedRendererOnAGraphicsDeviceIsProbedInAChild) {
+    struct Case {
+        bool graphicsDevice;
+        const char* requested;
+        bool probes;
+    };
+    const Case cases[] = {
+        {true, nullptr, true},
+        {true, "", true},  // an empty setting names no renderer
+        {true, "opengl", false},
+        {true, "software", false},
+        {false, nullptr, false},
+        {false, "opengl", false},
+        {false, "software", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.graphicsDevice ? "device" : "no device") + ", asked " +
+                     (c.requested ? c.requested : "(none)"));
+        EXPECT_EQ(sdl::probesAcceleratedRenderer(c.graphicsDevice, c.requested), c.probes);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -197,6 +198,41 @@ TEST_F(HttpClientTest, AClientThatGoesDropsItsRequestsWithoutCallingThem) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     plat::RunLoop::main().runDue();
     EXPECT_EQ(ending.calls, 0);
+}
+
+// Whether libcurl is mapped into this process.
+bool curlLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("libcurl") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// libcurl and the thirty-odd libraries under it are loaded for the first request, not for a
+// client that has sent none (a program's start makes its client long before).
+TEST(HttpClientLoading, LibcurlIsLoadedForTheFirstRequestOnly) {
+    if (curlLoaded()) GTEST_SKIP() << "an earlier test in this process loaded libcurl";
+    plat::TestSandbox sandbox;
+    plat::HttpClient client;
+    EXPECT_FALSE(curlLoaded());
+    LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply{200, "text/plain", "ok"}; });
+    plat::HttpRequest request;
+    request.url = server.baseAddress() + "/";
+    std::optional<plat::HttpResponse> answer;
+    bool ended = false;
+    client.send(request, [&](std::optional<plat::HttpResponse> response) {
+        ended = true;
+        answer = std::move(response);
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallClockBoundSeconds);
+    while (!ended && std::chrono::steady_clock::now() < end) {
+        plat::RunLoop::main().runDue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "ok");
+    EXPECT_TRUE(curlLoaded());
 }
 
 }  // namespace

@@ -78,6 +78,34 @@ TEST_F(PathsTest, AtomicWriteReplacesWholeFileOwnerOnly) {
     EXPECT_TRUE(strayFiles({"current_player.file"}).empty());
 }
 
+TEST_F(PathsTest, AFileOfAKnownSizeIsReadWholeOrNotAtAll) {
+    ASSERT_TRUE(plat::writeFileAtomically(file, "12345678"));
+    struct Case {
+        const char* name;
+        std::string path;
+        std::size_t size;
+        bool read;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"exactly its size", file, 8, true, false},
+        {"shorter than the file", file, 7, false, true},
+        {"longer than the file", file, 9, false, true},
+        {"a folder", dir, 8, false, true},
+        {"missing", plat::joinPath(dir, "none"), 8, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> out(c.size, 0);
+        plat::LogCapture log;
+        EXPECT_EQ(plat::readFileExactly(c.path, out), c.read);
+        EXPECT_EQ(!log.lines().empty(), c.logged);
+        if (c.read) {
+            EXPECT_EQ(std::string(out.begin(), out.end()), "12345678");
+        }
+    }
+}
+
 TEST_F(PathsTest, FailedWriteAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
     ASSERT_TRUE(plat::writeFileAtomically(file, "old"));
     for (auto failing : {plat::WriteStep::Open, plat::WriteStep::Write, plat::WriteStep::Sync, plat::WriteStep::Rename}) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "ShapeTestSupport.h"
 #include "fw/Director.h"
+#include "fw/RenderBackend.h"
+#include "fw/VectorContext.h"
 #include "fw/TextureCache.h"
 #include "platform/Log.h"
+#include "ui/KPDeviceHelper.h"
 #include "ui/KPPolyTexture.h"
 
 namespace zel {
@@ -62,6 +66,45 @@ TEST_F(ShapeTextureTest, RectIsTheRoundedRectOfRadiusZero) {
                   "RoundedRect_StrokeWeight:1.000000_W:30.000000_H:20.000000_EdgeRadius:0.000000_RoundingCorners:0"),
               rect);
     EXPECT_EQ(fw::TextureCache::shared().textureCount(), 1u);
+}
+
+// Rectangles filled without a vector context where that gives the same pixels, and through one
+// otherwise: either way every pixel is the one the outline filled by a vector context gives.
+TEST_F(ShapeTextureTest, FilledRectanglesHaveThePixelsOfTheirFilledOutline) {
+    struct Case {
+        const char* name;
+        plat::DeviceClass device;
+        fw::Size size;
+        float radius;
+        unsigned corners;
+    };
+    const Case cases[] = {
+        {"a full retina screen", plat::DeviceClass::RetinaPhone, {320, 568}, 0, 0},
+        {"whole points", plat::DeviceClass::Phone, {30, 20}, 0, 0},
+        {"a half point, whole pixels at twice", plat::DeviceClass::RetinaPhone, {10.5f, 20}, 0, 0},
+        {"a half point at once", plat::DeviceClass::Phone, {10.5f, 20.25f}, 0, 0},
+        {"a radius on no corner", plat::DeviceClass::RetinaPad, {40, 30}, 6, 0},
+        {"a radius on every corner", plat::DeviceClass::Phone, {40, 30}, 6, kAllCorners},
+        {"one rounded corner", plat::DeviceClass::RetinaPhone, {40, 30}, 6, kCornerTopLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDevice(c.device);
+        fw::TextureCache::shared().removeAllTextures();
+        const auto texture = KPPolyTexture::makeRoundedRectOfSize(c.size, c.radius, 0, c.corners);
+        ASSERT_NE(texture, nullptr);
+        const float scale = KPDeviceHelper::screenScale();
+        const auto context = fw::renderBackend().vectorContext(c.size, scale);
+        context->newPath();
+        context->addRoundedRect(fw::Rect(0, 0, c.size.width, c.size.height),
+                                std::min(c.radius, std::min(c.size.width, c.size.height) / 2.0f), c.corners);
+        context->fill(fw::Color4F{1.0f, 1.0f, 1.0f, 1.0f});
+        const fw::PixelBuffer want = context->image();
+        const fw::PixelBuffer& got = texture->pixels();
+        ASSERT_EQ(got.width, want.width);
+        ASSERT_EQ(got.height, want.height);
+        EXPECT_TRUE(got.pixels == want.pixels);
+    }
 }
 
 TEST_F(ShapeTextureTest, ButtonBackgroundGetsFullyRoundEnds) {

@@ -1,8 +1,11 @@
 #include "ui/KPPolyTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "fw/RenderBackend.h"
 #include "fw/TextureCache.h"
@@ -23,19 +26,35 @@ std::string formatKey(const char* format, auto... values) {
 
 // The cached texture under `key`, drawn by `draw` into an image of `points` first when missing.
 // Every answer reports its size in points at the screen's scale.
-std::shared_ptr<fw::Texture> cachedShape(const std::string& key, fw::Size points,
-                                         const std::function<void(fw::VectorContext&)>& draw) {
+// `image` makes the pixels at the screen's scale when they are not cached yet.
+std::shared_ptr<fw::Texture> cachedImage(const std::string& key, const std::function<fw::PixelBuffer(float)>& image) {
     fw::TextureCache& cache = fw::TextureCache::shared();
     const float scale = KPDeviceHelper::screenScale();
     std::shared_ptr<fw::Texture> texture = cache.textureForKey(key);
     if (!texture) {
-        const std::unique_ptr<fw::VectorContext> context = fw::renderBackend().vectorContext(points, scale);
-        draw(*context);
-        texture = fw::Texture::create(context->image(), scale, key);
+        texture = fw::Texture::create(image(scale), scale, key);
         cache.addTexture(key, texture);
     }
     texture->setContentScale(scale);
     return texture;
+}
+
+std::shared_ptr<fw::Texture> cachedShape(const std::string& key, fw::Size points,
+                                         const std::function<void(fw::VectorContext&)>& draw) {
+    return cachedImage(key, [&](float scale) {
+        const std::unique_ptr<fw::VectorContext> context = fw::renderBackend().vectorContext(points, scale);
+        draw(*context);
+        return context->image();
+    });
+}
+
+// The pixel size of `points` at `scale` when both sides are whole numbers of pixels.
+std::optional<std::pair<int, int>> wholePixels(fw::Size points, float scale) {
+    constexpr float kLargestSide = 16384.0f;  // as a vector context's
+    const float wide = points.width * scale, high = points.height * scale;
+    if (!(wide > 0.0f && high > 0.0f && wide <= kLargestSide && high <= kLargestSide)) return std::nullopt;
+    if (wide != std::floor(wide) || high != std::floor(high)) return std::nullopt;
+    return std::make_pair(static_cast<int>(wide), static_cast<int>(high));
 }
 
 // Draws the outline built by `addOutline` filled white and, with a positive weight, stroked.
@@ -96,7 +115,20 @@ std::shared_ptr<fw::Texture> KPPolyTexture::makeCircleOfSize(fw::Size size, floa
 std::shared_ptr<fw::Texture> KPPolyTexture::makeRoundedRectOfSize(fw::Size size, float radius, float strokeWeight,
                                                                   unsigned cornerMask) {
     reportNegativeGeometry("Rounded rectangle texture", size, strokeWeight);
-    return cachedShape(roundedRectKey(size, radius, strokeWeight, cornerMask), paddedSize(size, strokeWeight),
+    const std::string key = roundedRectKey(size, radius, strokeWeight, cornerMask);
+    // A square-cornered fill without an outline over whole pixels is every pixel white: made so
+    // without a vector context (a full-window layer's shape was drawn and copied through Cairo).
+    const bool squareCorners = radius <= 0.0f || (cornerMask & kAllCorners) == 0;
+    if (strokeWeight == 0.0f && squareCorners) {
+        if (const auto pixels = wholePixels(size, KPDeviceHelper::screenScale())) {
+            return cachedImage(key, [&](float) {
+                fw::PixelBuffer white(pixels->first, pixels->second);
+                std::fill(white.pixels.begin(), white.pixels.end(), 0xFFFFFFFFu);
+                return white;
+            });
+        }
+    }
+    return cachedShape(key, paddedSize(size, strokeWeight),
                        [&](fw::VectorContext& context) {
                            const fw::Rect box(strokeWeight, strokeWeight, size.width, size.height);
                            // Past half the shorter side the corners would overlap: that is a round end.

@@ -2,8 +2,10 @@
 
 #include <gio/gio.h>
 
+#include <cstdlib>
 #include <utility>
 
+#include "dbus/SessionBusLookup.h"
 #include "platform/Log.h"
 
 namespace dbus {
@@ -33,6 +35,12 @@ GDBusConnection* FreedesktopNotifier::connection() {
         const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
         connection_ = g_dbus_connection_new_for_address_sync(busAddress_->c_str(), flags, nullptr, nullptr, &error);
+    } else if (const auto missing = sessionBusMissing(std::getenv("DBUS_SESSION_BUS_ADDRESS"), g_get_user_runtime_dir(),
+                                                      std::getenv("PATH"))) {
+        // GIO would only start a helper that cannot run.
+        plat::logWarning("notifications: no session bus: {}", *missing);
+        unreachable_ = !everConnected_;
+        return nullptr;
     } else {
         connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     }

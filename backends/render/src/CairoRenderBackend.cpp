@@ -22,8 +22,15 @@ std::unique_ptr<fw::VectorContext> CairoRenderBackend::vectorContext(fw::Size po
 }
 
 std::optional<fw::PixelBuffer> CairoRenderBackend::decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
-    return looksLikeJpeg(bytes) ? decodeJpeg(bytes, maxSide) : decodePng(bytes, maxSide);
+    if (looksLikeJpeg(bytes)) return decodeJpeg(bytes, maxSide);
+    if (!decodedCopies_) return decodePng(bytes, maxSide);
+    if (auto kept = decodedCopies_->find(bytes); kept && kept->width <= maxSide && kept->height <= maxSide) return kept;
+    auto decoded = decodePng(bytes, maxSide);
+    if (decoded) decodedCopies_->keep(bytes, *decoded);
+    return decoded;
 }
+
+void CairoRenderBackend::keepDecodedImagesIn(std::string folder) { decodedCopies_.emplace(std::move(folder)); }
 
 std::vector<std::uint8_t> CairoRenderBackend::encodePng(const fw::PixelBuffer& image) { return render::encodePng(image); }
 

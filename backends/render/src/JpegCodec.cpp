@@ -10,6 +10,7 @@
 #include <string>
 
 #include "RenderLog.h"
+#include "platform/SharedLibrary.h"
 
 namespace render {
 namespace {
@@ -19,11 +20,34 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-bool codecReady() {
-    // Loads the JPEG codec once; IMG_Init calls do not stack.
-    static const bool ready = (IMG_Init(IMG_INIT_JPG) & IMG_INIT_JPG) != 0;
-    if (!ready) logRenderError(std::string("JPEG codec unavailable: ") + IMG_GetError());
-    return ready;
+// SDL2_image, loaded for the first JPEG image rather than at the program's start (with its TIFF,
+// WebP and JBIG decoders it is a dozen libraries, and JPEG images come late or never).
+struct ImageLibrary {
+    decltype(&IMG_Init) init = nullptr;
+    decltype(&IMG_LoadJPG_RW) loadJpgRw = nullptr;
+    decltype(&IMG_SaveJPG_RW) saveJpgRw = nullptr;
+};
+
+// The library with its JPEG codec started, once; nullptr (logged each time) when it cannot be.
+const ImageLibrary* codec() {
+    static std::string problem;
+    static const std::optional<ImageLibrary> ready = []() -> std::optional<ImageLibrary> {
+        static plat::SharedLibrary library("libSDL2_image-2.0.so.0");
+        ImageLibrary f;
+        if (!library.bind(f.init, "IMG_Init") || !library.bind(f.loadJpgRw, "IMG_LoadJPG_RW") ||
+            !library.bind(f.saveJpgRw, "IMG_SaveJPG_RW")) {
+            problem = library.error();
+            return std::nullopt;
+        }
+        // IMG_Init calls do not stack: the codec is started once.
+        if ((f.init(IMG_INIT_JPG) & IMG_INIT_JPG) == 0) {
+            problem = IMG_GetError();
+            return std::nullopt;
+        }
+        return f;
+    }();
+    if (!ready) logRenderError("JPEG codec unavailable: " + problem);
+    return ready ? &*ready : nullptr;
 }
 
 bool isFrameHeader(std::uint8_t marker) {
@@ -121,9 +145,11 @@ std::optional<fw::PixelBuffer> decodeJpeg(std::span<const std::uint8_t> bytes, i
         logRenderError("image data is not a JPEG image (" + std::to_string(bytes.size()) + " bytes)");
         return std::nullopt;
     }
-    if (!frameSizeAcceptable(bytes, maxSide) || !codecReady()) return std::nullopt;
+    if (!frameSizeAcceptable(bytes, maxSide)) return std::nullopt;
+    const ImageLibrary* images = codec();
+    if (images == nullptr) return std::nullopt;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
-    SurfacePtr decoded(stream != nullptr ? IMG_LoadJPG_RW(stream) : nullptr);
+    SurfacePtr decoded(stream != nullptr ? images->loadJpgRw(stream) : nullptr);
     if (stream != nullptr) SDL_RWclose(stream);
     if (!decoded) {
         logRenderError(std::string("cannot decode JPEG image: ") + IMG_GetError());
@@ -151,14 +177,15 @@ std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality) 
         logRenderError("cannot encode an empty or malformed image as JPEG");
         return {};
     }
-    if (!codecReady()) return {};
+    const ImageLibrary* images = codec();
+    if (images == nullptr) return {};
     // Premultiplied colour is the colour over black; SDL reads the alpha byte as unused.
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.width,
                                                           image.height, 32, image.strideBytes(),
                                                           SDL_PIXELFORMAT_RGB888));
     std::vector<std::uint8_t> out;
     SDL_RWops* stream = surface ? VectorStream::open(out) : nullptr;
-    if (stream == nullptr || IMG_SaveJPG_RW(surface.get(), stream, 1, std::clamp(quality, 1, 100)) != 0) {
+    if (stream == nullptr || images->saveJpgRw(surface.get(), stream, 1, std::clamp(quality, 1, 100)) != 0) {
         logRenderError(std::string("cannot encode JPEG image: ") + SDL_GetError());
         return {};
     }

@@ -1,5 +1,5 @@
 #pragma once
-// JPEG decoding and encoding through SDL2_image. JPEG has no alpha: decoded images are opaque, and
+// JPEG decoding and encoding through SDL2_image, loaded for the first JPEG image. JPEG has no alpha: decoded images are opaque, and
 // an image is encoded as it shows over black (its premultiplied colour).
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,13 @@
 #include "PngCodec.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "CairoHandles.h"
 #include "PngChunks.h"
@@ -65,6 +68,69 @@ SurfacePtr asArgb32(SurfacePtr surface) {
     return converted;
 }
 
+// The kinds of image libpng can read straight into the premultiplied pixels without any
+// conversion Cairo would have made differently: 8 bits per channel, RGB or RGBA, not
+// interlaced, no transparent colour key and nothing about colour spaces (gamma, profiles),
+// which libpng's own reading would apply. The asset generator writes only such images.
+bool isPlainRgbPng(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kBitDepth = 24, kColourType = 25, kInterlace = 28;
+    constexpr std::uint8_t kRgb = 2, kRgba = 6;
+    if (bytes[kBitDepth] != 8 || (bytes[kColourType] != kRgb && bytes[kColourType] != kRgba) || bytes[kInterlace] != 0) {
+        return false;
+    }
+    // The chunks were checked whole: walk them up to the image data.
+    for (std::size_t offset = sizeof kPngSignature; offset + 8 <= bytes.size();) {
+        const std::string_view type(reinterpret_cast<const char*>(bytes.data() + offset + 4), 4);
+        if (type == "IDAT" || type == "IEND") return true;
+        if (type == "tRNS" || type == "gAMA" || type == "sRGB" || type == "iCCP" || type == "cHRM") return false;
+        offset += 12 + bigEndian32(bytes, offset);
+    }
+    return false;
+}
+
+// Cairo's rounding: the nearest integer to colour * alpha / 255.
+std::uint32_t timesAlpha(std::uint32_t colour, std::uint32_t alpha) {
+    const std::uint32_t t = colour * alpha + 0x80u;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Straight 0xAARRGGBB words, premultiplied in place.
+void premultiplyInPlace(std::vector<std::uint32_t>& pixels) {
+    for (std::uint32_t& pixel : pixels) {
+        const std::uint32_t alpha = pixel >> 24;
+        if (alpha == 0xFFu) continue;
+        if (alpha == 0u) {
+            pixel = 0u;
+            continue;
+        }
+        pixel = (alpha << 24) | (timesAlpha((pixel >> 16) & 0xFFu, alpha) << 16) |
+                (timesAlpha((pixel >> 8) & 0xFFu, alpha) << 8) | timesAlpha(pixel & 0xFFu, alpha);
+    }
+}
+
+// A plain image read by libpng straight into the pixels the caller keeps: Cairo's route decodes
+// into a surface of its own first, then the pixels are copied out of it (twice the memory written
+// for every sheet). The same pixels as Cairo's route, or nothing with a log line.
+std::optional<fw::PixelBuffer> decodePlainRgbPng(std::span<const std::uint8_t> bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        logRenderError(std::string("cannot decode PNG image: ") + image.message);
+        return std::nullopt;
+    }
+    // B, G, R, A in memory is the word 0xAARRGGBB; opaque images get alpha 255.
+    static_assert(std::endian::native == std::endian::little);
+    image.format = PNG_FORMAT_BGRA;
+    fw::PixelBuffer pixels(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (png_image_finish_read(&image, nullptr, pixels.pixels.data(), PNG_IMAGE_ROW_STRIDE(image), nullptr) == 0) {
+        logRenderError(std::string("cannot decode PNG image: ") + image.message);
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    premultiplyInPlace(pixels.pixels);
+    return pixels;
+}
+
 }  // namespace
 
 std::optional<fw::PixelBuffer> decodePng(std::span<const std::uint8_t> bytes, int maxSide) {
@@ -77,6 +143,7 @@ std::optional<fw::PixelBuffer> decodePng(std::span<const std::uint8_t> bytes, in
         return std::nullopt;
     }
     if (!headerSizeAcceptable(bytes, maxSide)) return std::nullopt;
+    if (isPlainRgbPng(bytes)) return decodePlainRgbPng(bytes);
     ReadCursor cursor{bytes};
     SurfacePtr surface(cairo_image_surface_create_from_png_stream(readFromSpan, &cursor));
     if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS) {

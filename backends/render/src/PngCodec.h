@@ -1,6 +1,7 @@
 #pragma once
-// PNG decoding and encoding through Cairo's PNG stream functions. Pixels are premultiplied
-// ARGB in memory and straight (not premultiplied) RGBA in the file, as PNG requires.
+// PNG decoding and encoding through Cairo's PNG stream functions; plain 8-bit RGB and RGBA images
+// (the assets) are decoded by libpng straight into the pixels, to the same values. Pixels are
+// premultiplied ARGB in memory and straight (not premultiplied) RGBA in the file, as PNG requires.
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -54,4 +54,6 @@ bool hasGraphicsDevice(const std::string& devices) {
 
 bool triesAcceleratedRenderer(bool graphicsDevice, const char* requested) { return asked(requested) || graphicsDevice; }
 
+bool probesAcceleratedRenderer(bool graphicsDevice, const char* requested) { return graphicsDevice && !asked(requested); }
+
 }  // namespace sdl

@@ -1,10 +1,12 @@
 #include "sdl/SdlAudioEngine.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "MixerLibrary.h"
 
 #include "fw/ResourceLocator.h"
 #include "platform/Log.h"
@@ -19,11 +21,11 @@ constexpr int kChannels = 32;       // effects sounding at once
 int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 // Equal loudness in the middle; towards one side the other side fades out.
-void applyPan(int channel, float pan) {
+void applyPan(const MixerLibrary& mix, int channel, float pan) {
     pan = std::clamp(pan, 0.0f, 1.0f);
     auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 2.0f * (1.0f - pan))));
     auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 2.0f * pan)));
-    Mix_SetPanning(channel, left, right);  // 255, 255 removes the panning effect
+    mix.setPanning(channel, left, right);  // 255, 255 removes the panning effect
 }
 
 }  // namespace
@@ -43,27 +45,33 @@ void SdlAudioEngine::awaitOpen() const {
 }
 
 void SdlAudioEngine::openDevice() {
+    std::string missing;
+    mix_ = MixerLibrary::shared(missing);
+    if (mix_ == nullptr) {
+        plat::logWarning("audio: the sound library is missing ({}); the game runs silent", missing);
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         plat::logWarning("audio: cannot start SDL audio ({}); the game runs silent", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+    if (mix_->openAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
         plat::logWarning("audio: no sound device could be opened ({}); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     open_ = true;
-    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)));
+    channels_.resize(static_cast<std::size_t>(mix_->allocateChannels(kChannels)));
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
     awaitOpen();
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    for (auto& [name, music] : music_) Mix_FreeMusic(music);
-    Mix_CloseAudio();
+    mix_->haltChannel(-1);
+    mix_->haltMusic();
+    for (auto& [name, chunk] : chunks_) mix_->freeChunk(chunk);
+    for (auto& [name, music] : music_) mix_->freeMusic(music);
+    mix_->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
@@ -78,7 +86,7 @@ Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& file) {
         return nullptr;
     }
     // Through an RWops the mixer reads the data's own header, whatever the file name says.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(where->path.c_str(), "rb"), 1);
+    Mix_Chunk* chunk = mix_->loadWavRw(SDL_RWFromFile(where->path.c_str(), "rb"), 1);
     if (chunk == nullptr) {
         plat::logError("audio: sound effect \"{}\" cannot be decoded ({})", where->path, Mix_GetError());
         unusable_.insert(file);
@@ -98,7 +106,7 @@ Mix_Music* SdlAudioEngine::musicFor(const std::string& file) {
         return nullptr;
     }
     // Mix_LoadMUS would trust the ".mp3" extension; the RWops loader sniffs the content.
-    Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(where->path.c_str(), "rb"), 1);
+    Mix_Music* music = mix_->loadMusRw(SDL_RWFromFile(where->path.c_str(), "rb"), 1);
     if (music == nullptr) {
         plat::logError("audio: music \"{}\" cannot be decoded ({})", where->path, Mix_GetError());
         unusable_.insert(file);
@@ -118,7 +126,7 @@ void SdlAudioEngine::unloadEffect(const std::string& file) {
     unusable_.erase(file);  // a later play looks again
     auto cached = chunks_.find(file);
     if (cached == chunks_.end()) return;
-    Mix_FreeChunk(cached->second);  // halts the channels playing it first
+    mix_->freeChunk(cached->second);  // halts the channels playing it first
     chunks_.erase(cached);
 }
 
@@ -137,8 +145,8 @@ unsigned SdlAudioEngine::playEffect(const std::string& file, float volume, float
     auto& play = channels_[static_cast<std::size_t>(channel)];
     play.volume = std::clamp(volume, 0.0f, 1.0f);
     applyChannelVolume(channel);
-    applyPan(channel, pan);
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    applyPan(*mix_, channel, pan);
+    if (mix_->playChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
         plat::logError("audio: cannot play \"{}\" ({})", file, Mix_GetError());
         return 0;
     }
@@ -149,7 +157,7 @@ unsigned SdlAudioEngine::playEffect(const std::string& file, float volume, float
 
 // A free channel, or else the one playing the oldest effect, stopped to make room.
 int SdlAudioEngine::freeChannel() {
-    int channel = Mix_GroupAvailable(-1);
+    int channel = mix_->groupAvailable(-1);
     if (channel >= 0) return channel;
     // Our ids rise with every play, so the smallest is the oldest (the mixer's own choice
     // breaks ties of equal start milliseconds the other way).
@@ -157,7 +165,7 @@ int SdlAudioEngine::freeChannel() {
                                    [](const ChannelPlay& a, const ChannelPlay& b) { return a.id < b.id; });
     if (oldest == channels_.end()) return -1;
     channel = static_cast<int>(oldest - channels_.begin());
-    Mix_HaltChannel(channel);
+    mix_->haltChannel(channel);
     return channel;
 }
 
@@ -165,7 +173,7 @@ bool SdlAudioEngine::isEffectPlaying(unsigned id) const {
     awaitOpen();
     if (!open_ || id == 0) return false;
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
-        if (channels_[channel].id == id) return Mix_Playing(static_cast<int>(channel)) != 0;
+        if (channels_[channel].id == id) return mix_->playing(static_cast<int>(channel)) != 0;
     }
     return false;
 }
@@ -174,13 +182,13 @@ void SdlAudioEngine::stopEffect(unsigned id) {
     awaitOpen();
     if (!open_ || id == 0) return;
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
-        if (channels_[channel].id == id) Mix_HaltChannel(static_cast<int>(channel));
+        if (channels_[channel].id == id) mix_->haltChannel(static_cast<int>(channel));
     }
 }
 
 void SdlAudioEngine::stopAllEffects() {
     awaitOpen();
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) mix_->haltChannel(-1);
 }
 
 void SdlAudioEngine::setEffectsVolume(float volume) {
@@ -191,7 +199,7 @@ void SdlAudioEngine::setEffectsVolume(float volume) {
 }
 
 void SdlAudioEngine::applyChannelVolume(int channel) {
-    Mix_Volume(channel, mixVolume(channels_[static_cast<std::size_t>(channel)].volume * effectsVolume_));
+    mix_->volume(channel, mixVolume(channels_[static_cast<std::size_t>(channel)].volume * effectsVolume_));
 }
 
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {
@@ -204,31 +212,31 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     currentMusic_ = file;
     Mix_Music* music = musicFor(file);
     if (music == nullptr) {
-        if (open_) Mix_HaltMusic();  // the track asked for is not there: no other keeps playing
+        if (open_) mix_->haltMusic();  // the track asked for is not there: no other keeps playing
         return;
     }
     applyMusicVolume();
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) plat::logError("audio: cannot play music \"{}\" ({})", file, Mix_GetError());
+    if (mix_->playMusic(music, loop ? -1 : 1) != 0) plat::logError("audio: cannot play music \"{}\" ({})", file, Mix_GetError());
 }
 
 void SdlAudioEngine::stopBackgroundMusic() {
     awaitOpen();
-    if (open_) Mix_HaltMusic();
+    if (open_) mix_->haltMusic();
 }
 
 void SdlAudioEngine::pauseBackgroundMusic() {
     awaitOpen();
-    if (open_) Mix_PauseMusic();
+    if (open_) mix_->pauseMusic();
 }
 
 void SdlAudioEngine::resumeBackgroundMusic() {
     awaitOpen();
-    if (open_) Mix_ResumeMusic();
+    if (open_) mix_->resumeMusic();
 }
 
 bool SdlAudioEngine::isBackgroundMusicPlaying() const {
     awaitOpen();
-    return open_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return open_ && mix_->playingMusic() != 0 && mix_->pausedMusic() == 0;
 }
 
 void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
@@ -244,7 +252,7 @@ void SdlAudioEngine::setBackgroundMusicMuted(bool muted) {
 }
 
 void SdlAudioEngine::applyMusicVolume() {
-    if (open_) Mix_VolumeMusic(musicMuted_ ? 0 : mixVolume(musicVolume_));
+    if (open_) mix_->volumeMusic(musicMuted_ ? 0 : mixVolume(musicVolume_));
 }
 
 void SdlAudioEngine::vibrate() { plat::logDebug("audio: vibrate (the desktop has no vibration)"); }

@@ -129,9 +129,12 @@ bool SdlHost::open() {
     if (!fw::hasRenderBackend()) fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
 
     // Without a graphics device no OpenGL is started at all, not even in the probe's child.
-    const bool triesAccelerated = triesAcceleratedRenderer(hasGraphicsDevice(), SDL_GetHint(SDL_HINT_RENDER_DRIVER));
-    const std::optional<AcceleratedRenderer> probed =
-        triesAccelerated ? probeAcceleratedRenderer() : std::optional<AcceleratedRenderer>();
+    const bool graphicsDevice = hasGraphicsDevice();
+    const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool triesAccelerated = triesAcceleratedRenderer(graphicsDevice, requested);
+    const std::optional<AcceleratedRenderer> probed = probesAcceleratedRenderer(graphicsDevice, requested)
+                                                          ? probeAcceleratedRenderer()
+                                                          : std::optional<AcceleratedRenderer>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         plat::logError("sdl: cannot start video: {}", SDL_GetError());
         return false;

@@ -11,6 +11,9 @@
 // TLS certificates are always verified, against the system's certificate store or the CA file of
 // the settings (tests); there is no way to switch verification off. Redirects are followed, to
 // HTTP(S) only. Loopback addresses never go through a proxy.
+//
+// libcurl is loaded by the worker when the first request comes, not at the program's start; where
+// it cannot be loaded, every request ends without an answer and the log line says why.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,10 @@
 // Data folder: $ZELVANE_DATA_DIR, else $XDG_DATA_HOME/zelvane, else ~/.local/share/zelvane.
 // Documents folder: "Documents" inside it. Folders are created owner-only (0700) on demand.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace plat {
@@ -44,6 +46,10 @@ inline constexpr std::size_t kMaxReadBytes = 256u << 20;
 // Only regular files are read (a pipe or a device is refused without waiting on it), and only up
 // to `maxBytes`.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
+// Reads a regular file of exactly `out.size()` bytes into `out` (no copy in between, for large
+// files of a known size); false when the file is missing, of another size or cannot be read
+// (logged unless missing), `out` then holding no promised content.
+bool readFileExactly(const std::string& path, std::span<std::uint8_t> out);
 
 // Which folders a write may create: the whole chain of missing parents (the program's own data
 // folders), or only the file's own folder (paths given on the command line).

@@ -28,6 +28,7 @@
 #include "platform/Paths.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/UrlOpener.h"
+#include "render/CairoRenderBackend.h"
 #include "sdl/DesktopUrlOpener.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
@@ -103,6 +104,10 @@ int runWindowed(const ZelvaneOptions& options, double launchTime, const std::fun
     plat::removeLeftoverTemporaryFiles();
     sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0)});
     if (!host.open()) return 1;
+    // Sprite sheets decoded at one start are read back at the next.
+    if (auto* backend = dynamic_cast<render::CairoRenderBackend*>(&fw::renderBackend())) {
+        backend->keepDecodedImagesIn(plat::joinPath(plat::dataDirectory(), "Caches/DecodedImages"));
+    }
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     plat::setUrlOpener(sdl::openUrlOnDesktop);
     // The developer export hands its mail draft to the desktop's mail program.

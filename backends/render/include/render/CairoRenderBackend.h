@@ -3,12 +3,16 @@
 // SDL's software renderer on the buffer (pixels are the same on every machine; the window draws
 // through its own renderer, see RendererTarget); Cairo draws vector contexts (shape textures) and
 // the canvases' vector content, PNG goes through Cairo, JPEG through SDL2_image, TrueType text
-// through SDL2_ttf with DejaVu faces.
+// through SDL2_ttf with DejaVu faces. A program may keep decoded copies of large images in a
+// folder (keepDecodedImagesIn), read instead of decoding the same file again.
 //
 //   fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "fw/RenderBackend.h"
+#include "render/DecodedImageCache.h"
 #include "render/FontFaces.h"
 
 namespace render {
@@ -30,6 +34,9 @@ public:
     std::optional<fw::PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes,
                                                int maxSide = fw::kMaxDecodedImageSide) override;
     std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image) override;
+    // From now on large PNG images are decoded once into `folder` (see DecodedImageCache) and
+    // read from there afterwards.
+    void keepDecodedImagesIn(std::string folder);
     std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality) override;
 
     fw::PixelBuffer renderText(const fw::TextRequest& request) override;
@@ -37,6 +44,7 @@ public:
 private:
     std::unique_ptr<TtfTextRenderer> text_;
     std::unique_ptr<SurfaceRenderers> surfaces_;
+    std::optional<DecodedImageCache> decodedCopies_;
 };
 
 }  // namespace render

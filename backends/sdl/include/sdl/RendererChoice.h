@@ -27,4 +27,9 @@ bool hasGraphicsDevice(const std::string& devices = "/dev");
 // (`requested`, SDL_RENDER_DRIVER, may be null or empty), or there is a graphics device.
 bool triesAcceleratedRenderer(bool graphicsDevice, const char* requested);
 
+// Whether a child process should first find out what the accelerated renderer would be: only when
+// the answer decides, that is with a graphics device and no renderer asked for. A renderer asked
+// for is made in this process whatever the child would find, so asking costs a second start of it.
+bool probesAcceleratedRenderer(bool graphicsDevice, const char* requested);
+
 }  // namespace sdl

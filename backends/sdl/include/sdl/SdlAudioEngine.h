@@ -29,6 +29,8 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace sdl {
 
+struct MixerLibrary;
+
 class SdlAudioEngine : public fw::AudioEngine {
 public:
     SdlAudioEngine();
@@ -82,7 +84,8 @@ private:
     void applyChannelVolume(int channel);
     void applyMusicVolume();
 
-    bool open_ = false;             // written by the opening thread before it ends
+    const MixerLibrary* mix_ = nullptr;  // written by the opening thread before it ends
+    bool open_ = false;                  // likewise; when true, mix_ is there
     mutable std::thread opener_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, Mix_Music*> music_;

@@ -1,0 +1,95 @@
+#include "render/DecodedImageCache.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/Digest.h"
+#include "platform/Paths.h"
+
+namespace render {
+namespace {
+
+// Raised whenever the pixels decoding gives for the same file could change.
+constexpr int kDecoderVersion = 1;
+constexpr std::string_view kSuffix = ".pixels";
+
+std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return (std::uint32_t{bytes[offset]} << 24) | (std::uint32_t{bytes[offset + 1]} << 16) |
+           (std::uint32_t{bytes[offset + 2]} << 8) | std::uint32_t{bytes[offset + 3]};
+}
+
+// Width and height from a PNG file's header; nullopt when it has none.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(std::span<const std::uint8_t> encoded) {
+    constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (encoded.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), encoded.begin())) {
+        return std::nullopt;
+    }
+    return std::make_pair(bigEndian32(encoded, 16), bigEndian32(encoded, 20));
+}
+
+}  // namespace
+
+DecodedImageCache::DecodedImageCache(std::string folder, std::uintmax_t limitBytes)
+    : folder_(std::move(folder)), limitBytes_(limitBytes) {}
+
+std::optional<std::string> DecodedImageCache::copyPath(std::span<const std::uint8_t> encoded) const {
+    const auto size = pngSize(encoded);
+    if (!size) return std::nullopt;
+    const auto [width, height] = *size;
+    if (std::uint64_t{width} * height * 4u < kMinDecodedBytes) return std::nullopt;
+    const std::string digest = plat::toLowerHex(
+        plat::sha256(std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size())));
+    // The size is in the name: the file holds the pixels alone.
+    return plat::joinPath(folder_, "v" + std::to_string(kDecoderVersion) + "-" + digest + "-" + std::to_string(width) +
+                                       "x" + std::to_string(height) + std::string(kSuffix));
+}
+
+std::optional<fw::PixelBuffer> DecodedImageCache::find(std::span<const std::uint8_t> encoded) const {
+    const auto path = copyPath(encoded);
+    if (!path) return std::nullopt;
+    const auto size = pngSize(encoded);
+    fw::PixelBuffer pixels(static_cast<int>(size->first), static_cast<int>(size->second));
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(pixels.pixels.data()),
+                                        pixels.pixels.size() * sizeof(std::uint32_t));
+    if (!plat::readFileExactly(*path, bytes)) return std::nullopt;
+    return pixels;
+}
+
+void DecodedImageCache::keep(std::span<const std::uint8_t> encoded, const fw::PixelBuffer& decoded) const {
+    const auto path = copyPath(encoded);
+    const auto size = pngSize(encoded);
+    if (!path || decoded.width != static_cast<int>(size->first) || decoded.height != static_cast<int>(size->second)) {
+        return;
+    }
+    const std::string contents(reinterpret_cast<const char*>(decoded.pixels.data()),
+                               decoded.pixels.size() * sizeof(std::uint32_t));
+    if (plat::writeFileAtomically(*path, contents)) trimToLimit();
+}
+
+void DecodedImageCache::trimToLimit() const {
+    struct Copy {
+        std::filesystem::path path;
+        std::filesystem::file_time_type written;
+        std::uintmax_t bytes;
+    };
+    std::vector<Copy> copies;
+    std::uintmax_t total = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error) || it->path().extension() != kSuffix) continue;
+        const Copy copy{it->path(), it->last_write_time(error), it->file_size(error)};
+        if (error) continue;
+        total += copy.bytes;
+        copies.push_back(copy);
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.written < b.written; });
+    for (const Copy& copy : copies) {
+        if (total <= limitBytes_) break;
+        if (std::filesystem::remove(copy.path, error)) total -= copy.bytes;
+    }
+}
+
+}  // namespace render
