@@ -37,11 +37,22 @@ std::uint32_t straightPixel(std::uint32_t a, std::uint32_t r, std::uint32_t g, s
 std::uint32_t roundedByte(double v) { return v < 0.5 ? 0u : static_cast<std::uint32_t>(v + 0.5); }
 
 // A half-plane of box pixels, f(x, y) = dx * x + dy * y + at >= 0: one side of the image's rectangle.
+// What the area of a pixel square inside it needs is worked out once, not for every pixel.
 struct Edge {
-    double dx = 0, dy = 0, at = 0;
+    Edge(double dxIn, double dyIn, double atIn)
+        : dx(dxIn),
+          dy(dyIn),
+          at(atIn),
+          big(std::max(std::abs(dx), std::abs(dy))),
+          small(std::min(std::abs(dx), std::abs(dy))),
+          reach(0.5 * (big + small)),
+          straightPart(0.5 * (big - small)) {}
     double valueAt(double x, double y) const { return dx * x + dy * y + at; }
-    // How far f changes from a pixel's centre to its farthest corner.
-    double reach() const { return 0.5 * (std::abs(dx) + std::abs(dy)); }
+
+    double dx, dy, at;
+    double big, small;    // the larger and the smaller of |dx| and |dy|
+    double reach;         // how far f changes from a pixel's centre to its farthest corner
+    double straightPart;  // how far from the centre the edge still cuts two opposite sides
 };
 
 struct Point {
@@ -83,14 +94,12 @@ double clippedArea(const Edge (&edges)[4], double x, double y) {
 
 // The area of a pixel square on the inside of one edge whose value at the pixel's centre is v.
 double halfPlaneArea(const Edge& e, double v) {
-    const double big = std::max(std::abs(e.dx), std::abs(e.dy)), small = std::min(std::abs(e.dx), std::abs(e.dy));
-    const double reach = 0.5 * (big + small);
-    if (v <= -reach) return 0.0;
-    if (v >= reach) return 1.0;
+    if (v <= -e.reach) return 0.0;
+    if (v >= e.reach) return 1.0;
     // Across the middle the edge cuts the square into two trapezoids; near a corner, a triangle.
-    if (std::abs(v) <= 0.5 * (big - small)) return 0.5 + v / big;
-    const double t = reach - std::abs(v);
-    const double corner = t * t / (2.0 * big * small);
+    if (std::abs(v) <= e.straightPart) return 0.5 + v / e.big;
+    const double t = e.reach - std::abs(v);
+    const double corner = t * t / (2.0 * e.big * e.small);
     return v < 0.0 ? corner : 1.0 - corner;
 }
 
@@ -99,7 +108,7 @@ double halfPlaneArea(const Edge& e, double v) {
 double coveredArea(const Edge (&edges)[4], const double (&values)[4], double x, double y) {
     int crossing = -1;
     for (int i = 0; i < 4; ++i) {
-        if (values[i] >= edges[i].reach()) continue;
+        if (values[i] >= edges[i].reach) continue;
         if (crossing >= 0) return clippedArea(edges, x, y);
         crossing = i;
     }
@@ -152,7 +161,7 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
     const Edge edges[4] = {{ia, ic, itx}, {-ia, -ic, rw - itx}, {ib, id, ity}, {-ib, -id, rh - ity}};
     double touched[4], whole[4];
     for (int i = 0; i < 4; ++i) {
-        whole[i] = edges[i].reach();
+        whole[i] = edges[i].reach;
         touched[i] = -whole[i];
     }
     // 16.16 steps of the sampling point from one column to the next, when they are small enough
