@@ -437,7 +437,7 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     appendBytes(key, &colour, sizeof colour);
     const PixelBox onTarget = pictureOnTarget(box, key);
     if (onTarget.empty()) return;
-    SDL_Texture* picture = store_.spritePicture(key, onTarget.w, onTarget.h, [&](std::uint32_t* out, int pitchWords) {
+    const SpritePictures::Picture picture = store_.spritePicture(key, onTarget.w, onTarget.h, [&](std::uint32_t* out, int pitchWords) {
         // The texture's own pixels while it holds them; else its region read back from the renderer.
         // (Asking a texture that let go of its pixels for them would decode its file again.)
         fw::PixelBuffer readBack;
@@ -453,13 +453,15 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
                                         opacity};
         raster.paint(out, onTarget.w, onTarget.h, pitchWords);
     });
-    if (picture == nullptr) return;
-    SDL_SetTextureBlendMode(picture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(picture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(picture, 255);
-    const SDL_Rect source{0, 0, onTarget.w, onTarget.h};
-    const SDL_Rect destination{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
-    SDL_RenderCopy(renderer_, picture, &source, &destination);
+    if (picture.texture == nullptr || picture.visible.empty()) return;
+    // Only the part with any alpha: the rest would leave the target as it is.
+    SDL_SetTextureBlendMode(picture.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    const PixelBox& shows = picture.visible;
+    const SDL_Rect source{shows.x, shows.y, shows.w, shows.h};
+    const SDL_Rect destination{onTarget.x + shows.x, onTarget.y + shows.y, shows.w, shows.h};
+    SDL_RenderCopy(renderer_, picture.texture, &source, &destination);
 }
 
 void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
