@@ -430,7 +430,10 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const int sizes[] = {region.x, region.y, region.w, region.h, box.w, box.h};
     const double placement[] = {m.a, m.b, m.c, m.d, m.tx - box.x, m.ty - box.y};
     const std::uint32_t colour = (std::uint32_t{opacity} << 24) | tint;
-    std::string key(1, 'i');
+    std::string key;
+    // Allocated once: the key outgrows the small-string buffer and would otherwise grow three times.
+    key.reserve(1 + sizeof pixels + sizeof sizes + sizeof placement + sizeof colour + sizeof(PixelBox) + 2 * sizeof(int));
+    key.push_back('i');
     appendBytes(key, pixels, sizeof pixels);
     appendBytes(key, sizes, sizeof sizes);
     appendBytes(key, placement, sizeof placement);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace render {
 namespace {
@@ -262,20 +263,22 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
         const double u0 = ic * cy + itx + 0.5 * ia - 0.5, v0 = id * cy + ity + 0.5 * ib - 0.5;
         const auto pointX = [&](int col) { return toFixed(u0 + ia * col, region.w); };
         const auto pointY = [&](int col) { return toFixed(v0 + ib * col, region.h); };
-        // Pixels the outline crosses: each one's share measured, unless the image is clear there
-        // (an outline mostly runs through a sprite's clear margin), which shows nothing at any share.
-        const auto edgePixel = [&](int col) {
-            const Texels texels = texelsAt(pointX(col), pointY(col));
-            if (texels.clear()) {
-                line[col] = 0u;
-                return;
+        // Pixels the outline crosses, before and after the whole ones: each one's share measured,
+        // unless the image is clear there (an outline mostly runs through a sprite's clear
+        // margin), which shows nothing at any share.
+        for (const auto& [from, to] : {std::pair{touchFrom, wholeFrom}, std::pair{wholeTo, touchTo}}) {
+            for (int col = from; col < to; ++col) {
+                const Texels texels = texelsAt(pointX(col), pointY(col));
+                if (texels.clear()) {
+                    line[col] = 0u;
+                    continue;
+                }
+                const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
+                                          first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
+                const std::uint32_t coverage = roundedByte(coveredArea(edges, values, col, row) * 255.0);
+                line[col] = coverage == 0u ? 0u : filtered(texels, mulByte(opacity, coverage));
             }
-            const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
-                                      first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
-            const std::uint32_t coverage = roundedByte(coveredArea(edges, values, col, row) * 255.0);
-            line[col] = coverage == 0u ? 0u : filtered(texels, mulByte(opacity, coverage));
-        };
-        for (int col = touchFrom; col < wholeFrom; ++col) edgePixel(col);
+        }
         if (wholeFrom < wholeTo) {
             if (stepped) {
                 std::int32_t fx = pointX(wholeFrom), fy = pointY(wholeFrom);
@@ -284,7 +287,6 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
                 for (int col = wholeFrom; col < wholeTo; ++col) line[col] = shade(pointX(col), pointY(col), opacity);
             }
         }
-        for (int col = wholeTo; col < touchTo; ++col) edgePixel(col);
     }
 }
 
