@@ -49,7 +49,7 @@ SpritePictures::Picture SpritePictures::picture(const std::string& key, int w, i
     SDL_UnlockTexture(entry.texture.get());
     entry.age = ages_.size();
     const auto made = byKey_.emplace(key, std::move(entry)).first;
-    ages_.push_back({frame, made});
+    ages_.push_back({frame, &*made});
     return {made->second.texture.get(), made->second.visible};
 }
 
@@ -59,10 +59,10 @@ void SpritePictures::beginFrame(std::uint64_t frame) {
             ++i;
             continue;
         }
-        const Map::iterator gone = ages_[i].entry;
+        Map::value_type* gone = ages_[i].entry;
         spares_.push_back(std::move(gone->second));
-        byKey_.erase(gone);
         dropAge(i);
+        byKey_.erase(byKey_.find(gone->first));
     }
 }
 

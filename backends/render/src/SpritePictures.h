@@ -56,7 +56,7 @@ private:
     using Map = std::unordered_map<std::string, Entry>;
     struct Age {
         std::uint64_t lastFrame = 0;
-        Map::iterator entry;
+        Map::value_type* entry = nullptr;  // elements stay where they are when the map rehashes
     };
 
     // A texture that holds w x h: a spare of the frame, else a new one.
