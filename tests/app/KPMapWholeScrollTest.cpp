@@ -33,11 +33,14 @@ using zel::KPMapScrollView;
 using zel::KPWorldBaseNode;
 
 // Bytes the program holds on the heap now (freed memory the sanitizer keeps aside not counted).
+// Blocks malloc maps on their own count too: once a large block is freed, malloc raises the size
+// from which it maps blocks, so an image of the same size decoded again comes from the arena.
 std::size_t liveHeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #endif
 }
 

@@ -400,6 +400,36 @@ DirtyRegion FrameRecorder::changesFrom(const FrameRecorder& shown) const {
 }
 
 void FrameRecorder::replayInside(fw::Canvas& canvas, const DirtyRegion& area, fw::Color4F background) const {
+    // The units that reach each band of rows, in drawing order: a rectangle looks only at those
+    // reaching its bands, not at every unit of the frame (falling snow makes a hundred small
+    // rectangles over a few hundred units).
+    constexpr int kBand = DirtyRegion::kTile;
+    const int bands = std::max(1, (height_ + kBand - 1) / kBand);
+    const auto bandsOf = [bands](int top, int bottom, int& from, int& to) {
+        from = std::clamp(top / kBand, 0, bands - 1);
+        to = std::clamp((bottom - 1) / kBand, from, bands - 1);
+    };
+    std::vector<std::uint32_t> bandStarts(static_cast<std::size_t>(bands) + 1, 0u), members;
+    const auto reachesRows = [](const Unit& u) { return u.left < u.right && u.top < u.bottom; };
+    for (std::size_t i = firstShownUnit_; i < units_.size(); ++i) {
+        if (!reachesRows(units_[i])) continue;
+        int from = 0, to = 0;
+        bandsOf(units_[i].top, units_[i].bottom, from, to);
+        for (int b = from; b <= to; ++b) ++bandStarts[static_cast<std::size_t>(b) + 1];
+    }
+    for (int b = 0; b < bands; ++b) bandStarts[static_cast<std::size_t>(b) + 1] += bandStarts[static_cast<std::size_t>(b)];
+    members.resize(bandStarts.back());
+    std::vector<std::uint32_t> filled(bandStarts.begin(), bandStarts.end() - 1);
+    for (std::size_t i = firstShownUnit_; i < units_.size(); ++i) {
+        if (!reachesRows(units_[i])) continue;
+        int from = 0, to = 0;
+        bandsOf(units_[i].top, units_[i].bottom, from, to);
+        for (int b = from; b <= to; ++b) members[filled[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+    }
+
+    constexpr std::uint32_t kNotSeen = ~0u;
+    std::vector<std::uint32_t> seenFor(units_.size(), kNotSeen), candidates;
+    std::uint32_t rectangle = 0;
     for (const DirtyRegion::Box& box : area.rectangles()) {
         canvas.save();
         // The rectangle in points: it maps back onto whole pixels.
@@ -408,11 +438,23 @@ void FrameRecorder::replayInside(fw::Canvas& canvas, const DirtyRegion& area, fw
                                  static_cast<float>(box.w) / scale_, static_cast<float>(box.h) / scale_));
         if (!covered_) canvas.clear(background);
         const int right = box.x + box.w, bottom = box.y + box.h;
-        for (std::size_t i = firstShownUnit_; i < units_.size(); ++i) {
+        int from = 0, to = 0;
+        bandsOf(box.y, bottom, from, to);
+        candidates.clear();
+        for (std::uint32_t m = bandStarts[static_cast<std::size_t>(from)]; m < bandStarts[static_cast<std::size_t>(to) + 1]; ++m) {
+            const std::uint32_t i = members[m];
+            if (seenFor[i] == rectangle) continue;
+            seenFor[i] = rectangle;
+            candidates.push_back(i);
+        }
+        // A unit in several bands came once per band: back in drawing order.
+        if (from != to) std::sort(candidates.begin(), candidates.end());
+        for (const std::uint32_t i : candidates) {
             const Unit& u = units_[i];
             if (u.left < right && u.right > box.x && u.top < bottom && u.bottom > box.y) replayUnit(u, canvas);
         }
         canvas.restore();
+        ++rectangle;
     }
 }
 

@@ -517,7 +517,10 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const int sizes[] = {region.x, region.y, region.w, region.h, box.w, box.h};
     const double placement[] = {m.a, m.b, m.c, m.d, m.tx - box.x, m.ty - box.y};
     const std::uint32_t colour = (std::uint32_t{opacity} << 24) | tint;
-    std::string key(1, 'i');
+    std::string key;
+    // Allocated once: the key outgrows the small-string buffer and would otherwise grow three times.
+    key.reserve(1 + sizeof pixels + sizeof sizes + sizeof placement + sizeof colour + sizeof(PixelBox) + 2 * sizeof(int));
+    key.push_back('i');
     appendBytes(key, pixels, sizeof pixels);
     appendBytes(key, sizes, sizeof sizes);
     appendBytes(key, placement, sizeof placement);
@@ -530,7 +533,7 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     // changes every frame would cost more than twice its part on the target.
     const bool mostlyShown = static_cast<std::int64_t>(box.w) * box.h <= 2 * static_cast<std::int64_t>(onTarget.w) * onTarget.h;
     const PixelBox painted = mostlyShown && paintsWhole(box) ? box : pictureOnTarget(box, key);
-    SDL_Texture* picture = store_.spritePicture(key, painted.w, painted.h, [&](std::uint32_t* out, int pitchWords) {
+    const SpritePictures::Picture picture = store_.spritePicture(key, painted.w, painted.h, [&](std::uint32_t* out, int pitchWords) {
         // The texture's own pixels while it holds them; else its region read back from the renderer.
         // (Asking a texture that let go of its pixels for them would decode its file again.)
         fw::PixelBuffer readBack;
@@ -546,13 +549,17 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
                                         opacity};
         raster.paint(out, painted.w, painted.h, pitchWords);
     });
-    if (picture == nullptr) return;
-    SDL_SetTextureBlendMode(picture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(picture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(picture, 255);
-    const SDL_Rect source{onTarget.x - painted.x, onTarget.y - painted.y, onTarget.w, onTarget.h};
-    const SDL_Rect destination{onTarget.x, onTarget.y, onTarget.w, onTarget.h};
-    renderCopy(picture, &source, &destination);
+    if (picture.texture == nullptr) return;
+    // Only the part on the target with any alpha: the rest would leave the target as it is.
+    const PixelBox shows =
+        picture.visible.intersection({onTarget.x - painted.x, onTarget.y - painted.y, onTarget.w, onTarget.h});
+    if (shows.empty()) return;
+    SDL_SetTextureBlendMode(picture.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    const SDL_Rect source{shows.x, shows.y, shows.w, shows.h};
+    const SDL_Rect destination{painted.x + shows.x, painted.y + shows.y, shows.w, shows.h};
+    renderCopy(picture.texture, &source, &destination);
 }
 
 void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {

@@ -63,7 +63,9 @@ bool streamingTexturesReadBack(SDL_Renderer* renderer) {
 }  // namespace
 
 TextureStore::TextureStore(SDL_Renderer* renderer)
-    : renderer_(renderer), readsBack_(renderer != nullptr && streamingTexturesReadBack(renderer)) {}
+    : renderer_(renderer),
+      readsBack_(renderer != nullptr && streamingTexturesReadBack(renderer)),
+      spritePictures_(renderer) {}
 
 template <typename Copies, typename Key>
 void TextureStore::replaceFadedCopy(Copies& copies,
@@ -96,8 +98,7 @@ void TextureStore::evict(Map& map) {
 }
 
 std::size_t TextureStore::size() const {
-    std::size_t held = plain_.size() + pictures_.size() + spritePictures_.size() + spareSpriteTextures_.size() +
-                       composites_.size();
+    std::size_t held = plain_.size() + pictures_.size() + spritePictures_.size() + composites_.size();
     for (const auto& [key, entry] : tinted_) held += entry.texture ? 1u : 0u;
     for (const auto& [key, entry] : scaled_) held += entry.texture ? 1u : 0u;
     return held;
@@ -108,14 +109,7 @@ void TextureStore::beginFrame() {
     // A stencil that moves composites anew each frame, a sprite that spins paints a new picture
     // each frame: their old ones go at once.
     std::erase_if(composites_, [this](const Composite& c) { return frame_ - c.lastFrame > 2; });
-    for (auto it = spritePictures_.begin(); it != spritePictures_.end();) {
-        if (frame_ - it->second.lastFrame > 2) {
-            spareSpriteTextures_.push_back(std::move(it->second));
-            it = spritePictures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    spritePictures_.beginFrame(frame_);
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
     evictPlain();
     evict(tinted_);
@@ -130,10 +124,9 @@ void TextureStore::beforeHeldTextureChanges() const {
     if (beforeTextureChanges_) beforeTextureChanges_();
 }
 
-void TextureStore::endFrame() { spareSpriteTextures_.clear(); }
+void TextureStore::endFrame() { spritePictures_.endFrame(); }
 
 void TextureStore::dropAll() {
-    spareSpriteTextures_.clear();
     plain_.clear();
     tinted_.clear();
     scaled_.clear();
@@ -344,51 +337,8 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
     return entry.texture.get();
 }
 
-TextureStore::SpriteEntry TextureStore::spriteTexture(int w, int h) {
-    // The smallest spare that holds the picture, unless it would waste most of its pixels.
-    auto best = spareSpriteTextures_.end();
-    for (auto it = spareSpriteTextures_.begin(); it != spareSpriteTextures_.end(); ++it) {
-        if (it->w < w || it->h < h || std::int64_t{it->w} * it->h > 2 * std::int64_t{w} * h + 1024) continue;
-        if (best == spareSpriteTextures_.end() || std::int64_t{it->w} * it->h < std::int64_t{best->w} * best->h) best = it;
-    }
-    if (best != spareSpriteTextures_.end()) {
-        SpriteEntry spare = std::move(*best);
-        spareSpriteTextures_.erase(best);
-        return spare;
-    }
-    // Sizes rounded up, so that a turning sprite's next box fits the texture its last one had.
-    constexpr int kStep = 16;
-    SpriteEntry made;
-    made.w = (w + kStep - 1) / kStep * kStep;
-    made.h = (h + kStep - 1) / kStep * kStep;
-    made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, made.w, made.h));
-    if (!made.texture) {
-        logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
-        return {};
-    }
-    SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
-    return made;
-}
-
-SDL_Texture* TextureStore::spritePicture(const std::string& key, int w, int h, const SpritePainter& paint) {
-    if (w <= 0 || h <= 0) return nullptr;
-    if (const auto kept = spritePictures_.find(key); kept != spritePictures_.end()) {
-        kept->second.lastFrame = frame_;
-        return kept->second.texture.get();
-    }
-    SpriteEntry entry = spriteTexture(w, h);
-    if (!entry.texture) return nullptr;
-    void* pixels = nullptr;
-    int pitchBytes = 0;
-    const SDL_Rect part{0, 0, w, h};
-    if (SDL_LockTexture(entry.texture.get(), &part, &pixels, &pitchBytes) != 0) {
-        logRenderError(std::string("cannot paint a texture: ") + SDL_GetError());
-        return nullptr;
-    }
-    paint(static_cast<std::uint32_t*>(pixels), pitchBytes / 4);
-    SDL_UnlockTexture(entry.texture.get());
-    entry.lastFrame = frame_;
-    return spritePictures_.emplace(key, std::move(entry)).first->second.texture.get();
+SpritePictures::Picture TextureStore::spritePicture(const std::string& key, int w, int h, const SpritePainter& paint) {
+    return spritePictures_.picture(key, w, h, frame_, paint);
 }
 
 SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h) {

@@ -35,6 +35,7 @@
 #include "Coverage.h"
 #include "SdlHandles.h"
 #include "ShapePainter.h"
+#include "SpritePictures.h"
 #include "render/FrameRecorder.h"
 #include "fw/PixelBuffer.h"
 #include "fw/Texture.h"
@@ -89,11 +90,12 @@ public:
     // that box has full alpha (such a part may be written without blending).
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw, Coverage& coverage);
     // The w x h sprite picture for `key`, painted by `paint` (straight pixels, rows `pitchWords`
-    // apart) when it is not held yet. It lies at the top-left of the texture, which may be larger:
-    // copy the part (0, 0, w, h). A sprite that spins, fades or moves by parts of a pixel asks for a
-    // new one every frame: those go as soon as two frames passed without them, so they never pile up.
-    using SpritePainter = std::function<void(std::uint32_t* pixels, int pitchWords)>;
-    SDL_Texture* spritePicture(const std::string& key, int w, int h, const SpritePainter& paint);
+    // apart) when it is not held yet, and the part of it with any alpha. It lies at the top-left
+    // of the texture, which may be larger. A sprite that spins, fades or moves by parts of a pixel
+    // asks for a new one every frame: those go as soon as two frames passed without them, so they
+    // never pile up (see SpritePictures).
+    using SpritePainter = SpritePictures::Painter;
+    SpritePictures::Picture spritePicture(const std::string& key, int w, int h, const SpritePainter& paint);
     // Ends a frame: textures of sprite pictures that went and were not painted over are destroyed.
     void endFrame();
     // A render-target texture of w x h pixels for the stencil layer at `depth`.
@@ -194,15 +196,7 @@ private:
     std::unordered_map<ScaledKey, std::uint8_t, ScaledKeyHash> fadedScaled_;
     std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
     std::unordered_map<std::string, PictureEntry> pictures_;
-    struct SpriteEntry {
-        SdlTexturePtr texture;
-        int w = 0, h = 0;  // the texture's size; the picture may use less
-        std::uint64_t lastFrame = 0;
-    };
-    std::unordered_map<std::string, SpriteEntry> spritePictures_;
-    // Textures of sprite pictures that went this frame, for the next ones to paint over.
-    std::vector<SpriteEntry> spareSpriteTextures_;
-    SpriteEntry spriteTexture(int w, int h);
+    SpritePictures spritePictures_;
     struct Composite {
         FrameRecorder calls{0, 0, 1.0f};
         float alphaThreshold = 0.0f;

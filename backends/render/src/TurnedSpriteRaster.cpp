@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace render {
 namespace {
@@ -33,12 +34,26 @@ std::uint32_t straightPixel(std::uint32_t a, std::uint32_t r, std::uint32_t g, s
     return (a << 24) | (straight(r) << 16) | (straight(g) << 8) | straight(b);
 }
 
+// std::lround of 0..255, without the library call: below a half, v + 0.5 may round up to 1.
+std::uint32_t roundedByte(double v) { return v < 0.5 ? 0u : static_cast<std::uint32_t>(v + 0.5); }
+
 // A half-plane of box pixels, f(x, y) = dx * x + dy * y + at >= 0: one side of the image's rectangle.
+// What the area of a pixel square inside it needs is worked out once, not for every pixel.
 struct Edge {
-    double dx = 0, dy = 0, at = 0;
+    Edge(double dxIn, double dyIn, double atIn)
+        : dx(dxIn),
+          dy(dyIn),
+          at(atIn),
+          big(std::max(std::abs(dx), std::abs(dy))),
+          small(std::min(std::abs(dx), std::abs(dy))),
+          reach(0.5 * (big + small)),
+          straightPart(0.5 * (big - small)) {}
     double valueAt(double x, double y) const { return dx * x + dy * y + at; }
-    // How far f changes from a pixel's centre to its farthest corner.
-    double reach() const { return 0.5 * (std::abs(dx) + std::abs(dy)); }
+
+    double dx, dy, at;
+    double big, small;    // the larger and the smaller of |dx| and |dy|
+    double reach;         // how far f changes from a pixel's centre to its farthest corner
+    double straightPart;  // how far from the centre the edge still cuts two opposite sides
 };
 
 struct Point {
@@ -80,14 +95,12 @@ double clippedArea(const Edge (&edges)[4], double x, double y) {
 
 // The area of a pixel square on the inside of one edge whose value at the pixel's centre is v.
 double halfPlaneArea(const Edge& e, double v) {
-    const double big = std::max(std::abs(e.dx), std::abs(e.dy)), small = std::min(std::abs(e.dx), std::abs(e.dy));
-    const double reach = 0.5 * (big + small);
-    if (v <= -reach) return 0.0;
-    if (v >= reach) return 1.0;
+    if (v <= -e.reach) return 0.0;
+    if (v >= e.reach) return 1.0;
     // Across the middle the edge cuts the square into two trapezoids; near a corner, a triangle.
-    if (std::abs(v) <= 0.5 * (big - small)) return 0.5 + v / big;
-    const double t = reach - std::abs(v);
-    const double corner = t * t / (2.0 * big * small);
+    if (std::abs(v) <= e.straightPart) return 0.5 + v / e.big;
+    const double t = e.reach - std::abs(v);
+    const double corner = t * t / (2.0 * e.big * e.small);
     return v < 0.0 ? corner : 1.0 - corner;
 }
 
@@ -96,7 +109,7 @@ double halfPlaneArea(const Edge& e, double v) {
 double coveredArea(const Edge (&edges)[4], const double (&values)[4], double x, double y) {
     int crossing = -1;
     for (int i = 0; i < 4; ++i) {
-        if (values[i] >= edges[i].reach()) continue;
+        if (values[i] >= edges[i].reach) continue;
         if (crossing >= 0) return clippedArea(edges, x, y);
         crossing = i;
     }
@@ -149,7 +162,7 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
     const Edge edges[4] = {{ia, ic, itx}, {-ia, -ic, rw - itx}, {ib, id, ity}, {-ib, -id, rh - ity}};
     double touched[4], whole[4];
     for (int i = 0; i < 4; ++i) {
-        whole[i] = edges[i].reach();
+        whole[i] = edges[i].reach;
         touched[i] = -whole[i];
     }
     // 16.16 steps of the sampling point from one column to the next, when they are small enough
@@ -165,41 +178,50 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
     const auto& factors = straightFactors();
 
-    // One pixel from a sampling point (16.16, relative to the region, already half a pixel back)
-    // and the share of it that shows (opacity times coverage, 0..255).
-    const auto shade = [&](std::int32_t fx, std::int32_t fy, std::uint32_t factor) {
+    // The four image pixels around a sampling point (16.16, relative to the region, already half a
+    // pixel back) and its 8-bit weights.
+    struct Texels {
+        std::uint32_t tl, tr, bl, br, dx, dy;
+        bool clear() const { return (tl | tr | bl | br) == 0u; }
+    };
+    const auto texelsAt = [&](std::int32_t fx, std::int32_t fy) {
         const int x1 = fx >> 16, y1 = fy >> 16;
+        Texels t;
         // 7-bit weights widened to 8 bits, as pixman filters.
-        const std::uint32_t dx = static_cast<std::uint32_t>((fx >> 9) & 0x7F) << 1;
-        const std::uint32_t dy = static_cast<std::uint32_t>((fy >> 9) & 0x7F) << 1;
-        std::uint32_t tl, tr, bl, br;
+        t.dx = static_cast<std::uint32_t>((fx >> 9) & 0x7F) << 1;
+        t.dy = static_cast<std::uint32_t>((fy >> 9) & 0x7F) << 1;
         if (static_cast<unsigned>(x1) < static_cast<unsigned>(lastX) && static_cast<unsigned>(y1) < static_cast<unsigned>(lastY)) {
             // All four inside the region (most of a sprite): no edge pixel to repeat.
             const std::uint32_t* top = pixels + static_cast<std::size_t>(region.y + y1) * stride + (region.x + x1);
-            tl = top[0];
-            tr = top[1];
-            bl = top[stride];
-            br = top[stride + 1];
+            t.tl = top[0];
+            t.tr = top[1];
+            t.bl = top[stride];
+            t.br = top[stride + 1];
         } else {
             const std::size_t left = static_cast<std::size_t>(region.x + std::clamp(x1, 0, lastX));
             const std::size_t right = static_cast<std::size_t>(region.x + std::clamp(x1 + 1, 0, lastX));
             const std::uint32_t* top = pixels + static_cast<std::size_t>(region.y + std::clamp(y1, 0, lastY)) * stride;
             const std::uint32_t* bottom = pixels + static_cast<std::size_t>(region.y + std::clamp(y1 + 1, 0, lastY)) * stride;
-            tl = top[left];
-            tr = top[right];
-            bl = bottom[left];
-            br = bottom[right];
+            t.tl = top[left];
+            t.tr = top[right];
+            t.bl = bottom[left];
+            t.br = bottom[right];
         }
-        if ((tl | tr | bl | br) == 0u) return 0u;
-        const std::uint64_t wbr = dx * dy, wtr = (dx << 8) - wbr, wbl = (dy << 8) - wbr;
-        const std::uint64_t wtl = 65536u - (dx << 8) - (dy << 8) + wbr;
+        return t;
+    };
+    // One pixel filtered from its texels, taking `factor` of it (opacity times coverage, 0..255).
+    const auto filtered = [&](const Texels& t, std::uint32_t factor) {
+        if (t.clear()) return 0u;
+        const std::uint64_t wbr = t.dx * t.dy, wtr = (t.dx << 8) - wbr, wbl = (t.dy << 8) - wbr;
+        const std::uint64_t wtl = 65536u - (t.dx << 8) - (t.dy << 8) + wbr;
         // Two channels a word, 32 bits apart: a weighted sum stays below 255 * 2^16 in each.
         const auto spread = [](std::uint32_t p, int shift) {
             const std::uint64_t q = p >> shift;
             return ((q & 0xFF0000u) << 16) | (q & 0xFFu);
         };
         const auto mix = [&](int shift) {
-            return (spread(tl, shift) * wtl + spread(tr, shift) * wtr + spread(bl, shift) * wbl + spread(br, shift) * wbr) >>
+            return (spread(t.tl, shift) * wtl + spread(t.tr, shift) * wtr + spread(t.bl, shift) * wbl +
+                    spread(t.br, shift) * wbr) >>
                    16;
         };
         const std::uint64_t redBlue = mix(0), alphaGreen = mix(8);
@@ -220,6 +242,9 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
         }
         return straightPixel(a, r, g, b, factors);
     };
+    const auto shade = [&](std::int32_t fx, std::int32_t fy, std::uint32_t factor) {
+        return filtered(texelsAt(fx, fy), factor);
+    };
 
     for (int row = 0; row < h; ++row) {
         std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
@@ -238,15 +263,22 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
         const double u0 = ic * cy + itx + 0.5 * ia - 0.5, v0 = id * cy + ity + 0.5 * ib - 0.5;
         const auto pointX = [&](int col) { return toFixed(u0 + ia * col, region.w); };
         const auto pointY = [&](int col) { return toFixed(v0 + ib * col, region.h); };
-        // Pixels the outline crosses: each one's share measured.
-        const auto edgePixel = [&](int col) {
-            const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
-                                      first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
-            const std::uint32_t coverage =
-                static_cast<std::uint32_t>(std::lround(coveredArea(edges, values, col, row) * 255.0));
-            line[col] = coverage == 0u ? 0u : shade(pointX(col), pointY(col), mulByte(opacity, coverage));
-        };
-        for (int col = touchFrom; col < wholeFrom; ++col) edgePixel(col);
+        // Pixels the outline crosses, before and after the whole ones: each one's share measured,
+        // unless the image is clear there (an outline mostly runs through a sprite's clear
+        // margin), which shows nothing at any share.
+        for (const auto& [from, to] : {std::pair{touchFrom, wholeFrom}, std::pair{wholeTo, touchTo}}) {
+            for (int col = from; col < to; ++col) {
+                const Texels texels = texelsAt(pointX(col), pointY(col));
+                if (texels.clear()) {
+                    line[col] = 0u;
+                    continue;
+                }
+                const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
+                                          first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
+                const std::uint32_t coverage = roundedByte(coveredArea(edges, values, col, row) * 255.0);
+                line[col] = coverage == 0u ? 0u : filtered(texels, mulByte(opacity, coverage));
+            }
+        }
         if (wholeFrom < wholeTo) {
             if (stepped) {
                 std::int32_t fx = pointX(wholeFrom), fy = pointY(wholeFrom);
@@ -255,7 +287,6 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
                 for (int col = wholeFrom; col < wholeTo; ++col) line[col] = shade(pointX(col), pointY(col), opacity);
             }
         }
-        for (int col = wholeTo; col < touchTo; ++col) edgePixel(col);
     }
 }
 

@@ -1,0 +1,113 @@
+#include "SpritePictures.h"
+
+#include <algorithm>
+
+#include "RenderLog.h"
+
+namespace render {
+namespace {
+
+// The smallest box holding every pixel of the w x h straight picture whose alpha is not zero.
+PixelBox visiblePart(const std::uint32_t* pixels, int w, int h, int pitchWords) {
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchWords;
+        int first = 0;
+        while (first < w && (row[first] >> 24) == 0u) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while ((row[last] >> 24) == 0u) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? PixelBox{} : PixelBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+}  // namespace
+
+SpritePictures::Picture SpritePictures::picture(const std::string& key, int w, int h, std::uint64_t frame,
+                                                const Painter& paint) {
+    if (w <= 0 || h <= 0) return {};
+    if (const auto kept = byKey_.find(key); kept != byKey_.end()) {
+        ages_[kept->second.age].lastFrame = frame;
+        return {kept->second.texture.get(), kept->second.visible};
+    }
+    Entry entry = texture(w, h);
+    if (!entry.texture) return {};
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    const SDL_Rect part{0, 0, w, h};
+    if (SDL_LockTexture(entry.texture.get(), &part, &pixels, &pitchBytes) != 0) {
+        logRenderError(std::string("cannot paint a texture: ") + SDL_GetError());
+        return {};
+    }
+    auto* out = static_cast<std::uint32_t*>(pixels);
+    paint(out, pitchBytes / 4);
+    entry.visible = visiblePart(out, w, h, pitchBytes / 4);
+    SDL_UnlockTexture(entry.texture.get());
+    entry.age = ages_.size();
+    const auto made = byKey_.emplace(key, std::move(entry)).first;
+    ages_.push_back({frame, &*made});
+    return {made->second.texture.get(), made->second.visible};
+}
+
+void SpritePictures::beginFrame(std::uint64_t frame) {
+    for (std::size_t i = 0; i < ages_.size();) {
+        if (frame - ages_[i].lastFrame <= 2) {
+            ++i;
+            continue;
+        }
+        Map::value_type* gone = ages_[i].entry;
+        spares_.push_back(std::move(gone->second));
+        dropAge(i);
+        byKey_.erase(byKey_.find(gone->first));
+    }
+}
+
+void SpritePictures::dropAge(std::size_t i) {
+    if (i + 1 != ages_.size()) {
+        ages_[i] = ages_.back();
+        ages_[i].entry->second.age = i;
+    }
+    ages_.pop_back();
+}
+
+void SpritePictures::clear() {
+    spares_.clear();
+    ages_.clear();
+    byKey_.clear();
+}
+
+SpritePictures::Entry SpritePictures::texture(int w, int h) {
+    // Sizes are rounded up, so that a turning sprite's next box fits the texture its last one had.
+    constexpr int kStep = 16;
+    const int roundedW = (w + kStep - 1) / kStep * kStep, roundedH = (h + kStep - 1) / kStep * kStep;
+    // The smallest spare that holds the picture, unless it would waste most of its pixels; one of
+    // the rounded size is as small as any can be.
+    auto best = spares_.end();
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        if (it->w < w || it->h < h || std::int64_t{it->w} * it->h > 2 * std::int64_t{w} * h + 1024) continue;
+        if (best == spares_.end() || std::int64_t{it->w} * it->h < std::int64_t{best->w} * best->h) best = it;
+        if (it->w == roundedW && it->h == roundedH) break;
+    }
+    if (best != spares_.end()) {
+        Entry spare = std::move(*best);
+        if (best + 1 != spares_.end()) *best = std::move(spares_.back());
+        spares_.pop_back();
+        return spare;
+    }
+    Entry made;
+    made.w = roundedW;
+    made.h = roundedH;
+    made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, made.w, made.h));
+    if (!made.texture) {
+        logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+    return made;
+}
+
+}  // namespace render

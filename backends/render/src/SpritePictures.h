@@ -1,0 +1,73 @@
+#pragma once
+// Sprite pictures: sprites painted through a turned or skewed transform (software renderer), each
+// in a streaming texture of its own, held only while drawn in one of the last two frames. Falling
+// snow asks for a new picture for every flake in every frame, so what a frame costs here matters:
+//   - a picture that goes leaves its texture to the next picture of the same frame that fits it,
+//     so a spinning sprite makes no texture per frame; spares nobody took are destroyed when the
+//     frame ends;
+//   - when each picture was last drawn is kept in one array, so finding the ones that went reads
+//     no picture that stays;
+//   - each picture knows the part of it with any alpha: only that part is copied (the rest would
+//     leave the target as it is).
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "SdlHandles.h"
+#include "ShapePainter.h"
+
+namespace render {
+
+class SpritePictures {
+public:
+    explicit SpritePictures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    SpritePictures(const SpritePictures&) = delete;
+    SpritePictures& operator=(const SpritePictures&) = delete;
+
+    struct Picture {
+        SDL_Texture* texture = nullptr;  // the picture at its top-left; nullptr when none could be made
+        PixelBox visible;                // the part with any alpha, inside (0, 0, w, h)
+    };
+    // Straight pixels into rows `pitchWords` apart.
+    using Painter = std::function<void(std::uint32_t* pixels, int pitchWords)>;
+
+    // The w x h picture for `key` in frame `frame`, painted by `paint` when it is not held yet.
+    Picture picture(const std::string& key, int w, int h, std::uint64_t frame, const Painter& paint);
+    // Frame `frame` begins: pictures not drawn in the two frames before it go, their textures
+    // kept as spares until the frame ends.
+    void beginFrame(std::uint64_t frame);
+    // Spares no picture of the frame took are destroyed.
+    void endFrame() { spares_.clear(); }
+    void clear();
+    // Textures held, spares included.
+    std::size_t size() const { return byKey_.size() + spares_.size(); }
+
+private:
+    struct Entry {
+        SdlTexturePtr texture;
+        int w = 0, h = 0;  // the texture's size; the picture may use less
+        PixelBox visible;
+        std::size_t age = 0;  // its place in ages_
+    };
+    using Map = std::unordered_map<std::string, Entry>;
+    struct Age {
+        std::uint64_t lastFrame = 0;
+        Map::value_type* entry = nullptr;  // elements stay where they are when the map rehashes
+    };
+
+    // A texture that holds w x h: a spare of the frame, else a new one.
+    Entry texture(int w, int h);
+    // Removes ages_[i], moving the last one into its place.
+    void dropAge(std::size_t i);
+
+    SDL_Renderer* renderer_;
+    Map byKey_;
+    std::vector<Age> ages_;
+    std::vector<Entry> spares_;
+};
+
+}  // namespace render
