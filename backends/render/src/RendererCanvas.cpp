@@ -7,6 +7,7 @@
 #include "PixelFormats.h"
 #include "RenderLog.h"
 #include "TurnedSpriteRaster.h"
+#include "render/SurfaceBlit.h"
 
 namespace render {
 namespace {
@@ -53,7 +54,29 @@ bool needsPainting(const Matrix& m, int w, int h) {
 
 }  // namespace
 
-RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow)
+namespace {
+
+// Whether copies may be written straight into `surface`, the pixels the renderer's current target
+// (w x h logical pixels) draws into: the same size, unscaled, at the origin, in a layout SurfaceBlit
+// writes as SDL does.
+bool writableDirectly(SDL_Renderer* renderer, SDL_Surface* surface, int w, int h) {
+    if (surface == nullptr || SDL_GetRenderTarget(renderer) != nullptr || SDL_MUSTLOCK(surface) ||
+        surface->w != w || surface->h != h || surface->format == nullptr ||
+        (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_RGB888)) {
+        return false;
+    }
+    float scaleX = 0.0f, scaleY = 0.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == w &&
+           viewport.h == h && sdlBlitsTheSameWay();
+}
+
+}  // namespace
+
+RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow,
+                               SDL_Surface* drawnInto)
     : store_(store),
       renderer_(store.renderer()),
       initialTarget_(SDL_GetRenderTarget(store.renderer())),
@@ -67,6 +90,7 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     screen.state.m = {scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
     layers_.push_back(screen);
     applyClip();
+    if (writableDirectly(renderer_, drawnInto, width_, height_)) directSurface_ = drawnInto;
 }
 
 RendererCanvas::~RendererCanvas() {
@@ -231,9 +255,10 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
             destination = {destination.x + coverage.visible.x, destination.y + coverage.visible.y, coverage.visible.w,
                            coverage.visible.h};
             // Every pixel opaque and nothing to blend it with: a straight copy puts the same pixels.
-            if (coverage.opaque && !additive && modulation.a == 255) {
-                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-            }
+            const bool opaque = coverage.opaque && !additive && modulation.a == 255;
+            if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            const bool unmodulated = modulation.r == 255 && modulation.g == 255 && modulation.b == 255 && modulation.a == 255;
+            if (unmodulated && !additive && copyIntoSurface(texture, from, destination, !opaque)) return;
         }
         SDL_RenderCopy(renderer_, texture, &from, &destination);
         return;
@@ -263,6 +288,34 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
                                    vertex(source.w, source.h, u1, v1)};
     static constexpr int kIndices[] = {0, 1, 2, 1, 3, 2};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+}
+
+bool RendererCanvas::copyIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
+                                     bool blended) {
+    if (directSurface_ == nullptr || layers_.size() != 1) return false;
+    const PixelBox onTarget = PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection(visible());
+    if (onTarget.empty()) return true;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING) {
+        return false;
+    }
+    // What the renderer still holds goes onto the surface first: the copy lands in call order.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect part{source.x + onTarget.x - destination.x, source.y + onTarget.y - destination.y, onTarget.w,
+                        onTarget.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
+    SDL_Surface& surface = *directSurface_;
+    const BlitRows rows{static_cast<const std::uint32_t*>(pixels), pitch / 4,
+                        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) +
+                            onTarget.x,
+                        surface.pitch / 4, onTarget.w, onTarget.h, surface.format->format == SDL_PIXELFORMAT_ARGB8888};
+    blended ? blendRowsOver(rows) : copyRowsOpaque(rows);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
