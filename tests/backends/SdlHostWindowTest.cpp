@@ -342,11 +342,21 @@ TEST_F(SdlHostWindowTest, ImagesAndFillsInTheSoftwareWindowLandInTheOrderDrawn) 
     fw::Director::shared().runWithScene(scene);
     std::vector<int> looks;
     std::thread events([&] {
-        for (int look = 0; look < 3; ++look) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        using std::chrono::milliseconds;
+        const auto look = [&] {
             plat::RunLoop::main().post([&looks, window, view] { looks.push_back(pixelsApartFromTheScene(window, view)); });
+        };
+        for (int moving = 0; moving < 2; ++moving) {
+            std::this_thread::sleep_for(milliseconds(300));
+            look();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Scaled while small, then a new surface of the window's size.
+        plat::RunLoop::main().post([&] { SDL_SetWindowSize(window, w / 2, h / 2); });
+        std::this_thread::sleep_for(milliseconds(300));
+        plat::RunLoop::main().post([&] { SDL_SetWindowSize(window, w, h); });
+        std::this_thread::sleep_for(milliseconds(300));
+        look();
+        std::this_thread::sleep_for(milliseconds(200));
         plat::RunLoop::main().post([&] { host.quit(); });
     });
     host.run();
@@ -354,6 +364,7 @@ TEST_F(SdlHostWindowTest, ImagesAndFillsInTheSoftwareWindowLandInTheOrderDrawn) 
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
     EXPECT_EQ(looks, (std::vector<int>{0, 0, 0}));
+    EXPECT_GT(host.framesPresented(), 30u);
 }
 
 // Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the
