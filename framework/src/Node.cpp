@@ -353,8 +353,19 @@ void Node::touchCancelled(const Touch&) {}
 
 void Node::draw(Canvas&, const AffineTransform&) {}
 
+void Node::prefetchForVisit() const {
+    // The fields run from the object's start to the extent found by the parent.
+    constexpr std::ptrdiff_t kCacheLine = 64;
+    const char* const start = reinterpret_cast<const char*>(this);
+    const auto bytes = reinterpret_cast<const char*>(&extentInParent_ + 1) - start;
+    for (std::ptrdiff_t offset = 0; offset < bytes; offset += kCacheLine) __builtin_prefetch(start + offset);
+}
+
 void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!visible_) return;
+    // Each child is an allocation of its own, most often not in the cache by the next frame: its
+    // fields that a visit reads are asked for at once for all children, not one child at a time.
+    for (const auto& child : children_) child->prefetchForVisit();
     const AffineTransform world = parentToWorld.after(nodeToParentTransform());
     sortAllChildren();
     subtreeExtent();  // the children's extents, current

@@ -142,22 +142,30 @@ TEST_F(HiddenDrawPixelTest, AFrameOfStackedLayersPutsThePixelsOfItsDrawsMadeOneB
     for (const float scroll : {0.0f, 37.0f, -64.0f, 123.0f, -151.0f}) {
         SCOPED_TRACE("scrolled " + std::to_string(scroll));
         const std::vector<Draw> draws = scene(scroll);
-        Buffer together, apart;
+        // Held draws made by the renderer, and written into the buffer's surface by the canvas.
+        Buffer together, intoSurface, apart;
         {
             render::RendererTarget target(together.renderer, kWidth, kHeight);
+            drawInOneFrame(target, draws);
+        }
+        {
+            render::RendererTarget target(intoSurface.renderer, kWidth, kHeight, intoSurface.surface);
             drawInOneFrame(target, draws);
         }
         {
             render::RendererTarget target(apart.renderer, kWidth, kHeight);
             for (const Draw& draw : draws) drawInOneFrame(target, {draw});
         }
-        int wrong = 0;
-        for (int y = 0; y < kHeight && wrong < 5; ++y) {
-            for (int x = 0; x < kWidth && wrong < 5; ++x) {
-                if (together.pixels.at(x, y) == apart.pixels.at(x, y)) continue;
-                ++wrong;
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << unpack(together.pixels.at(x, y)) << ", not "
-                              << unpack(apart.pixels.at(x, y));
+        for (const Buffer* frame : {&together, &intoSurface}) {
+            SCOPED_TRACE(frame == &together ? "made by the renderer" : "written into the surface");
+            int wrong = 0;
+            for (int y = 0; y < kHeight && wrong < 5; ++y) {
+                for (int x = 0; x < kWidth && wrong < 5; ++x) {
+                    if (frame->pixels.at(x, y) == apart.pixels.at(x, y)) continue;
+                    ++wrong;
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << unpack(frame->pixels.at(x, y)) << ", not "
+                                  << unpack(apart.pixels.at(x, y));
+                }
             }
         }
     }

@@ -285,6 +285,88 @@ TEST_F(SdlHostWindowTest, AMovingPictureStaysRightThroughResizingMinimisingAndRe
     EXPECT_GT(host.framesPresented(), 30u);
 }
 
+// Images over a fill: an opaque picture of the whole window, a see-through one that moves, a fill
+// and an image over the fill. The window's software renderer holds its calls until the frame
+// ends while the canvas writes plain copies into the window's pixels itself: each must land in
+// the order it was drawn.
+class PicturesOverAFill final : public fw::Node {
+public:
+    PicturesOverAFill(int wide, int high) : backdrop_(picture(wide, high, true)), sprite_(picture(40, 40, false)) {}
+    void update(double) override { ++step_; }
+    void draw(fw::Canvas& canvas, const fw::AffineTransform&) override {
+        const auto whole = [](const fw::Texture& t) { return fw::Rect(0, 0, t.contentSize().width, t.contentSize().height); };
+        canvas.drawTexture(*backdrop_, whole(*backdrop_), whole(*backdrop_), {1, 1, 1, 1}, false, false, fw::BlendMode::Normal);
+        canvas.fillRect(fw::Rect(30, 60, 80, 50), {0.9f, 0.3f, 0.2f, 1.0f});
+        const fw::Rect sprite = whole(*sprite_);
+        canvas.drawTexture(*sprite_, sprite, fw::Rect(50.0f + static_cast<float>(step_ % 60), 70, 40, 40), {1, 1, 1, 1}, false,
+                           false, fw::BlendMode::Normal);
+        canvas.drawTexture(*backdrop_, fw::Rect(0, 0, 20, 20), fw::Rect(35, 65, 20, 20), {1, 1, 1, 1}, false, false,
+                           fw::BlendMode::Normal);
+    }
+    fw::DrawExtent drawExtent() const override { return fw::DrawExtent::anywhere(); }
+
+private:
+    // Premultiplied; the see-through one runs through every alpha value.
+    static std::shared_ptr<fw::Texture> picture(int w, int h, bool opaque) {
+        fw::PixelBuffer pixels(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t a = opaque ? 255u : static_cast<std::uint32_t>((x * 7 + y * 13) & 0xFF);
+                const std::uint32_t r = (static_cast<std::uint32_t>(x * 3) & 0xFF) * a / 255, g = (static_cast<std::uint32_t>(y * 5) & 0xFF) * a / 255;
+                pixels.at(x, y) = (a << 24) | (r << 16) | (g << 8) | (a / 2);
+            }
+        }
+        return fw::Texture::create(std::move(pixels), 1.0f);
+    }
+    std::shared_ptr<fw::Texture> backdrop_, sprite_;
+    int step_ = 0;
+};
+
+TEST_F(SdlHostWindowTest, ImagesAndFillsInTheSoftwareWindowLandInTheOrderDrawn) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    // As the game's renderer, chosen without a hint: calls held until the frame is presented.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_OVERRIDE);
+    sdl::SdlHost host({view, "Zelvane window test", 0});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    SDL_Window* window = host.window();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != view.pixelsWide() || h != view.pixelsHigh()) GTEST_SKIP() << "the desktop cannot hold the view unscaled";
+    auto scene = fw::Scene::create();
+    auto pictures = std::make_shared<PicturesOverAFill>(view.pixelsWide(), view.pixelsHigh());
+    pictures->setScale(1.0f / view.scale);  // one image pixel a window pixel
+    scene->addChild(pictures);
+    pictures->scheduleUpdate();
+    fw::Director::shared().runWithScene(scene);
+    std::vector<int> looks;
+    std::thread events([&] {
+        using std::chrono::milliseconds;
+        const auto look = [&] {
+            plat::RunLoop::main().post([&looks, window, view] { looks.push_back(pixelsApartFromTheScene(window, view)); });
+        };
+        for (int moving = 0; moving < 2; ++moving) {
+            std::this_thread::sleep_for(milliseconds(300));
+            look();
+        }
+        // Scaled while small, then a new surface of the window's size.
+        plat::RunLoop::main().post([&] { SDL_SetWindowSize(window, w / 2, h / 2); });
+        std::this_thread::sleep_for(milliseconds(300));
+        plat::RunLoop::main().post([&] { SDL_SetWindowSize(window, w, h); });
+        std::this_thread::sleep_for(milliseconds(300));
+        look();
+        std::this_thread::sleep_for(milliseconds(200));
+        plat::RunLoop::main().post([&] { host.quit(); });
+    });
+    host.run();
+    events.join();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+    EXPECT_EQ(looks, (std::vector<int>{0, 0, 0}));
+    EXPECT_GT(host.framesPresented(), 30u);
+}
+
 // Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the
 // first frame; without a graphics device the window neither draws nor shows its frames through it.
 TEST_F(SdlHostWindowTest, WithoutAGraphicsDeviceTheWindowNeverStartsOpenGl) {

@@ -167,6 +167,11 @@ void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
             // A piece of a copy at its size: the same offset in the source.
             const SDL_Rect from{draw.source.x + (part.x - draw.destination.x), draw.source.y + (part.y - draw.destination.y),
                                 part.w, part.h};
+            const bool unmodulated = draw.colour.r == 255 && draw.colour.g == 255 && draw.colour.b == 255 && draw.colour.a == 255;
+            const bool plainBlend = draw.blend == SDL_BLENDMODE_BLEND || draw.blend == SDL_BLENDMODE_NONE;
+            if (directCopy_ && unmodulated && plainBlend && directCopy_(draw.texture, from, part, draw.blend == SDL_BLENDMODE_BLEND)) {
+                break;
+            }
             SDL_RenderCopy(renderer_, draw.texture, &from, &part);
             break;
         }

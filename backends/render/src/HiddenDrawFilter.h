@@ -18,6 +18,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace render {
@@ -37,6 +38,12 @@ public:
               SDL_RendererFlip flip = SDL_FLIP_NONE, bool opaque = false);
     void fill(const SDL_Rect& rect);
     void clear();
+
+    // Writes an unscaled, unmodulated copy (blended or straight) of `source` onto `destination`
+    // itself, or answers false and the renderer copies. Given the pieces that show, each inside
+    // its clip and the target.
+    using DirectCopy = std::function<bool(SDL_Texture*, const SDL_Rect& source, const SDL_Rect& destination, bool blended)>;
+    void setDirectCopy(DirectCopy copy) { directCopy_ = std::move(copy); }
 
     // Makes the held draws; the renderer's clip rectangle and draw state are left as they were.
     void flush();
@@ -70,6 +77,7 @@ private:
     void make(const Draw& draw, const SDL_Rect& part);
 
     SDL_Renderer* renderer_;
+    DirectCopy directCopy_;
     int width_;
     int height_;
     int columns_;

@@ -7,6 +7,7 @@
 #include "PixelFormats.h"
 #include "RenderLog.h"
 #include "TurnedSpriteRaster.h"
+#include "render/SurfaceBlit.h"
 
 namespace render {
 namespace {
@@ -53,7 +54,29 @@ bool needsPainting(const Matrix& m, int w, int h) {
 
 }  // namespace
 
-RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow)
+namespace {
+
+// Whether copies may be written straight into `surface`, the pixels the renderer's current target
+// (w x h logical pixels) draws into: the same size, unscaled, at the origin, in a layout SurfaceBlit
+// writes as SDL does.
+bool writableDirectly(SDL_Renderer* renderer, SDL_Surface* surface, int w, int h) {
+    if (surface == nullptr || SDL_GetRenderTarget(renderer) != nullptr || SDL_MUSTLOCK(surface) ||
+        surface->w != w || surface->h != h || surface->format == nullptr ||
+        (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_RGB888)) {
+        return false;
+    }
+    float scaleX = 0.0f, scaleY = 0.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == w &&
+           viewport.h == h && sdlBlitsTheSameWay();
+}
+
+}  // namespace
+
+RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow,
+                               SDL_Surface* drawnInto)
     : store_(store),
       renderer_(store.renderer()),
       initialTarget_(SDL_GetRenderTarget(store.renderer())),
@@ -77,6 +100,14 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
         viewport.w == width_ && viewport.h == height_) {
         held_ = std::make_unique<HiddenDrawFilter>(renderer_, width_, height_);
         store_.setBeforeTextureChanges([this] { flushHeldDraws(); });
+    }
+    if (writableDirectly(renderer_, drawnInto, width_, height_)) directSurface_ = drawnInto;
+    // Held copies at their size are written straight into the surface too when they are made;
+    // each piece already lies inside its clip and the target.
+    if (held_ && directSurface_ != nullptr) {
+        held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended) {
+            return writeIntoSurface(texture, source, destination, PixelBox{0, 0, width_, height_}, blended);
+        });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
     // format; SDL converts each pixel into a window surface of another (XRGB), where blending
@@ -288,7 +319,11 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
             destination = {destination.x + coverage.visible.x, destination.y + coverage.visible.y, coverage.visible.w,
                            coverage.visible.h};
             // Every pixel opaque and nothing to blend it with: a straight copy puts the same pixels.
-            if (coverage.opaque && !additive && modulation.a == 255) {
+            const bool opaque = coverage.opaque && !additive && modulation.a == 255;
+            const bool unmodulated = modulation.r == 255 && modulation.g == 255 && modulation.b == 255 && modulation.a == 255;
+            // Held draws are written into the surface when they are made, in their order.
+            if (unmodulated && !additive && !holdsDraws() && copyIntoSurface(texture, from, destination, !opaque)) return;
+            if (opaque) {
                 SDL_SetTextureBlendMode(texture, opaqueCopyMode_);
                 renderCopy(texture, &from, &destination, SDL_FLIP_NONE, true);
                 return;
@@ -343,6 +378,40 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
             renderCopy(texture, &from, &to, SDL_FLIP_NONE, opaquePass);
         }
     }
+}
+
+bool RendererCanvas::copyIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
+                                     bool blended) {
+    if (directSurface_ == nullptr || layers_.size() != 1) return false;
+    return writeIntoSurface(texture, source, destination, visible(), blended);
+}
+
+bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
+                                      const PixelBox& within, bool blended) {
+    if (directSurface_ == nullptr) return false;
+    const PixelBox onTarget = PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection(within);
+    if (onTarget.empty()) return true;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING) {
+        return false;
+    }
+    // What the renderer still holds goes onto the surface first: the copy lands in call order.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect part{source.x + onTarget.x - destination.x, source.y + onTarget.y - destination.y, onTarget.w,
+                        onTarget.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
+    SDL_Surface& surface = *directSurface_;
+    const BlitRows rows{static_cast<const std::uint32_t*>(pixels), pitch / 4,
+                        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) +
+                            onTarget.x,
+                        surface.pitch / 4, onTarget.w, onTarget.h, surface.format->format == SDL_PIXELFORMAT_ARGB8888};
+    blended ? blendRowsOver(rows) : copyRowsOpaque(rows);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,

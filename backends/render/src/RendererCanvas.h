@@ -54,8 +54,10 @@ namespace render {
 class RendererCanvas final : public fw::Canvas {
 public:
     // Draws onto the renderer's current target, pixelsWide x pixelsHigh. `modulationIsSlow`
-    // chooses cached tinted copies over colour modulation.
-    RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow);
+    // chooses cached tinted copies over colour modulation. `drawnInto`: the surface a software
+    // renderer's current target is, or nullptr.
+    RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow,
+                   SDL_Surface* drawnInto = nullptr);
     ~RendererCanvas() override;
     RendererCanvas(const RendererCanvas&) = delete;
     RendererCanvas& operator=(const RendererCanvas&) = delete;
@@ -139,6 +141,13 @@ private:
     // pixels, the others with the copy's blend mode.
     void copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive, std::uint8_t opacity,
                      const Coverage& coverage);
+    // An unscaled, unmodulated copy of `source` onto `destination` of the target surface, blended
+    // or not, written straight into the surface's pixels (SurfaceBlit); false when that cannot be
+    // done here (no such surface, a layer drawn, a texture that cannot be read) and SDL copies.
+    bool copyIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended);
+    // The same, inside `within` (target pixels) whatever the clip now is.
+    bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
+                          const PixelBox& within, bool blended);
     // Software renderer: an axis-aligned scaled sprite drawn as a plain copy of a kept stretched
     // copy; false when there is none (yet) and the sprite takes the usual path.
     bool drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
@@ -170,6 +179,9 @@ private:
     TextureStore& store_;
     SDL_Renderer* renderer_;
     SDL_Texture* initialTarget_;
+    // The surface the base layer draws into, where plain copies may be written directly: a
+    // software renderer's surface of the target's size, unscaled, with SDL blitting as SurfaceBlit.
+    SDL_Surface* directSurface_ = nullptr;
     int width_;
     int height_;
     float scale_;

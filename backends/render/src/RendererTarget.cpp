@@ -7,8 +7,12 @@
 
 namespace render {
 
-RendererTarget::RendererTarget(SDL_Renderer* renderer, int pixelsWide, int pixelsHigh)
-    : renderer_(renderer), width_(pixelsWide), height_(pixelsHigh), store_(std::make_unique<TextureStore>(renderer)) {
+RendererTarget::RendererTarget(SDL_Renderer* renderer, int pixelsWide, int pixelsHigh, SDL_Surface* drawnInto)
+    : renderer_(renderer),
+      width_(pixelsWide),
+      height_(pixelsHigh),
+      drawnInto_(drawnInto),
+      store_(std::make_unique<TextureStore>(renderer)) {
     SDL_RendererInfo info{};
     // SDL's software renderer modulates colours pixel by pixel in a slow generic blitter.
     software_ = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -16,8 +20,17 @@ RendererTarget::RendererTarget(SDL_Renderer* renderer, int pixelsWide, int pixel
 
 RendererTarget::~RendererTarget() = default;
 
+SDL_Surface* RendererTarget::surfaceDrawnInto() const {
+    if (!software_) return nullptr;
+    if (drawnInto_ != nullptr) return drawnInto_;
+    // SDL's software renderer on a window draws into the window's surface; asked for again, SDL
+    // gives that same surface (a resized window's new one to both).
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+}
+
 std::unique_ptr<fw::Canvas> RendererTarget::beginFrame(float scale) {
-    return std::make_unique<RendererCanvas>(*store_, width_, height_, scale, software_);
+    return std::make_unique<RendererCanvas>(*store_, width_, height_, scale, software_, surfaceDrawnInto());
 }
 
 void RendererTarget::dropTextures() { store_->dropAll(); }

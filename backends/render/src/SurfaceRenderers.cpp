@@ -32,7 +32,7 @@ std::unique_ptr<fw::Canvas> SurfaceRenderers::canvasFor(fw::PixelBuffer& buffer,
         logRenderError(std::string("cannot draw into a pixel buffer: ") + SDL_GetError());
         return nullptr;
     }
-    held.target = std::make_unique<RendererTarget>(held.renderer.get(), target.width, target.height);
+    held.target = std::make_unique<RendererTarget>(held.renderer.get(), target.width, target.height, held.surface.get());
     held_.push_front(std::move(held));
     // The target goes before its renderer, the renderer before its surface (member order).
     while (held_.size() > kKept) held_.pop_back();

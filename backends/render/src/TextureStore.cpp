@@ -65,7 +65,10 @@ bool streamingTexturesReadBack(SDL_Renderer* renderer) {
 TextureStore::TextureStore(SDL_Renderer* renderer)
     : renderer_(renderer),
       readsBack_(renderer != nullptr && streamingTexturesReadBack(renderer)),
-      spritePictures_(renderer) {}
+      spritePictures_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 template <typename Copies, typename Key>
 void TextureStore::replaceFadedCopy(Copies& copies,
@@ -140,7 +143,10 @@ void TextureStore::dropAll() {
 }
 
 SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes) const {
-    SdlTexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    // On the software renderer a streaming texture is the same surface as a static one, and a
+    // canvas can read it to write plain copies itself (RendererCanvas::copyIntoSurface).
+    const int access = software_ && readsBack_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SdlTexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h));
     if (!texture) {
         logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
         return nullptr;

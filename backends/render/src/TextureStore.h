@@ -187,6 +187,7 @@ private:
     // Whether a streaming texture reads back what was written into it (SDL's software and OpenGL
     // renderers keep its pixels in memory); if not, textures keep their own pixels.
     bool readsBack_ = false;
+    bool software_ = false;  // SDL's software renderer
     std::unordered_map<std::uint64_t, PlainEntry> plain_;
     std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;

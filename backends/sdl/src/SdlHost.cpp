@@ -280,6 +280,11 @@ bool SdlHost::present() {
     return true;
 }
 
+void SdlHost::sleepUntilFrameDue() {
+    const auto waitMs = static_cast<Uint32>(pacer_.secondsUntilFrame(secondsNow()) * 1000.0);
+    if (waitMs > 0) SDL_Delay(waitMs);
+}
+
 double SdlHost::secondsNow() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -304,6 +309,10 @@ void SdlHost::run() {
     }
     fw::Application::shared().activate();
     while (!quitRequested_) {
+        // While frames are coming, the loop sleeps until the next one is due and then takes the
+        // input that came meanwhile, once, before that frame: a frame acts on input only when it
+        // runs, and a plain sleep costs a fraction of a wait on the window's events.
+        if (director.isAnimating() && !pacer_.isIdle()) sleepUntilFrameDue();
         SDL_Event event;
         bool handled = false;
         while (SDL_PollEvent(&event)) {
@@ -322,7 +331,7 @@ void SdlHost::run() {
         }
         // Input (or a lost window picture) while idle: the next frame is due at once.
         if (handled || !shownValid_) pacer_.wake();
-        // Input is handled as it comes; otherwise the loop sleeps until the next frame is due.
+        // Idle, input is handled as it comes; otherwise the loop sleeps until the next frame is due.
         const double wait = pacer_.secondsUntilFrame(secondsNow());
         const auto waitMs = static_cast<int>(wait * 1000.0);
         if (waitMs > 0) {

@@ -283,6 +283,8 @@ protected:
 private:
     void invalidateExtents();
     void visitChild(Node& child, Canvas& canvas, const AffineTransform& world);
+    // Asks the processor for the memory of the fields a visit reads (a hint; reads nothing).
+    void prefetchForVisit() const;
     void insertChild(const std::shared_ptr<Node>& child, int z);
     void detachChild(std::size_t index, bool cleanup);
     bool isAncestorOf(const Node* node) const;

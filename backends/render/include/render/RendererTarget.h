@@ -15,6 +15,7 @@
 #include "fw/Canvas.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace render {
 
@@ -23,7 +24,10 @@ class TextureStore;
 class RendererTarget {
 public:
     // `renderer` must outlive this; its target is pixelsWide x pixelsHigh (logical) pixels.
-    RendererTarget(SDL_Renderer* renderer, int pixelsWide, int pixelsHigh);
+    // `drawnInto`: the surface a software renderer draws into, when the caller made it (a window's
+    // software renderer draws into the window's surface, found on its own). On a surface known
+    // here, plain copies are written straight into its pixels, exactly as SDL would blit them.
+    RendererTarget(SDL_Renderer* renderer, int pixelsWide, int pixelsHigh, SDL_Surface* drawnInto = nullptr);
     ~RendererTarget();
     RendererTarget(const RendererTarget&) = delete;
     RendererTarget& operator=(const RendererTarget&) = delete;
@@ -46,7 +50,10 @@ private:
     int width_;
     int height_;
     bool software_ = false;
+    SDL_Surface* drawnInto_;
     std::unique_ptr<TextureStore> store_;
+    // The surface this frame is drawn into, where the renderer's software target is one.
+    SDL_Surface* surfaceDrawnInto() const;
 };
 
 }  // namespace render

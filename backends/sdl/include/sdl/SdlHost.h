@@ -70,6 +70,8 @@ private:
     bool drawAndPresent();
     // Presents the frame drawn and takes it as the one shown; true.
     bool present();
+    // Sleeps until the pacer's next frame is due (to the millisecond below).
+    void sleepUntilFrameDue();
     // Whether the window still holds the frame shown_ drew, pixel for pixel: a frame may then be
     // drawn only where it changed.
     bool keepsShownPixels() const;

@@ -1,0 +1,37 @@
+#pragma once
+// Unscaled, unmodulated copies of ARGB8888 pixels onto 32-bit pixels with the same colour
+// channels (SDL's ARGB8888, or RGB888 as an X11 window's surface is), written exactly as SDL's
+// software blitters write them, but a row at a time in loops the compiler vectorises: SDL's go
+// pixel by pixel, and the opaque background and the blended pieces of a frame spend most of its
+// drawing there.
+//   - A copy without blending writes the colour channels; the top byte gets the source's alpha on
+//     a target with alpha, 0 on one without.
+//   - A blended copy ("over", straight alpha a of the source word s onto the target word d) leaves
+//     d under a = 0, writes s whole under a = 255, and otherwise each byte
+//     (s_byte * f >> 8) + (d_byte * (255 - a) >> 8), f being a for the colour bytes and 255 for
+//     the top one.
+// SDL chooses its blitter by what the processor offers; sdlBlitsTheSameWay() tells, once per
+// process, whether the blits SDL makes here are these, so a build or machine whose SDL blends
+// otherwise keeps SDL's own blits.
+#include <cstdint>
+
+namespace render {
+
+struct BlitRows {
+    const std::uint32_t* source = nullptr;
+    int sourceStride = 0;  // words from one row to the next
+    std::uint32_t* target = nullptr;
+    int targetStride = 0;
+    int width = 0;
+    int height = 0;
+    bool targetHasAlpha = true;  // ARGB8888; RGB888 otherwise
+};
+
+void copyRowsOpaque(const BlitRows& rows);
+void blendRowsOver(const BlitRows& rows);
+
+// Whether SDL's software blits of ARGB8888 onto ARGB8888 and onto RGB888, with and without
+// blending, write what the two functions above write (checked once, on every alpha value).
+bool sdlBlitsTheSameWay();
+
+}  // namespace render
