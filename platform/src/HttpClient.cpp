@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -131,7 +132,9 @@ private:
             int stillRunning = 0;
             curl_multi_perform(multi_, &stillRunning);
             collectFinished();
-            curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+            // With no transfer under way nothing is due: the worker sleeps until a request, an abort
+            // or the stop wakes it (curl_multi_wakeup), so an idle game's process does not wake.
+            curl_multi_poll(multi_, nullptr, 0, running_.empty() ? kIdleMilliseconds : kPollMilliseconds, nullptr);
         }
     }
 
@@ -229,6 +232,8 @@ private:
 
     // A bound on how long the worker sleeps without a wake-up; curl's own time-outs wake it sooner.
     static constexpr int kPollMilliseconds = 1000;
+    // Longer than any run of the game; curl_multi_wakeup ends it.
+    static constexpr int kIdleMilliseconds = std::numeric_limits<int>::max();
 
     Settings settings_;
     std::weak_ptr<Waiting> waiting_;
