@@ -98,8 +98,9 @@ void KPYetiNode::initializeYeti() {
 
 void KPYetiNode::mapScrolled() {
     KPWorldSprite::mapScrolled();
-    // Held, the loop and every part wait where they are; nothing they could do would show.
-    setHeldStill(!couldShowBetween(0.0f, KPPositionHelper::getScreenHeight()));
+    // Held, the loop and every part wait where they are; nothing they could do would show (a
+    // hidden body hides every part with it).
+    setHeldStill(!isVisible() || !couldShowBetween(0.0f, KPPositionHelper::getScreenHeight()));
 }
 
 bool KPYetiNode::couldShowBetween(float bottom, float top) const {
