@@ -4,8 +4,9 @@
 //     while it scrolls, a level with moves playing; processor time per presented frame, against a bare loop that clears and
 //     presents the same window (and, for the home scene, one that also moves and draws as many
 //     flakes as the home frame draws images);
-//   - at rest: the map and a level waiting for a finger; share of a core once settled, against a
-//     bare program that waits on events; and the times the window woke with nothing due;
+//   - at rest: the map and a level waiting for a finger; share of a core over ten seconds once
+//     settled, against a bare program that waits on events, the median of three pairs taken
+//     alternately; and the frames the window ran meanwhile (none but for input or a due timer);
 //   - the start: `zelvane` started as a player starts it, to its first frame, against a bare SDL
 //     window program (bench_bare_window) started the same way; and from the windowed run's start
 //     (video, window) to the first frame at which the home scene's Play button takes a tap, against
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -33,8 +35,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildCost.h"
@@ -45,6 +49,7 @@
 #include "board/BoardSpriteSheets.h"
 #include "board/Dot.h"
 #include "board/KivoGameBoardGrid.h"
+#include "fw/Application.h"
 #include "fw/Button.h"
 #include "fw/Canvas.h"
 #include "fw/Director.h"
@@ -73,6 +78,11 @@ namespace {
 constexpr plat::DeviceClass kDevice = plat::DeviceClass::RetinaPhone;
 constexpr int kWarmFrames = 120;     // two seconds: the scene entered, its fades done, textures made
 constexpr int kMeasuredFrames = 240;  // then four seconds measured
+// At rest a share of a core is a few hundredths of a per cent: ten seconds a side, three pairs,
+// once the scene has settled (the map's entry moves for about two seconds).
+constexpr double kRestSettleSeconds = 5.0;
+constexpr double kRestSeconds = 10.0;
+constexpr int kRestPairs = 3;
 constexpr int kLevel = 3;
 constexpr int kPlayerProgress = 45;
 
@@ -301,6 +311,58 @@ Span oursInWindow(Scene which, const char* renderer) {
     return span;
 }
 
+// The scene at rest in our window, measured from kRestSettleSeconds after its first frame for
+// kRestSeconds. A watcher thread reads the process's processor time at both ends and then
+// closes the window (SDL_QUIT, handled before any frame), so neither a frame of the warm-up nor one
+// asked for at the end counts: only what the game does by itself while it rests.
+Span oursAtRest(Scene which) {
+    Span span;
+    {
+        pickRenderer("software");
+        sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", 0});
+        if (!host.open()) return span;
+        span.renderer = rendererOf(host.window());
+        loadLaunchSheets();
+        auto scene = sceneFor(which);
+        // Frames counted on the main thread as each begins to draw; the watcher reads them. The
+        // frames presented in the span are those of frames begun in it: the count is taken at the
+        // first frame after its start (a frame's own present comes after its probe).
+        std::atomic<std::uint64_t> frames{0};
+        std::atomic<bool> started{false};
+        std::optional<std::uint64_t> presentedAtStart;
+        std::thread watcher;
+        scene->addChild(std::make_shared<FrameProbe>([&] {
+            if (started && !presentedAtStart) presentedAtStart = host.framesPresented();
+            if (frames++ > 0) return;
+            watcher = std::thread([&span, &frames, &started] {
+                std::this_thread::sleep_for(std::chrono::duration<double>(kRestSettleSeconds));
+                const double cpuStart = cpuSeconds(), wallStart = wallNow();
+                const std::uint64_t framesStart = frames.load();
+                started = true;
+                std::this_thread::sleep_for(std::chrono::duration<double>(kRestSeconds));
+                span.cpu = cpuSeconds() - cpuStart;
+                span.wall = wallNow() - wallStart;
+                span.wakes = frames.load() - framesStart;
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            });
+        }));
+        fw::Director::shared().runWithScene(scene);
+        // A quit left from an earlier window (SDL sends one when its last window closes) would end
+        // this one before its first frame.
+        SDL_FlushEvent(SDL_QUIT);
+        host.run();
+        if (watcher.joinable()) watcher.join();
+        span.frames = span.wakes;
+        span.presented = host.framesPresented() - presentedAtStart.value_or(host.framesPresented());
+        fw::Director::resetShared();
+        // The quit terminated the application for good; the next window starts a fresh one.
+        fw::Application::resetShared();
+    }
+    return span;
+}
+
 // The bare side: a window of the same size on the same renderer, `flakes` 8x8 quads falling.
 Span bareInWindow(int flakes, bool waitOnEvents, const char* rendererName) {
     Span span;
@@ -335,7 +397,7 @@ Span bareInWindow(int flakes, bool waitOnEvents, const char* rendererName) {
     for (int f = 0; f < kWarmFrames; ++f) frame(f);
     const double cpuStart = cpuSeconds(), wallStart = wallNow();
     if (waitOnEvents) {
-        const double until = wallStart + kMeasuredFrames * fw::Director::kFrameInterval;
+        const double until = wallStart + kRestSeconds;
         while (wallNow() < until) {
             SDL_WaitEventTimeout(nullptr, static_cast<int>((until - wallNow()) * 1000.0) + 1);
             ++span.wakes;
@@ -450,22 +512,41 @@ void BM_SceneAtRest(benchmark::State& state) {
     plat::TestSandbox sandbox;
     const VideoHeld video;
     const auto which = static_cast<Scene>(state.range(0));
-    Span ours, bare;
+    std::vector<Span> ours, bare;
     for (auto _ : state) {
-        ours = oursInWindow(which, "software");
-        bare = bareInWindow(0, true, "software");
+        for (int pair = 0; pair < kRestPairs; ++pair) {
+            ours.push_back(oursAtRest(which));
+            bare.push_back(bareInWindow(0, true, "software"));
+        }
     }
-    if (ours.renderer.empty() || bare.renderer.empty()) {
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    const auto opened = [](const Span& span) { return !span.renderer.empty() && span.wall > 0.0; };
+    if (!std::all_of(ours.begin(), ours.end(), opened) || !std::all_of(bare.begin(), bare.end(), opened)) {
         state.SkipWithError("a window did not open");
         return;
     }
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    state.counters["ours_core_pct"] = ours.corePercent();
-    state.counters["bare_core_pct"] = bare.corePercent();
-    state.counters["ratio"] = ours.corePercent() / std::max(bare.corePercent(), 1e-9);
-    state.counters["ours_wakes"] = static_cast<double>(ours.wakes);
-    state.counters["bare_wakes"] = static_cast<double>(bare.wakes);
-    state.counters["ours_presented"] = static_cast<double>(ours.presented);
+    const auto sorted = [](const std::vector<Span>& spans, const std::function<double(const Span&)>& of) {
+        std::vector<double> values;
+        for (const Span& span : spans) values.push_back(of(span));
+        std::sort(values.begin(), values.end());
+        return values;
+    };
+    const auto share = [](const Span& span) { return span.corePercent(); };
+    const auto wakes = [](const Span& span) { return static_cast<double>(span.wakes); };
+    const auto presented = [](const Span& span) { return static_cast<double>(span.presented); };
+    const std::vector<double> oursShare = sorted(ours, share), bareShare = sorted(bare, share);
+    const double oursMedian = oursShare[oursShare.size() / 2], bareMedian = bareShare[bareShare.size() / 2];
+    state.counters["ours_core_pct"] = oursMedian;
+    state.counters["ours_core_pct_min"] = oursShare.front();
+    state.counters["ours_core_pct_max"] = oursShare.back();
+    state.counters["bare_core_pct"] = bareMedian;
+    state.counters["bare_core_pct_min"] = bareShare.front();
+    state.counters["bare_core_pct_max"] = bareShare.back();
+    state.counters["ratio"] = oursMedian / std::max(bareMedian, 1e-9);
+    // Frames run and presented while at rest: the most in any one span.
+    state.counters["ours_frames"] = sorted(ours, wakes).back();
+    state.counters["ours_presented"] = sorted(ours, presented).back();
+    state.counters["bare_wakes"] = sorted(bare, wakes).back();
     state.SetLabel(nameOf(which));
 }
 BENCHMARK(BM_SceneAtRest)

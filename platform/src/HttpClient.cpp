@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -172,7 +173,9 @@ private:
             int stillRunning = 0;
             curl_->multiPerform(multi_, &stillRunning);
             collectFinished();
-            curl_->multiPoll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+            // With no transfer under way nothing is due: the worker sleeps until a request, an abort
+            // or the stop wakes it (curl_multi_wakeup), so an idle game's process does not wake.
+            curl_->multiPoll(multi_, nullptr, 0, running_.empty() ? kIdleMilliseconds : kPollMilliseconds, nullptr);
         }
     }
 
@@ -270,6 +273,8 @@ private:
 
     // A bound on how long the worker sleeps without a wake-up; curl's own time-outs wake it sooner.
     static constexpr int kPollMilliseconds = 1000;
+    // Longer than any run of the game; curl_multi_wakeup ends it.
+    static constexpr int kIdleMilliseconds = std::numeric_limits<int>::max();
 
     Settings settings_;
     std::weak_ptr<Waiting> waiting_;

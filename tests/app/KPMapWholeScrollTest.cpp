@@ -24,6 +24,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "fw/ParticleSystem.h"
 #include "fw/TextureCache.h"
 #include "platform/NotificationCenter.h"
+#include "worldart/KPCharacter.h"
 #include "worldart/KPWorldBaseNode.h"
 
 namespace zeltest {
@@ -104,6 +105,15 @@ protected:
         scrollToEnd(false);
         EXPECT_FLOAT_EQ(view->minScrollY(), view->absMinScrollY()) << "back at the bottom";
         harness->advance(1.0);  // the bars settle
+        // The home band's characters blink now and then: a count taken mid-blink would hold one
+        // action more. Counted between two blinks (one comes every 4 to 8 s).
+        for (int frame = 0; frame < 600 && aCharacterMoves(); ++frame) harness->step();
+    }
+
+    bool aCharacterMoves() const {
+        return countInTree(*scene, [](const fw::Node& n) {
+                   return dynamic_cast<const zel::KPCharacter*>(n.parent()) != nullptr && n.numberOfRunningActions() > 0;
+               }) > 0;
     }
 
     std::shared_ptr<KPMapScrollView> view;

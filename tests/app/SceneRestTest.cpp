@@ -39,6 +39,25 @@ TEST_F(SceneRestTest, TheMapAtRestKeepsNoFrameDue) {
     EXPECT_GT(secondsUntilDue(), kSleepWorthIt);
 }
 
+// Nothing out of view wakes the map either: the yeti's arm loop, the characters' blink loops and
+// the beyond band's spawn ticks wait while nothing of their art can show on screen, so a window
+// over the map at rest sleeps until the player does something.
+TEST_F(SceneRestTest, TheMapAtRestKeepsNothingDueForLong) {
+    player().setProgress(45);
+    player().setLastPlayed(45);
+    auto map = zel::KPMapScene::create();
+    harness->runScene(map);
+    harness->advance(10.0);
+    map->modalWindowContainer()->dequeueAll();
+    harness->advance(1.0);
+    constexpr double kLongRest = 60.0;
+    for (int look = 0; look < 4; ++look) {
+        SCOPED_TRACE(look);
+        EXPECT_GT(secondsUntilDue(), kLongRest);
+        harness->advance(2.5);
+    }
+}
+
 TEST_F(SceneRestTest, ALevelWaitingForTheFingerKeepsNoFrameDue) {
     auto puzzle = zel::KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(3);
     harness->runScene(zel::KivoGameDirector::initWithPuzzle(puzzle, false));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "WorldTestSupport.h"
+#include "fw/Director.h"
 #include "fw/ResourceLocator.h"
 #include "fw/TextureCache.h"
 #include "platform/Random.h"
@@ -52,6 +53,20 @@ TEST_F(KPCharacterTest, TheFirstAnimationComesKPlusOneSecondsInAndTheNextStepAtK
         nerys->stopSequence();
         nerys->removeFromParent();
     }
+}
+
+// Held still (out of view on the map) or off stage, the loop waits and keeps no frames coming;
+// let go, it goes on.
+TEST_F(KPCharacterTest, HeldStillTheLoopWaits) {
+    const auto nerys = onStage(zel::KPNerys::createWithBlinkingAbilityOnly());
+    nerys->playBlinkSequence();
+    nerys->setHeldStill(true);
+    EXPECT_GT(fw::Director::shared().secondsUntilDue(), 60.0);
+    harness->advance(30.0);
+    EXPECT_EQ(nerys->animationsStarted(), 0);
+    nerys->setHeldStill(false);
+    harness->advance(5.1);  // the first animation comes 1 to 5 s into the loop
+    EXPECT_EQ(nerys->animationsStarted(), 1);
 }
 
 TEST_F(KPCharacterTest, StopSequenceCancelsAnAnimationThatWasDue) {

@@ -17,6 +17,7 @@
 #include "platform/RunLoop.h"
 #include "worldart/KPDialLineCircleNode.h"
 #include "worldart/KPShapesGroup.h"
+#include "fw/Director.h"
 #include "worldart/KPWorldBeyondNode.h"
 #include "worldart/KPWorldParent.h"
 #include "ScriptedDraws.h"
@@ -217,10 +218,9 @@ TEST_F(PhoneBeyondTest, AFullBandSkipsTicksAndTheNextTickAfterAReleaseRetakesThe
     putOnStage();
     takeEverySlot();
     const std::size_t pieces = world->childrenCount();
-    const std::size_t pending = plat::RunLoop::main().pendingCount();
     harness->advance(0.5);
     EXPECT_EQ(world->childrenCount(), pieces) << "a tick without a free slot adds nothing";
-    EXPECT_EQ(plat::RunLoop::main().pendingCount(), pending) << "and the loop goes on";
+    EXPECT_TRUE(world->isSpawning()) << "and the loop goes on";
 
     world->releaseALocationSpotByUid("5");
     world->releaseALocationSpotByUid("no such slot");
@@ -230,18 +230,31 @@ TEST_F(PhoneBeyondTest, AFullBandSkipsTicksAndTheNextTickAfterAReleaseRetakesThe
     EXPECT_GT(world->childrenCount(), pieces);
 }
 
+// Held still (the band on stage but out of view), the ticks wait with the pieces and keep no
+// frames coming; let go, they go on at the same pace.
+TEST_F(PhoneBeyondTest, HeldStillTheTicksWait) {
+    putOnStage();
+    harness->advance(1.0);
+    const std::size_t taken = takenUids().size();
+    world->setHeldStill(true);
+    EXPECT_GT(fw::Director::shared().secondsUntilDue(), 60.0);
+    harness->advance(3.0);
+    EXPECT_EQ(takenUids().size(), taken);
+    world->setHeldStill(false);
+    harness->advance(1.0);
+    EXPECT_EQ(takenUids().size(), taken + 2);
+}
+
 TEST_F(PhoneBeyondTest, OffAndOnAgainStartsWithFreeSlotsAndOneLoop) {
     auto& center = plat::NotificationCenter::defaultCenter();
-    const std::size_t pendingBefore = plat::RunLoop::main().pendingCount();
     putOnStage();
     harness->advance(2.0);
     const std::size_t observersOn = center.observerCount(plat::kNotificationMapScrolled);
-    const std::size_t pendingOn = plat::RunLoop::main().pendingCount();
     ASSERT_EQ(takenUids().size(), 5u);
 
     world->switchToStatus(KPWorldBaseNode::kStatusOffStage);
     EXPECT_EQ(world->childrenCount(), 0u);
-    EXPECT_EQ(plat::RunLoop::main().pendingCount(), pendingBefore) << "the loop ends";
+    EXPECT_FALSE(world->isSpawning()) << "the loop ends";
     EXPECT_EQ(center.observerCount(plat::kNotificationMapScrolled), 0u);
     harness->advance(1.0);
     EXPECT_EQ(world->childrenCount(), 0u);
@@ -252,7 +265,7 @@ TEST_F(PhoneBeyondTest, OffAndOnAgainStartsWithFreeSlotsAndOneLoop) {
     EXPECT_EQ(layersOf<fw::LayerGradient>(*world).size(), 2u);
     EXPECT_EQ(world->containerNode()->childrenCount(), 8u);
     EXPECT_EQ(center.observerCount(plat::kNotificationMapScrolled), observersOn);
-    EXPECT_EQ(plat::RunLoop::main().pendingCount(), pendingOn);
+    EXPECT_TRUE(world->isSpawning());
     harness->advance(0.5);
     EXPECT_EQ(takenUids().size(), 2u) << "one tick per 0.5 s: a single loop";
     harness->advance(1.0);

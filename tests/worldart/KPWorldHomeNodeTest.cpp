@@ -133,9 +133,12 @@ TEST_F(KPWorldHomeNodeTest, OnOffOnLeavesOneOfEverything) {
     harness->step();
     const std::size_t texturesOn = fw::TextureCache::shared().textureCount();
     const std::size_t observersOn = observerCount();
+    const auto nerys = world->nerys();
+    const auto tobin = world->tobin();
     world->switchToStatus(KPWorldBaseNode::kStatusOffStage);
     EXPECT_EQ(world->childrenCount(), 0u);
-    EXPECT_EQ(plat::RunLoop::main().pendingCount(), 0u) << "no character call left waiting";
+    EXPECT_FALSE(nerys->isPlayingSequence() || tobin->isPlayingSequence()) << "no character call left waiting";
+    EXPECT_EQ(plat::RunLoop::main().pendingCount(), 0u);
     world->switchToStatus(KPWorldBaseNode::kStatusOnStage);
     EXPECT_EQ(childrenOf<zel::KPNerys>(*world).size(), 1u);
     EXPECT_EQ(childrenOf<zel::KPTobin>(*world).size(), 1u);

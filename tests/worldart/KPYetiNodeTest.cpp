@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "WorldTestSupport.h"
+#include "fw/Director.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/AppInfo.h"
 #include "worldart/KPWorldBaseNode.h"
 #include "worldart/KPYetiNode.h"
@@ -142,6 +145,51 @@ TEST_F(KPYetiNodeTest, OnALowEndDeviceTheStillPoseHasNoActionsAtAll) {
     harness->advance(5.0);
     EXPECT_FALSE(yeti->isLooping());
     EXPECT_EQ(yeti->rightEyebrowSprite()->numberOfRunningActions(), 0u);
+}
+
+// Out of every pose's reach of the screen, the yeti is held still: its arm loop and brows keep no
+// frames coming and go on where they were once the map brings it back.
+TEST_F(KPYetiNodeTest, TheLoopWaitsWhileNoPoseCouldShowOnScreen) {
+    const auto yeti = buildYeti();
+    yeti->playRandomSequence();
+    harness->step(1);
+    struct Case {
+        const char* where;
+        float worldY;  // the world's bottom on screen; the yeti stands 795 points above it
+        bool moves;
+    };
+    for (const Case c : {Case{"far above the screen", 0.0f, false}, Case{"on screen", -600.0f, true},
+                         Case{"far below the screen", -2000.0f, false}, Case{"back on screen", -500.0f, true}}) {
+        SCOPED_TRACE(c.where);
+        world->setPosition(0.0f, c.worldY);
+        plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled);
+        const int before = yeti->animationCounter();
+        if (!c.moves) {
+            EXPECT_GT(fw::Director::shared().secondsUntilDue(), 60.0);
+        }
+        harness->advance(2.0 * KPYetiNode::kLoopSeconds);
+        EXPECT_EQ(yeti->animationCounter() != before, c.moves);
+    }
+}
+
+// Off screen by less than an arm's length, a swing could still show a palm.
+TEST_F(KPYetiNodeTest, AnArmsLengthFromTheScreenTheYetiCouldStillShow) {
+    const auto yeti = buildYeti();
+    const float bodyBottom = yeti->convertToWorldSpace({0.0f, 0.0f}).y;
+    const float bodyTop = yeti->convertToWorldSpace({0.0f, yeti->contentSize().height}).y;
+    struct Case {
+        const char* band;
+        float bottom, top;
+        bool shows;
+    };
+    for (const Case c : {Case{"over the body", bodyBottom + 10.0f, bodyBottom + 20.0f, true},
+                         Case{"just under the body", bodyBottom - 30.0f, bodyBottom - 20.0f, true},
+                         Case{"just over the body", bodyTop + 20.0f, bodyTop + 30.0f, true},
+                         Case{"far under the body", bodyBottom - 900.0f, bodyBottom - 800.0f, false},
+                         Case{"far over the body", bodyTop + 800.0f, bodyTop + 900.0f, false}}) {
+        SCOPED_TRACE(c.band);
+        EXPECT_EQ(yeti->couldShowBetween(c.bottom, c.top), c.shows);
+    }
 }
 
 TEST_F(KPYetiNodeTest, ALoopCallThatOutlivesTheYetiDoesNothing) {

@@ -96,21 +96,20 @@ void KPCharacter::playRandomSequence() { loopAnimation(Loop::Random); }
 void KPCharacter::playBlinkSequence() { loopAnimation(Loop::Blink); }
 
 void KPCharacter::stopSequence() {
-    for (const plat::CallId id : pendingCalls_) plat::RunLoop::main().cancel(id);
+    for (const std::string& key : pendingCalls_) unschedule(key);
     pendingCalls_.clear();
 }
 
 void KPCharacter::later(double seconds, std::function<void(KPCharacter&)> fn) {
-    auto id = std::make_shared<plat::CallId>(0);
-    std::weak_ptr<fw::Node> weak = weak_from_this();
-    *id = plat::RunLoop::main().performAfterDelay(seconds, [weak, id, fn = std::move(fn)] {
-        const auto self = std::static_pointer_cast<KPCharacter>(weak.lock());
-        if (!self) return;
-        auto& pending = self->pendingCalls_;
-        pending.erase(std::remove(pending.begin(), pending.end(), *id), pending.end());
-        fn(*self);
-    });
-    pendingCalls_.push_back(*id);
+    // The scheduler runs a node's callback only while the node lives.
+    const std::string key = "character loop#" + std::to_string(++callsMade_);
+    scheduleOnce(
+        [this, key, fn = std::move(fn)] {
+            std::erase(pendingCalls_, key);
+            fn(*this);
+        },
+        seconds, key);
+    pendingCalls_.push_back(key);
 }
 
 void KPCharacter::loopAnimation(Loop loop) {

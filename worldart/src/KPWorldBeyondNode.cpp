@@ -16,6 +16,8 @@
 namespace zel {
 namespace {
 
+constexpr const char* kSpawnTickKey = "beyond spawn tick";
+
 // Phone points from the band's bottom-left corner, in level order.
 const std::vector<KPWorldMapItem> kMapItems{
     {150.8f, 8.0f}, {159.9f, 74.3f}, {167.7f, 139.8f},
@@ -162,8 +164,7 @@ void KPWorldBeyondNode::goOnStage() {
 }
 
 void KPWorldBeyondNode::goOffStage() {
-    plat::RunLoop::main().cancel(nextTick_);
-    nextTick_ = 0;
+    unschedule(kSpawnTickKey);
     ++stageGeneration_;
     stopAllActions();
     KPWorldBaseNode::goOffStage();
@@ -205,14 +206,12 @@ void KPWorldBeyondNode::performOneAnimation() {
     scheduleNextAnimation();
 }
 
+bool KPWorldBeyondNode::isSpawning() const { return isScheduled(kSpawnTickKey); }
+
 void KPWorldBeyondNode::scheduleNextAnimation() {
-    const auto weakWorld = std::weak_ptr<KPWorldBeyondNode>(std::static_pointer_cast<KPWorldBeyondNode>(shared_from_this()));
-    const std::uint64_t generation = stageGeneration_;
-    nextTick_ = plat::RunLoop::main().performAfterDelay(kSpawnInterval, [weakWorld, generation] {
-        const auto world = weakWorld.lock();
-        // A tick left over from an earlier stage visit must not start a second loop.
-        if (world && world->stageGeneration_ == generation) world->performOneAnimation();
-    });
+    // One key: a tick scheduled again replaces the pending one, so there is never a second loop.
+    // The scheduler runs a node's callback only while the node lives.
+    scheduleOnce([this] { performOneAnimation(); }, kSpawnInterval, kSpawnTickKey);
 }
 
 std::optional<KPWorldBeyondNode::Slot> KPWorldBeyondNode::getAnAvailableLocationForAnimation() {

@@ -1,6 +1,9 @@
 #include "worldart/KPYetiNode.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
 
 #include "fw/Actions.h"
 #include "model/KivoPuzzlePlayerManager.h"
@@ -93,6 +96,35 @@ void KPYetiNode::initializeYeti() {
     if (progress >= kSunglassesOffProgress && sunGlasses_) sunGlasses_->removeFromParent(true);
 }
 
+void KPYetiNode::mapScrolled() {
+    KPWorldSprite::mapScrolled();
+    // Held, the loop and every part wait where they are; nothing they could do would show (a
+    // hidden body hides every part with it).
+    setHeldStill(!isVisible() || !couldShowBetween(0.0f, KPPositionHelper::getScreenHeight()));
+}
+
+bool KPYetiNode::couldShowBetween(float bottom, float top) const {
+    const fw::Size size = contentSize();
+    float lowest = std::min(convertToWorldSpace({0.0f, 0.0f}).y, convertToWorldSpace({0.0f, size.height}).y);
+    float highest = std::max(convertToWorldSpace({0.0f, 0.0f}).y, convertToWorldSpace({0.0f, size.height}).y);
+    for (const auto& arm : {std::array{leftArm_.get(), leftForeArm_.get(), leftPalm_.get()},
+                            std::array{rightArm_.get(), rightForeArm_.get(), rightPalm_.get()}}) {
+        if (!arm[0]) continue;
+        // Arm, forearm and palm end to end, in world points: more than any pose stretches them.
+        float reach = 0.0f;
+        for (const fw::Node* part : arm) {
+            if (!part) continue;
+            const fw::Vec2 foot = part->convertToWorldSpace({0.0f, 0.0f});
+            const fw::Vec2 head = part->convertToWorldSpace({0.0f, part->contentSize().height});
+            reach += std::hypot(head.x - foot.x, head.y - foot.y);
+        }
+        const float shoulder = convertToWorldSpace(arm[0]->position()).y;
+        lowest = std::min(lowest, shoulder - reach);
+        highest = std::max(highest, shoulder + reach);
+    }
+    return lowest <= top && highest >= bottom;
+}
+
 void KPYetiNode::deinitializeYeti() {
     for (auto* part : {&rightPupil_, &leftPupil_, &rightEyebrow_, &leftEyebrow_, &sunGlasses_, &leftArm_,
                        &leftForeArm_, &leftPalm_, &rightArm_, &rightForeArm_, &rightPalm_}) {
@@ -119,23 +151,22 @@ void KPYetiNode::playRandomSequence() {
 }
 
 void KPYetiNode::stopSequence() {
-    for (const plat::CallId id : pendingCalls_) plat::RunLoop::main().cancel(id);
+    for (const std::string& key : pendingCalls_) unschedule(key);
     pendingCalls_.clear();
     stopAllActions();
     animationCounter_ = 0;
 }
 
 void KPYetiNode::later(double seconds, void (KPYetiNode::*step)()) {
-    auto id = std::make_shared<plat::CallId>(0);
-    std::weak_ptr<fw::Node> weak = weak_from_this();
-    *id = plat::RunLoop::main().performAfterDelay(seconds, [weak, id, step] {
-        const auto self = std::static_pointer_cast<KPYetiNode>(weak.lock());
-        if (!self) return;
-        auto& pending = self->pendingCalls_;
-        pending.erase(std::remove(pending.begin(), pending.end(), *id), pending.end());
-        ((*self).*step)();
-    });
-    pendingCalls_.push_back(*id);
+    // The scheduler runs a node's callback only while the node lives.
+    const std::string key = "yeti loop#" + std::to_string(++callsMade_);
+    scheduleOnce(
+        [this, key, step] {
+            std::erase(pendingCalls_, key);
+            (this->*step)();
+        },
+        seconds, key);
+    pendingCalls_.push_back(key);
 }
 
 void KPYetiNode::loopAnimationRandomly() {

@@ -2,19 +2,20 @@
 // One of the game's two animated characters: a sprite on the frames of its three sheets
 // ("<Name>_Blink.plist", "<Name>_Idle.plist", "<Name>_Look.plist", frames "<Name>_Idle_%02d.png"
 // ...), hats ("<Name>Hat.png") and a loop of animations that schedules itself with delayed calls
-// on the main run loop. The full character (the home scene's) blinks, looks and idles at random;
+// on the character's own scheduler (so the loop waits while the character is off stage or held
+// still out of view). The full character (the home scene's) blinks, looks and idles at random;
 // the blink-only one (the home world's) loads and plays only its blink. Only the sheet of the
 // first frame is decoded when the character is made; the others are registered and decoded when
 // their motion first plays (seconds later, after the scene's first frames).
 //
 // The node's content size is one frame's; the picture sits on it with its lower-left corner at the
-// origin. Delayed calls hold the character weakly: once it is gone they do nothing.
+// origin. Delayed calls end with the character.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fw/Node.h"
-#include "platform/RunLoop.h"
 
 namespace fw {
 class Sprite;
@@ -73,7 +74,7 @@ private:
     void play(Motion motion);
     // The motion's frames, taken from the frame cache (which decodes their sheet) at first use.
     const std::vector<std::shared_ptr<fw::SpriteFrame>>& framesFor(Motion motion);
-    // Runs fn after `seconds` on the main run loop while this character lives.
+    // Runs fn after `seconds` of the character's scheduler time while it lives.
     void later(double seconds, std::function<void(KPCharacter&)> fn);
     void showFirstFrame(const std::string& motion);
     std::vector<std::shared_ptr<fw::SpriteFrame>> framesOf(const std::string& motion, int count) const;
@@ -84,7 +85,8 @@ private:
     // Per Motion; empty until the motion first plays.
     std::vector<std::shared_ptr<fw::SpriteFrame>> frames_[3];
     bool blinkOnly_ = false;
-    std::vector<plat::CallId> pendingCalls_;
+    std::vector<std::string> pendingCalls_;  // scheduler keys
+    unsigned callsMade_ = 0;
     int hatCount_ = 0;
     int animationsStarted_ = 0;
 };

@@ -5,8 +5,9 @@
 // of small abstract animations going: every 0.5 s one spawn kind, chosen at random, takes one of
 // 13 fixed slots of the band (the free one highest on the band), plays there and frees the slot at
 // its end. Some kinds drop extras at their centre (orbiting arcs, a dial line circle) that take no
-// slot and end themselves. Going off stage ends the loop and every piece; the next visit starts
-// with all slots free.
+// slot and end themselves. The ticks run on the band's own scheduler, so they wait with its pieces
+// while the band is held still out of view. Going off stage ends the loop and every piece; the
+// next visit starts with all slots free.
 //
 // Slot points are phone points, 2.4 times on iPad when a piece is placed.
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <optional>
 
 #include "fw/Geometry.h"
-#include "platform/RunLoop.h"
 #include "worldart/KPWorldBaseNode.h"
 
 namespace fw {
@@ -53,6 +53,8 @@ public:
 
     // Starts one spawn kind and schedules the next tick kSpawnInterval later.
     void performOneAnimation();
+    // A next tick is scheduled (on stage, until it goes off).
+    bool isSpawning() const;
     // Takes the free slot last in the list (highest on the band) and answers a copy of it, or
     // nothing when all are taken.
     std::optional<Slot> getAnAvailableLocationForAnimation();
@@ -111,7 +113,6 @@ private:
     std::vector<Slot> animationLocations_;
     // Bumped by goOffStage: a step left from an earlier stage visit does nothing.
     std::uint64_t stageGeneration_ = 0;
-    plat::CallId nextTick_ = 0;
 };
 
 }  // namespace zel

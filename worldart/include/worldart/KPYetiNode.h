@@ -6,12 +6,13 @@
 // it no longer wears its sunglasses.
 //
 // Angles are degrees, clockwise, relative to the parent joint; joint points are points from the
-// part's centre, y up. Delayed calls hold the yeti weakly.
+// part's centre, y up. The loop's delayed steps run on the yeti's own scheduler: they end with it,
+// and while the yeti is held still they wait with its arms. The map holds it still while no pose
+// could show any of it on screen (its body's box and all an arm reaches from its shoulder).
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/RunLoop.h"
 #include "worldart/KPWorldSprite.h"
 
 namespace zel {
@@ -35,6 +36,12 @@ public:
 
     void loopAnimationRandomly();
     void randomAnimation();
+    void mapScrolled() override;
+    // Whether some pose of the yeti, where it stands, shows part of it between screen heights
+    // `bottom` and `top` (world points): its body's box, or a point within an arm's length of a
+    // shoulder.
+    bool couldShowBetween(float bottom, float top) const;
+
     // Makes a point (from the sprite's centre) its anchor, keeping the sprite in place.
     static void setAnchorForSprite(fw::Vec2 point, fw::Node* sprite);
 
@@ -62,7 +69,8 @@ private:
     std::shared_ptr<fw::Node> rightPupil_, leftPupil_, rightEyebrow_, leftEyebrow_, sunGlasses_;
     std::shared_ptr<fw::Node> leftArm_, leftForeArm_, leftPalm_, rightArm_, rightForeArm_, rightPalm_;
     int animationCounter_ = 0;
-    std::vector<plat::CallId> pendingCalls_;
+    std::vector<std::string> pendingCalls_;  // scheduler keys
+    unsigned callsMade_ = 0;
 };
 
 }  // namespace zel
