@@ -17,6 +17,18 @@ namespace {
 class SceneRestTest : public zeltest::AppFixture {
 protected:
     double secondsUntilDue() const { return fw::Director::shared().secondsUntilDue(); }
+    // The map at level 45, its entry moves over and its pop-ups dismissed.
+    std::shared_ptr<zel::KPMapScene> settledMap() {
+        player().setProgress(45);
+        player().setLastPlayed(45);
+        auto map = zel::KPMapScene::create();
+        harness->runScene(map);
+        harness->advance(10.0);
+        map->modalWindowContainer()->dequeueAll();
+        harness->advance(1.0);
+        return map;
+    }
+
     static constexpr double kSleepWorthIt = 2.0 / 60.0;  // more than this and the window sleeps
 };
 
@@ -24,13 +36,7 @@ protected:
 // settles, and neither do the worlds' animations out of view: the bands above and below the view,
 // the hidden sprites and the emitters and plants off screen wait until the map scrolls to them.
 TEST_F(SceneRestTest, TheMapAtRestKeepsNoFrameDue) {
-    player().setProgress(45);
-    player().setLastPlayed(45);
-    auto map = zel::KPMapScene::create();
-    harness->runScene(map);
-    harness->advance(10.0);
-    map->modalWindowContainer()->dequeueAll();
-    harness->advance(1.0);
+    auto map = settledMap();
     int onStage = 0;
     for (const auto& world : map->scrollView()->mapContent()->worldsArr()) {
         if (world->status() == zel::KPWorldBaseNode::kStatusOnStage) ++onStage;
@@ -43,13 +49,7 @@ TEST_F(SceneRestTest, TheMapAtRestKeepsNoFrameDue) {
 // the beyond band's spawn ticks wait while nothing of their art can show on screen, so a window
 // over the map at rest sleeps until the player does something.
 TEST_F(SceneRestTest, TheMapAtRestKeepsNothingDueForLong) {
-    player().setProgress(45);
-    player().setLastPlayed(45);
-    auto map = zel::KPMapScene::create();
-    harness->runScene(map);
-    harness->advance(10.0);
-    map->modalWindowContainer()->dequeueAll();
-    harness->advance(1.0);
+    settledMap();
     constexpr double kLongRest = 60.0;
     for (int look = 0; look < 4; ++look) {
         SCOPED_TRACE(look);
