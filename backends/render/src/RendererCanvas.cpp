@@ -56,6 +56,16 @@ bool needsPainting(const Matrix& m, int w, int h) {
 
 namespace {
 
+// Whether the renderer draws its current target (w x h logical pixels) unscaled, from the origin:
+// its pixels are then the canvas's own.
+bool drawsUnscaled(SDL_Renderer* renderer, int w, int h) {
+    float scaleX = 0.0f, scaleY = 0.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h;
+}
+
 // Whether copies may be written straight into `surface`, the pixels the renderer's current target
 // (w x h logical pixels) draws into: the same size, unscaled, at the origin, in a layout SurfaceBlit
 // writes as SDL does.
@@ -65,12 +75,7 @@ bool writableDirectly(SDL_Renderer* renderer, SDL_Surface* surface, int w, int h
         (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_RGB888)) {
         return false;
     }
-    float scaleX = 0.0f, scaleY = 0.0f;
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer, &viewport);
-    return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == w &&
-           viewport.h == h && sdlBlitsTheSameWay();
+    return drawsUnscaled(renderer, w, h) && sdlBlitsTheSameWay();
 }
 
 }  // namespace
@@ -92,21 +97,16 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     applyClip();
     // The software renderer pays for every pixel it writes: draws a later one replaces are left
     // out. Only on an unscaled target, whose pixels are the canvas's.
-    float scaleX = 0.0f, scaleY = 0.0f;
-    SDL_Rect viewport{};
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    SDL_RenderGetViewport(renderer_, &viewport);
-    if (modulationIsSlow_ && scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 &&
-        viewport.w == width_ && viewport.h == height_) {
+    if (modulationIsSlow_ && drawsUnscaled(renderer_, width_, height_)) {
         held_ = std::make_unique<HiddenDrawFilter>(renderer_, width_, height_);
         store_.setBeforeTextureChanges([this] { flushHeldDraws(); });
     }
-    if (writableDirectly(renderer_, drawnInto, width_, height_)) directSurface_ = drawnInto;
-    // Held copies at their size are written straight into the surface too when they are made;
-    // each piece already lies inside its clip and the target.
-    if (held_ && directSurface_ != nullptr) {
+    // Held copies at their size, unmodulated, are written straight into the surface when they are
+    // made; each piece already lies inside its clip and the target.
+    if (held_ && writableDirectly(renderer_, drawnInto, width_, height_)) {
+        directSurface_ = drawnInto;
         held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended) {
-            return writeIntoSurface(texture, source, destination, PixelBox{0, 0, width_, height_}, blended);
+            return writeIntoSurface(texture, source, destination, blended);
         });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
@@ -319,11 +319,7 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
             destination = {destination.x + coverage.visible.x, destination.y + coverage.visible.y, coverage.visible.w,
                            coverage.visible.h};
             // Every pixel opaque and nothing to blend it with: a straight copy puts the same pixels.
-            const bool opaque = coverage.opaque && !additive && modulation.a == 255;
-            const bool unmodulated = modulation.r == 255 && modulation.g == 255 && modulation.b == 255 && modulation.a == 255;
-            // Held draws are written into the surface when they are made, in their order.
-            if (unmodulated && !additive && !holdsDraws() && copyIntoSurface(texture, from, destination, !opaque)) return;
-            if (opaque) {
+            if (coverage.opaque && !additive && modulation.a == 255) {
                 SDL_SetTextureBlendMode(texture, opaqueCopyMode_);
                 renderCopy(texture, &from, &destination, SDL_FLIP_NONE, true);
                 return;
@@ -380,16 +376,11 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
     }
 }
 
-bool RendererCanvas::copyIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                                     bool blended) {
-    if (directSurface_ == nullptr || layers_.size() != 1) return false;
-    return writeIntoSurface(texture, source, destination, visible(), blended);
-}
-
 bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                                      const PixelBox& within, bool blended) {
+                                      bool blended) {
     if (directSurface_ == nullptr) return false;
-    const PixelBox onTarget = PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection(within);
+    const PixelBox onTarget =
+        PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection({0, 0, width_, height_});
     if (onTarget.empty()) return true;
     Uint32 format = 0;
     int access = 0;

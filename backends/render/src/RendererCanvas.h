@@ -141,13 +141,10 @@ private:
     // pixels, the others with the copy's blend mode.
     void copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive, std::uint8_t opacity,
                      const Coverage& coverage);
-    // An unscaled, unmodulated copy of `source` onto `destination` of the target surface, blended
-    // or not, written straight into the surface's pixels (SurfaceBlit); false when that cannot be
-    // done here (no such surface, a layer drawn, a texture that cannot be read) and SDL copies.
-    bool copyIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended);
-    // The same, inside `within` (target pixels) whatever the clip now is.
-    bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                          const PixelBox& within, bool blended);
+    // An unscaled, unmodulated copy of `source` onto `destination` (cut to the target) written
+    // straight into the surface's pixels (SurfaceBlit), blended or not; false when the texture
+    // cannot be read that way and SDL copies.
+    bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended);
     // Software renderer: an axis-aligned scaled sprite drawn as a plain copy of a kept stretched
     // copy; false when there is none (yet) and the sprite takes the usual path.
     bool drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,

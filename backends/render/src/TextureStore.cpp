@@ -144,7 +144,7 @@ void TextureStore::dropAll() {
 
 SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes) const {
     // On the software renderer a streaming texture is the same surface as a static one, and a
-    // canvas can read it to write plain copies itself (RendererCanvas::copyIntoSurface).
+    // canvas can read it to write plain copies itself (RendererCanvas::writeIntoSurface).
     const int access = software_ && readsBack_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     SdlTexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h));
     if (!texture) {
