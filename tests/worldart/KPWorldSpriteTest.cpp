@@ -75,6 +75,24 @@ TEST_F(KPWorldSpriteTest, ASpriteHidesOnlyWhileItsBoxLiesWhollyBeyondAThreshold)
     }
 }
 
+// A sprite drawn above everything waits while its band is off screen and while it hides itself
+// off screen; the band's word on the band does not let go of a sprite hidden for its own part.
+TEST_F(KPWorldSpriteTest, AHiddenSpriteStaysHeldWhateverItsBandSays) {
+    const auto sprite = spriteAt(*world, {50.0f, 769.0f}, 100.0f);
+    sprite->setShouldHideOnceOffScreen(true);
+    scroll();
+    ASSERT_FALSE(sprite->isVisible());
+    sprite->setBandOffScreen(false);  // the band shows, as every scroll step over it says
+    EXPECT_TRUE(sprite->isHeldStill());
+    sprite->setBandOffScreen(true);
+    sprite->setPositionY(700.0f);
+    scroll();
+    ASSERT_TRUE(sprite->isVisible());
+    EXPECT_TRUE(sprite->isHeldStill()) << "its band is still off screen";
+    sprite->setBandOffScreen(false);
+    EXPECT_FALSE(sprite->isHeldStill());
+}
+
 TEST_F(KPWorldSpriteTest, AMovableSpriteHeadsForItsTargetByTheDistanceFromTheMiddleLine) {
     struct Case {
         const char* name;

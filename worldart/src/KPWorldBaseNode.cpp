@@ -267,7 +267,7 @@ void KPWorldBaseNode::holdStillWhileOffScreen(float bandBottomOnScreen) {
     // Nothing of the band shows: its waves, characters and emitters wait (keeping no frames coming
     // while the map rests) and go on from where they were once it scrolls back into view.
     setHeldStill(offScreen);
-    for (const auto& sprite : spritesAddedToParentArr_) sprite->setHeldStill(offScreen);
+    for (const auto& sprite : spritesAddedToParentArr_) sprite->setBandOffScreen(offScreen);
     if (!offScreen) holdFrameDrivenNodesOffScreen(*this);
 }
 

@@ -112,7 +112,13 @@ void KPWorldSprite::hideIfOffScreen(float bottomThreshold, float topThreshold) {
     setVisible(onScreen);
     // Nothing of a hidden sprite shows: its animations wait, so that they keep no frames coming
     // while the map rests, and go on from where they were once it scrolls back into view.
-    setHeldStill(!onScreen);
+    hiddenOffScreen_ = !onScreen;
+    holdStillWhileUnseen();
+}
+
+void KPWorldSprite::setBandOffScreen(bool offScreen) {
+    bandOffScreen_ = offScreen;
+    holdStillWhileUnseen();
 }
 
 void KPWorldSprite::moveTowardTarget(float bottomThreshold, float topThreshold) {

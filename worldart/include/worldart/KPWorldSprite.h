@@ -57,6 +57,9 @@ public:
 
     // The reaction to one scroll step.
     virtual void mapScrolled();
+    // Its band (the sprite drawn above everything, outside the band's tree) is wholly off screen:
+    // the sprite waits while that holds or while it hides itself off screen.
+    void setBandOffScreen(bool offScreen);
     void cleanup() override;
 
 protected:
@@ -65,6 +68,8 @@ protected:
 
 private:
     void hideIfOffScreen(float bottomThreshold, float topThreshold);
+    // Held still for either reason: both are decided here, so neither undoes the other.
+    void holdStillWhileUnseen() { setHeldStill(bandOffScreen_ || hiddenOffScreen_); }
     void moveTowardTarget(float bottomThreshold, float topThreshold);
     void turnByDistance(float bottomThreshold, float topThreshold);
     void fadeByDistance(float bottomThreshold, float topThreshold);
@@ -87,6 +92,8 @@ private:
     float yShift_ = 0.0f;
     bool suckyDeviceDetection_ = false;
     bool shouldHideOnceOffScreen_ = false;
+    bool hiddenOffScreen_ = false;
+    bool bandOffScreen_ = false;
     std::string type_;
     bool hasPicture_ = false;
     plat::ObserverToken scrolledObserver_;
