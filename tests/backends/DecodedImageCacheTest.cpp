@@ -92,6 +92,18 @@ TEST_F(DecodedImageCacheTest, ACopyOfTheWrongSizeIsNotUsed) {
     EXPECT_FALSE(cache.find(file));
 }
 
+// A damaged header may claim any size: nothing of that size is made before the decoder refuses it.
+TEST_F(DecodedImageCacheTest, AHeaderClaimingAHugeImageIsRefusedWithoutAnyCopy) {
+    backend.keepDecodedImagesIn(folder.path());
+    auto file = png(600, 4);
+    for (const std::size_t at : {16u, 20u}) {  // width and height: 100,000 each (40 GB of pixels)
+        file[at] = 0x00, file[at + 1] = 0x01, file[at + 2] = 0x86, file[at + 3] = 0xA0;
+    }
+    EXPECT_FALSE(backend.decodeImage(file));
+    EXPECT_FALSE(backend.decodeImage(file, 4096));
+    EXPECT_TRUE(copiesIn(folder.path()).empty());
+}
+
 TEST_F(DecodedImageCacheTest, TheOldestCopiesGoWhenTheFolderOutgrowsItsLimit) {
     constexpr std::uintmax_t kCopyBytes = 600u * 600u * 4u;
     const render::DecodedImageCache cache(folder.path(), kCopyBytes * 5 / 2);

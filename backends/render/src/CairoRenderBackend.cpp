@@ -24,10 +24,7 @@ std::unique_ptr<fw::VectorContext> CairoRenderBackend::vectorContext(fw::Size po
 std::optional<fw::PixelBuffer> CairoRenderBackend::decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
     if (looksLikeJpeg(bytes)) return decodeJpeg(bytes, maxSide);
     if (!decodedCopies_) return decodePng(bytes, maxSide);
-    if (auto kept = decodedCopies_->find(bytes); kept && kept->width <= maxSide && kept->height <= maxSide) return kept;
-    auto decoded = decodePng(bytes, maxSide);
-    if (decoded) decodedCopies_->keep(bytes, *decoded);
-    return decoded;
+    return decodedCopies_->decoded(bytes, maxSide, [&] { return decodePng(bytes, maxSide); });
 }
 
 void CairoRenderBackend::keepDecodedImagesIn(std::string folder) { decodedCopies_.emplace(std::move(folder)); }

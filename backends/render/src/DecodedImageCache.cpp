@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -35,38 +36,61 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(std::span<const s
 DecodedImageCache::DecodedImageCache(std::string folder, std::uintmax_t limitBytes)
     : folder_(std::move(folder)), limitBytes_(limitBytes) {}
 
-std::optional<std::string> DecodedImageCache::copyPath(std::span<const std::uint8_t> encoded) const {
+std::optional<DecodedImageCache::KeptCopy> DecodedImageCache::copyFor(std::span<const std::uint8_t> encoded,
+                                                                  int maxSide) const {
     const auto size = pngSize(encoded);
     if (!size) return std::nullopt;
     const auto [width, height] = *size;
-    if (std::uint64_t{width} * height * 4u < kMinDecodedBytes) return std::nullopt;
+    // A header may claim any size: only one the decoder would take is looked for.
+    if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSide) ||
+        height > static_cast<std::uint32_t>(maxSide) || std::uint64_t{width} * height * 4u < kMinDecodedBytes) {
+        return std::nullopt;
+    }
     const std::string digest = plat::toLowerHex(
         plat::sha256(std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size())));
     // The size is in the name: the file holds the pixels alone.
-    return plat::joinPath(folder_, "v" + std::to_string(kDecoderVersion) + "-" + digest + "-" + std::to_string(width) +
-                                       "x" + std::to_string(height) + std::string(kSuffix));
+    return KeptCopy{plat::joinPath(folder_, "v" + std::to_string(kDecoderVersion) + "-" + digest + "-" +
+                                            std::to_string(width) + "x" + std::to_string(height) + std::string(kSuffix)),
+                static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::optional<fw::PixelBuffer> DecodedImageCache::find(std::span<const std::uint8_t> encoded) const {
-    const auto path = copyPath(encoded);
-    if (!path) return std::nullopt;
-    const auto size = pngSize(encoded);
-    fw::PixelBuffer pixels(static_cast<int>(size->first), static_cast<int>(size->second));
+std::optional<fw::PixelBuffer> DecodedImageCache::read(const KeptCopy& copy) {
+    // Nothing is allocated for a copy that is not there (every image of a first start).
+    const std::uint64_t bytesWanted = std::uint64_t{static_cast<std::uint32_t>(copy.width)} *
+                                      static_cast<std::uint32_t>(copy.height) * sizeof(std::uint32_t);
+    std::error_code error;
+    if (std::filesystem::file_size(copy.path, error) != bytesWanted || error) return std::nullopt;
+    fw::PixelBuffer pixels(copy.width, copy.height);
     const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(pixels.pixels.data()),
                                         pixels.pixels.size() * sizeof(std::uint32_t));
-    if (!plat::readFileExactly(*path, bytes)) return std::nullopt;
+    if (!plat::readFileExactly(copy.path, bytes)) return std::nullopt;
     return pixels;
 }
 
-void DecodedImageCache::keep(std::span<const std::uint8_t> encoded, const fw::PixelBuffer& decoded) const {
-    const auto path = copyPath(encoded);
-    const auto size = pngSize(encoded);
-    if (!path || decoded.width != static_cast<int>(size->first) || decoded.height != static_cast<int>(size->second)) {
-        return;
-    }
+void DecodedImageCache::write(const KeptCopy& copy, const fw::PixelBuffer& decoded) const {
+    if (decoded.width != copy.width || decoded.height != copy.height) return;
     const std::string contents(reinterpret_cast<const char*>(decoded.pixels.data()),
                                decoded.pixels.size() * sizeof(std::uint32_t));
-    if (plat::writeFileAtomically(*path, contents)) trimToLimit();
+    if (plat::writeFileAtomically(copy.path, contents)) trimToLimit();
+}
+
+std::optional<fw::PixelBuffer> DecodedImageCache::decoded(std::span<const std::uint8_t> encoded, int maxSide,
+                                                          const Decoder& decode) const {
+    const auto copy = copyFor(encoded, maxSide);
+    if (!copy) return decode();
+    if (auto kept = read(*copy)) return kept;
+    auto pixels = decode();
+    if (pixels) write(*copy, *pixels);
+    return pixels;
+}
+
+std::optional<fw::PixelBuffer> DecodedImageCache::find(std::span<const std::uint8_t> encoded, int maxSide) const {
+    const auto copy = copyFor(encoded, maxSide);
+    return copy ? read(*copy) : std::nullopt;
+}
+
+void DecodedImageCache::keep(std::span<const std::uint8_t> encoded, const fw::PixelBuffer& decoded) const {
+    if (const auto copy = copyFor(encoded, std::numeric_limits<int>::max())) write(*copy, decoded);
 }
 
 void DecodedImageCache::trimToLimit() const {

@@ -6,6 +6,8 @@
 // folder is kept under a size limit, the oldest copies going first. A copy that cannot be read or
 // written costs only the decoding it would have saved.
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,17 +24,31 @@ public:
 
     explicit DecodedImageCache(std::string folder, std::uintmax_t limitBytes = kDefaultLimitBytes);
 
+    using Decoder = std::function<std::optional<fw::PixelBuffer>()>;
+
+    // The pixels of the PNG file `encoded`: its kept copy, else what `decode` gives, kept for the
+    // next time. An image too small to keep, or wider or higher than `maxSide`, is only decoded.
+    std::optional<fw::PixelBuffer> decoded(std::span<const std::uint8_t> encoded, int maxSide, const Decoder& decode) const;
     // The decoded pixels of the PNG file `encoded` when a copy is kept; nullopt when none is, or
-    // the image is too small to be kept.
-    std::optional<fw::PixelBuffer> find(std::span<const std::uint8_t> encoded) const;
+    // the image is too small to be kept or wider or higher than `maxSide`.
+    std::optional<fw::PixelBuffer> find(std::span<const std::uint8_t> encoded,
+                                        int maxSide = std::numeric_limits<int>::max()) const;
     // Keeps `decoded`, the pixels of the PNG file `encoded`, unless it is too small.
     void keep(std::span<const std::uint8_t> encoded, const fw::PixelBuffer& decoded) const;
 
     const std::string& folder() const { return folder_; }
 
 private:
-    // The copy's file for `encoded`; nullopt for an image not kept (small, or not a PNG header).
-    std::optional<std::string> copyPath(std::span<const std::uint8_t> encoded) const;
+    // Where the copy of an image is kept, and the image's size by its header.
+    struct KeptCopy {
+        std::string path;
+        int width = 0, height = 0;
+    };
+    // The copy for `encoded`; nullopt for an image not kept (small, larger than `maxSide`, or
+    // without a PNG header).
+    std::optional<KeptCopy> copyFor(std::span<const std::uint8_t> encoded, int maxSide) const;
+    static std::optional<fw::PixelBuffer> read(const KeptCopy& copy);
+    void write(const KeptCopy& copy, const fw::PixelBuffer& decoded) const;
     void trimToLimit() const;
 
     std::string folder_;
