@@ -95,21 +95,10 @@ void KPCharacter::playLook() { play(Motion::Look); }
 void KPCharacter::playRandomSequence() { loopAnimation(Loop::Random); }
 void KPCharacter::playBlinkSequence() { loopAnimation(Loop::Blink); }
 
-void KPCharacter::stopSequence() {
-    for (const std::string& key : pendingCalls_) unschedule(key);
-    pendingCalls_.clear();
-}
+void KPCharacter::stopSequence() { pendingCalls_.cancelAll(*this); }
 
 void KPCharacter::later(double seconds, std::function<void(KPCharacter&)> fn) {
-    // The scheduler runs a node's callback only while the node lives.
-    const std::string key = "character loop#" + std::to_string(++callsMade_);
-    scheduleOnce(
-        [this, key, fn = std::move(fn)] {
-            std::erase(pendingCalls_, key);
-            fn(*this);
-        },
-        seconds, key);
-    pendingCalls_.push_back(key);
+    pendingCalls_.later(*this, seconds, [this, fn = std::move(fn)] { fn(*this); });
 }
 
 void KPCharacter::loopAnimation(Loop loop) {

@@ -151,22 +151,13 @@ void KPYetiNode::playRandomSequence() {
 }
 
 void KPYetiNode::stopSequence() {
-    for (const std::string& key : pendingCalls_) unschedule(key);
-    pendingCalls_.clear();
+    pendingCalls_.cancelAll(*this);
     stopAllActions();
     animationCounter_ = 0;
 }
 
 void KPYetiNode::later(double seconds, void (KPYetiNode::*step)()) {
-    // The scheduler runs a node's callback only while the node lives.
-    const std::string key = "yeti loop#" + std::to_string(++callsMade_);
-    scheduleOnce(
-        [this, key, step] {
-            std::erase(pendingCalls_, key);
-            (this->*step)();
-        },
-        seconds, key);
-    pendingCalls_.push_back(key);
+    pendingCalls_.later(*this, seconds, [this, step] { (this->*step)(); });
 }
 
 void KPYetiNode::loopAnimationRandomly() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fw/Node.h"
+#include "worldart/KPPendingCalls.h"
 
 namespace fw {
 class Sprite;
@@ -85,8 +86,7 @@ private:
     // Per Motion; empty until the motion first plays.
     std::vector<std::shared_ptr<fw::SpriteFrame>> frames_[3];
     bool blinkOnly_ = false;
-    std::vector<std::string> pendingCalls_;  // scheduler keys
-    unsigned callsMade_ = 0;
+    KPPendingCalls pendingCalls_{"character loop"};
     int hatCount_ = 0;
     int animationsStarted_ = 0;
 };

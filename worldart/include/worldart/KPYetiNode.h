@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "worldart/KPPendingCalls.h"
 #include "worldart/KPWorldSprite.h"
 
 namespace zel {
@@ -69,8 +70,7 @@ private:
     std::shared_ptr<fw::Node> rightPupil_, leftPupil_, rightEyebrow_, leftEyebrow_, sunGlasses_;
     std::shared_ptr<fw::Node> leftArm_, leftForeArm_, leftPalm_, rightArm_, rightForeArm_, rightPalm_;
     int animationCounter_ = 0;
-    std::vector<std::string> pendingCalls_;  // scheduler keys
-    unsigned callsMade_ = 0;
+    KPPendingCalls pendingCalls_{"yeti loop"};
 };
 
 }  // namespace zel
