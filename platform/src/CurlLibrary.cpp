@@ -38,6 +38,8 @@ Loaded load() {
         loaded.error = library.error();
         return loaded;
     }
+    // Called on the HTTP worker's thread: libcurl 7.84 and later make its global set-up thread-safe
+    // (the build asks for 7.85 or later).
     if (const CURLcode result = globalInit(CURL_GLOBAL_DEFAULT); result != CURLE_OK) {
         loaded.error = kLibCurl + std::string(" cannot start: ") + f.easyStrerror(result);
     }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -71,7 +72,9 @@ std::string openGlRendererName(SDL_Renderer* renderer) {
 std::optional<AcceleratedRenderer> probeAcceleratedRenderer() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return std::nullopt;  // the child would share our display
     int ends[2];
-    if (pipe(ends) != 0) return std::nullopt;
+    // Close-on-exec: a program another thread starts meanwhile must not hold the write end, or the
+    // answer's end would wait for it.
+    if (pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
