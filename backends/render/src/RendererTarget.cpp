@@ -7,16 +7,24 @@
 
 namespace render {
 
+namespace {
+
+// SDL's software renderer (also a renderer that cannot say what it is) modulates colours pixel by
+// pixel in a slow generic blitter.
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
 RendererTarget::RendererTarget(SDL_Renderer* renderer, int pixelsWide, int pixelsHigh, SDL_Surface* drawnInto)
     : renderer_(renderer),
       width_(pixelsWide),
       height_(pixelsHigh),
+      software_(isSoftwareRenderer(renderer)),
       drawnInto_(drawnInto),
-      store_(std::make_unique<TextureStore>(renderer)) {
-    SDL_RendererInfo info{};
-    // SDL's software renderer modulates colours pixel by pixel in a slow generic blitter.
-    software_ = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+      store_(std::make_unique<TextureStore>(renderer, software_)) {}
 
 RendererTarget::~RendererTarget() = default;
 

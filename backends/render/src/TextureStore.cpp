@@ -62,13 +62,11 @@ bool streamingTexturesReadBack(SDL_Renderer* renderer) {
 
 }  // namespace
 
-TextureStore::TextureStore(SDL_Renderer* renderer)
+TextureStore::TextureStore(SDL_Renderer* renderer, bool software)
     : renderer_(renderer),
       readsBack_(renderer != nullptr && streamingTexturesReadBack(renderer)),
-      spritePictures_(renderer) {
-    SDL_RendererInfo info{};
-    software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+      software_(software),
+      spritePictures_(renderer) {}
 
 template <typename Copies, typename Key>
 void TextureStore::replaceFadedCopy(Copies& copies,

@@ -47,7 +47,8 @@ public:
     static constexpr std::uint64_t kKeepFrames = 120;
     static constexpr std::size_t kMaxComposites = 16;
 
-    explicit TextureStore(SDL_Renderer* renderer);
+    // `software`: SDL's software renderer, as the target that owns the store tells it.
+    TextureStore(SDL_Renderer* renderer, bool software);
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
