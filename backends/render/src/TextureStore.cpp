@@ -207,11 +207,22 @@ TextureStore::PlainEntry& TextureStore::held(const fw::Texture& texture) {
 
 SDL_Texture* TextureStore::plain(const fw::Texture& texture) { return held(texture).texture.get(); }
 
+bool TextureStore::drawsInParts(const fw::Texture& texture, int w, int h) const {
+    if (!software_ || !readsBack_ || texture.holdsPixels() || !texture.readsRegions()) return false;
+    if (w >= texture.pixelsWide() && h >= texture.pixelsHigh()) return false;
+    const auto kept = plain_.find(texture.id());
+    return kept == plain_.end() || !kept->second.texture;
+}
+
 fw::PixelBuffer TextureStore::region(const fw::Texture& texture, int x, int y, int w, int h) {
-    fw::PixelBuffer out(w, h);
     const auto kept = plain_.find(texture.id());
     const bool readBack = !texture.holdsPixels() && kept != plain_.end() && kept->second.keepsPixels &&
                           kept->second.texture && kept->second.generation == texture.generation();
+    // An image not read yet (or let go of) that can read a part on its own stays unread.
+    if (!readBack && !texture.holdsPixels()) {
+        if (auto part = texture.readRegion(x, y, w, h)) return std::move(*part);
+    }
+    fw::PixelBuffer out(w, h);
     if (!readBack) {
         const fw::PixelBuffer& pixels = texture.pixels();
         for (int row = 0; row < h; ++row) {

@@ -60,9 +60,15 @@ public:
 
     // The texture's pixels in the renderer (nullptr when the renderer refuses, logged).
     SDL_Texture* plain(const fw::Texture& texture);
+    // Whether a w x h region of the texture is drawn from a copy of that region alone (tinted()
+    // untinted), not from the whole image: on the software renderer, while the texture's pixels
+    // are unread and it reads regions on its own (a sprite sheet of which a frame shows one
+    // cell); once it is uploaded whole, or drawn whole, it is drawn from the whole.
+    bool drawsInParts(const fw::Texture& texture, int w, int h) const;
     // The region x, y, w, h (inside the texture) of the texture's pixels, premultiplied, read
     // back from the renderer's copy when the texture let go of its own (a texture drawn only
-    // through derived copies is never uploaded and keeps its pixels).
+    // through derived copies is never uploaded and keeps its pixels), or read on its own when
+    // the texture's pixels are unread.
     fw::PixelBuffer region(const fw::Texture& texture, int x, int y, int w, int h);
     // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB)
     // and its alpha by `opacity`. A copy with an opacity below 255 is made only once the same one
