@@ -155,6 +155,33 @@ SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, i
     return texture;
 }
 
+std::vector<std::uint32_t> TextureStore::straightOf(const fw::Texture& texture, int x, int y, int w, int h,
+                                                    std::uint32_t tint, std::uint8_t opacity) {
+    if (texture.holdsPixels()) return straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
+    return straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
+}
+
+SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                                         std::uint8_t opacity) {
+    const bool inPlace = software_ && readsBack_;  // upload()'s streaming texture, written where it lies
+    if (!inPlace || !texture.holdsPixels()) {
+        const auto straight = straightOf(texture, x, y, w, h, tint, opacity);
+        return upload(straight.data(), w, h);
+    }
+    SdlTexturePtr made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    void* out = nullptr;
+    int pitch = 0;
+    if (!made || SDL_LockTexture(made.get(), nullptr, &out, &pitch) != 0) {
+        logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    writeStraightRegion(texture.pixels(), x, y, w, h, tint, opacity, static_cast<std::uint32_t*>(out), pitch / 4);
+    SDL_UnlockTexture(made.get());
+    SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
+    return made;
+}
+
 // A copy that holds its texture's only pixels stays while the texture lives, and goes as soon as
 // it is gone (a purge of the caches frees the image); other copies go when unused for long.
 void TextureStore::evictPlain() {
@@ -262,8 +289,7 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
     }
     if (!entry.texture || entry.generation != texture.generation()) {
         if (entry.texture) beforeHeldTextureChanges();
-        const auto straight = straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
-        entry.texture = upload(straight.data(), w, h);
+        entry.texture = uploadRegion(texture, x, y, w, h, tint, opacity);
         entry.generation = texture.generation();
         entry.lastFrame = frame_;
         if (opacity != 255) replaceFadedCopy(tinted_, fadedTinted_, it->first);
@@ -279,7 +305,11 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
         const bool inside =
             x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= texture.pixelsWide() && y + h <= texture.pixelsHigh();
         entry.coverage = unknownCoverage(w, h);
-        if (inside) {
+        if (inside && texture.holdsPixels()) {
+            // Looked at where it is: a copy of a full-window region is fresh memory for nothing.
+            const fw::PixelBuffer& pixels = texture.pixels();
+            entry.coverage = coverageOf(pixels.pixels.data(), pixels.width, x, y, w, h);
+        } else if (inside) {
             const fw::PixelBuffer part = region(texture, x, y, w, h);
             entry.coverage = coverageOf(part.pixels.data(), w, 0, 0, w, h);
         }
@@ -302,7 +332,7 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
         entry.asked = 0;
     }
     if (!entry.texture && (++entry.asked >= 2 || now)) {
-        const auto straight = straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
+        const auto straight = straightOf(texture, x, y, w, h, tint, opacity);
         entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
         entry.generation = texture.generation();
         const Scaled made{entry.texture.get(), entry.coverage};

@@ -166,6 +166,15 @@ private:
     };
 
     SdlTexturePtr upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes = 0) const;
+    // The region of the texture, straight, tinted and faded (straightRegion()), taken from the
+    // texture's pixels where it holds them.
+    std::vector<std::uint32_t> straightOf(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                                          std::uint8_t opacity);
+    // The region of the texture, tinted and faded as straightRegion() makes it, uploaded as
+    // upload() does; written straight into the new texture from the texture's pixels where it can
+    // (no copies of a full-window image on the way).
+    SdlTexturePtr uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                               std::uint8_t opacity);
     // A streaming texture of the image, straight, that can be read back (see region()).
     SdlTexturePtr uploadReadable(const fw::PixelBuffer& image) const;
     // The texture's entry in plain_, uploaded and taking over its pixels where it can.
