@@ -125,10 +125,11 @@ TEST(UnreadImagePixelTest, AnUnreadImageIsReadWholeOnceWhenAPartCannotServe) {
         const char* name;
         fw::Rect source;
         bool partsRead;
+        int partsAsked;
     };
     const std::vector<Case> cases = {
-        {"drawn whole", fw::Rect(0, 0, kSheetWide, kSheetHigh), true},
-        {"a cell, its part unreadable", kCell, false},
+        {"drawn whole", fw::Rect(0, 0, kSheetWide, kSheetHigh), true, 0},
+        {"a cell, its part unreadable", kCell, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +139,7 @@ TEST(UnreadImagePixelTest, AnUnreadImageIsReadWholeOnceWhenAPartCannotServe) {
         const fw::PixelBuffer expected = drawn(*fw::Texture::create(sheet(), 1.0f, "sheet"), placement);
         EXPECT_EQ(pixelsApart(drawn(*unread, placement), expected, 0), 0);
         EXPECT_EQ(reads->whole, 1);
+        EXPECT_EQ(reads->parts, c.partsAsked) << "nothing read twice";
         EXPECT_EQ(unread->pixels().pixels, sheet().pixels) << "and it gives its pixels when asked";
     }
 }

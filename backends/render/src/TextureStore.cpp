@@ -241,6 +241,12 @@ bool TextureStore::drawsInParts(const fw::Texture& texture, int w, int h) const 
     return kept == plain_.end() || !kept->second.texture;
 }
 
+bool TextureStore::readsWholeForUpload(const fw::Texture& texture, int w, int h) const {
+    if (texture.holdsPixels() || !texture.readsRegions() || drawsInParts(texture, w, h)) return false;
+    const auto kept = plain_.find(texture.id());
+    return kept == plain_.end() || !kept->second.texture;
+}
+
 fw::PixelBuffer TextureStore::region(const fw::Texture& texture, int x, int y, int w, int h) {
     const auto kept = plain_.find(texture.id());
     const bool readBack = !texture.holdsPixels() && kept != plain_.end() && kept->second.keepsPixels &&
@@ -305,8 +311,9 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
         const bool inside =
             x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= texture.pixelsWide() && y + h <= texture.pixelsHigh();
         entry.coverage = unknownCoverage(w, h);
-        if (inside && texture.holdsPixels()) {
+        if (inside && (texture.holdsPixels() || readsWholeForUpload(texture, w, h))) {
             // Looked at where it is: a copy of a full-window region is fresh memory for nothing.
+            // An unread image drawn whole is read whole here, once, for its upload too.
             const fw::PixelBuffer& pixels = texture.pixels();
             entry.coverage = coverageOf(pixels.pixels.data(), pixels.width, x, y, w, h);
         } else if (inside) {

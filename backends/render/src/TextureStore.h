@@ -65,6 +65,9 @@ public:
     // are unread and it reads regions on its own (a sprite sheet of which a frame shows one
     // cell); once it is uploaded whole, or drawn whole, it is drawn from the whole.
     bool drawsInParts(const fw::Texture& texture, int w, int h) const;
+    // Whether an unread texture of which a w x h region is drawn will be read whole for its
+    // upload (not drawn in parts, no copy held yet), so reading it whole now reads it once.
+    bool readsWholeForUpload(const fw::Texture& texture, int w, int h) const;
     // The region x, y, w, h (inside the texture) of the texture's pixels, premultiplied, read
     // back from the renderer's copy when the texture let go of its own (a texture drawn only
     // through derived copies is never uploaded and keeps its pixels), or read on its own when
