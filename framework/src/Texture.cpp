@@ -1,5 +1,6 @@
 #include "fw/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/Log.h"
@@ -30,7 +31,8 @@ Texture::Texture(const Texture& other)
       contentScale_(other.contentScale_),
       key_(other.key_),
       id_(nextTextureId()),
-      source_(other.source_) {}
+      source_(other.source_),
+      regionSource_(other.regionSource_) {}
 
 Texture& Texture::operator=(const Texture& other) {
     if (this != &other) {
@@ -40,16 +42,28 @@ Texture& Texture::operator=(const Texture& other) {
         contentScale_ = other.contentScale_;
         key_ = other.key_;
         source_ = other.source_;
+        regionSource_ = other.regionSource_;
         released_ = false;
         ++generation_;
     }
     return *this;
 }
 
+std::shared_ptr<Texture> Texture::createUnread(int width, int height, float contentScale, std::string key,
+                                               PixelSource whole, RegionSource part) {
+    auto texture = create(PixelBuffer(), contentScale, std::move(key));
+    texture->width_ = std::max(width, 0);
+    texture->height_ = std::max(height, 0);
+    texture->source_ = std::move(whole);
+    texture->regionSource_ = std::move(part);
+    texture->released_ = true;
+    return texture;
+}
+
 const PixelBuffer& Texture::pixels() const {
     if (!released_) return pixels_;
     released_ = false;
-    auto again = source_();
+    auto again = source_ ? source_() : std::nullopt;
     if (again && again->width == width_ && again->height == height_) {
         pixels_ = std::move(*again);
     } else {
@@ -59,11 +73,20 @@ const PixelBuffer& Texture::pixels() const {
     return pixels_;
 }
 
+std::optional<PixelBuffer> Texture::readRegion(int x, int y, int w, int h) const {
+    if (!released_ || !regionSource_) return std::nullopt;
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > width_ - w || y > height_ - h) return std::nullopt;
+    auto part = regionSource_(x, y, w, h);
+    if (!part || part->width != w || part->height != h) return std::nullopt;
+    return part;
+}
+
 void Texture::replacePixels(PixelBuffer pixels) {
     pixels_ = std::move(pixels);
     width_ = pixels_.width;
     height_ = pixels_.height;
     source_ = nullptr;
+    regionSource_ = nullptr;
     released_ = false;
     ++generation_;
 }

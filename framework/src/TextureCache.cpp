@@ -98,7 +98,9 @@ std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, 
         plat::logError("textures: image \"{}\" cannot be read; showing a placeholder", where.path);
         return placeholder(key, wide, high, placeholderScale);
     }
-    if (auto texture = decode(key, where.path, *bytes, where.contentScale)) {
+    auto texture = unread(key, where, *bytes);
+    if (!texture) texture = decode(key, where.path, *bytes, where.contentScale);
+    if (texture) {
         texture->setPixelSource(fileSource(where));
         decodedFiles_[fileKey] = texture;
         return texture;
@@ -119,6 +121,16 @@ std::shared_ptr<Texture> TextureCache::decode(const std::string& key, const std:
         return nullptr;
     }
     return addTexture(key, Texture::create(std::move(*pixels), contentScale, key));
+}
+
+std::shared_ptr<Texture> TextureCache::unread(const std::string& key, const ResolvedResource& where,
+                                              const std::string& bytes) {
+    if (!hasRenderBackend()) return nullptr;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    auto kept = renderBackend().keptPixels(std::span<const std::uint8_t>(data, bytes.size()));
+    if (!kept || kept->width <= 0 || kept->height <= 0 || !kept->region) return nullptr;
+    return addTexture(key, Texture::createUnread(kept->width, kept->height, where.contentScale, key, fileSource(where),
+                                                 std::move(kept->region)));
 }
 
 std::shared_ptr<Texture> TextureCache::placeholder(const std::string& key, int wide, int high, float contentScale) {

@@ -424,7 +424,24 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
     return contents;
 }
 
-bool readFileExactly(const std::string& path, std::span<std::uint8_t> out) {
+namespace {
+
+// Reads `out.size()` bytes at `offset` of the open file; why not, or empty when all came.
+std::string readAt(int fd, std::uint64_t offset, std::span<std::uint8_t> out) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errnoText(errno);
+        if (got == 0) return "it ended early";
+        done += static_cast<std::size_t>(got);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool readFileParts(const std::string& path, std::uint64_t fileBytes, std::span<const FilePart> parts) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT) logError("Cannot open {}: {}", path, errnoText(errno));
@@ -438,19 +455,22 @@ bool readFileExactly(const std::string& path, std::span<std::uint8_t> out) {
     struct stat info{};
     if (::fstat(fd, &info) != 0) return refuse(errnoText(errno));
     if (!S_ISREG(info.st_mode)) return refuse("it is not a regular file");
-    if (static_cast<std::uint64_t>(info.st_size) != out.size()) {
-        return refuse(format("it holds {} bytes, not the {} expected", info.st_size, out.size()));
+    if (static_cast<std::uint64_t>(info.st_size) != fileBytes) {
+        return refuse(format("it holds {} bytes, not the {} expected", info.st_size, fileBytes));
     }
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return refuse(errnoText(errno));
-        if (got == 0) return refuse("it ended early");
-        done += static_cast<std::size_t>(got);
+    for (const FilePart& part : parts) {
+        if (part.offset > fileBytes || part.out.size() > fileBytes - part.offset) {
+            return refuse(format("{} bytes at {} lie beyond its end", part.out.size(), part.offset));
+        }
+        if (const std::string why = readAt(fd, part.offset, part.out); !why.empty()) return refuse(why);
     }
     ::close(fd);
     return true;
+}
+
+bool readFileExactly(const std::string& path, std::span<std::uint8_t> out) {
+    const FilePart whole{0, out};
+    return readFileParts(path, out.size(), std::span<const FilePart>(&whole, 1));
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode,

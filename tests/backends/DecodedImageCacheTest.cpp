@@ -128,4 +128,40 @@ TEST_F(DecodedImageCacheTest, TheOldestCopiesGoWhenTheFolderOutgrowsItsLimit) {
     EXPECT_TRUE(cache.find(files[2]));
 }
 
+// A kept copy can be read a part at a time (a cell of a sprite sheet): each part the decoded
+// pixels there, a part outside the image none, and a copy gone since gives none (the image is
+// then decoded again by whoever asks for it whole).
+TEST_F(DecodedImageCacheTest, AKeptCopyGivesItsSizeAndAnyPartOfItsPixels) {
+    const render::DecodedImageCache cache(folder.path());
+    const auto file = png(600, 5);
+    const auto decoded = backend.decodeImage(file);
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(cache.kept(file)) << "nothing kept yet";
+    cache.keep(file, *decoded);
+    const auto kept = cache.kept(file);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->width, 600);
+    EXPECT_EQ(kept->height, 600);
+    struct Part {
+        int x, y, w, h;
+    };
+    for (const Part& part : {Part{0, 0, 600, 600}, Part{4, 4, 140, 192}, Part{599, 0, 1, 600}, Part{0, 599, 600, 1}}) {
+        SCOPED_TRACE(testing::Message() << part.x << "," << part.y << " " << part.w << "x" << part.h);
+        const auto pixels = kept->region(part.x, part.y, part.w, part.h);
+        ASSERT_TRUE(pixels);
+        ASSERT_EQ(pixels->width, part.w);
+        ASSERT_EQ(pixels->height, part.h);
+        for (int y = 0; y < part.h; ++y) {
+            for (int x = 0; x < part.w; ++x) ASSERT_EQ(pixels->at(x, y), decoded->at(part.x + x, part.y + y));
+        }
+    }
+    for (const Part& outside : {Part{-1, 0, 10, 10}, Part{590, 0, 11, 10}, Part{0, 595, 10, 6}, Part{0, 0, 0, 5}}) {
+        EXPECT_FALSE(kept->region(outside.x, outside.y, outside.w, outside.h));
+    }
+    EXPECT_FALSE(cache.kept(file, 599)) << "larger than the decoder takes";
+    std::filesystem::remove(copiesIn(folder.path()).front());
+    EXPECT_FALSE(kept->region(0, 0, 10, 10));
+    EXPECT_FALSE(cache.kept(file));
+}
+
 }  // namespace

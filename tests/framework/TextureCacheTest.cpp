@@ -173,4 +173,32 @@ TEST_F(TextureCacheTest, AnImageDrawnIsHeldByTheRendererAloneAndReadAgainFromIts
     EXPECT_EQ(texture->pixels().pixels, fw::PixelBuffer(4, 4).pixels);
 }
 
+// The windowed game keeps the decoded pixels of large images and reads them back at the next
+// start: such an image is not read when it is asked for, only when drawn, and a cell of it (a
+// frame of a sprite sheet) is read alone. Asked for its pixels, it reads them whole.
+TEST_F(TextureCacheTest, AnImageKeptDecodedIsReadOnlyAsFarAsItIsDrawn) {
+    constexpr int kSide = 600;  // decoded, over the size worth keeping
+    fw::PixelBuffer picture(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) picture.at(x, y) = 0xFF000000u | static_cast<std::uint32_t>(x * 131 + y * 7);
+    }
+    writePng("sheet.png", picture);
+    const plat::ScratchFolder kept{"fw-kept"};
+    static_cast<render::CairoRenderBackend&>(fw::renderBackend()).keepDecodedImagesIn(kept.path());
+    const fw::PixelBuffer decoded = TextureCache::shared().addImage("sheet.png")->pixels();  // decoded and kept
+    ASSERT_EQ(decoded.pixels, picture.pixels);
+    clearCaches();
+
+    const auto texture = TextureCache::shared().addImage("sheet.png");
+    EXPECT_FALSE(texture->holdsPixels()) << "not read when asked for";
+    EXPECT_EQ(texture->contentSize(), fw::Size(kSide, kSide));
+    auto cell = fw::Sprite::createWithTexture(texture, fw::Rect(100, 120, 40, 30));
+    cell->setAnchorPoint({0, 0});
+    const fw::PixelBuffer shown = fwtest::renderTree(*cell, 40, 30);
+    EXPECT_EQ(shown.at(0, 0), picture.at(100, 120));
+    EXPECT_EQ(shown.at(39, 29), picture.at(139, 149));
+    EXPECT_FALSE(texture->holdsPixels()) << "a cell is read alone";
+    EXPECT_EQ(texture->pixels().pixels, picture.pixels) << "read whole when asked for";
+}
+
 }  // namespace

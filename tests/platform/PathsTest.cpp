@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +105,42 @@ TEST_F(PathsTest, AFileOfAKnownSizeIsReadWholeOrNotAtAll) {
             EXPECT_EQ(std::string(out.begin(), out.end()), "12345678");
         }
     }
+}
+
+// Parts of a file of a known size (rows of a picture kept as raw pixels): each read from its
+// offset; a file of another size, or a part beyond its end, gives none.
+TEST_F(PathsTest, PartsOfAFileOfAKnownSizeAreReadFromTheirOffsets) {
+    ASSERT_TRUE(plat::writeFileAtomically(file, "0123456789"));
+    std::string first(3, ' '), second(2, ' ');
+    const auto span = [](std::string& text) {
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+    };
+    const std::vector<plat::FilePart> parts{{7, span(first)}, {1, span(second)}};
+    EXPECT_TRUE(plat::readFileParts(file, 10, parts));
+    EXPECT_EQ(first, "789");
+    EXPECT_EQ(second, "12");
+
+    struct Case {
+        const char* name;
+        std::uint64_t fileBytes;
+        std::uint64_t offset;
+        bool logged;
+    };
+    const Case refused[] = {
+        {"the file of another size", 11, 0, true},
+        {"a part running past the end", 10, 8, true},
+        {"a part starting past the end", 10, 12, true},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        plat::LogCapture log;
+        const std::vector<plat::FilePart> part{{c.offset, span(first)}};
+        EXPECT_FALSE(plat::readFileParts(file, c.fileBytes, part));
+        EXPECT_EQ(!log.lines().empty(), c.logged);
+    }
+    plat::LogCapture log;
+    EXPECT_FALSE(plat::readFileParts(plat::joinPath(dir, "none"), 10, parts));
+    EXPECT_TRUE(log.lines().empty()) << "a missing file is no error";
 }
 
 TEST_F(PathsTest, FailedWriteAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {

@@ -27,6 +27,11 @@ std::optional<fw::PixelBuffer> CairoRenderBackend::decodeImage(std::span<const s
     return decodedCopies_->decoded(bytes, maxSide, [&] { return decodePng(bytes, maxSide); });
 }
 
+std::optional<fw::KeptPixels> CairoRenderBackend::keptPixels(std::span<const std::uint8_t> bytes, int maxSide) {
+    if (!decodedCopies_ || looksLikeJpeg(bytes)) return std::nullopt;
+    return decodedCopies_->kept(bytes, maxSide);
+}
+
 void CairoRenderBackend::keepDecodedImagesIn(std::string folder) { decodedCopies_.emplace(std::move(folder)); }
 
 std::vector<std::uint8_t> CairoRenderBackend::encodePng(const fw::PixelBuffer& image) { return render::encodePng(image); }

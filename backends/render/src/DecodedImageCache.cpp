@@ -54,16 +54,34 @@ std::optional<DecodedImageCache::KeptCopy> DecodedImageCache::copyFor(std::span<
                 static_cast<int>(width), static_cast<int>(height)};
 }
 
+std::uint64_t DecodedImageCache::bytesOf(const KeptCopy& copy) {
+    return std::uint64_t{static_cast<std::uint32_t>(copy.width)} * static_cast<std::uint32_t>(copy.height) *
+           sizeof(std::uint32_t);
+}
+
 std::optional<fw::PixelBuffer> DecodedImageCache::read(const KeptCopy& copy) {
     // Nothing is allocated for a copy that is not there (every image of a first start).
-    const std::uint64_t bytesWanted = std::uint64_t{static_cast<std::uint32_t>(copy.width)} *
-                                      static_cast<std::uint32_t>(copy.height) * sizeof(std::uint32_t);
     std::error_code error;
-    if (std::filesystem::file_size(copy.path, error) != bytesWanted || error) return std::nullopt;
+    if (std::filesystem::file_size(copy.path, error) != bytesOf(copy) || error) return std::nullopt;
     fw::PixelBuffer pixels(copy.width, copy.height);
     const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(pixels.pixels.data()),
                                         pixels.pixels.size() * sizeof(std::uint32_t));
     if (!plat::readFileExactly(copy.path, bytes)) return std::nullopt;
+    return pixels;
+}
+
+std::optional<fw::PixelBuffer> DecodedImageCache::readRegion(const KeptCopy& copy, int x, int y, int w, int h) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > copy.width - w || y > copy.height - h) return std::nullopt;
+    fw::PixelBuffer pixels(w, h);
+    std::vector<plat::FilePart> rows(static_cast<std::size_t>(h));
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
+    for (int row = 0; row < h; ++row) {
+        const std::uint64_t first = static_cast<std::uint64_t>(y + row) * static_cast<std::uint64_t>(copy.width) +
+                                    static_cast<std::uint64_t>(x);
+        auto* out = reinterpret_cast<std::uint8_t*>(&pixels.at(0, row));
+        rows[static_cast<std::size_t>(row)] = {first * sizeof(std::uint32_t), std::span<std::uint8_t>(out, rowBytes)};
+    }
+    if (!plat::readFileParts(copy.path, bytesOf(copy), rows)) return std::nullopt;
     return pixels;
 }
 
@@ -87,6 +105,14 @@ std::optional<fw::PixelBuffer> DecodedImageCache::decoded(std::span<const std::u
 std::optional<fw::PixelBuffer> DecodedImageCache::find(std::span<const std::uint8_t> encoded, int maxSide) const {
     const auto copy = copyFor(encoded, maxSide);
     return copy ? read(*copy) : std::nullopt;
+}
+
+std::optional<fw::KeptPixels> DecodedImageCache::kept(std::span<const std::uint8_t> encoded, int maxSide) const {
+    const auto copy = copyFor(encoded, maxSide);
+    std::error_code error;
+    if (!copy || std::filesystem::file_size(copy->path, error) != bytesOf(*copy) || error) return std::nullopt;
+    return fw::KeptPixels{copy->width, copy->height,
+                          [copy = *copy](int x, int y, int w, int h) { return readRegion(copy, x, y, w, h); }};
 }
 
 void DecodedImageCache::keep(std::span<const std::uint8_t> encoded, const fw::PixelBuffer& decoded) const {

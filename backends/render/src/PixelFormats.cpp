@@ -34,19 +34,24 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
 std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
                                           std::uint32_t tint, std::uint8_t opacity) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    writeStraightRegion(image, x, y, w, h, tint, opacity, out.data(), w);
+    return out;
+}
+
+void writeStraightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h, std::uint32_t tint,
+                         std::uint8_t opacity, std::uint32_t* out, int pitchWords) {
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
-    std::size_t i = 0;
     for (int row = 0; row < h; ++row) {
-        for (int col = 0; col < w; ++col, ++i) {
+        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
+        for (int col = 0; col < w; ++col) {
             std::uint32_t p = image.at(x + col, y + row);
             if (tinted) p = tintedPixel(p, tint);
             p = unpremultiplied(p);
             // As SDL's alpha modulation: the product divided by 255, rounded down.
             if (opacity != 255) p = ((((p >> 24) * opacity) / 255u) << 24) | (p & 0xFFFFFFu);
-            out[i] = p;
+            line[col] = p;
         }
     }
-    return out;
 }
 
 }  // namespace render

@@ -22,5 +22,9 @@ std::uint32_t premultiplied(std::uint32_t pixel);
 // modulation does it. Rows w words long.
 std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
                                           std::uint32_t tint = 0xFFFFFFu, std::uint8_t opacity = 255);
+// The same written into `out`, rows `pitchWords` apart (a locked texture's pixels: no copy in
+// between).
+void writeStraightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h, std::uint32_t tint,
+                         std::uint8_t opacity, std::uint32_t* out, int pitchWords);
 
 }  // namespace render

@@ -462,10 +462,17 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
             return;
         }
     }
-    SDL_Texture* whole = store_.plain(texture);
-    if (whole == nullptr) return;
     const SDL_Color modulation{static_cast<Uint8>(tinted >> 16), static_cast<Uint8>((tinted >> 8) & 0xFFu),
                                static_cast<Uint8>(tinted & 0xFFu), opacity};
+    if (store_.drawsInParts(texture, w, h)) {
+        // The region alone, as a tinted copy is drawn: the rest of the image stays unread.
+        if (SDL_Texture* part = store_.tinted(texture, x0, y0, w, h, kUntinted)) {
+            copyTexture(part, {0, 0, w, h}, w, h, imageToPixels, modulation, additive, faded(opacity));
+        }
+        return;
+    }
+    SDL_Texture* whole = store_.plain(texture);
+    if (whole == nullptr) return;
     copyTexture(whole, {x0, y0, w, h}, texture.pixelsWide(), texture.pixelsHigh(), imageToPixels, modulation, additive,
                 faded(opacity));
 }

@@ -155,6 +155,33 @@ SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, i
     return texture;
 }
 
+std::vector<std::uint32_t> TextureStore::straightOf(const fw::Texture& texture, int x, int y, int w, int h,
+                                                    std::uint32_t tint, std::uint8_t opacity) {
+    if (texture.holdsPixels()) return straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
+    return straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
+}
+
+SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                                         std::uint8_t opacity) {
+    const bool inPlace = software_ && readsBack_;  // upload()'s streaming texture, written where it lies
+    if (!inPlace || !texture.holdsPixels()) {
+        const auto straight = straightOf(texture, x, y, w, h, tint, opacity);
+        return upload(straight.data(), w, h);
+    }
+    SdlTexturePtr made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    void* out = nullptr;
+    int pitch = 0;
+    if (!made || SDL_LockTexture(made.get(), nullptr, &out, &pitch) != 0) {
+        logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    writeStraightRegion(texture.pixels(), x, y, w, h, tint, opacity, static_cast<std::uint32_t*>(out), pitch / 4);
+    SDL_UnlockTexture(made.get());
+    SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
+    return made;
+}
+
 // A copy that holds its texture's only pixels stays while the texture lives, and goes as soon as
 // it is gone (a purge of the caches frees the image); other copies go when unused for long.
 void TextureStore::evictPlain() {
@@ -207,11 +234,28 @@ TextureStore::PlainEntry& TextureStore::held(const fw::Texture& texture) {
 
 SDL_Texture* TextureStore::plain(const fw::Texture& texture) { return held(texture).texture.get(); }
 
+bool TextureStore::drawsInParts(const fw::Texture& texture, int w, int h) const {
+    if (!software_ || !readsBack_ || texture.holdsPixels() || !texture.readsRegions()) return false;
+    if (w >= texture.pixelsWide() && h >= texture.pixelsHigh()) return false;
+    const auto kept = plain_.find(texture.id());
+    return kept == plain_.end() || !kept->second.texture;
+}
+
+bool TextureStore::readsWholeForUpload(const fw::Texture& texture, int w, int h) const {
+    if (texture.holdsPixels() || !texture.readsRegions() || drawsInParts(texture, w, h)) return false;
+    const auto kept = plain_.find(texture.id());
+    return kept == plain_.end() || !kept->second.texture;
+}
+
 fw::PixelBuffer TextureStore::region(const fw::Texture& texture, int x, int y, int w, int h) {
-    fw::PixelBuffer out(w, h);
     const auto kept = plain_.find(texture.id());
     const bool readBack = !texture.holdsPixels() && kept != plain_.end() && kept->second.keepsPixels &&
                           kept->second.texture && kept->second.generation == texture.generation();
+    // An image not read yet (or let go of) that can read a part on its own stays unread.
+    if (!readBack && !texture.holdsPixels()) {
+        if (auto part = texture.readRegion(x, y, w, h)) return std::move(*part);
+    }
+    fw::PixelBuffer out(w, h);
     if (!readBack) {
         const fw::PixelBuffer& pixels = texture.pixels();
         for (int row = 0; row < h; ++row) {
@@ -251,8 +295,7 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
     }
     if (!entry.texture || entry.generation != texture.generation()) {
         if (entry.texture) beforeHeldTextureChanges();
-        const auto straight = straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
-        entry.texture = upload(straight.data(), w, h);
+        entry.texture = uploadRegion(texture, x, y, w, h, tint, opacity);
         entry.generation = texture.generation();
         entry.lastFrame = frame_;
         if (opacity != 255) replaceFadedCopy(tinted_, fadedTinted_, it->first);
@@ -268,7 +311,12 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
         const bool inside =
             x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= texture.pixelsWide() && y + h <= texture.pixelsHigh();
         entry.coverage = unknownCoverage(w, h);
-        if (inside) {
+        if (inside && (texture.holdsPixels() || readsWholeForUpload(texture, w, h))) {
+            // Looked at where it is: a copy of a full-window region is fresh memory for nothing.
+            // An unread image drawn whole is read whole here, once, for its upload too.
+            const fw::PixelBuffer& pixels = texture.pixels();
+            entry.coverage = coverageOf(pixels.pixels.data(), pixels.width, x, y, w, h);
+        } else if (inside) {
             const fw::PixelBuffer part = region(texture, x, y, w, h);
             entry.coverage = coverageOf(part.pixels.data(), w, 0, 0, w, h);
         }
@@ -291,7 +339,7 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
         entry.asked = 0;
     }
     if (!entry.texture && (++entry.asked >= 2 || now)) {
-        const auto straight = straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
+        const auto straight = straightOf(texture, x, y, w, h, tint, opacity);
         entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
         entry.generation = texture.generation();
         const Scaled made{entry.texture.get(), entry.coverage};

@@ -60,9 +60,18 @@ public:
 
     // The texture's pixels in the renderer (nullptr when the renderer refuses, logged).
     SDL_Texture* plain(const fw::Texture& texture);
+    // Whether a w x h region of the texture is drawn from a copy of that region alone (tinted()
+    // untinted), not from the whole image: on the software renderer, while the texture's pixels
+    // are unread and it reads regions on its own (a sprite sheet of which a frame shows one
+    // cell); once it is uploaded whole, or drawn whole, it is drawn from the whole.
+    bool drawsInParts(const fw::Texture& texture, int w, int h) const;
+    // Whether an unread texture of which a w x h region is drawn will be read whole for its
+    // upload (not drawn in parts, no copy held yet), so reading it whole now reads it once.
+    bool readsWholeForUpload(const fw::Texture& texture, int w, int h) const;
     // The region x, y, w, h (inside the texture) of the texture's pixels, premultiplied, read
     // back from the renderer's copy when the texture let go of its own (a texture drawn only
-    // through derived copies is never uploaded and keeps its pixels).
+    // through derived copies is never uploaded and keeps its pixels), or read on its own when
+    // the texture's pixels are unread.
     fw::PixelBuffer region(const fw::Texture& texture, int x, int y, int w, int h);
     // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB)
     // and its alpha by `opacity`. A copy with an opacity below 255 is made only once the same one
@@ -160,6 +169,15 @@ private:
     };
 
     SdlTexturePtr upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes = 0) const;
+    // The region of the texture, straight, tinted and faded (straightRegion()), taken from the
+    // texture's pixels where it holds them.
+    std::vector<std::uint32_t> straightOf(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                                          std::uint8_t opacity);
+    // The region of the texture, tinted and faded as straightRegion() makes it, uploaded as
+    // upload() does; written straight into the new texture from the texture's pixels where it can
+    // (no copies of a full-window image on the way).
+    SdlTexturePtr uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                               std::uint8_t opacity);
     // A streaming texture of the image, straight, that can be read back (see region()).
     SdlTexturePtr uploadReadable(const fw::PixelBuffer& image) const;
     // The texture's entry in plain_, uploaded and taking over its pixels where it can.

@@ -3,6 +3,7 @@
 // image contexts, image decoding and encoding, and text rasterisation. One renderer is
 // installed per process by the program (or a test) before the director starts.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -30,6 +31,15 @@ struct TextRequest {
     TextAlignment alignment = TextAlignment::Center;
 };
 
+// An image whose decoded pixels are kept where a part of them can be read on its own.
+struct KeptPixels {
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+    // The w x h pixels from x, y, premultiplied as decoding gives them (nullopt when they cannot be
+    // read).
+    std::function<std::optional<PixelBuffer>(int x, int y, int w, int h)> region;
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -44,6 +54,15 @@ public:
     // pixel is decoded).
     virtual std::optional<PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes,
                                                    int maxSide = kMaxDecodedImageSide) = 0;
+    // The decoded image's size and a reader of its parts when its pixels are kept decoded (the
+    // windowed game's copies of large images), so none need be read before a part is drawn;
+    // nullopt when it has to be decoded.
+    virtual std::optional<KeptPixels> keptPixels(std::span<const std::uint8_t> bytes,
+                                                 int maxSide = kMaxDecodedImageSide) {
+        static_cast<void>(bytes);
+        static_cast<void>(maxSide);
+        return std::nullopt;
+    }
     virtual std::vector<std::uint8_t> encodePng(const PixelBuffer& image) = 0;
     // Opaque (the image as it shows over black); quality 1 to 100.
     virtual std::vector<std::uint8_t> encodeJpeg(const PixelBuffer& image, int quality) = 0;

@@ -7,7 +7,9 @@
 // own copy (releasePixels). Asked for its pixels later (a renderer that lost its textures, another
 // renderer, a test), the texture reads them again from the source and holds them until a renderer
 // releases them again. Textures made in memory (shapes, text, render textures) have no source and
-// always keep their pixels.
+// always keep their pixels. An image whose decoded pixels are kept where a part can be read on
+// its own starts unread (createUnread): its pixels are read when first asked for, and a renderer
+// that draws only parts of it (a cell of a sprite sheet) reads those parts alone (readRegion).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +26,9 @@ public:
     // The image read again, as it was first read (nullopt when it cannot be).
     using PixelSource = std::function<std::optional<PixelBuffer>()>;
 
+    // Part of the image read again: the w x h pixels from x, y (nullopt when it cannot be).
+    using RegionSource = std::function<std::optional<PixelBuffer>(int x, int y, int w, int h)>;
+
     explicit Texture(PixelBuffer pixels, float contentScale = 1.0f, std::string key = {});
     // A copy is a texture of its own, with its own id.
     Texture(const Texture& other);
@@ -32,6 +37,9 @@ public:
     static std::shared_ptr<Texture> create(PixelBuffer pixels, float contentScale = 1.0f, std::string key = {}) {
         return std::make_shared<Texture>(std::move(pixels), contentScale, std::move(key));
     }
+    // A width x height pixel image not read yet: `whole` reads it, `part` a region of it.
+    static std::shared_ptr<Texture> createUnread(int width, int height, float contentScale, std::string key,
+                                                 PixelSource whole, RegionSource part);
 
     // Read again from the pixel source when they were released (a transparent image of the same
     // size, logged, when the source fails). The reference holds until a renderer next draws the
@@ -58,8 +66,13 @@ public:
     // Drops the texture's own pixels when it has a source (the caller holds a copy of them);
     // whether they went.
     bool releasePixels() const;
-    // False once released, until the pixels are asked for again.
+    // False once released (or while unread), until the pixels are asked for again.
     bool holdsPixels() const { return !released_; }
+    // Whether a region can be read on its own while the pixels are not held.
+    bool readsRegions() const { return static_cast<bool>(regionSource_); }
+    // The region x, y, w, h read on its own, leaving the pixels unread; nullopt when they are held
+    // (take them from pixels()), when it cannot be read, or when it is not inside the image.
+    std::optional<PixelBuffer> readRegion(int x, int y, int w, int h) const;
 
 private:
     mutable PixelBuffer pixels_;
@@ -70,6 +83,7 @@ private:
     std::uint64_t generation_ = 0;
     std::uint64_t id_;
     PixelSource source_;
+    RegionSource regionSource_;
     mutable bool released_ = false;
 };
 

@@ -2,7 +2,8 @@
 // The shared cache of textures, keyed by name: image files by the name they were asked for,
 // generated textures (shapes, text) by the key their maker chooses. An image file is decoded once
 // however it is asked for: a second name that resolves to the same file at the same scale (an
-// absolute path, a sheet's texture) is given the texture already decoded.
+// absolute path, a sheet's texture) is given the texture already decoded. An image whose decoded
+// pixels the renderer keeps (RenderBackend::keptPixels) is not read until it is drawn.
 //
 // A missing or undecodable image gives one error line in the log and a visible placeholder (a
 // magenta and white checkerboard, 32 x 32 points) cached under the name, so the game goes on
@@ -57,6 +58,8 @@ private:
     TextureCache();
     std::shared_ptr<Texture> decode(const std::string& key, const std::string& file, const std::string& bytes,
                                     float contentScale);
+    // The image left unread when the renderer keeps its decoded pixels; null when it does not.
+    std::shared_ptr<Texture> unread(const std::string& key, const ResolvedResource& where, const std::string& bytes);
     std::shared_ptr<Texture> placeholder(const std::string& key, int wide, int high, float contentScale);
     void forgetDecodedFile(const Texture* texture);
 

@@ -50,6 +50,15 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
 // files of a known size); false when the file is missing, of another size or cannot be read
 // (logged unless missing), `out` then holding no promised content.
 bool readFileExactly(const std::string& path, std::span<std::uint8_t> out);
+// A run of bytes of a file: `out.size()` bytes from `offset`.
+struct FilePart {
+    std::uint64_t offset = 0;
+    std::span<std::uint8_t> out;
+};
+// Reads each part of a regular file of exactly `fileBytes` bytes into its `out`, the file opened
+// once (rows of a picture kept as raw pixels); false as readFileExactly is false, and when a part
+// lies beyond the file's end.
+bool readFileParts(const std::string& path, std::uint64_t fileBytes, std::span<const FilePart> parts);
 
 // Which folders a write may create: the whole chain of missing parents (the program's own data
 // folders), or only the file's own folder (paths given on the command line).

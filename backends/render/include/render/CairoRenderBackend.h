@@ -33,6 +33,9 @@ public:
 
     std::optional<fw::PixelBuffer> decodeImage(std::span<const std::uint8_t> bytes,
                                                int maxSide = fw::kMaxDecodedImageSide) override;
+    // A large PNG image whose decoded copy is kept (see keepDecodedImagesIn).
+    std::optional<fw::KeptPixels> keptPixels(std::span<const std::uint8_t> bytes,
+                                             int maxSide = fw::kMaxDecodedImageSide) override;
     std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image) override;
     // From now on large PNG images are decoded once into `folder` (see DecodedImageCache) and
     // read from there afterwards.

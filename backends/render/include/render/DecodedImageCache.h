@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fw/PixelBuffer.h"
+#include "fw/RenderBackend.h"
 
 namespace render {
 
@@ -33,6 +34,11 @@ public:
     // the image is too small to be kept or wider or higher than `maxSide`.
     std::optional<fw::PixelBuffer> find(std::span<const std::uint8_t> encoded,
                                         int maxSide = std::numeric_limits<int>::max()) const;
+    // The size of the kept copy of the PNG file `encoded` and a reader of its parts, which reads
+    // only the rows it is asked for (a cell of a sprite sheet without the sheet); nullopt as for
+    // find().
+    std::optional<fw::KeptPixels> kept(std::span<const std::uint8_t> encoded,
+                                       int maxSide = std::numeric_limits<int>::max()) const;
     // Keeps `decoded`, the pixels of the PNG file `encoded`, unless it is too small.
     void keep(std::span<const std::uint8_t> encoded, const fw::PixelBuffer& decoded) const;
 
@@ -48,6 +54,8 @@ private:
     // without a PNG header).
     std::optional<KeptCopy> copyFor(std::span<const std::uint8_t> encoded, int maxSide) const;
     static std::optional<fw::PixelBuffer> read(const KeptCopy& copy);
+    static std::optional<fw::PixelBuffer> readRegion(const KeptCopy& copy, int x, int y, int w, int h);
+    static std::uint64_t bytesOf(const KeptCopy& copy);
     void write(const KeptCopy& copy, const fw::PixelBuffer& decoded) const;
     void trimToLimit() const;
 
