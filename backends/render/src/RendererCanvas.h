@@ -46,6 +46,7 @@
 #include "HiddenDrawFilter.h"
 #include "ShapePainter.h"
 #include "TextureStore.h"
+#include "TurnedSpriteRaster.h"
 #include "fw/Canvas.h"
 #include "render/FrameRecorder.h"
 
@@ -173,6 +174,25 @@ private:
     // The framework transform the current state's pixel matrix comes from.
     fw::AffineTransform pointsTransform() const;
 
+    // A sprite painted straight onto directSurface_ when its held draw is made.
+    struct StraightPaint {
+        TurnedSpriteRaster raster;
+        PixelBox box;  // on the target
+    };
+    // The premultiplied pixels of a texture's region, read back from the renderer once a frame.
+    struct ReadBack {
+        std::uint64_t texture = 0, generation = 0;
+        SDL_Rect region{};
+        fw::PixelBuffer pixels;
+    };
+    // The pixels a turned sprite of `texture`'s `region` samples, and where the region lies in
+    // them; `heldForTheFrame`: they stay as they are until the frame ends.
+    const fw::PixelBuffer& sampledPixels(const fw::Texture& texture, const SDL_Rect& region, bool heldForTheFrame,
+                                         PixelBox& from);
+    // Whether a sprite blended at full strength may be painted straight onto the target's pixels.
+    bool paintsStraight(bool additive) const { return directSurface_ != nullptr && holdsDraws() && !additive; }
+    void paintStraight(const TurnedSpriteRaster& raster, const PixelBox& painted, const PixelBox& onTarget);
+
     TextureStore& store_;
     SDL_Renderer* renderer_;
     SDL_Texture* initialTarget_;
@@ -191,6 +211,9 @@ private:
     std::unique_ptr<HiddenDrawFilter> held_;  // software renderer, unscaled
     // How opaque images and parts are copied: straight, or blended where that is cheaper.
     SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
+    // Held for the frame: the paints' pixels are made when the held draws are.
+    std::vector<StraightPaint> straightPaints_;
+    std::vector<std::unique_ptr<ReadBack>> readBacks_;
 };
 
 }  // namespace render

@@ -29,6 +29,8 @@ struct BlitRows {
 
 void copyRowsOpaque(const BlitRows& rows);
 void blendRowsOver(const BlitRows& rows);
+// One word of blendRowsOver: the straight word `source` over `target`.
+std::uint32_t blendWordOver(std::uint32_t source, std::uint32_t target);
 
 // Whether SDL's software blits of ARGB8888 onto ARGB8888 and onto RGB888, with and without
 // blending, write what the two functions above write (checked once, on every alpha value).
