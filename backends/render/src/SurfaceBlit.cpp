@@ -76,8 +76,6 @@ void blendRowOver(const std::uint32_t* source, std::uint32_t* target, int width)
 
 }  // namespace
 
-std::uint32_t blendWordOver(std::uint32_t source, std::uint32_t target) { return blendPixel(source, target); }
-
 void copyRowsOpaque(const BlitRows& rows) {
     const std::uint32_t keep = rows.targetHasAlpha ? 0xFFFFFFFFu : kColourBytes;
     for (int y = 0; y < rows.height; ++y) {

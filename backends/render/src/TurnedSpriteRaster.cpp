@@ -327,6 +327,7 @@ struct BlendedRows {
     int left, top;
     void clear(int, int, int) const {}
     void put(int row, int col, std::uint32_t straight) const {
+        if (straight == 0u) return;  // leaves the word as it is
         std::uint32_t& under = target[static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col)];
         under = blendWordOver(straight, under);
     }
