@@ -21,7 +21,10 @@
 // (TurnedSpriteRaster: bilinear, edge pixels repeated so nothing beyond its region is sampled,
 // antialiased outline, as Cairo paints it) with its tint and opacity straight into a streaming
 // texture of its pixel box, kept while it is drawn frame after frame, and copied with the sprite's
-// blend mode; a spinning sprite paints over the texture of a picture that went. A sprite mirrored at its size needs no
+// blend mode; a spinning sprite paints over the texture of a picture that went. On a surface the
+// canvas writes itself, a sprite blended at full strength whose picture is neither kept nor was
+// asked for in the frame before is painted straight onto the surface's pixels instead, when its
+// held draw is made: the same words, no picture. A sprite mirrored at its size needs no
 // filtering: it is flipped as it is copied, onto the pixels its unmirrored copy would take.
 //
 // Vector content (polygons, segments, dots, gradients, rectangles under a turned transform) is
