@@ -22,7 +22,7 @@
 // antialiased outline, as Cairo paints it) with its tint and opacity straight into a streaming
 // texture of its pixel box, kept while it is drawn frame after frame, and copied with the sprite's
 // blend mode; a spinning sprite paints over the texture of a picture that went. On a surface the
-// canvas writes itself, a sprite blended at full strength whose picture is neither kept nor was
+// canvas writes itself, a sprite blended (not added) whose picture is neither kept nor was
 // asked for in the frame before is painted straight onto the surface's pixels instead, when its
 // held draw is made: the same words, no picture. A sprite mirrored at its size needs no
 // filtering: it is flipped as it is copied, onto the pixels its unmirrored copy would take.
@@ -192,7 +192,7 @@ private:
     // them; `heldForTheFrame`: they stay as they are until the frame ends.
     const fw::PixelBuffer& sampledPixels(const fw::Texture& texture, const SDL_Rect& region, bool heldForTheFrame,
                                          PixelBox& from);
-    // Whether a sprite blended at full strength may be painted straight onto the target's pixels.
+    // Whether a sprite blended (not added) may be painted straight onto the target's pixels.
     bool paintsStraight(bool additive) const { return directSurface_ != nullptr && holdsDraws() && !additive; }
     void paintStraight(const TurnedSpriteRaster& raster, const PixelBox& painted, const PixelBox& onTarget);
 
