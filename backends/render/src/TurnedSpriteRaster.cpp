@@ -26,11 +26,11 @@ const std::array<std::uint32_t, 256>& straightFactors() {
     return factors;
 }
 
-// Premultiplied channels to one straight word.
+// Premultiplied channels to one straight word. No branch: the factor of an opaque pixel (65536)
+// keeps each channel as it is, that of a clear one (0) makes the word 0, and a premultiplied
+// channel is never above its alpha.
 std::uint32_t straightPixel(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b,
                             const std::array<std::uint32_t, 256>& factors) {
-    if (a == 255u) return 0xFF000000u | (r << 16) | (g << 8) | b;
-    if (a == 0u) return 0u;
     const std::uint32_t f = factors[a];
     const auto straight = [f](std::uint32_t c) { return std::min<std::uint32_t>(255u, (c * f + 0x8000u) >> 16); };
     return (a << 24) | (straight(r) << 16) | (straight(g) << 8) | straight(b);
