@@ -69,14 +69,21 @@ struct FlakeField {
     std::uint64_t expected;  // the digest of all its frames
 };
 
-// A software renderer over a pixel buffer of its own, with the textures it keeps.
+// Where a frame is drawn: the whole target at once, or rectangle by rectangle, each clipped to
+// its rectangle (as a window redrawn in part is), so flakes across their edges are cut.
+enum class Drawn { Whole, InClippedRectangles };
+
+// A software renderer over a pixel buffer of its own, with the textures it keeps. Told the
+// surface it draws into, the canvas writes copies and flakes into its pixels itself.
 class FlakeTarget {
 public:
-    FlakeTarget() {
+    explicit FlakeTarget(bool surfaceKnown = false) {
         surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), kWidth, kHeight, 32, pixels_.strideBytes(),
                                                       SDL_PIXELFORMAT_ARGB8888);
         renderer_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        if (renderer_ != nullptr) target_ = std::make_unique<render::RendererTarget>(renderer_, kWidth, kHeight);
+        if (renderer_ != nullptr) {
+            target_ = std::make_unique<render::RendererTarget>(renderer_, kWidth, kHeight, surfaceKnown ? surface_ : nullptr);
+        }
     }
     ~FlakeTarget() {
         target_.reset();
@@ -91,11 +98,32 @@ public:
     // Sizes, angles, offsets and opacities are spread by fixed steps, so each frame turns, moves
     // (by whole pixels and parts of one) and fades every flake, but for a few that stand still;
     // none is upright, so each one is painted.
-    fw::PixelBuffer frame(const fw::Texture& image, const FlakeField& field, int f) {
+    fw::PixelBuffer frame(const fw::Texture& image, const FlakeField& field, int f, Drawn drawn = Drawn::Whole) {
         {
             auto canvas = target_->beginFrame(1.0f);
             canvas->clear({0.1f, 0.2f, 0.4f, 1});
-            canvas->fillRect(fw::Rect(0, 0, kWidth, kHeight / 3.0f), {0.9f, 0.85f, 0.7f, 1});
+            if (drawn == Drawn::Whole) {
+                drawField(*canvas, image, field, f);
+            } else {
+                // Rectangles of uneven sizes that cover the target without overlapping.
+                for (const fw::Rect& part : {fw::Rect(0, 0, 29, 40), fw::Rect(29, 0, 67, 40), fw::Rect(0, 40, 53, 24),
+                                             fw::Rect(53, 40, 43, 24)}) {
+                    canvas->save();
+                    canvas->setTransform(fw::AffineTransform::identity());
+                    canvas->clipRect(part);
+                    drawField(*canvas, image, field, f);
+                    canvas->restore();
+                }
+            }
+        }
+        return pixels_;
+    }
+
+private:
+    static void drawField(fw::Canvas& canvas, const fw::Texture& image, const FlakeField& field, int f) {
+        {
+            canvas.setTransform(fw::AffineTransform::identity());
+            canvas.fillRect(fw::Rect(0, 0, kWidth, kHeight / 3.0f), {0.9f, 0.85f, 0.7f, 1});
             const fw::Rect source(0, 0, static_cast<float>(image.pixelsWide()), static_cast<float>(image.pixelsHigh()));
             for (int i = 0; i < kFlakes; ++i) {
                 const float step = i % 9 == 0 ? 0.0f : static_cast<float>(f);
@@ -105,43 +133,56 @@ public:
                 const float degrees = 7.37f + static_cast<float>(i * 29) + 3.31f * step * static_cast<float>(1 + i % 3);
                 fw::Color4F tint = field.tint;
                 tint.a *= 0.95f - 0.012f * static_cast<float>(i) - 0.02f * step;
-                canvas->setTransform(fw::AffineTransform::translation(x, y).after(
+                canvas.setTransform(fw::AffineTransform::translation(x, y).after(
                     fw::AffineTransform::rotation(-degrees * 3.14159265f / 180.0f)));
                 const float half = size / 2.0f;
-                canvas->drawTexture(image, source, fw::Rect(-half, -half, size, size), tint, false, false,
-                                    field.additive ? fw::BlendMode::Additive : fw::BlendMode::Normal);
+                canvas.drawTexture(image, source, fw::Rect(-half, -half, size, size), tint, false, false,
+                                   field.additive ? fw::BlendMode::Additive : fw::BlendMode::Normal);
             }
         }
-        return pixels_;
     }
 
-private:
     fw::PixelBuffer pixels_{kWidth, kHeight};
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::RendererTarget> target_;
 };
 
-}  // namespace
-
-TEST(FallingFlakesPixelTest, EveryFrameOfFallingFlakesKeepsItsPixels) {
-    const FlakeField fields[] = {
+const FlakeField kFields[] = {
         {"white soft flakes", false, false, {1, 1, 1, 1}, false, 0x8e010f2d0d9e18ccull},
         {"coloured soft flakes, tinted", false, true, {0.7f, 0.9f, 1.0f, 1}, false, 0xd67a4f9da1efe975ull},
         {"coloured soft flakes, added", false, true, {1, 1, 1, 1}, true, 0x121c25234f9a4bf9ull},
-        {"opaque chips to their edges", true, false, {1, 1, 1, 1}, false, 0x3b8b76f71384878eull},
-    };
-    for (const FlakeField& field : fields) {
+    {"opaque chips to their edges", true, false, {1, 1, 1, 1}, false, 0x3b8b76f71384878eull},
+};
+
+// Each frame is drawn twice: the second time every flake is as it was in the frame before, so it
+// is painted into a picture kept for the frames after, where the first time (a flake never seen
+// before) it may be painted another way.
+void expectFieldsKeepTheirPixels(bool surfaceKnown, Drawn drawn) {
+    for (const FlakeField& field : kFields) {
         SCOPED_TRACE(field.name);
-        FlakeTarget target;
+        FlakeTarget target(surfaceKnown);
         ASSERT_TRUE(target.ready()) << SDL_GetError();
         auto image = fw::Texture::create(field.opaqueImage ? opaquePixels() : blobPixels(field.coloured));
         std::uint64_t digest = 0;
         for (int f = 0; f < kFrames; ++f) {
-            const std::uint64_t shown = digestOf(target.frame(*image, field, f));
-            EXPECT_EQ(digestOf(target.frame(*image, field, f)), shown) << "frame " << f << " drawn again";
+            const std::uint64_t shown = digestOf(target.frame(*image, field, f, drawn));
+            EXPECT_EQ(digestOf(target.frame(*image, field, f, drawn)), shown) << "frame " << f << " drawn again";
             digest = digest * 31 + shown;
         }
         EXPECT_EQ(digest, field.expected) << std::hex << "0x" << digest;
+    }
+}
+
+}  // namespace
+
+TEST(FallingFlakesPixelTest, EveryFrameOfFallingFlakesKeepsItsPixels) { expectFieldsKeepTheirPixels(false, Drawn::Whole); }
+
+// Flakes painted straight into the surface's pixels, blended there word by word, leave the words
+// a painted picture copied over them leaves, whole or cut into the pieces of a partial redraw.
+TEST(FallingFlakesPixelTest, FlakesPaintedIntoTheSurfaceItselfKeepTheirPixels) {
+    for (const Drawn drawn : {Drawn::Whole, Drawn::InClippedRectangles}) {
+        SCOPED_TRACE(drawn == Drawn::Whole ? "whole" : "in clipped rectangles");
+        expectFieldsKeepTheirPixels(true, drawn);
     }
 }

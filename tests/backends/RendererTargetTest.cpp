@@ -611,6 +611,32 @@ TEST_F(RendererTargetTest, ATurnedSpriteIsPaintedOnceAndAgainOnlyWhenItChanges) 
     EXPECT_EQ(unpack(changed.at(20, kHeight - 1 - 15)), kOpaqueGreen);
 }
 
+TEST_F(RendererTargetTest, OnASurfaceItWritesItselfATurnedSpriteIsKeptOnlyOnceItComesBack) {
+    // A sprite turning as it moves (a falling flake) is painted straight into the surface, with
+    // no picture made for a frame it will not be drawn in again; one drawn the same way again is
+    // kept from its second frame on, and every frame shows what a kept picture shows.
+    auto sprite = quadrants();
+    const auto turned = [&](float radians) {
+        return frame([&](fw::Canvas& c) {
+            drawSprite(c, *sprite, fw::Rect(0, 0, 4, 4),
+                       {fw::AffineTransform::translation(20, 15).after(fw::AffineTransform::rotation(radians)), {-4, -4, 8, 8}});
+        });
+    };
+    std::vector<fw::PixelBuffer> asPictures;
+    for (int step = 0; step < 4; ++step) asPictures.push_back(turned(0.3f * static_cast<float>(step + 1)));
+    target = std::make_unique<render::RendererTarget>(renderer, kWidth, kHeight, surface);
+    for (int step = 0; step < 4; ++step) {
+        EXPECT_EQ(turned(0.3f * static_cast<float>(step + 1)).pixels, asPictures[static_cast<std::size_t>(step)].pixels)
+            << "step " << step;
+        EXPECT_EQ(target->texturesHeld(), 0u) << "step " << step;
+    }
+    const float steady = 1.2f;
+    for (int again = 1; again <= 3; ++again) {
+        EXPECT_EQ(turned(steady).pixels, asPictures.back().pixels) << "drawn " << again << " times more";
+        EXPECT_EQ(target->texturesHeld(), 1u) << "drawn " << again << " times more";
+    }
+}
+
 TEST_F(RendererTargetTest, ATurnedSpriteScrolledAcrossTheEdgeByWholePixelsKeepsOnePicture) {
     // As the map scrolls decoration past the window's edge: one picture, each frame showing the
     // part of it on the target, exactly as the sprite shows when wholly inside.

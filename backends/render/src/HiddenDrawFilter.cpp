@@ -66,6 +66,17 @@ void HiddenDrawFilter::fill(const SDL_Rect& rect) {
     hold(draw);
 }
 
+void HiddenDrawFilter::paint(const SDL_Rect& destination, Painter paint) {
+    Draw draw;
+    draw.kind = Kind::Paint;
+    draw.destination = destination;
+    draw.blend = SDL_BLENDMODE_BLEND;
+    draw.cut = true;
+    draw.painter = static_cast<std::uint32_t>(painters_.size());
+    painters_.push_back(std::move(paint));
+    hold(draw);
+}
+
 void HiddenDrawFilter::clear() {
     Draw draw;
     draw.kind = Kind::Clear;
@@ -152,6 +163,11 @@ void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
             SDL_SetRenderDrawColor(renderer_, draw.colour.r, draw.colour.g, draw.colour.b, draw.colour.a);
             SDL_RenderFillRect(renderer_, &part);
             break;
+        case Kind::Paint:
+            // What the renderer still holds goes onto the target first: the picture lands in call order.
+            SDL_RenderFlush(renderer_);
+            painters_[draw.painter](part);
+            break;
         case Kind::Copy: {
             SDL_SetTextureBlendMode(draw.texture, draw.blend);
             SDL_SetTextureColorMod(draw.texture, draw.colour.r, draw.colour.g, draw.colour.b);
@@ -179,7 +195,10 @@ void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
 }
 
 void HiddenDrawFilter::flush() {
-    if (draws_.empty()) return;
+    if (draws_.empty()) {
+        painters_.clear();  // of paints that reached no pixel
+        return;
+    }
     SDL_Color drawColour{};
     SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawColor(renderer_, &drawColour.r, &drawColour.g, &drawColour.b, &drawColour.a);
@@ -210,6 +229,7 @@ void HiddenDrawFilter::flush() {
     }
     draws_.clear();
     pieces_.clear();
+    painters_.clear();
 
     SDL_RenderSetClipRect(renderer_, wasClipped ? &clipBefore : nullptr);
     SDL_SetRenderDrawColor(renderer_, drawColour.r, drawColour.g, drawColour.b, drawColour.a);

@@ -38,6 +38,11 @@ public:
               SDL_RendererFlip flip = SDL_FLIP_NONE, bool opaque = false);
     void fill(const SDL_Rect& rect);
     void clear();
+    // A picture blended over `destination` (inside the target) by `paint`, given each piece of
+    // it that shows (inside its clip), never hiding what lies under it. The renderer holds no
+    // draws when `paint` is called.
+    using Painter = std::function<void(const SDL_Rect& piece)>;
+    void paint(const SDL_Rect& destination, Painter paint);
 
     // Writes an unscaled, unmodulated copy (blended or straight) of `source` onto `destination`
     // itself, or answers false and the renderer copies. Given the pieces that show, each inside
@@ -50,7 +55,7 @@ public:
     bool empty() const { return draws_.empty(); }
 
 private:
-    enum class Kind : std::uint8_t { Copy, Fill, Clear };
+    enum class Kind : std::uint8_t { Copy, Fill, Clear, Paint };
     struct Draw {
         Kind kind = Kind::Copy;
         SDL_Texture* texture = nullptr;
@@ -66,6 +71,7 @@ private:
         // What of it is made: [firstPiece, firstPiece + pieces) in pieces_ when cut, else all or none.
         std::uint32_t firstPiece = 0, pieces = 0;
         bool shown = true;
+        std::uint32_t painter = 0;  // a paint's, in painters_
     };
 
     void hold(Draw draw);
@@ -84,6 +90,7 @@ private:
     int rows_;
     std::vector<Draw> draws_;
     std::vector<SDL_Rect> pieces_;
+    std::vector<Painter> painters_;
     std::vector<std::uint8_t> hidden_;  // per cell, rows of columns_
 };
 

@@ -600,21 +600,19 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     // changes every frame would cost more than twice its part on the target.
     const bool mostlyShown = static_cast<std::int64_t>(box.w) * box.h <= 2 * static_cast<std::int64_t>(onTarget.w) * onTarget.h;
     const PixelBox painted = mostlyShown && paintsWhole(box) ? box : pictureOnTarget(box, key);
+    const auto rasterFor = [&](bool heldForTheFrame) {
+        PixelBox from;
+        const fw::PixelBuffer& image = sampledPixels(texture, region, heldForTheFrame, from);
+        return TurnedSpriteRaster{&image, from, {m.a, m.b, m.c, m.d, m.tx - painted.x, m.ty - painted.y}, tint, opacity};
+    };
+    // A picture that will likely not be asked for again (a flake turning as it falls) is not
+    // made: its pixels are blended onto the target's as the picture's copy would blend them.
+    if (paintsStraight(additive) && !store_.spritePictureWorthKeeping(key)) {
+        paintStraight(rasterFor(true), painted, onTarget);
+        return;
+    }
     const SpritePictures::Picture picture = store_.spritePicture(key, painted.w, painted.h, [&](std::uint32_t* out, int pitchWords) {
-        // The texture's own pixels while it holds them; else its region read back from the renderer.
-        // (Asking a texture that let go of its pixels for them would decode its file again.)
-        fw::PixelBuffer readBack;
-        const fw::PixelBuffer* image = &readBack;
-        PixelBox from{0, 0, region.w, region.h};
-        if (texture.holdsPixels()) {
-            image = &texture.pixels();
-            from = {region.x, region.y, region.w, region.h};
-        } else {
-            readBack = store_.region(texture, region.x, region.y, region.w, region.h);
-        }
-        const TurnedSpriteRaster raster{image, from, {m.a, m.b, m.c, m.d, m.tx - painted.x, m.ty - painted.y}, tint,
-                                        opacity};
-        raster.paint(out, painted.w, painted.h, pitchWords);
+        rasterFor(false).paint(out, painted.w, painted.h, pitchWords);
     });
     if (picture.texture == nullptr) return;
     // Only the part on the target with any alpha: the rest would leave the target as it is.
@@ -627,6 +625,40 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const SDL_Rect source{shows.x, shows.y, shows.w, shows.h};
     const SDL_Rect destination{painted.x + shows.x, painted.y + shows.y, shows.w, shows.h};
     renderCopy(picture.texture, &source, &destination);
+}
+
+const fw::PixelBuffer& RendererCanvas::sampledPixels(const fw::Texture& texture, const SDL_Rect& region,
+                                                     bool heldForTheFrame, PixelBox& from) {
+    // The texture's own pixels while it holds them (a texture may let go of them once uploaded:
+    // pixels sampled later in the frame are a copy); else its region read back from the
+    // renderer. (Asking a texture that let go of its pixels for them would decode its file again.)
+    if (texture.holdsPixels() && !heldForTheFrame) {
+        from = {region.x, region.y, region.w, region.h};
+        return texture.pixels();
+    }
+    from = {0, 0, region.w, region.h};
+    for (const auto& kept : readBacks_) {
+        if (kept->texture == texture.id() && kept->generation == texture.generation() && kept->region.x == region.x &&
+            kept->region.y == region.y && kept->region.w == region.w && kept->region.h == region.h) {
+            return kept->pixels;
+        }
+    }
+    readBacks_.push_back(std::make_unique<ReadBack>(
+        ReadBack{texture.id(), texture.generation(), region, store_.region(texture, region.x, region.y, region.w, region.h)}));
+    return readBacks_.back()->pixels;
+}
+
+void RendererCanvas::paintStraight(const TurnedSpriteRaster& raster, const PixelBox& painted, const PixelBox& onTarget) {
+    const PixelBox reach = painted.intersection(onTarget);
+    if (reach.empty()) return;
+    const auto index = straightPaints_.size();
+    straightPaints_.push_back({raster, painted});
+    held_->paint({reach.x, reach.y, reach.w, reach.h}, [this, index](const SDL_Rect& piece) {
+        const StraightPaint& paint = straightPaints_[index];
+        SDL_Surface& surface = *directSurface_;
+        paint.raster.blendOnto(static_cast<std::uint32_t*>(surface.pixels), surface.pitch / 4, paint.box,
+                               {piece.x, piece.y, piece.w, piece.h});
+    });
 }
 
 void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {

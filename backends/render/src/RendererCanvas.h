@@ -21,7 +21,10 @@
 // (TurnedSpriteRaster: bilinear, edge pixels repeated so nothing beyond its region is sampled,
 // antialiased outline, as Cairo paints it) with its tint and opacity straight into a streaming
 // texture of its pixel box, kept while it is drawn frame after frame, and copied with the sprite's
-// blend mode; a spinning sprite paints over the texture of a picture that went. A sprite mirrored at its size needs no
+// blend mode; a spinning sprite paints over the texture of a picture that went. On a surface the
+// canvas writes itself, a sprite blended (not added) whose picture is neither kept nor was
+// asked for in the frame before is painted straight onto the surface's pixels instead, when its
+// held draw is made: the same words, no picture. A sprite mirrored at its size needs no
 // filtering: it is flipped as it is copied, onto the pixels its unmirrored copy would take.
 //
 // Vector content (polygons, segments, dots, gradients, rectangles under a turned transform) is
@@ -46,6 +49,7 @@
 #include "HiddenDrawFilter.h"
 #include "ShapePainter.h"
 #include "TextureStore.h"
+#include "TurnedSpriteRaster.h"
 #include "fw/Canvas.h"
 #include "render/FrameRecorder.h"
 
@@ -173,6 +177,25 @@ private:
     // The framework transform the current state's pixel matrix comes from.
     fw::AffineTransform pointsTransform() const;
 
+    // A sprite painted straight onto directSurface_ when its held draw is made.
+    struct StraightPaint {
+        TurnedSpriteRaster raster;
+        PixelBox box;  // on the target
+    };
+    // The premultiplied pixels of a texture's region, read back from the renderer once a frame.
+    struct ReadBack {
+        std::uint64_t texture = 0, generation = 0;
+        SDL_Rect region{};
+        fw::PixelBuffer pixels;
+    };
+    // The pixels a turned sprite of `texture`'s `region` samples, and where the region lies in
+    // them; `heldForTheFrame`: they stay as they are until the frame ends.
+    const fw::PixelBuffer& sampledPixels(const fw::Texture& texture, const SDL_Rect& region, bool heldForTheFrame,
+                                         PixelBox& from);
+    // Whether a sprite blended (not added) may be painted straight onto the target's pixels.
+    bool paintsStraight(bool additive) const { return directSurface_ != nullptr && holdsDraws() && !additive; }
+    void paintStraight(const TurnedSpriteRaster& raster, const PixelBox& painted, const PixelBox& onTarget);
+
     TextureStore& store_;
     SDL_Renderer* renderer_;
     SDL_Texture* initialTarget_;
@@ -191,6 +214,9 @@ private:
     std::unique_ptr<HiddenDrawFilter> held_;  // software renderer, unscaled
     // How opaque images and parts are copied: straight, or blended where that is cheaper.
     SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
+    // Held for the frame: the paints' pixels are made when the held draws are.
+    std::vector<StraightPaint> straightPaints_;
+    std::vector<std::unique_ptr<ReadBack>> readBacks_;
 };
 
 }  // namespace render

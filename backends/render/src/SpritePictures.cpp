@@ -53,6 +53,20 @@ SpritePictures::Picture SpritePictures::picture(const std::string& key, int w, i
     return {made->second.texture.get(), made->second.visible};
 }
 
+bool SpritePictures::worthKeeping(const std::string& key, std::uint64_t frame) {
+    if (frame != askedFrame_) {
+        // The frame before is only the one just before: keys of older frames are forgotten.
+        askedBefore_.clear();
+        if (frame == askedFrame_ + 1) std::swap(askedBefore_, askedNow_);
+        askedNow_.clear();
+        std::sort(askedBefore_.begin(), askedBefore_.end());
+        askedFrame_ = frame;
+    }
+    const std::size_t hash = std::hash<std::string>{}(key);
+    askedNow_.push_back(hash);
+    return byKey_.contains(key) || std::binary_search(askedBefore_.begin(), askedBefore_.end(), hash);
+}
+
 void SpritePictures::beginFrame(std::uint64_t frame) {
     for (std::size_t i = 0; i < ages_.size();) {
         if (frame - ages_[i].lastFrame <= 2) {

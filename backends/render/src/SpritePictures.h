@@ -8,7 +8,9 @@
 //   - when each picture was last drawn is kept in one array, so finding the ones that went reads
 //     no picture that stays;
 //   - each picture knows the part of it with any alpha: only that part is copied (the rest would
-//     leave the target as it is).
+//     leave the target as it is);
+//   - a picture asked for in no frame before is better painted straight onto the target, where
+//     that can be done (worthKeeping): only one asked for again, frame after frame, is kept.
 #include <SDL.h>
 
 #include <cstdint>
@@ -37,6 +39,10 @@ public:
 
     // The w x h picture for `key` in frame `frame`, painted by `paint` when it is not held yet.
     Picture picture(const std::string& key, int w, int h, std::uint64_t frame, const Painter& paint);
+    // Whether the picture for `key` is held, or was asked for in the frame before `frame`: one
+    // that is not (a flake turning and moving each frame) will likely not be asked for again.
+    // Notes that it was asked for in `frame`.
+    bool worthKeeping(const std::string& key, std::uint64_t frame);
     // Frame `frame` begins: pictures not drawn in the two frames before it go, their textures
     // kept as spares until the frame ends.
     void beginFrame(std::uint64_t frame);
@@ -68,6 +74,10 @@ private:
     Map byKey_;
     std::vector<Age> ages_;
     std::vector<Entry> spares_;
+    // Hashes of the keys asked for by worthKeeping in this frame, and (sorted) in the frame
+    // before; two keys of one hash only make a picture kept that need not be.
+    std::vector<std::size_t> askedNow_, askedBefore_;
+    std::uint64_t askedFrame_ = 0;
 };
 
 }  // namespace render

@@ -1,5 +1,7 @@
 #include "TurnedSpriteRaster.h"
 
+#include "render/SurfaceBlit.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -24,11 +26,11 @@ const std::array<std::uint32_t, 256>& straightFactors() {
     return factors;
 }
 
-// Premultiplied channels to one straight word.
+// Premultiplied channels to one straight word. No branch: the factor of an opaque pixel (65536)
+// keeps each channel as it is, that of a clear one (0) makes the word 0, and a premultiplied
+// channel is never above its alpha.
 std::uint32_t straightPixel(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b,
                             const std::array<std::uint32_t, 256>& factors) {
-    if (a == 255u) return 0xFF000000u | (r << 16) | (g << 8) | b;
-    if (a == 0u) return 0u;
     const std::uint32_t f = factors[a];
     const auto straight = [f](std::uint32_t c) { return std::min<std::uint32_t>(255u, (c * f + 0x8000u) >> 16); };
     return (a << 24) | (straight(r) << 16) | (straight(g) << 8) | straight(b);
@@ -148,7 +150,8 @@ void columnsWhere(const Edge (&edges)[4], const double (&first)[4], const double
 
 }  // namespace
 
-void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords) const {
+template <class Sink>
+void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink) const {
     const Matrix& m = imageToBox;
     const double det = m.determinant();
     if (image == nullptr || region.empty() || w <= 0 || h <= 0 || !m.finite() || det == 0.0 || !std::isfinite(det)) {
@@ -246,8 +249,13 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
         return filtered(texelsAt(fx, fy), factor);
     };
 
-    for (int row = 0; row < h; ++row) {
-        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
+    // Only the window's pixels are written, each exactly as a whole paint makes it: rows and
+    // columns keep their place in the box, and a stepped row still steps from its first whole pixel.
+    const int windowLeft = std::max(window.x, 0), windowRight = std::min(window.x + window.w, w);
+    const int windowTop = std::max(window.y, 0), windowBottom = std::min(window.y + window.h, h);
+    if (windowLeft >= windowRight) return;
+    const auto inWindow = [&](int from, int to) { return std::pair{std::clamp(from, windowLeft, windowRight), std::clamp(to, windowLeft, windowRight)}; };
+    for (int row = windowTop; row < windowBottom; ++row) {
         const double cy = row + 0.5;
         double first[4];
         for (int i = 0; i < 4; ++i) first[i] = edges[i].valueAt(0.5, cy);
@@ -256,8 +264,14 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
         columnsWhere(edges, first, whole, w, -1e-6, wholeFrom, wholeTo);
         wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
         wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
-        std::fill(line, line + touchFrom, 0u);
-        std::fill(line + touchTo, line + w, 0u);
+        {
+            const auto [clearFrom, clearTo] = inWindow(0, touchFrom);
+            sink.clear(row, clearFrom, clearTo);
+        }
+        {
+            const auto [clearFrom, clearTo] = inWindow(touchTo, w);
+            sink.clear(row, clearFrom, clearTo);
+        }
         // The sampling point: a pixel's centre mapped back, half a pixel up and left, as filters
         // put a source pixel's weight at its centre.
         const double u0 = ic * cy + itx + 0.5 * ia - 0.5, v0 = id * cy + ity + 0.5 * ib - 0.5;
@@ -266,28 +280,69 @@ void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords)
         // Pixels the outline crosses, before and after the whole ones: each one's share measured,
         // unless the image is clear there (an outline mostly runs through a sprite's clear
         // margin), which shows nothing at any share.
-        for (const auto& [from, to] : {std::pair{touchFrom, wholeFrom}, std::pair{wholeTo, touchTo}}) {
+        for (const auto& [outlineFrom, outlineTo] : {std::pair{touchFrom, wholeFrom}, std::pair{wholeTo, touchTo}}) {
+            const auto [from, to] = inWindow(outlineFrom, outlineTo);
             for (int col = from; col < to; ++col) {
                 const Texels texels = texelsAt(pointX(col), pointY(col));
                 if (texels.clear()) {
-                    line[col] = 0u;
+                    sink.put(row, col, 0u);
                     continue;
                 }
                 const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
                                           first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
                 const std::uint32_t coverage = roundedByte(coveredArea(edges, values, col, row) * 255.0);
-                line[col] = coverage == 0u ? 0u : filtered(texels, mulByte(opacity, coverage));
+                sink.put(row, col, coverage == 0u ? 0u : filtered(texels, mulByte(opacity, coverage)));
             }
         }
-        if (wholeFrom < wholeTo) {
+        const auto [from, to] = inWindow(wholeFrom, wholeTo);
+        if (from < to) {
             if (stepped) {
-                std::int32_t fx = pointX(wholeFrom), fy = pointY(wholeFrom);
-                for (int col = wholeFrom; col < wholeTo; ++col, fx += stepX, fy += stepY) line[col] = shade(fx, fy, opacity);
+                // Steps added from the row's first whole pixel, as a whole paint adds them.
+                const auto skipped = static_cast<std::int32_t>(from - wholeFrom);
+                std::int32_t fx = pointX(wholeFrom) + skipped * stepX, fy = pointY(wholeFrom) + skipped * stepY;
+                for (int col = from; col < to; ++col, fx += stepX, fy += stepY) sink.put(row, col, shade(fx, fy, opacity));
             } else {
-                for (int col = wholeFrom; col < wholeTo; ++col) line[col] = shade(pointX(col), pointY(col), opacity);
+                for (int col = from; col < to; ++col) sink.put(row, col, shade(pointX(col), pointY(col), opacity));
             }
         }
     }
+}
+
+namespace {
+
+// Writes the picture's words into rows of its own.
+struct PictureRows {
+    std::uint32_t* out;
+    int pitchWords;
+    std::uint32_t* line(int row) const { return out + static_cast<std::ptrdiff_t>(row) * pitchWords; }
+    void clear(int row, int from, int to) const { std::fill(line(row) + from, line(row) + to, 0u); }
+    void put(int row, int col, std::uint32_t straight) const { line(row)[col] = straight; }
+};
+
+// Blends each word over the target's, as blendRowsOver blends a painted picture; the box's
+// pixel (col, row) lies at (left + col, top + row) on the target.
+struct BlendedRows {
+    std::uint32_t* target;
+    int pitchWords;
+    int left, top;
+    void clear(int, int, int) const {}
+    void put(int row, int col, std::uint32_t straight) const {
+        if (straight == 0u) return;  // leaves the word as it is
+        std::uint32_t& under = target[static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col)];
+        under = blendWordOver(straight, under);
+    }
+};
+
+}  // namespace
+
+void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords) const {
+    PictureRows rows{out, pitchWords};
+    raster(w, h, {0, 0, w, h}, rows);
+}
+
+void TurnedSpriteRaster::blendOnto(std::uint32_t* target, int pitchWords, const PixelBox& box, const PixelBox& window) const {
+    BlendedRows rows{target, pitchWords, box.x, box.y};
+    raster(box.w, box.h, {window.x - box.x, window.y - box.y, window.w, window.h}, rows);
 }
 
 }  // namespace render

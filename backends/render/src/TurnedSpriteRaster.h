@@ -24,6 +24,17 @@ struct TurnedSpriteRaster {
     // Writes w x h straight 0xAARRGGBB pixels, rows `pitchWords` apart, transparent where the image
     // does not reach. Nothing is written when the transform cannot be inverted.
     void paint(std::uint32_t* out, int w, int h, int pitchWords) const;
+    // The pixels of the box `box` (where it lies on the target, 32-bit pixels rows `pitchWords`
+    // apart) that lie inside `window` (box pixels, on the target), each painted as paint() makes
+    // it and blended over the word under it as blendRowsOver blends: the same words a painted
+    // picture copied with blending leaves there, without the picture.
+    void blendOnto(std::uint32_t* target, int pitchWords, const PixelBox& box, const PixelBox& window) const;
+
+private:
+    // Hands each pixel of the box inside `window` to `sink`: put(row, col, straight word), or
+    // clear(row, from, to) for columns the image does not reach.
+    template <class Sink>
+    void raster(int w, int h, const PixelBox& window, Sink& sink) const;
 };
 
 }  // namespace render

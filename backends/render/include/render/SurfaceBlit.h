@@ -29,6 +29,18 @@ struct BlitRows {
 
 void copyRowsOpaque(const BlitRows& rows);
 void blendRowsOver(const BlitRows& rows);
+// One word of blendRowsOver: the straight word `source` over `target` (each blended byte is
+// never above 254, so nothing saturates).
+inline std::uint32_t blendWordOver(std::uint32_t source, std::uint32_t target) {
+    const std::uint32_t a = source >> 24, inverse = 255u - a;
+    if (a == 0) return target;
+    if (a == 255) return source;
+    const auto byte = [&](int shift, std::uint32_t factor) {
+        const std::uint32_t blended = (((source >> shift) & 0xFFu) * factor >> 8) + (((target >> shift) & 0xFFu) * inverse >> 8);
+        return blended << shift;
+    };
+    return byte(0, a) | byte(8, a) | byte(16, a) | byte(24, 255u);
+}
 
 // Whether SDL's software blits of ARGB8888 onto ARGB8888 and onto RGB888, with and without
 // blending, write what the two functions above write (checked once, on every alpha value).
