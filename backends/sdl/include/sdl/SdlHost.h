@@ -75,6 +75,9 @@ private:
     // Whether the window still holds the frame shown_ drew, pixel for pixel: a frame may then be
     // drawn only where it changed.
     bool keepsShownPixels() const;
+    // Moves the window's pixels as `move` says (the frame scrolled); false when they cannot be
+    // reached, and the frame is drawn another way.
+    bool moveShownPixels(const render::FrameMove& move);
     void close();
     // The performance counter in seconds.
     double secondsNow() const;
