@@ -264,6 +264,7 @@ bool SdlHost::drawAndPresent() {
                     auto canvas = target_->beginFrame(options_.view.scale);
                     recording_.replayInside(*canvas, move->patch, kWindowBackground);
                 }
+                ++moved_;
                 return present();
             }
         }

@@ -60,6 +60,8 @@ public:
     // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped
     // (on the software renderer also one that changes only what the window does not show).
     std::uint64_t framesPresented() const { return presented_; }
+    // Of those, the frames drawn by moving the shown pixels (a scroll) and patching the rest.
+    std::uint64_t framesMoved() const { return moved_; }
     // The window (nullptr until open() succeeds).
     SDL_Window* window() const { return window_; }
 
@@ -92,6 +94,7 @@ private:
     bool quitRequested_ = false;
     std::uint64_t frames_ = 0;
     std::uint64_t presented_ = 0;
+    std::uint64_t moved_ = 0;
     render::FrameRecorder recording_;
     render::FrameRecorder shown_;  // what the window shows, once shownValid_
     bool shownValid_ = false;
