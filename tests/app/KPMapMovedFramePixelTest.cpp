@@ -1,7 +1,8 @@
 // The real map scrolled on a target that keeps its pixels (the software renderer's window): each
 // frame is drawn by moving the shown pixels by whole rows and drawing the patch again, wherever a
 // move is found, and must hold exactly the pixels of the same frame drawn in full, step after step
-// up and down at several speeds, half-pixel steps among them.
+// up and down at several speeds, half-pixel steps among them, and while a dimming layer (a pop-up's)
+// lies over the map and after it has gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "AppTestSupport.h"
 #include "app/KPMapScrollView.h"
 #include "fw/Director.h"
+#include "fw/LayerColor.h"
 #include "fw/PixelBuffer.h"
 #include "render/CairoRenderBackend.h"
 #include "render/DeviceView.h"
@@ -85,9 +87,13 @@ TEST_F(KPMapMovedFramePixelTest, TheMapScrolledByMovesAndPatchesShowsTheFramesDr
     drawFrame();
     // Points a frame (two pixels each): the benchmark's 4 up and down, faster, slower, half pixels.
     const float steps[] = {4, 4, 4, 4, 4, 4, 8, 8, 1.5f, 1.5f, 0.5f, 0.25f, 0.25f, -4, -4, -4, -4, -4, -4,
-                           -12, -1, -0.25f, -3, 4, 4, 0, 4};
+                           -12, -1, -0.25f, -3, 4, 4, 0, 4, 4, 4, -4, -4, 4, 4};
+    constexpr int kDimmedFrom = 27, kDimmedUntil = 30;
+    const auto dimming = fw::LayerColor::create({0, 0, 0}, 0.5f);
     int moves = 0, frame = 0;
     for (const float step : steps) {
+        if (frame == kDimmedFrom) scene->addChild(dimming);
+        if (frame == kDimmedUntil) dimming->removeFromParent();
         const fw::Vec2 at = map->scrollPosition();
         map->setScrollPosition({at.x, std::clamp(at.y + step, map->minScrollY(), map->maxScrollY())});
         const auto move = drawFrame();
