@@ -45,6 +45,8 @@ void FrameRecorder::reset() {
     units_.clear();
     firstShownUnit_ = 0;
     unitsUnsure_ = false;
+    placements_.clear();
+    clipPixels_.clear();
 }
 
 FrameRecorder::Command& FrameRecorder::add(Op op, std::initializer_list<float> values) {

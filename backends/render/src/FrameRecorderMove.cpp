@@ -105,7 +105,16 @@ private:
 
 }  // namespace
 
-FrameRecorder::Placement FrameRecorder::placementOf(const Unit& unit) const {
+const FrameRecorder::Placement& FrameRecorder::placementOf(const Unit& unit) const {
+    const auto index = static_cast<std::size_t>(&unit - units_.data());
+    // Units only ever come after those recorded: what was found stays right.
+    if (placements_.size() < units_.size()) placements_.resize(units_.size());
+    std::optional<Placement>& found = placements_[index];
+    if (!found) found = findPlacement(unit);
+    return *found;
+}
+
+FrameRecorder::Placement FrameRecorder::findPlacement(const Unit& unit) const {
     Placement placement;
     if (unit.first != unit.last) return placement;
     const Command& c = commands_[unit.first];
@@ -225,6 +234,18 @@ bool FrameRecorder::sameLook(const Unit& a, const FrameRecorder& other, const Un
 
 bool FrameRecorder::clipPixels(int link, DirtyRegion::Box& box, bool& whole) const {
     whole = link < 0;
+    if (whole) return true;
+    if (clipPixels_.size() < clipLinks_.size()) clipPixels_.resize(clipLinks_.size());
+    std::optional<ClipPixels>& found = clipPixels_[static_cast<std::size_t>(link)];
+    if (!found) {
+        found.emplace();
+        found->known = findClipPixels(link, found->box);
+    }
+    box = found->box;
+    return found->known;
+}
+
+bool FrameRecorder::findClipPixels(int link, DirtyRegion::Box& box) const {
     PixelBox through;
     bool first = true;
     for (; link >= 0; link = clipLinks_[static_cast<std::size_t>(link)].outer) {

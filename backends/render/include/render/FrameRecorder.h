@@ -134,7 +134,9 @@ private:
         DirtyRegion::Box box;  // the pixels it lands on
         double relative[6] = {};  // Painted: the image's transform relative to its box
     };
-    Placement placementOf(const Unit& unit) const;
+    // Found once per unit (movedFrom asks again and again, and again when the frame is the shown one).
+    const Placement& placementOf(const Unit& unit) const;
+    Placement findPlacement(const Unit& unit) const;
     // Whether the canvas draws the unit's pixels the same wherever `placement` puts them, with
     // the clip's pixels `clip` (`whole`: no clip).
     bool drawsAlike(const Placement& placement, const DirtyRegion::Box& clip, bool whole) const;
@@ -146,6 +148,11 @@ private:
     // The pixels the unit's clip rectangles let through, as the canvas finds them; false when
     // they cannot be found. `whole` when there are none.
     bool clipPixels(int link, DirtyRegion::Box& box, bool& whole) const;
+    bool findClipPixels(int link, DirtyRegion::Box& box) const;
+    struct ClipPixels {
+        bool known = false;
+        DirtyRegion::Box box;
+    };
     // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
     // clip that does not follow the move goes into `patch`.
     // The pixels of the pair `now` (this frame) and `before` (the shown one, `rows` up) that
@@ -200,6 +207,9 @@ private:
     std::size_t firstShownUnit_ = 0;
     // A stencil begun with no clipped content, or a clip left open: units cannot be told apart.
     bool unitsUnsure_ = false;
+    // What movedFrom found of units and clip links so far (by index; cleared by reset()).
+    mutable std::vector<std::optional<Placement>> placements_;
+    mutable std::vector<std::optional<ClipPixels>> clipPixels_;
 };
 
 }  // namespace render
