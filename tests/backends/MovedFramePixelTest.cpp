@@ -256,6 +256,32 @@ TEST(MovedFramePixelTest, AScrollOfCopiesPatchesTheRowsThatCameIntoViewAndTheBar
     EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0);
 }
 
+// A still picture that opaque scrolled fills hide (the map's backdrop under its band fills) needs
+// no patch: where the fills replace it in both frames, the moved pixels are the fills'.
+TEST(MovedFramePixelTest, AStillPictureUnderOpaqueScrolledFillsIsNotPatched) {
+    const Images images;
+    const auto frame = [&](float scroll) {
+        return [&images, scroll](fw::Canvas& c) {
+            c.setTransform(fw::AffineTransform::identity());
+            copy(c, *images.backdrop, fw::Rect(0, 0, 48, 200));
+            // Neither fill covers the target alone: the picture is drawn, then hidden.
+            c.setTransform(fw::AffineTransform::translation(0, scroll));
+            c.fillRect(fw::Rect(0, -100, 48, 130), {0.3f, 0.5f, 0.2f, 1});
+            c.fillRect(fw::Rect(0, 20, 48, 130), {0.6f, 0.4f, 0.2f, 1});
+            copy(c, *images.sprite, fw::Rect(10, 20, 6, 5));
+        };
+    };
+    MovedRedraw redraw;
+    redraw.step(frame(0));
+    const auto move = redraw.step(frame(3));
+    ASSERT_TRUE(move.has_value());
+    EXPECT_EQ(move->rows, -6);
+    // The 6 rows that came into view, in the last tile row: nothing of the still picture.
+    ASSERT_EQ(move->patch.rectangles().size(), 1u);
+    EXPECT_EQ(move->patch.rectangles().front(), (render::DirtyRegion::Box{0, 112, kWidth, kHeight - 112}));
+    EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0);
+}
+
 TEST(MovedFramePixelTest, NoCallPlacedWholeRowsApartMakesNoMove) {
     const Images images;
     render::FrameRecorder shown(kWidth, kHeight, kScale), next(kWidth, kHeight, kScale);
