@@ -56,8 +56,9 @@ public:
     // This frame as `shown` (recorded for the same target before it) moved by whole pixel rows,
     // and the patch where the moved pixels are not this frame's; nothing when no move fits.
     // A call follows the move only where its pixels provably do: an unscaled, unmirrored copy or
-    // an axis-aligned fill placed exactly the rows away, or a clear; anything else (scaled,
-    // turned or painted content, stencil clips) is patched where it was and where it is.
+    // an axis-aligned fill placed exactly the rows away, or a clear; a stretched, mirrored or
+    // painted sprite only where the canvas draws it alike in both places; anything else (vector
+    // content, stencil clips) is patched where it was and where it is.
     std::optional<FrameMove> movedFrom(const FrameRecorder& shown) const;
     // Draws the frame only inside `area` of a target that holds the frame it was compared with:
     // each rectangle is cleared to `background` (what a full replay is drawn over; left out when
@@ -153,13 +154,13 @@ private:
         bool known = false;
         DirtyRegion::Box box;
     };
-    // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
-    // clip that does not follow the move goes into `patch`.
     // The pixels of the pair `now` (this frame) and `before` (the shown one, `rows` up) that
     // both replace whatever is under them, in this frame's place; empty when none.
     DirtyRegion::Box replacedPixels(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows) const;
     // The pixels the unit may draw, moved `rows` down.
     DirtyRegion::Box drawnPixels(const Unit& unit, int rows) const;
+    // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
+    // clip that does not follow the move goes into `patch`.
     bool followsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows, DirtyRegion& patch) const;
     bool sameClips(int a, const FrameRecorder& other, int b) const;
     void replayUnit(const Unit& unit, fw::Canvas& canvas) const;
