@@ -367,6 +367,90 @@ TEST_F(SdlHostWindowTest, ImagesAndFillsInTheSoftwareWindowLandInTheOrderDrawn) 
     EXPECT_GT(host.framesPresented(), 30u);
 }
 
+// A tall picture scrolled by whole pixels every frame under a bar and a sprite that stay: the
+// software window draws most of its frames by moving its pixels and drawing the rest again. (At
+// full opacity: a sprite at a steady part opacity is modulated when first drawn and copied from a
+// kept faded copy later, a rounding step apart from a frame drawn afresh.)
+class ScrollingPicture final : public fw::Node {
+public:
+    ScrollingPicture(int wide, int high) : picture_(picture(wide, 2 * high)), sprite_(picture(40, 30)), high_(high) {}
+    void update(double) override { ++step_; }
+    void draw(fw::Canvas& canvas, const fw::AffineTransform&) override {
+        const auto whole = [](const fw::Texture& t) { return fw::Rect(0, 0, t.contentSize().width, t.contentSize().height); };
+        const fw::Rect picture = whole(*picture_);
+        const auto scrolled = static_cast<float>((step_ * 3) % high_);
+        canvas.drawTexture(*picture_, picture, fw::Rect(0, -scrolled, picture.size.width, picture.size.height), {1, 1, 1, 1},
+                           false, false, fw::BlendMode::Normal);
+        canvas.drawTexture(*sprite_, whole(*sprite_), fw::Rect(60, 90 - scrolled, 40, 30), {1, 0.6f, 0.6f, 1}, false,
+                           false, fw::BlendMode::Normal);
+        canvas.fillRect(fw::Rect(0, 0, picture.size.width, 40), {0.2f, 0.3f, 0.4f, 1});
+        canvas.drawTexture(*sprite_, whole(*sprite_), fw::Rect(20, 5, 40, 30), {1, 1, 1, 1}, false, false,
+                           fw::BlendMode::Normal);
+    }
+    fw::DrawExtent drawExtent() const override { return fw::DrawExtent::anywhere(); }
+
+private:
+    // Premultiplied, every pixel its own colour down the picture, some see-through.
+    static std::shared_ptr<fw::Texture> picture(int w, int h) {
+        fw::PixelBuffer pixels(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t a = (x / 8 + y / 8) % 3 == 0 ? 128u : 255u;
+                const std::uint32_t r = (static_cast<std::uint32_t>(x * 3 + y) & 0xFF) * a / 255;
+                const std::uint32_t g = (static_cast<std::uint32_t>(y * 5) & 0xFF) * a / 255;
+                pixels.at(x, y) = (a << 24) | (r << 16) | (g << 8) | (a / 2);
+            }
+        }
+        return fw::Texture::create(std::move(pixels), 1.0f);
+    }
+    std::shared_ptr<fw::Texture> picture_, sprite_;
+    int high_;
+    int step_ = 0;
+};
+
+TEST_F(SdlHostWindowTest, AScrolledPictureMovedInTheWindowShowsTheFramesDrawnInFull) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    sdl::SdlHost host({view, "Zelvane window test", 0});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    SDL_Window* window = host.window();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != view.pixelsWide() || h != view.pixelsHigh()) GTEST_SKIP() << "the desktop cannot hold the view unscaled";
+    auto scene = fw::Scene::create();
+    auto picture = std::make_shared<ScrollingPicture>(view.pixelsWide(), view.pixelsHigh());
+    picture->setScale(1.0f / view.scale);  // one image pixel a window pixel
+    scene->addChild(picture);
+    picture->scheduleUpdate();
+    fw::Director::shared().runWithScene(scene);
+    std::vector<std::pair<std::string, int>> looks;
+    std::thread events([&] {
+        using std::chrono::milliseconds;
+        const auto onMainThread = [](std::function<void()> call) { plat::RunLoop::main().post(std::move(call)); };
+        const auto look = [&](const char* when) {
+            onMainThread([&looks, when, window, view] { looks.emplace_back(when, pixelsApartFromTheScene(window, view)); });
+        };
+        for (const char* when : {"scrolling", "scrolling on", "scrolling further"}) {
+            std::this_thread::sleep_for(milliseconds(300));
+            look(when);
+        }
+        pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
+        std::this_thread::sleep_for(milliseconds(300));
+        pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+        std::this_thread::sleep_for(milliseconds(300));
+        look("restored");
+        onMainThread([&] { host.quit(); });
+    });
+    host.run();
+    events.join();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"scrolling", 0}, {"scrolling on", 0}, {"scrolling further", 0}, {"restored", 0}};
+    EXPECT_EQ(looks, expected);
+    EXPECT_GT(host.framesMoved(), host.framesPresented() / 2);
+}
+
 // Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the
 // first frame; without a graphics device the window neither draws nor shows its frames through it.
 TEST_F(SdlHostWindowTest, WithoutAGraphicsDeviceTheWindowNeverStartsOpenGl) {

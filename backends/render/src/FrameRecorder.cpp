@@ -45,6 +45,8 @@ void FrameRecorder::reset() {
     units_.clear();
     firstShownUnit_ = 0;
     unitsUnsure_ = false;
+    placements_.clear();
+    clipPixels_.clear();
 }
 
 FrameRecorder::Command& FrameRecorder::add(Op op, std::initializer_list<float> values) {
@@ -237,6 +239,8 @@ void FrameRecorder::drawTexture(const fw::Texture& texture, const fw::Rect& s, c
     command.flags = static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0) |
                                               (blend == fw::BlendMode::Additive ? 4 : 0));
     command.texture = &texture;
+    command.imageWide = texture.pixelsWide();
+    command.imageHigh = texture.pixelsHigh();
     command.textureId = texture.id();
     command.generation = texture.generation();
     // Two pixels of margin: copies round their edges to whole pixels, painted sprites antialias them.

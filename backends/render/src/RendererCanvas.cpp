@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PixelFormats.h"
+#include "PixelPlacement.h"
 #include "RenderLog.h"
 #include "TurnedSpriteRaster.h"
 #include "render/SurfaceBlit.h"
@@ -26,30 +27,14 @@ std::uint32_t tintBytes(fw::Color4F tint) {
 
 constexpr std::uint32_t kUntinted = 0xFFFFFFu;
 
-Matrix toMatrix(const fw::AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
-
-int roundEdge(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e7, 1e7))); }
-
-// The pixels an axis-aligned matrix puts the w x h image on: the near edges rounded to the pixel
-// grid, the extent rounded on its own. A sprite keeps its size wherever it stands (no one-pixel
-// wobble as it moves), and an unscaled one stays an unscaled copy, the renderer's fastest path.
+// See copyBox (PixelPlacement.h).
 SDL_Rect copyRect(const Matrix& m, int w, int h) {
-    const double width = std::abs(m.a * w), height = std::abs(m.d * h);
-    const int left = roundEdge(std::min(m.tx, m.tx + m.a * w)), top = roundEdge(std::min(m.ty, m.ty + m.d * h));
-    return {left, top, roundEdge(width), roundEdge(height)};
+    const PixelBox box = copyBox(m, w, h);
+    return {box.x, box.y, box.w, box.h};
 }
 
 void appendBytes(std::string& key, const void* data, std::size_t size) {
     key.append(static_cast<const char*>(data), size);
-}
-
-// Whether the software renderer's copies cannot carry a w x h image through `m`: it is turned or
-// skewed, or mirrored and scaled (a flipped copy samples the nearest pixel where a plain one filters).
-bool needsPainting(const Matrix& m, int w, int h) {
-    if (!m.axisAligned()) return true;
-    if (m.a > 0.0 && m.d > 0.0) return false;
-    const SDL_Rect onTarget = copyRect(m, w, h);
-    return onTarget.w != w || onTarget.h != h;
 }
 
 }  // namespace
@@ -196,8 +181,7 @@ void RendererCanvas::restore() {
 }
 
 Matrix RendererCanvas::toPixels(const fw::AffineTransform& t) const {
-    const Matrix base{scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
-    return base.after(toMatrix(t));
+    return targetMatrix(scale_, height_, t);
 }
 
 void RendererCanvas::setTransform(const fw::AffineTransform& t) {
@@ -218,17 +202,7 @@ void RendererCanvas::clipRect(const fw::Rect& rect) {
     State& s = state();
     PixelBox box;  // empty: nothing of a degenerate rectangle is visible
     if (!s.degenerate && allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) {
-        const fw::Vec2 corners[] = {s.m.apply(rect.minX(), rect.minY()), s.m.apply(rect.maxX(), rect.maxY()),
-                                    s.m.apply(rect.minX(), rect.maxY()), s.m.apply(rect.maxX(), rect.minY())};
-        double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-        for (const auto& p : corners) {
-            minX = std::min<double>(minX, p.x);
-            maxX = std::max<double>(maxX, p.x);
-            minY = std::min<double>(minY, p.y);
-            maxY = std::max<double>(maxY, p.y);
-        }
-        const int left = roundEdge(minX), top = roundEdge(minY);
-        box = {left, top, std::max(0, roundEdge(maxX) - left), std::max(0, roundEdge(maxY) - top)};
+        box = clipBox(s.m, rect);
     }
     s.clip = s.clipped ? s.clip.intersection(box) : box.intersection({0, 0, width_, height_});
     s.clipped = true;
@@ -416,21 +390,13 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
                     destination.origin.x, destination.origin.y, destination.size.width, destination.size.height})) {
         return;
     }
-    // Frames of loaded sheets sit on whole pixels; rounding keeps neighbouring frames out.
-    const int x0 = std::clamp(static_cast<int>(std::lround(sourcePixels.minX())), 0, texture.pixelsWide());
-    const int y0 = std::clamp(static_cast<int>(std::lround(sourcePixels.minY())), 0, texture.pixelsHigh());
-    const int x1 = std::clamp(static_cast<int>(std::lround(sourcePixels.maxX())), 0, texture.pixelsWide());
-    const int y1 = std::clamp(static_cast<int>(std::lround(sourcePixels.maxY())), 0, texture.pixelsHigh());
-    const int w = x1 - x0, h = y1 - y0;
+    const PixelBox source = sourceRegion(sourcePixels, texture.pixelsWide(), texture.pixelsHigh());
+    const int x0 = source.x, y0 = source.y, w = source.w, h = source.h;
     const float dw = destination.size.width, dh = destination.size.height;
     const std::uint8_t opacity = toByte(tint.a);
     if (w <= 0 || h <= 0 || dw == 0.0f || dh == 0.0f || opacity == 0) return;
 
-    // Image pixels (y down from the region's top-left) to the destination (y up), then to the target.
-    const Matrix imageToNode{(flipX ? -dw : dw) / w, 0.0, 0.0, (flipY ? dh : -dh) / h,
-                             flipX ? destination.maxX() : destination.minX(),
-                             flipY ? destination.minY() : destination.maxY()};
-    const Matrix imageToPixels = state().m.after(imageToNode);
+    const Matrix imageToPixels = render::imageToPixels(state().m, w, h, destination, flipX, flipY);
     const PixelBox box = boundsOf(imageToPixels, fw::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0.0);
     if (!reaches(box)) return;
 
@@ -541,11 +507,6 @@ void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, cons
     if (picture != nullptr) copyPicture(picture, box, false);
 }
 
-bool RendererCanvas::paintsWhole(const PixelBox& box) const {
-    const std::int64_t targetArea = static_cast<std::int64_t>(width_) * height_;
-    return static_cast<std::int64_t>(box.w) * box.h <= kWholePictureTargets * targetArea;
-}
-
 bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key,
                                          const std::function<void(cairo_t*)>& paint) {
     const PixelBox onTarget = shapeBox.intersection({0, 0, width_, height_});
@@ -595,11 +556,9 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const PixelBox onTarget = box.intersection({0, 0, width_, height_});
     if (onTarget.empty()) return;
     // A sprite that reaches past the target's edge is painted whole once at least half of it
-    // shows: scrolled across the edge by whole pixels it stays the same picture, where a picture
-    // of the cut part would be painted anew at every step. Mostly off the target, a sprite that
-    // changes every frame would cost more than twice its part on the target.
-    const bool mostlyShown = static_cast<std::int64_t>(box.w) * box.h <= 2 * static_cast<std::int64_t>(onTarget.w) * onTarget.h;
-    const PixelBox painted = mostlyShown && paintsWhole(box) ? box : pictureOnTarget(box, key);
+    // shows (see paintsSpriteWhole), where a picture of the cut part would be painted anew at
+    // every step it scrolls.
+    const PixelBox painted = paintsSpriteWhole(box, width_, height_) ? box : pictureOnTarget(box, key);
     const auto rasterFor = [&](bool heldForTheFrame) {
         PixelBox from;
         const fw::PixelBuffer& image = sampledPixels(texture, region, heldForTheFrame, from);
@@ -677,10 +636,7 @@ void RendererCanvas::fillRect(const fw::Rect& rect, fw::Color4F color) {
                     [&](cairo_t* cr) { paintRect(cr, rect, color); });
         return;
     }
-    const fw::Vec2 p = s.m.apply(rect.minX(), rect.minY()), q = s.m.apply(rect.maxX(), rect.maxY());
-    const int left = roundEdge(std::min(p.x, q.x)), right = roundEdge(std::max(p.x, q.x));
-    const int top = roundEdge(std::min(p.y, q.y)), bottom = roundEdge(std::max(p.y, q.y));
-    const PixelBox box{left, top, right - left, bottom - top};
+    const PixelBox box = fillBox(s.m, rect);
     if (!reaches(box)) return;
     // An opaque fill replaces what is under it: written straight, it puts the same pixels as a
     // blend without reading the target (on the software renderer a blended fill costs twice as much).

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "HiddenDrawFilter.h"
+#include "PixelPlacement.h"
 #include "ShapePainter.h"
 #include "TextureStore.h"
 #include "TurnedSpriteRaster.h"
@@ -162,9 +163,7 @@ private:
     // map scrolls across the screen's edge is not painted anew at every step. False when the
     // picture is not cut or too large for that (the caller paints the cut part).
     bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const std::function<void(cairo_t*)>& paint);
-    static constexpr std::int64_t kWholePictureTargets = 2;
-    // Whether a picture of `box` is small enough to be painted whole when the target cuts it.
-    bool paintsWhole(const PixelBox& box) const;
+    static constexpr std::int64_t kWholePictureTargets = render::kWholePictureTargets;
     // The part of `shapeBox` on the target; a box that was cut goes into `key` as well.
     PixelBox pictureOnTarget(const PixelBox& shapeBox, std::string& key) const;
     void copyPicture(SDL_Texture* picture, const PixelBox& box, bool additive);

@@ -33,6 +33,9 @@ constexpr double kLongestIdle = 3600.0;
 // A frame that changed over more of the window than this share of it is drawn in full: one pass
 // over the calls costs less than many rectangles that make up most of the window.
 constexpr double kMostRedrawnInPart = 0.5;
+// A frame that changed over less than this share of the window is drawn in part as it is; over
+// more, it may be the shown one scrolled, and moving the shown pixels may leave less to draw.
+constexpr double kTriesMoveOver = 0.1;
 // What the window shows where the frame draws nothing (the letterbox bars too).
 constexpr fw::Color4F kWindowBackground{0, 0, 0, 1};
 
@@ -254,6 +257,17 @@ bool SdlHost::drawAndPresent() {
             std::swap(recording_, shown_);
             return false;
         }
+        if (changed.share() > kTriesMoveOver) {
+            const std::optional<render::FrameMove> move = recording_.movedFrom(shown_);
+            if (move && move->patch.share() < std::min(changed.share(), kMostRedrawnInPart) && moveShownPixels(*move)) {
+                {
+                    auto canvas = target_->beginFrame(options_.view.scale);
+                    recording_.replayInside(*canvas, move->patch, kWindowBackground);
+                }
+                ++moved_;
+                return present();
+            }
+        }
         if (changed.share() <= kMostRedrawnInPart) {
             {
                 auto canvas = target_->beginFrame(options_.view.scale);
@@ -270,6 +284,19 @@ bool SdlHost::drawAndPresent() {
         recording_.replay(*canvas);
     }
     return present();
+}
+
+bool SdlHost::moveShownPixels(const render::FrameMove& move) {
+    // The software renderer draws into the window's surface, which holds the shown frame.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->w != options_.view.pixelsWide() || surface->h != options_.view.pixelsHigh() ||
+        SDL_MUSTLOCK(surface)) {
+        return false;
+    }
+    // Whatever the renderer still holds lands before the move.
+    SDL_RenderFlush(renderer_);
+    move.applyTo(surface->pixels, surface->pitch, surface->h);
+    return true;
 }
 
 bool SdlHost::present() {

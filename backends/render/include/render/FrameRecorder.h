@@ -23,12 +23,18 @@
 // compared call by call: pairwise when they hold as many calls, otherwise the common start and the
 // common end; a call that differs marks its pixels in both frames. Every other pixel is made by
 // the same calls in the same order in both frames, so it is already right.
+//
+// A frame that scrolled is mostly the shown one moved by whole pixel rows: `movedFrom` pairs the
+// calls that land on exactly the shown pixels moved (same values, placed by the canvas's own
+// arithmetic onto pixels D rows away), in order, and patches the rest (see FrameMove).
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "fw/Canvas.h"
 #include "fw/Texture.h"
 #include "render/DirtyRegion.h"
+#include "render/FrameMove.h"
 
 namespace render {
 
@@ -47,6 +53,13 @@ public:
     // Where this frame's pixels may differ from those of `shown`, a frame recorded for the same
     // target before it: the whole target when the two cannot be compared.
     DirtyRegion changesFrom(const FrameRecorder& shown) const;
+    // This frame as `shown` (recorded for the same target before it) moved by whole pixel rows,
+    // and the patch where the moved pixels are not this frame's; nothing when no move fits.
+    // A call follows the move only where its pixels provably do: an unscaled, unmirrored copy or
+    // an axis-aligned fill placed exactly the rows away, or a clear; a stretched, mirrored or
+    // painted sprite only where the canvas draws it alike in both places; anything else (vector
+    // content, stencil clips) is patched where it was and where it is.
+    std::optional<FrameMove> movedFrom(const FrameRecorder& shown) const;
     // Draws the frame only inside `area` of a target that holds the frame it was compared with:
     // each rectangle is cleared to `background` (what a full replay is drawn over; left out when
     // the frame covers the whole target itself), then the calls that reach it are made, clipped
@@ -87,6 +100,7 @@ private:
         std::uint32_t firstPoint = 0, pointCount = 0;
         std::uint64_t textureId = 0, generation = 0;
         const fw::Texture* texture = nullptr;  // for replay only
+        int imageWide = 0, imageHigh = 0;      // the texture's size, kept for comparisons
         float values[kValues] = {};
     };
     Command& add(Op op, std::initializer_list<float> values);
@@ -110,6 +124,44 @@ private:
         int left = 0, top = 0, right = 0, bottom = 0;
     };
     bool sameUnit(const Unit& a, const FrameRecorder& other, const Unit& b) const;
+    // Moves (FrameRecorderMove.cpp).
+    // How a unit's pixels follow a move: not provably; a copy at its size (the image's pixels
+    // wherever it lands); a mirrored copy at its size, while nothing cuts it; a stretched copy,
+    // while nothing cuts it or a clip does (a kept stretched copy is then cut); a painted sprite,
+    // while it is painted whole; one colour over its clip.
+    enum class Follow : std::uint8_t { No, Copied, Mirrored, Stretched, Painted, Uniform };
+    struct Placement {
+        Follow follow = Follow::No;
+        DirtyRegion::Box box;  // the pixels it lands on
+        double relative[6] = {};  // Painted: the image's transform relative to its box
+    };
+    // Found once per unit (movedFrom asks again and again, and again when the frame is the shown one).
+    const Placement& placementOf(const Unit& unit) const;
+    Placement findPlacement(const Unit& unit) const;
+    // Whether the canvas draws the unit's pixels the same wherever `placement` puts them, with
+    // the clip's pixels `clip` (`whole`: no clip).
+    bool drawsAlike(const Placement& placement, const DirtyRegion::Box& clip, bool whole) const;
+    // The values that decide a call's pixels besides its placement (see FrameRecorderMove.cpp).
+    static void lookOf(const Command& command, const float*& values, std::size_t& count);
+    std::uint64_t unitKey(const Unit& unit) const;
+    // The same single call but for its placement.
+    bool sameLook(const Unit& a, const FrameRecorder& other, const Unit& b) const;
+    // The pixels the unit's clip rectangles let through, as the canvas finds them; false when
+    // they cannot be found. `whole` when there are none.
+    bool clipPixels(int link, DirtyRegion::Box& box, bool& whole) const;
+    bool findClipPixels(int link, DirtyRegion::Box& box) const;
+    struct ClipPixels {
+        bool known = false;
+        DirtyRegion::Box box;
+    };
+    // The pixels of the pair `now` (this frame) and `before` (the shown one, `rows` up) that
+    // both replace whatever is under them, in this frame's place; empty when none.
+    DirtyRegion::Box replacedPixels(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows) const;
+    // The pixels the unit may draw, moved `rows` down.
+    DirtyRegion::Box drawnPixels(const Unit& unit, int rows) const;
+    // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
+    // clip that does not follow the move goes into `patch`.
+    bool followsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows, DirtyRegion& patch) const;
     bool sameClips(int a, const FrameRecorder& other, int b) const;
     void replayUnit(const Unit& unit, fw::Canvas& canvas) const;
     // Makes the clip rectangle `link` and those in force before it, each under its transform.
@@ -156,6 +208,9 @@ private:
     std::size_t firstShownUnit_ = 0;
     // A stencil begun with no clipped content, or a clip left open: units cannot be told apart.
     bool unitsUnsure_ = false;
+    // What movedFrom found of units and clip links so far (by index; cleared by reset()).
+    mutable std::vector<std::optional<Placement>> placements_;
+    mutable std::vector<std::optional<ClipPixels>> clipPixels_;
 };
 
 }  // namespace render

@@ -60,6 +60,8 @@ public:
     // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped
     // (on the software renderer also one that changes only what the window does not show).
     std::uint64_t framesPresented() const { return presented_; }
+    // Of those, the frames drawn by moving the shown pixels (a scroll) and patching the rest.
+    std::uint64_t framesMoved() const { return moved_; }
     // The window (nullptr until open() succeeds).
     SDL_Window* window() const { return window_; }
 
@@ -75,6 +77,9 @@ private:
     // Whether the window still holds the frame shown_ drew, pixel for pixel: a frame may then be
     // drawn only where it changed.
     bool keepsShownPixels() const;
+    // Moves the window's pixels as `move` says (the frame scrolled); false when they cannot be
+    // reached, and the frame is drawn another way.
+    bool moveShownPixels(const render::FrameMove& move);
     void close();
     // The performance counter in seconds.
     double secondsNow() const;
@@ -89,6 +94,7 @@ private:
     bool quitRequested_ = false;
     std::uint64_t frames_ = 0;
     std::uint64_t presented_ = 0;
+    std::uint64_t moved_ = 0;
     render::FrameRecorder recording_;
     render::FrameRecorder shown_;  // what the window shows, once shownValid_
     bool shownValid_ = false;

@@ -1,0 +1,101 @@
+#pragma once
+// Where the canvas puts a draw's pixels on its target: the arithmetic of RendererCanvas, shared
+// with FrameRecorder, which must tell from the recorded values alone whether a draw lands on
+// exactly the same pixels as another one moved by whole pixels. Both compute with these very
+// functions, so a placement found equal here is the placement the canvas draws.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "ShapePainter.h"
+#include "fw/Geometry.h"
+
+namespace render {
+
+inline int roundEdge(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e7, 1e7))); }
+
+// Node points under `t` to the pixels of a target `height` pixels high at `scale` pixels per point.
+inline Matrix targetMatrix(float scale, int height, const fw::AffineTransform& t) {
+    const Matrix base{scale, 0.0, 0.0, -scale, 0.0, static_cast<double>(height)};
+    return base.after(Matrix{t.a, t.b, t.c, t.d, t.tx, t.ty});
+}
+
+// The whole source pixels a draw reads from an image of imageW x imageH pixels: frames of loaded
+// sheets sit on whole pixels, and rounding keeps neighbouring frames out.
+inline PixelBox sourceRegion(const fw::Rect& sourcePixels, int imageW, int imageH) {
+    const int x0 = std::clamp(static_cast<int>(std::lround(sourcePixels.minX())), 0, imageW);
+    const int y0 = std::clamp(static_cast<int>(std::lround(sourcePixels.minY())), 0, imageH);
+    const int x1 = std::clamp(static_cast<int>(std::lround(sourcePixels.maxX())), 0, imageW);
+    const int y1 = std::clamp(static_cast<int>(std::lround(sourcePixels.maxY())), 0, imageH);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Image pixels of a w x h region (y down from its top-left) to the destination (node points, y
+// up), then through `nodeToPixels` to the target.
+inline Matrix imageToPixels(const Matrix& nodeToPixels, int w, int h, const fw::Rect& destination, bool flipX,
+                            bool flipY) {
+    const float dw = destination.size.width, dh = destination.size.height;
+    const Matrix imageToNode{(flipX ? -dw : dw) / w, 0.0, 0.0, (flipY ? dh : -dh) / h,
+                             flipX ? destination.maxX() : destination.minX(),
+                             flipY ? destination.minY() : destination.maxY()};
+    return nodeToPixels.after(imageToNode);
+}
+
+// The pixels an axis-aligned matrix puts the w x h image on: the near edges rounded to the pixel
+// grid, the extent rounded on its own. A sprite keeps its size wherever it stands (no one-pixel
+// wobble as it moves), and an unscaled one stays an unscaled copy, the renderer's fastest path.
+inline PixelBox copyBox(const Matrix& m, int w, int h) {
+    const double width = std::abs(m.a * w), height = std::abs(m.d * h);
+    const int left = roundEdge(std::min(m.tx, m.tx + m.a * w)), top = roundEdge(std::min(m.ty, m.ty + m.d * h));
+    return {left, top, roundEdge(width), roundEdge(height)};
+}
+
+// Whether the software renderer's copies cannot carry a w x h image through `m`: it is turned or
+// skewed, or mirrored and scaled (a flipped copy samples the nearest pixel where a plain one filters).
+inline bool needsPainting(const Matrix& m, int w, int h) {
+    if (!m.axisAligned()) return true;
+    if (m.a > 0.0 && m.d > 0.0) return false;
+    const PixelBox onTarget = copyBox(m, w, h);
+    return onTarget.w != w || onTarget.h != h;
+}
+
+// Pictures that reach past the target's edge are painted whole while at most this many times the
+// target's size.
+constexpr std::int64_t kWholePictureTargets = 2;
+
+// Whether a sprite painted into `box` (turned, skewed, or mirrored and scaled) is painted whole on
+// a targetW x targetH target: once at least half of it shows, so a sprite scrolled across the edge
+// by whole pixels stays the same picture. Mostly off the target, a sprite that changes every frame
+// would cost more than twice its part on the target.
+inline bool paintsSpriteWhole(const PixelBox& box, int targetW, int targetH) {
+    const PixelBox onTarget = box.intersection({0, 0, targetW, targetH});
+    if (onTarget.empty()) return false;
+    const std::int64_t area = static_cast<std::int64_t>(box.w) * box.h;
+    const bool mostlyShown = area <= 2 * static_cast<std::int64_t>(onTarget.w) * onTarget.h;
+    return mostlyShown && area <= kWholePictureTargets * static_cast<std::int64_t>(targetW) * targetH;
+}
+
+// The pixels an axis-aligned fill of `rect` (node points) covers: its edges rounded.
+inline PixelBox fillBox(const Matrix& m, const fw::Rect& rect) {
+    const fw::Vec2 p = m.apply(rect.minX(), rect.minY()), q = m.apply(rect.maxX(), rect.maxY());
+    const int left = roundEdge(std::min(p.x, q.x)), right = roundEdge(std::max(p.x, q.x));
+    const int top = roundEdge(std::min(p.y, q.y)), bottom = roundEdge(std::max(p.y, q.y));
+    return {left, top, right - left, bottom - top};
+}
+
+// The pixels a clip rectangle (node points) lets through: its corners' bounds, edges rounded.
+inline PixelBox clipBox(const Matrix& m, const fw::Rect& rect) {
+    const fw::Vec2 corners[] = {m.apply(rect.minX(), rect.minY()), m.apply(rect.maxX(), rect.maxY()),
+                                m.apply(rect.minX(), rect.maxY()), m.apply(rect.maxX(), rect.minY())};
+    double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const auto& p : corners) {
+        minX = std::min<double>(minX, p.x);
+        maxX = std::max<double>(maxX, p.x);
+        minY = std::min<double>(minY, p.y);
+        maxY = std::max<double>(maxY, p.y);
+    }
+    const int left = roundEdge(minX), top = roundEdge(minY);
+    return {left, top, std::max(0, roundEdge(maxX) - left), std::max(0, roundEdge(maxY) - top)};
+}
+
+}  // namespace render
