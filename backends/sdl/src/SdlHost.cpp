@@ -33,9 +33,6 @@ constexpr double kLongestIdle = 3600.0;
 // A frame that changed over more of the window than this share of it is drawn in full: one pass
 // over the calls costs less than many rectangles that make up most of the window.
 constexpr double kMostRedrawnInPart = 0.5;
-// A frame that changed over less than this share of the window is drawn in part as it is; over
-// more, it may be the shown one scrolled, and moving the shown pixels may leave less to draw.
-constexpr double kTriesMoveOver = 0.1;
 // What the window shows where the frame draws nothing (the letterbox bars too).
 constexpr fw::Color4F kWindowBackground{0, 0, 0, 1};
 
@@ -257,23 +254,14 @@ bool SdlHost::drawAndPresent() {
             std::swap(recording_, shown_);
             return false;
         }
-        if (changed.share() > kTriesMoveOver) {
-            const std::optional<render::FrameMove> move = recording_.movedFrom(shown_);
-            if (move && move->patch.share() < std::min(changed.share(), kMostRedrawnInPart) && moveShownPixels(*move)) {
-                {
-                    auto canvas = target_->beginFrame(options_.view.scale);
-                    recording_.replayInside(*canvas, move->patch, kWindowBackground);
-                }
-                ++moved_;
-                return present();
-            }
-        }
-        if (changed.share() <= kMostRedrawnInPart) {
-            {
-                auto canvas = target_->beginFrame(options_.view.scale);
-                recording_.replayInside(*canvas, changed, kWindowBackground);
-            }
-            return present();
+        if (changed.share() <= kMostRedrawnInPart) return drawInsideAndPresent(changed);
+        // Most of the window changed: it may be the shown frame scrolled, whose pixels moved leave
+        // less to draw. (Looked for only here: finding a move costs about a tenth of a
+        // millisecond, which a frame drawn in part anyway would pay for nothing.)
+        const std::optional<render::FrameMove> move = recording_.movedFrom(shown_);
+        if (move && move->patch.share() < kMostRedrawnInPart && moveShownPixels(*move)) {
+            ++moved_;
+            return drawInsideAndPresent(move->patch);
         }
     }
     // The letterbox bars: clearing with the logical size set clears the whole window.
@@ -282,6 +270,14 @@ bool SdlHost::drawAndPresent() {
     {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replay(*canvas);
+    }
+    return present();
+}
+
+bool SdlHost::drawInsideAndPresent(const render::DirtyRegion& area) {
+    {
+        auto canvas = target_->beginFrame(options_.view.scale);
+        recording_.replayInside(*canvas, area, kWindowBackground);
     }
     return present();
 }

@@ -70,6 +70,9 @@ private:
     fw::Vec2 toWorld(int logicalX, int logicalY) const;
     // Draws and presents the frame unless the window already shows it; true when presented.
     bool drawAndPresent();
+    // Draws the frame only inside `area` of the window, which holds the frame shown_ drew (or
+    // those pixels moved), and presents it; true.
+    bool drawInsideAndPresent(const render::DirtyRegion& area);
     // Presents the frame drawn and takes it as the one shown; true.
     bool present();
     // Sleeps until the pacer's next frame is due (to the millisecond below).
