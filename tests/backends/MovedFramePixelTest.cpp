@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "KeptTargetRedraw.h"
 #include "PixelTestSupport.h"
 #include "fw/Texture.h"
-#include "render/CairoRenderBackend.h"
 #include "render/DirtyRegion.h"
 #include "render/FrameMove.h"
 #include "render/FrameRecorder.h"
@@ -23,8 +23,6 @@ namespace {
 constexpr int kWidth = 96;
 constexpr int kHeight = 120;
 constexpr float kScale = 2.0f;
-constexpr fw::Color4F kBackground{0, 0, 0, 1};
-constexpr Argb kOpaqueBlack{255, 0, 0, 0};
 
 // Pixels that tell a one-pixel shift apart: every pixel of its own colour.
 fw::PixelBuffer pattern(int w, int h, int alpha) {
@@ -167,62 +165,17 @@ const Sequence kSequences[] = {
 // half pixels, and a jump back.
 const float kSteps[] = {4, 4, 4, 3, 1, 0.5f, 0.5f, 8, -4, -4, -0.5f, -3, -1, -8, 0.25f, 0.25f, 4, -12, 2.5f, 4};
 
-// Draws the frames one after the other in full and, onto a kept target, as a move and a patch
-// wherever a move is found (the window host makes one only where it is less to draw than the
-// region that changed; here every move is held against the full frame), else where it changed.
-class MovedRedraw {
-public:
-    MovedRedraw() : shown_(kWidth, kHeight, kScale), next_(kWidth, kHeight, kScale) {
-        kept_ = solid(kWidth, kHeight, kOpaqueBlack);
-        full_ = solid(kWidth, kHeight, kOpaqueBlack);
-    }
-
-    // The move made for this frame, if any.
-    std::optional<render::FrameMove> step(const std::function<void(fw::Canvas&)>& draw) {
-        next_.reset();
-        draw(next_);
-        render::DirtyRegion changed(kWidth, kHeight);
-        std::optional<render::FrameMove> move;
-        if (first_) {
-            changed.addWhole();
-            first_ = false;
-        } else {
-            changed = next_.changesFrom(shown_);
-            move = next_.movedFrom(shown_);
-        }
-        if (move) {
-            move->applyTo(kept_.pixels.data(), kept_.strideBytes(), kHeight);
-            next_.replayInside(*backend_.canvasFor(kept_, kScale), move->patch, kBackground);
-        } else {
-            next_.replayInside(*backend_.canvasFor(kept_, kScale), changed, kBackground);
-        }
-        std::fill(full_.pixels.begin(), full_.pixels.end(), pack(kOpaqueBlack));
-        next_.replay(*backend_.canvasFor(full_, kScale));
-        std::swap(next_, shown_);
-        return move;
-    }
-
-    const fw::PixelBuffer& kept() const { return kept_; }
-    const fw::PixelBuffer& full() const { return full_; }
-
-private:
-    render::CairoRenderBackend backend_;
-    render::FrameRecorder shown_, next_;
-    fw::PixelBuffer kept_, full_;
-    bool first_ = true;
-};
-
 TEST(MovedFramePixelTest, AKeptTargetMovedAndPatchedHoldsTheFullFramesAtEveryStep) {
     const Images images;
     for (const Sequence& sequence : kSequences) {
         SCOPED_TRACE(sequence.name);
-        MovedRedraw redraw;
+        KeptTargetRedraw redraw(kWidth, kHeight, kScale);
         float scroll = 0;
         int moves = 0;
-        redraw.step([&](fw::Canvas& c) { sequence.draw(c, images, scroll); });
+        redraw.stepMoving([&](fw::Canvas& c) { sequence.draw(c, images, scroll); });
         for (const float step : kSteps) {
             scroll += step;
-            const auto move = redraw.step([&](fw::Canvas& c) { sequence.draw(c, images, scroll); });
+            const auto move = redraw.stepMoving([&](fw::Canvas& c) { sequence.draw(c, images, scroll); });
             moves += move ? 1 : 0;
             ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0)
                 << "scrolled to " << scroll << (move ? " by a move of " + std::to_string(move->rows) : " in part");
@@ -244,9 +197,9 @@ TEST(MovedFramePixelTest, AScrollOfCopiesPatchesTheRowsThatCameIntoViewAndTheBar
             c.fillRect(fw::Rect(0, 0, 48, 4), kBlue);  // the lowest 8 rows
         };
     };
-    MovedRedraw redraw;
-    redraw.step(frame(0));
-    const auto move = redraw.step(frame(4));
+    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
+    redraw.stepMoving(frame(0));
+    const auto move = redraw.stepMoving(frame(4));
     ASSERT_TRUE(move.has_value());
     EXPECT_EQ(move->rows, -8);
     // The 8 rows that came in at the bottom, the bar there and its old pixels moved up 8 rows
@@ -271,9 +224,9 @@ TEST(MovedFramePixelTest, AStillPictureUnderOpaqueScrolledFillsIsNotPatched) {
             copy(c, *images.sprite, fw::Rect(10, 20, 6, 5));
         };
     };
-    MovedRedraw redraw;
-    redraw.step(frame(0));
-    const auto move = redraw.step(frame(3));
+    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
+    redraw.stepMoving(frame(0));
+    const auto move = redraw.stepMoving(frame(3));
     ASSERT_TRUE(move.has_value());
     EXPECT_EQ(move->rows, -6);
     // The 6 rows that came into view, in the last tile row: nothing of the still picture.

@@ -3,15 +3,14 @@
 // pixels of the same frame drawn in full.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "KeptTargetRedraw.h"
 #include "PixelTestSupport.h"
 #include "fw/Texture.h"
-#include "render/CairoRenderBackend.h"
 #include "render/DirtyRegion.h"
 #include "render/FrameRecorder.h"
 
@@ -23,8 +22,6 @@ constexpr int kWidth = 96;
 constexpr int kHeight = 80;
 constexpr int kFrames = 14;
 // What each frame is drawn over: the window's background.
-constexpr fw::Color4F kBackground{0, 0, 0, 1};
-constexpr Argb kOpaqueBlack{255, 0, 0, 0};
 // A sprite at a steady opacity is modulated the first time and copied with its opacity from the
 // second on, a step apart in rounding: a still one left on a kept target may be that step away
 // from the same frame drawn afresh. Any pixel out of place is far more (every pattern pixel differs
@@ -177,50 +174,11 @@ const Sequence kSequences[] = {
      }},
 };
 
-// Draws the frames one after the other in full and, onto a kept target, only where they changed.
-class PartialRedraw {
-public:
-    explicit PartialRedraw(float scale)
-        : scale_(scale), shown_(kWidth, kHeight, scale), next_(kWidth, kHeight, scale) {
-        kept_ = solid(kWidth, kHeight, kOpaqueBlack);
-        full_ = solid(kWidth, kHeight, kOpaqueBlack);
-    }
-
-    // The region drawn again (the whole target for the first frame).
-    render::DirtyRegion step(const std::function<void(fw::Canvas&)>& draw) {
-        next_.reset();
-        draw(next_);
-        render::DirtyRegion changed(kWidth, kHeight);
-        if (first_) {
-            changed.addWhole();
-            first_ = false;
-        } else {
-            changed = next_.changesFrom(shown_);
-        }
-        next_.replayInside(*backend_.canvasFor(kept_, scale_), changed, kBackground);
-        // Filled in place: the same buffer keeps the same renderer and its kept copies, as a window does.
-        std::fill(full_.pixels.begin(), full_.pixels.end(), pack(kOpaqueBlack));
-        next_.replay(*backend_.canvasFor(full_, scale_));
-        std::swap(next_, shown_);
-        return changed;
-    }
-
-    const fw::PixelBuffer& kept() const { return kept_; }
-    const fw::PixelBuffer& full() const { return full_; }
-
-private:
-    render::CairoRenderBackend backend_;
-    float scale_;
-    render::FrameRecorder shown_, next_;
-    fw::PixelBuffer kept_, full_;
-    bool first_ = true;
-};
-
 TEST(PartialRedrawPixelTest, AKeptTargetDrawnWhereFramesChangedHoldsTheFullFrames) {
     const Images images;
     for (const Sequence& sequence : kSequences) {
         SCOPED_TRACE(sequence.name);
-        PartialRedraw redraw(sequence.scale);
+        KeptTargetRedraw redraw(kWidth, kHeight, sequence.scale);
         bool someFrameInPart = false;
         for (int t = 0; t < kFrames; ++t) {
             const render::DirtyRegion changed = redraw.step([&](fw::Canvas& c) { sequence.draw(c, images, t); });
@@ -235,7 +193,7 @@ TEST(PartialRedrawPixelTest, AKeptTargetDrawnWhereFramesChangedHoldsTheFullFrame
 // is, not over the whole target.
 TEST(PartialRedrawPixelTest, ASpriteMovingOverAStillBackdropChangesOnlyWhereItWasAndIs) {
     const Images images;
-    PartialRedraw redraw(1.0f);
+    KeptTargetRedraw redraw(kWidth, kHeight, 1.0f);
     const auto frame = [&](float x) {
         return [&images, x](fw::Canvas& c) {
             backdrop(c, images, 1.0f);
@@ -261,7 +219,7 @@ TEST(PartialRedrawPixelTest, ASpriteMovingOverAStillBackdropChangesOnlyWhereItWa
 // moving under a layer that covers the whole target with opaque pixels.
 TEST(PartialRedrawPixelTest, ChangesOffTheTargetOrUnderAnOpaqueCoverMarkNothing) {
     const Images images;
-    PartialRedraw redraw(1.0f);
+    KeptTargetRedraw redraw(kWidth, kHeight, 1.0f);
     const auto frame = [&](float x) {
         return [&images, x](fw::Canvas& c) {
             sprite(c, images, {x, 20});
