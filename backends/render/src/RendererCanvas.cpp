@@ -590,21 +590,14 @@ const fw::PixelBuffer& RendererCanvas::sampledPixels(const fw::Texture& texture,
                                                      bool heldForTheFrame, PixelBox& from) {
     // The texture's own pixels while it holds them (a texture may let go of them once uploaded:
     // pixels sampled later in the frame are a copy); else its region read back from the
-    // renderer. (Asking a texture that let go of its pixels for them would decode its file again.)
+    // renderer or read alone, kept by the store while the sprite is drawn frame after frame.
+    // (Asking a texture that let go of its pixels for them would decode its file again.)
     if (texture.holdsPixels() && !heldForTheFrame) {
         from = {region.x, region.y, region.w, region.h};
         return texture.pixels();
     }
     from = {0, 0, region.w, region.h};
-    for (const auto& kept : readBacks_) {
-        if (kept->texture == texture.id() && kept->generation == texture.generation() && kept->region.x == region.x &&
-            kept->region.y == region.y && kept->region.w == region.w && kept->region.h == region.h) {
-            return kept->pixels;
-        }
-    }
-    readBacks_.push_back(std::make_unique<ReadBack>(
-        ReadBack{texture.id(), texture.generation(), region, store_.region(texture, region.x, region.y, region.w, region.h)}));
-    return readBacks_.back()->pixels;
+    return store_.keptRegion(texture, region.x, region.y, region.w, region.h);
 }
 
 void RendererCanvas::paintStraight(const TurnedSpriteRaster& raster, const PixelBox& painted, const PixelBox& onTarget) {

@@ -181,12 +181,6 @@ private:
         TurnedSpriteRaster raster;
         PixelBox box;  // on the target
     };
-    // The premultiplied pixels of a texture's region, read back from the renderer once a frame.
-    struct ReadBack {
-        std::uint64_t texture = 0, generation = 0;
-        SDL_Rect region{};
-        fw::PixelBuffer pixels;
-    };
     // The pixels a turned sprite of `texture`'s `region` samples, and where the region lies in
     // them; `heldForTheFrame`: they stay as they are until the frame ends.
     const fw::PixelBuffer& sampledPixels(const fw::Texture& texture, const SDL_Rect& region, bool heldForTheFrame,
@@ -215,7 +209,6 @@ private:
     SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
     // Held for the frame: the paints' pixels are made when the held draws are.
     std::vector<StraightPaint> straightPaints_;
-    std::vector<std::unique_ptr<ReadBack>> readBacks_;
 };
 
 }  // namespace render
