@@ -90,9 +90,8 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     // made; each piece already lies inside its clip and the target.
     if (held_ && writableDirectly(renderer_, drawnInto, width_, height_)) {
         directSurface_ = drawnInto;
-        held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended) {
-            return writeIntoSurface(texture, source, destination, blended);
-        });
+        held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
+                                    bool opaque) { return writeIntoSurface(texture, source, destination, blended, opaque); });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
     // format; SDL converts each pixel into a window surface of another (XRGB), where blending
@@ -351,7 +350,7 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
 }
 
 bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                                      bool blended) {
+                                      bool blended, bool opaque) {
     if (directSurface_ == nullptr) return false;
     const PixelBox onTarget =
         PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection({0, 0, width_, height_});
@@ -374,7 +373,15 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
                         reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) +
                             onTarget.x,
                         surface.pitch / 4, onTarget.w, onTarget.h, surface.format->format == SDL_PIXELFORMAT_ARGB8888};
-    blended ? blendRowsOver(rows) : copyRowsOpaque(rows);
+    // Opaque pixels blended (into a window surface without alpha, see opaqueCopyMode_) are the
+    // restored backdrop under moving sprites: written whole, as the blend writes them.
+    if (!blended) {
+        copyRowsOpaque(rows);
+    } else if (opaque) {
+        blendOpaqueRowsOver(rows);
+    } else {
+        blendRowsOver(rows);
+    }
     SDL_UnlockTexture(texture);
     return true;
 }

@@ -147,9 +147,10 @@ private:
     void copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive, std::uint8_t opacity,
                      const Coverage& coverage);
     // An unscaled, unmodulated copy of `source` onto `destination` (cut to the target) written
-    // straight into the surface's pixels (SurfaceBlit), blended or not; false when the texture
-    // cannot be read that way and SDL copies.
-    bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended);
+    // straight into the surface's pixels (SurfaceBlit), blended or not (`opaque`: every pixel
+    // copied has full alpha); false when the texture cannot be read that way and SDL copies.
+    bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
+                          bool opaque);
     // Software renderer: an axis-aligned scaled sprite drawn as a plain copy of a kept stretched
     // copy; false when there is none (yet) and the sprite takes the usual path.
     bool drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
