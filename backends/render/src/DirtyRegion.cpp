@@ -106,7 +106,55 @@ std::vector<DirtyRegion::Box> DirtyRegion::tightRectangles() const {
         const int y0 = firstRow * kTile + top, y1 = lastRow * kTile + bottom;
         box = {x0, y0, x1 - x0, y1 - y0};
     }
+    joinNearby(boxes);
     return boxes;
+}
+
+namespace {
+
+std::int64_t areaOf(const DirtyRegion::Box& b) { return static_cast<std::int64_t>(b.w) * b.h; }
+
+DirtyRegion::Box boundsOf(const DirtyRegion::Box& a, const DirtyRegion::Box& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool meet(const DirtyRegion::Box& a, const DirtyRegion::Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+void DirtyRegion::joinNearby(std::vector<Box>& boxes) {
+    // Top to bottom. Joined with a box that starts `gap` rows below its bottom, a box of width w
+    // gains at least w * gap pixels: past kJoinSlack / w rows, so does every box after it.
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    std::vector<bool> gone(boxes.size(), false);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (gone[i]) continue;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            if (gone[j]) continue;
+            Box& a = boxes[i];
+            const Box& b = boxes[j];
+            if (b.y > a.y + a.h + kJoinSlack / std::max(1, a.w)) break;  // and every box after it
+            const Box joined = boundsOf(a, b);
+            if (areaOf(joined) - areaOf(a) - areaOf(b) > kJoinSlack) continue;
+            bool meetsOther = false;
+            for (std::size_t k = 0; k < boxes.size() && !meetsOther; ++k) {
+                meetsOther = k != i && k != j && !gone[k] && meet(joined, boxes[k]);
+            }
+            if (meetsOther) continue;
+            a = joined;
+            gone[j] = true;
+            j = i;  // the grown box may now reach boxes passed over
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!gone[i]) boxes[kept++] = boxes[i];
+    }
+    boxes.resize(kept);
 }
 
 }  // namespace render

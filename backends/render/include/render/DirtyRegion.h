@@ -33,10 +33,17 @@ public:
     double share() const;
     std::vector<Box> rectangles() const;
     // The same rectangles, each cut to the bounds of what was added inside it: a tile touched by
-    // a small box (a falling flake's) is drawn again only where the box lies in it.
+    // a small box (a falling flake's) is drawn again only where the box lies in it. Rectangles
+    // close together are then joined where their bounds hold at most kJoinSlack pixels more
+    // than they do and meet no other rectangle: each rectangle costs a pass over the calls that
+    // reach it (the backdrop's among them), worth about that many pixels drawn.
     std::vector<Box> tightRectangles() const;
+    static constexpr int kJoinSlack = 1024;
 
 private:
+    // Joins boxes (that do not overlap) as tightRectangles() says.
+    static void joinNearby(std::vector<Box>& boxes);
+
     int width_;
     int height_;
     int columns_;
