@@ -130,7 +130,7 @@ void DirtyRegion::joinNearby(std::vector<Box>& boxes) {
     // Top to bottom. Joined with a box that starts `gap` rows below its bottom, a box of width w
     // gains at least w * gap pixels: past kJoinSlack / w rows, so does every box after it.
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
-    std::vector<bool> gone(boxes.size(), false);
+    std::vector<std::uint8_t> gone(boxes.size(), 0);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (gone[i]) continue;
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
@@ -140,13 +140,15 @@ void DirtyRegion::joinNearby(std::vector<Box>& boxes) {
             if (b.y > a.y + a.h + kJoinSlack / std::max(1, a.w)) break;  // and every box after it
             const Box joined = boundsOf(a, b);
             if (areaOf(joined) - areaOf(a) - areaOf(b) > kJoinSlack) continue;
+            // Boxes are in order of their tops (a joined box keeps its top): those below the
+            // joined bounds' bottom cannot meet them.
             bool meetsOther = false;
-            for (std::size_t k = 0; k < boxes.size() && !meetsOther; ++k) {
+            for (std::size_t k = 0; k < boxes.size() && boxes[k].y < joined.y + joined.h && !meetsOther; ++k) {
                 meetsOther = k != i && k != j && !gone[k] && meet(joined, boxes[k]);
             }
             if (meetsOther) continue;
             a = joined;
-            gone[j] = true;
+            gone[j] = 1;
             j = i;  // the grown box may now reach boxes passed over
         }
     }
