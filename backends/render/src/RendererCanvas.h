@@ -150,6 +150,11 @@ private:
     // straight into the surface's pixels (SurfaceBlit), blended or not; false when the texture
     // cannot be read that way and SDL copies.
     bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended);
+    // An upright copy of an opaque image of one colour (fw::Texture::uniformPixel) drawn as the
+    // fill it amounts to: the same pixels, and the image is never made, tinted or copied. False
+    // for any other texture or draw.
+    bool fillUniformCopy(const fw::Texture& texture, const Matrix& imageToPixels, int w, int h, std::uint32_t tint,
+                         std::uint8_t opacity, bool additive);
     // Software renderer: an axis-aligned scaled sprite drawn as a plain copy of a kept stretched
     // copy; false when there is none (yet) and the sprite takes the usual path.
     bool drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
