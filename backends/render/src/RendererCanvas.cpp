@@ -80,9 +80,10 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     screen.state.m = {scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
     layers_.push_back(screen);
     applyClip();
-    // The software renderer pays for every pixel it writes: draws a later one replaces are left
-    // out. Only on an unscaled target, whose pixels are the canvas's.
-    if (modulationIsSlow_ && drawsUnscaled(renderer_, width_, height_)) {
+    // Every renderer pays for the pixels it writes (the software one and OpenGL on the processor
+    // most): draws a later one replaces are left out. Only on an unscaled target, whose pixels
+    // are the canvas's.
+    if (drawsUnscaled(renderer_, width_, height_)) {
         held_ = std::make_unique<HiddenDrawFilter>(renderer_, width_, height_);
         store_.setBeforeTextureChanges([this] { flushHeldDraws(); });
     }

@@ -109,7 +109,7 @@ private:
         PixelBox drawn;  // what was drawn into a layer texture so far
     };
 
-    // Copies, fills and clears of the target go through these: on the software renderer they are
+    // Copies, fills and clears of the target go through these: on an unscaled target they are
     // held back while the canvas draws on its own target and made without what later draws
     // replace (HiddenDrawFilter), before the renderer turns to a layer and when the frame ends.
     // `opaque`: every pixel copied is opaque and the copy is at full opacity, not additive: it
@@ -215,7 +215,7 @@ private:
     std::unique_ptr<FrameRecorder> recording_;
     int recordingDepth_ = 0;
     bool replaying_ = false;  // a recorded clip is being drawn: its nested clips draw directly
-    std::unique_ptr<HiddenDrawFilter> held_;  // software renderer, unscaled
+    std::unique_ptr<HiddenDrawFilter> held_;  // unscaled target
     // How opaque images and parts are copied: straight, or blended where that is cheaper.
     SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
     // Held for the frame: the paints' pixels are made when the held draws are.
