@@ -1,5 +1,6 @@
 #include "TurnedSpriteRaster.h"
 
+#include "FourFilteredPixels.h"
 #include "render/SurfaceBlit.h"
 
 #include <algorithm>
@@ -300,7 +301,24 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
                 // Steps added from the row's first whole pixel, as a whole paint adds them.
                 const auto skipped = static_cast<std::int32_t>(from - wholeFrom);
                 std::int32_t fx = pointX(wholeFrom) + skipped * stepX, fy = pointY(wholeFrom) + skipped * stepY;
-                for (int col = from; col < to; ++col, fx += stepX, fy += stepY) sink.put(row, col, shade(fx, fy, opacity));
+                int col = from;
+                for (; col + 4 <= to; col += 4, fx += 4 * stepX, fy += 4 * stepY) {
+                    const Texels each[4] = {texelsAt(fx, fy), texelsAt(fx + stepX, fy + stepY),
+                                            texelsAt(fx + 2 * stepX, fy + 2 * stepY), texelsAt(fx + 3 * stepX, fy + 3 * stepY)};
+                    if (each[0].clear() && each[1].clear() && each[2].clear() && each[3].clear()) {
+                        sink.putClearFour(row, col);
+                        continue;
+                    }
+                    const auto lanes = [&](auto field) {
+                        return _mm_set_epi32(static_cast<int>(field(each[3])), static_cast<int>(field(each[2])),
+                                             static_cast<int>(field(each[1])), static_cast<int>(field(each[0])));
+                    };
+                    const FourTexels four{lanes([](const Texels& t) { return t.tl; }), lanes([](const Texels& t) { return t.tr; }),
+                                          lanes([](const Texels& t) { return t.bl; }), lanes([](const Texels& t) { return t.br; }),
+                                          lanes([](const Texels& t) { return t.dx >> 1; }), lanes([](const Texels& t) { return t.dy >> 1; })};
+                    sink.putFour(row, col, filteredFour(four, tinted, tint, opacity, factors));
+                }
+                for (; col < to; ++col, fx += stepX, fy += stepY) sink.put(row, col, shade(fx, fy, opacity));
             } else {
                 for (int col = from; col < to; ++col) sink.put(row, col, shade(pointX(col), pointY(col), opacity));
             }
@@ -317,6 +335,10 @@ struct PictureRows {
     std::uint32_t* line(int row) const { return out + static_cast<std::ptrdiff_t>(row) * pitchWords; }
     void clear(int row, int from, int to) const { std::fill(line(row) + from, line(row) + to, 0u); }
     void put(int row, int col, std::uint32_t straight) const { line(row)[col] = straight; }
+    void putClearFour(int row, int col) const { clear(row, col, col + 4); }
+    void putFour(int row, int col, const FourChannels& straight) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line(row) + col), straight.packed());
+    }
 };
 
 // Blends each word over the target's, as blendRowsOver blends a painted picture; the box's
@@ -330,6 +352,12 @@ struct BlendedRows {
         if (straight == 0u) return;  // leaves the word as it is
         std::uint32_t& under = target[static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col)];
         under = blendWordOver(straight, under);
+    }
+    void putClearFour(int, int) const {}
+    void putFour(int row, int col, const FourChannels& straight) const {
+        if (straight.allClear()) return;
+        auto* under = reinterpret_cast<__m128i*>(target + static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col));
+        _mm_storeu_si128(under, blendedOver(straight, _mm_loadu_si128(under)));
     }
 };
 
