@@ -126,28 +126,60 @@ std::int32_t toFixed(double v, int size) {
     return static_cast<std::int32_t>((held + 2.0) * 65536.0) - 2 * 65536;
 }
 
+// std::clamp(std::ceil(v), 0, w) and the same with std::floor, without the library's rounding
+// calls: inside (0, w) the integer part of v is its floor.
+int ceilWithin(double v, int w) {
+    if (!(v > 0.0)) return 0;
+    if (v >= w) return w;
+    const int whole = static_cast<int>(v);
+    return whole < v ? whole + 1 : whole;
+}
+int floorWithin(double v, int w) {
+    if (!(v > 0.0)) return 0;
+    if (v >= w) return w;
+    return static_cast<int>(v);
+}
+
 // The columns [from, to) of a row where every edge value, first + dx * column, is at least `least`
-// (least = -reach: a pixel may be touched; least = reach: a pixel is wholly inside). `grow`
-// widens the answer by that many columns, a negative one narrows it, so rounding never
-// misplaces a pixel.
-void columnsWhere(const Edge (&edges)[4], const double (&first)[4], const double (&least)[4], int w, double grow,
-                  int& from, int& to) {
+// (least = -reach: a pixel may be touched; least = reach: a pixel is wholly inside), given where
+// each edge's value meets it, crossings[i] = (least - first[i]) / dx. `grow` widens the answer by
+// that many columns, a negative one narrows it, so rounding never misplaces a pixel.
+void columnsWhere(const Edge (&edges)[4], const double (&first)[4], const double (&least)[4],
+                  const double (&crossings)[4], int w, double grow, int& from, int& to) {
     double lo = 0.0, hi = static_cast<double>(w);
     for (int i = 0; i < 4; ++i) {
         const double dx = edges[i].dx;
-        const double crossing = (least[i] - first[i]) / dx;  // where first + dx * column == least
         if (dx > 0.0) {
-            lo = std::max(lo, crossing);
+            lo = std::max(lo, crossings[i]);
         } else if (dx < 0.0) {
-            hi = std::min(hi, crossing + 1.0);
+            hi = std::min(hi, crossings[i] + 1.0);
         } else if (first[i] < least[i]) {
             hi = lo;
         }
     }
-    from = static_cast<int>(std::clamp(std::ceil(lo - grow), 0.0, static_cast<double>(w)));
-    to = static_cast<int>(std::clamp(std::floor(hi + grow), 0.0, static_cast<double>(w)));
+    from = ceilWithin(lo - grow, w);
+    to = floorWithin(hi + grow, w);
     if (to < from) to = from;
 }
+
+// A row's touched columns [touchFrom, touchTo) and whole ones [wholeFrom, wholeTo) (see
+// columnsWhere); the eight divisions go two at a time.
+struct RowColumns {
+    int touchFrom = 0, touchTo = 0, wholeFrom = 0, wholeTo = 0;
+
+    RowColumns(const Edge (&edges)[4], const double (&first)[4], const double (&touched)[4], const double (&whole)[4], int w) {
+        double touchCrossings[4], wholeCrossings[4];
+        for (int i = 0; i < 4; ++i) {
+            const __m128d quotient = _mm_div_pd(_mm_set_pd(whole[i] - first[i], touched[i] - first[i]), _mm_set1_pd(edges[i].dx));
+            _mm_storel_pd(&touchCrossings[i], quotient);
+            _mm_storeh_pd(&wholeCrossings[i], quotient);
+        }
+        columnsWhere(edges, first, touched, touchCrossings, w, 1.0, touchFrom, touchTo);
+        columnsWhere(edges, first, whole, wholeCrossings, w, -1e-6, wholeFrom, wholeTo);
+        wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
+        wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
+    }
+};
 
 }  // namespace
 
@@ -260,11 +292,7 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
         const double cy = row + 0.5;
         double first[4];
         for (int i = 0; i < 4; ++i) first[i] = edges[i].valueAt(0.5, cy);
-        int touchFrom = 0, touchTo = 0, wholeFrom = 0, wholeTo = 0;
-        columnsWhere(edges, first, touched, w, 1.0, touchFrom, touchTo);
-        columnsWhere(edges, first, whole, w, -1e-6, wholeFrom, wholeTo);
-        wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
-        wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
+        const auto [touchFrom, touchTo, wholeFrom, wholeTo] = RowColumns(edges, first, touched, whole, w);
         {
             const auto [clearFrom, clearTo] = inWindow(0, touchFrom);
             sink.clear(row, clearFrom, clearTo);
