@@ -312,13 +312,17 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
         for (const auto& [outlineFrom, outlineTo] : {std::pair{touchFrom, wholeFrom}, std::pair{wholeTo, touchTo}}) {
             const auto [from, to] = inWindow(outlineFrom, outlineTo);
             for (int col = from; col < to; ++col) {
-                const Texels texels = texelsAt(pointX(col), pointY(col));
+                // A pixel wholly beyond an edge (the span is a column wider than the outline on
+                // each side) has no share, and the image under it need not be read.
+                const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
+                                          first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
+                const bool beyond = (values[0] <= touched[0]) | (values[1] <= touched[1]) | (values[2] <= touched[2]) |
+                                    (values[3] <= touched[3]);
+                const Texels texels = beyond ? Texels{} : texelsAt(pointX(col), pointY(col));
                 if (texels.clear()) {
                     sink.put(row, col, 0u);
                     continue;
                 }
-                const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
-                                          first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
                 const std::uint32_t coverage = roundedByte(coveredArea(edges, values, col, row) * 255.0);
                 sink.put(row, col, coverage == 0u ? 0u : filtered(texels, mulByte(opacity, coverage)));
             }
