@@ -1,7 +1,8 @@
 // The turned-sprite raster alone, as the home scene's snow uses it: 150 flakes a frame, each a
-// 32x32 soft round image shrunk to 4-16 pixels, turned, at an opacity between 0.2 and 0.9, white,
-// blended straight onto a 640x1136 window surface (blendOnto); and the same flakes painted into
-// pictures of their own (paint). Counters: ns per box pixel and the pixels a frame.
+// 32x32 soft round image (its alpha falling off evenly to the middles of its edges) shrunk to 4-16
+// pixels, turned, at an opacity between 0.2 and 0.9, white, blended straight onto a 640x1136
+// window surface (blendOnto); and the same flakes painted into pictures of their own (paint).
+// Counters: ns per box pixel and the box pixels a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ fw::PixelBuffer flakeImage() {
     for (int y = 0; y < kImageSide; ++y) {
         for (int x = 0; x < kImageSide; ++x) {
             const double d = std::hypot(x - 15.5, y - 15.5) / 16.0;
-            const auto a = static_cast<std::uint32_t>(std::lround(255.0 * std::max(0.0, 1.0 - d) * std::max(0.0, 1.0 - d)));
+            const auto a = static_cast<std::uint32_t>(std::lround(255.0 * std::max(0.0, 1.0 - d)));
             image.at(x, y) = a * 0x01010101u;
         }
     }

@@ -162,20 +162,57 @@ void columnsWhere(const Edge (&edges)[4], const double (&first)[4], const double
     if (to < from) to = from;
 }
 
+// Which edges bound a row's columns from the left (their value grows along the row) and which from
+// the right: the two sides of a pair of opposite edges play opposite parts. None is known when
+// an edge runs along the rows (its value is the same along a row).
+struct EdgeRoles {
+    bool known = false;
+    int left[2] = {}, right[2] = {};
+
+    explicit EdgeRoles(const Edge (&edges)[4]) {
+        if (edges[0].dx == 0.0 || edges[2].dx == 0.0) return;
+        known = true;
+        const bool firstRises = edges[0].dx > 0.0, secondRises = edges[2].dx > 0.0;
+        left[0] = firstRises ? 0 : 1;
+        right[0] = firstRises ? 1 : 0;
+        left[1] = secondRises ? 2 : 3;
+        right[1] = secondRises ? 3 : 2;
+    }
+};
+
 // A row's touched columns [touchFrom, touchTo) and whole ones [wholeFrom, wholeTo) (see
-// columnsWhere); the eight divisions go two at a time.
+// columnsWhere). The eight divisions go two at a time, and where the edges' parts are known the
+// two spans are bounded side by side, with the same maxima and minima columnsWhere takes.
 struct RowColumns {
     int touchFrom = 0, touchTo = 0, wholeFrom = 0, wholeTo = 0;
 
-    RowColumns(const Edge (&edges)[4], const double (&first)[4], const double (&touched)[4], const double (&whole)[4], int w) {
-        double touchCrossings[4], wholeCrossings[4];
+    RowColumns(const Edge (&edges)[4], const EdgeRoles& roles, const double (&first)[4], const double (&touched)[4],
+               const double (&whole)[4], int w) {
+        __m128d quotients[4];  // (touched, whole) crossings of each edge
         for (int i = 0; i < 4; ++i) {
-            const __m128d quotient = _mm_div_pd(_mm_set_pd(whole[i] - first[i], touched[i] - first[i]), _mm_set1_pd(edges[i].dx));
-            _mm_storel_pd(&touchCrossings[i], quotient);
-            _mm_storeh_pd(&wholeCrossings[i], quotient);
+            quotients[i] = _mm_div_pd(_mm_set_pd(whole[i] - first[i], touched[i] - first[i]), _mm_set1_pd(edges[i].dx));
         }
-        columnsWhere(edges, first, touched, touchCrossings, w, 1.0, touchFrom, touchTo);
-        columnsWhere(edges, first, whole, wholeCrossings, w, -1e-6, wholeFrom, wholeTo);
+        if (roles.known) {
+            const __m128d one = _mm_set1_pd(1.0), grows = _mm_set_pd(-1e-6, 1.0);
+            const __m128d lo = _mm_max_pd(_mm_max_pd(_mm_setzero_pd(), quotients[roles.left[0]]), quotients[roles.left[1]]);
+            const __m128d hi = _mm_min_pd(_mm_min_pd(_mm_set1_pd(static_cast<double>(w)), _mm_add_pd(quotients[roles.right[0]], one)),
+                                          _mm_add_pd(quotients[roles.right[1]], one));
+            alignas(16) double from[2], to[2];
+            _mm_store_pd(from, _mm_sub_pd(lo, grows));
+            _mm_store_pd(to, _mm_add_pd(hi, grows));
+            touchFrom = ceilWithin(from[0], w);
+            touchTo = std::max(touchFrom, floorWithin(to[0], w));
+            wholeFrom = ceilWithin(from[1], w);
+            wholeTo = std::max(wholeFrom, floorWithin(to[1], w));
+        } else {
+            double touchCrossings[4], wholeCrossings[4];
+            for (int i = 0; i < 4; ++i) {
+                _mm_storel_pd(&touchCrossings[i], quotients[i]);
+                _mm_storeh_pd(&wholeCrossings[i], quotients[i]);
+            }
+            columnsWhere(edges, first, touched, touchCrossings, w, 1.0, touchFrom, touchTo);
+            columnsWhere(edges, first, whole, wholeCrossings, w, -1e-6, wholeFrom, wholeTo);
+        }
         wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
         wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
     }
@@ -196,6 +233,7 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
     if (!std::isfinite(ia + ib + ic + id + itx + ity)) return;
     const double rw = region.w, rh = region.h;
     const Edge edges[4] = {{ia, ic, itx}, {-ia, -ic, rw - itx}, {ib, id, ity}, {-ib, -id, rh - ity}};
+    const EdgeRoles roles(edges);
     double touched[4], whole[4];
     for (int i = 0; i < 4; ++i) {
         whole[i] = edges[i].reach;
@@ -292,7 +330,7 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
         const double cy = row + 0.5;
         double first[4];
         for (int i = 0; i < 4; ++i) first[i] = edges[i].valueAt(0.5, cy);
-        const auto [touchFrom, touchTo, wholeFrom, wholeTo] = RowColumns(edges, first, touched, whole, w);
+        const auto [touchFrom, touchTo, wholeFrom, wholeTo] = RowColumns(edges, roles, first, touched, whole, w);
         {
             const auto [clearFrom, clearTo] = inWindow(0, touchFrom);
             sink.clear(row, clearFrom, clearTo);
