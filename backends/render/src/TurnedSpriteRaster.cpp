@@ -1,7 +1,9 @@
 #include "TurnedSpriteRaster.h"
 
-#include "FourFilteredPixels.h"
 #include "render/SurfaceBlit.h"
+#if defined(__SSE2__)
+#include "FourFilteredPixels.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -181,11 +183,25 @@ struct EdgeRoles {
 };
 
 // A row's touched columns [touchFrom, touchTo) and whole ones [wholeFrom, wholeTo) (see
-// columnsWhere). The eight divisions go two at a time, and where the edges' parts are known the
-// two spans are bounded side by side, with the same maxima and minima columnsWhere takes.
+// columnsWhere). With SSE2 the eight divisions go two at a time, and where the edges' parts are
+// known the two spans are bounded side by side, with the same maxima and minima columnsWhere takes.
 struct RowColumns {
     int touchFrom = 0, touchTo = 0, wholeFrom = 0, wholeTo = 0;
 
+#if !defined(__SSE2__)
+    RowColumns(const Edge (&edges)[4], const EdgeRoles&, const double (&first)[4], const double (&touched)[4],
+               const double (&whole)[4], int w) {
+        double touchCrossings[4], wholeCrossings[4];
+        for (int i = 0; i < 4; ++i) {
+            touchCrossings[i] = (touched[i] - first[i]) / edges[i].dx;
+            wholeCrossings[i] = (whole[i] - first[i]) / edges[i].dx;
+        }
+        columnsWhere(edges, first, touched, touchCrossings, w, 1.0, touchFrom, touchTo);
+        columnsWhere(edges, first, whole, wholeCrossings, w, -1e-6, wholeFrom, wholeTo);
+        wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
+        wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
+    }
+#else
     RowColumns(const Edge (&edges)[4], const EdgeRoles& roles, const double (&first)[4], const double (&touched)[4],
                const double (&whole)[4], int w) {
         __m128d quotients[4];  // (touched, whole) crossings of each edge
@@ -216,6 +232,7 @@ struct RowColumns {
         wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
         wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
     }
+#endif
 };
 
 }  // namespace
@@ -372,6 +389,7 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
                 const auto skipped = static_cast<std::int32_t>(from - wholeFrom);
                 std::int32_t fx = pointX(wholeFrom) + skipped * stepX, fy = pointY(wholeFrom) + skipped * stepY;
                 int col = from;
+#if defined(__SSE2__)
                 for (; col + 4 <= to; col += 4, fx += 4 * stepX, fy += 4 * stepY) {
                     const Texels each[4] = {texelsAt(fx, fy), texelsAt(fx + stepX, fy + stepY),
                                             texelsAt(fx + 2 * stepX, fy + 2 * stepY), texelsAt(fx + 3 * stepX, fy + 3 * stepY)};
@@ -388,6 +406,7 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
                                           lanes([](const Texels& t) { return t.dx >> 1; }), lanes([](const Texels& t) { return t.dy >> 1; })};
                     sink.putFour(row, col, filteredFour(four, tinted, tint, opacity, factors));
                 }
+#endif
                 for (; col < to; ++col, fx += stepX, fy += stepY) sink.put(row, col, shade(fx, fy, opacity));
             } else {
                 for (int col = from; col < to; ++col) sink.put(row, col, shade(pointX(col), pointY(col), opacity));
@@ -405,10 +424,12 @@ struct PictureRows {
     std::uint32_t* line(int row) const { return out + static_cast<std::ptrdiff_t>(row) * pitchWords; }
     void clear(int row, int from, int to) const { std::fill(line(row) + from, line(row) + to, 0u); }
     void put(int row, int col, std::uint32_t straight) const { line(row)[col] = straight; }
+#if defined(__SSE2__)
     void putClearFour(int row, int col) const { clear(row, col, col + 4); }
     void putFour(int row, int col, const FourChannels& straight) const {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(line(row) + col), straight.packed());
     }
+#endif
 };
 
 // Blends each word over the target's, as blendRowsOver blends a painted picture; the box's
@@ -423,12 +444,14 @@ struct BlendedRows {
         std::uint32_t& under = target[static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col)];
         under = blendWordOver(straight, under);
     }
+#if defined(__SSE2__)
     void putClearFour(int, int) const {}
     void putFour(int row, int col, const FourChannels& straight) const {
         if (straight.allClear()) return;
         auto* under = reinterpret_cast<__m128i*>(target + static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col));
         _mm_storeu_si128(under, blendedOver(straight, _mm_loadu_si128(under)));
     }
+#endif
 };
 
 }  // namespace
