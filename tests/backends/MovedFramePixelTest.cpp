@@ -87,6 +87,13 @@ void drifting(fw::Canvas& c, const Images& images, float scroll) {
     copy(c, *images.drifting, fw::Rect(1, -25, 40, 75));
 }
 
+// An opaque picture that stays over the scrolled content, as the map's top bar: 40 pixel rows.
+void stillBar(fw::Canvas& c, const Images& images) {
+    c.setTransform(fw::AffineTransform::identity());
+    c.drawTexture(*images.backdrop, fw::Rect(0, 100, kWidth, 40), fw::Rect(0, 40, 48, 20), kWhite, false, false,
+                  fw::BlendMode::Normal);
+}
+
 // The map's frame in small: a still backdrop fill, a scroll view's clip over moving content and
 // bars over it that stay.
 void bars(fw::Canvas& c, const Images& images) {
@@ -191,6 +198,7 @@ const Sequence kSequences[] = {
          for (int i = 0; i < 4; ++i) copy(c, *images.sprite, fw::Rect(6.0f + 9 * i, 14.0f * i - 12, 6, 5));
          c.setTransform(fw::AffineTransform::identity());
          copy(c, *images.sprite, fw::Rect(20, 25, 6, 5));  // still over the drifting picture
+         stillBar(c, images);
          bars(c, images);
      }},
 };
@@ -291,6 +299,7 @@ TEST(MovedFramePixelTest, AnOpaquePictureDriftingSidewaysTakesItsInsideFromTheSh
     int shifted = 0;
     for (const auto& shift : move->shifts) {
         EXPECT_EQ(shift.columns, 1);
+        EXPECT_EQ(shift.rows, -8);
         shifted += shift.box.w * shift.box.h;
     }
     EXPECT_EQ(shifted, inside.w * inside.h);
@@ -298,6 +307,34 @@ TEST(MovedFramePixelTest, AnOpaquePictureDriftingSidewaysTakesItsInsideFromTheSh
         const bool apart = r.x + r.w <= inside.x || r.x >= inside.x + inside.w || r.y + r.h <= inside.y || r.y >= inside.y + inside.h;
         EXPECT_TRUE(apart) << "patched " << r.x << "," << r.y << " " << r.w << "x" << r.h;
     }
+    EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0);
+}
+
+// An opaque picture that stays while the content under it scrolls (the map's top bar) keeps its
+// pixels where it is on top in both frames: only its lowest tile row, cut by its edge, is drawn
+// again, with the rows that came into view.
+TEST(MovedFramePixelTest, AnOpaquePictureThatStaysKeepsItsPixels) {
+    const Images images;
+    const auto frame = [&](float scroll) {
+        return [&images, scroll](fw::Canvas& c) {
+            band(c, images, scroll);
+            stillBar(c, images);
+        };
+    };
+    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
+    redraw.stepMoving(frame(0));
+    const auto move = redraw.stepMoving(frame(4));
+    ASSERT_TRUE(move.has_value());
+    EXPECT_EQ(move->rows, -8);
+    int kept = 0;
+    for (const auto& shift : move->shifts) {
+        EXPECT_EQ(shift.columns, 0);
+        EXPECT_EQ(shift.rows, 0);
+        kept += shift.box.w * shift.box.h;
+    }
+    EXPECT_EQ(kept, kWidth * 32);
+    const std::vector<render::DirtyRegion::Box> patched{{0, 32, kWidth, 16}, {0, 112, kWidth, 8}};
+    EXPECT_EQ(move->patch.rectangles(), patched);
     EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0);
 }
 

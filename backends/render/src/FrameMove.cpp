@@ -10,26 +10,33 @@ namespace {
 
 constexpr std::size_t kPixelBytes = 4;
 
-// Makes the shifts from the pixels as they are: every source is read before any box is written,
-// so a box written first never feeds another (two pictures drifting apart side by side).
-void shift(unsigned char* base, std::size_t pitch, const std::vector<FrameMove::Shift>& shifts) {
+unsigned char* pixelAt(unsigned char* base, std::size_t pitch, int x, int y) {
+    return base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * kPixelBytes;
+}
+
+// The shifts' sources, read before anything moves, box after box and row after row.
+std::vector<unsigned char> readSources(unsigned char* base, std::size_t pitch, const std::vector<FrameMove::Shift>& shifts) {
     std::size_t words = 0;
     for (const auto& s : shifts) words += static_cast<std::size_t>(s.box.w) * static_cast<std::size_t>(s.box.h);
     std::vector<unsigned char> sources(words * kPixelBytes);
-    const auto rowAt = [&](int x, int y) {
-        return base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * kPixelBytes;
-    };
     unsigned char* saved = sources.data();
     for (const auto& s : shifts) {
         const std::size_t rowBytes = static_cast<std::size_t>(s.box.w) * kPixelBytes;
         for (int y = s.box.y; y < s.box.y + s.box.h; ++y, saved += rowBytes) {
-            std::memcpy(saved, rowAt(s.box.x - s.columns, y), rowBytes);
+            std::memcpy(saved, pixelAt(base, pitch, s.box.x - s.columns, y - s.rows), rowBytes);
         }
     }
+    return sources;
+}
+
+void writeShifts(unsigned char* base, std::size_t pitch, const std::vector<FrameMove::Shift>& shifts,
+                 const std::vector<unsigned char>& sources) {
     const unsigned char* from = sources.data();
     for (const auto& s : shifts) {
         const std::size_t rowBytes = static_cast<std::size_t>(s.box.w) * kPixelBytes;
-        for (int y = s.box.y; y < s.box.y + s.box.h; ++y, from += rowBytes) std::memcpy(rowAt(s.box.x, y), from, rowBytes);
+        for (int y = s.box.y; y < s.box.y + s.box.h; ++y, from += rowBytes) {
+            std::memcpy(pixelAt(base, pitch, s.box.x, y), from, rowBytes);
+        }
     }
 }
 
@@ -40,6 +47,7 @@ void FrameMove::applyTo(void* pixels, int pitchBytes, int pixelsHigh) const {
     if (pixels == nullptr || pitchBytes <= 0 || rows == 0 || distance >= pixelsHigh) return;
     auto* base = static_cast<unsigned char*>(pixels);
     const auto pitch = static_cast<std::size_t>(pitchBytes);
+    const std::vector<unsigned char> sources = readSources(base, pitch, shifts);
     const std::size_t kept = static_cast<std::size_t>(pixelsHigh - distance) * pitch;
     const std::size_t offset = static_cast<std::size_t>(distance) * pitch;
     if (rows > 0) {
@@ -47,7 +55,7 @@ void FrameMove::applyTo(void* pixels, int pitchBytes, int pixelsHigh) const {
     } else {
         std::memmove(base, base + offset, kept);
     }
-    if (!shifts.empty()) shift(base, pitch, shifts);
+    writeShifts(base, pitch, shifts, sources);
 }
 
 }  // namespace render

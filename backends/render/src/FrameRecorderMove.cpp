@@ -401,10 +401,8 @@ bool FrameRecorder::followsMove(const Unit& now, const FrameRecorder& shown, con
     return true;
 }
 
-bool FrameRecorder::shiftsWithMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows,
-                                   int& columns) const {
-    // A picture's parallax drifts it by a pixel now and then; a larger step is not worth a shift.
-    constexpr int kMostColumns = 4;
+bool FrameRecorder::sameOpaqueCopy(const Unit& now, const FrameRecorder& shown, const Unit& before, int& columns,
+                                   int& rows) const {
     const Placement placedNow = placementOf(now);
     const Placement placedBefore = shown.placementOf(before);
     if (placedNow.follow != Follow::Copied || placedBefore.follow != Follow::Copied || !sameLook(now, shown, before)) {
@@ -416,7 +414,8 @@ bool FrameRecorder::shiftsWithMove(const Unit& now, const FrameRecorder& shown, 
     const DirtyRegion::Box& a = placedNow.box;
     const DirtyRegion::Box& b = placedBefore.box;
     columns = a.x - b.x;
-    return a.y == b.y + rows && a.w == b.w && a.h == b.h && columns != 0 && std::abs(columns) <= kMostColumns;
+    rows = a.y - b.y;
+    return a.w == b.w && a.h == b.h;
 }
 
 std::vector<DirtyRegion::Box> FrameRecorder::shiftableTiles(const Unit& now, const FrameRecorder& shown,
@@ -540,46 +539,76 @@ std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) co
     constexpr std::uint32_t kSingle = ~0u;
     std::vector<std::uint32_t> partnerOfNow(units_.size(), kSingle);
     std::vector<bool> pairedBefore(shown.units_.size(), false);
-    // A pair that moved sideways too (columns across, 0 for none), by its unit of this frame.
-    std::vector<int> columnsOf(units_.size(), 0);
+    // A pair placed otherwise than the move (a picture's parallax, a bar that stays): how far
+    // from the shown copy, by its unit of this frame.
+    struct Apart {
+        bool apart = false;
+        int columns = 0, rows = 0;
+    };
+    std::vector<Apart> apartOf(units_.size());
+    // A picture's parallax drifts it by a pixel now and then; a larger step is not worth a shift.
+    constexpr int kMostColumns = 4;
     std::uint32_t cursor = 0;
     for (const Keyed& unit : nowInOrder) {
         auto candidate = std::lower_bound(before.begin(), before.end(), Keyed{unit.key, cursor});
         for (int tries = 0; tries < kTries && candidate != before.end() && candidate->key == unit.key; ++tries, ++candidate) {
             const Unit& drawn = units_[unit.index];
             const Unit& was = shown.units_[candidate->index];
-            int columns = 0;
-            if (!followsMove(drawn, shown, was, rows, move.patch) && !shiftsWithMove(drawn, shown, was, rows, columns)) {
+            Apart apart{true, 0, 0};
+            if (followsMove(drawn, shown, was, rows, move.patch)) {
+                apart.apart = false;
+            } else if (!sameOpaqueCopy(drawn, shown, was, apart.columns, apart.rows) || apart.rows != rows ||
+                       apart.columns == 0 || std::abs(apart.columns) > kMostColumns) {
                 continue;
             }
             partnerOfNow[unit.index] = candidate->index;
             pairedBefore[candidate->index] = true;
-            columnsOf[unit.index] = columns;
+            apartOf[unit.index] = apart;
             cursor = candidate->index + 1;
             break;
         }
     }
-    // A sideways pair takes from the shown frame the tiles where it is opaque and nothing drawn
-    // after it touches them in this frame, nor touched their sources in the shown one.
-    std::vector<std::uint32_t> sidewaysOfBefore(shown.units_.size(), kSingle);
+    // A copy that stays where it was while the rest moves (a bar over the map) pairs with its shown
+    // copy out of order: only the tiles where it is opaque and on top in both frames are kept.
+    for (const Keyed& unit : nowInOrder) {
+        if (partnerOfNow[unit.index] != kSingle) continue;
+        auto candidate = std::lower_bound(before.begin(), before.end(), Keyed{unit.key, 0});
+        for (int tries = 0; tries < kTries && candidate != before.end() && candidate->key == unit.key; ++tries, ++candidate) {
+            Apart apart{true, 0, 0};
+            if (pairedBefore[candidate->index] ||
+                !sameOpaqueCopy(units_[unit.index], shown, shown.units_[candidate->index], apart.columns, apart.rows) ||
+                apart.columns != 0 || apart.rows != 0) {
+                continue;
+            }
+            partnerOfNow[unit.index] = candidate->index;
+            pairedBefore[candidate->index] = true;
+            apartOf[unit.index] = apart;
+            break;
+        }
+    }
+    // A pair apart takes from the shown frame the tiles where it is opaque and nothing drawn after
+    // it touches them in this frame, nor touched their sources in the shown one.
+    std::vector<std::uint32_t> apartNowOf(shown.units_.size(), kSingle);
     std::vector<std::vector<DirtyRegion::Box>> shifted(units_.size());
-    if (std::any_of(columnsOf.begin(), columnsOf.end(), [](int columns) { return columns != 0; })) {
+    if (std::any_of(apartOf.begin(), apartOf.end(), [](const Apart& a) { return a.apart; })) {
         TouchedTiles laterNow(width_, height_);
         for (auto unit = nowInOrder.rbegin(); unit != nowInOrder.rend(); ++unit) {
             const std::uint32_t i = unit->index;
-            if (columnsOf[i] != 0) {
-                sidewaysOfBefore[partnerOfNow[i]] = i;
-                shifted[i] = shiftableTiles(units_[i], shown, shown.units_[partnerOfNow[i]], rows, columnsOf[i]);
+            if (apartOf[i].apart) {
+                apartNowOf[partnerOfNow[i]] = i;
+                shifted[i] = shiftableTiles(units_[i], shown, shown.units_[partnerOfNow[i]], apartOf[i].rows, apartOf[i].columns);
                 std::erase_if(shifted[i], [&laterNow](const DirtyRegion::Box& tile) { return laterNow.touches(tile); });
             }
             laterNow.mark(drawnPixels(units_[i], 0));
         }
         TouchedTiles laterBefore(width_, height_);
         for (auto unit = beforeInOrder.rbegin(); unit != beforeInOrder.rend(); ++unit) {
-            const std::uint32_t i = sidewaysOfBefore[unit->index];
+            const std::uint32_t i = apartNowOf[unit->index];
             if (i != kSingle) {
-                std::erase_if(shifted[i], [&laterBefore, columns = columnsOf[i]](DirtyRegion::Box tile) {
-                    tile.x -= columns;
+                // Its source in the shown frame, where the rows' move put it.
+                std::erase_if(shifted[i], [&laterBefore, apart = apartOf[i], rows](DirtyRegion::Box tile) {
+                    tile.x -= apart.columns;
+                    tile.y += rows - apart.rows;
                     return laterBefore.touches(tile);
                 });
             }
@@ -589,16 +618,16 @@ std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) co
             for (const DirtyRegion::Box& tile : shifted[i]) {
                 // Tiles come row by row, left to right: a run of them is one shift.
                 FrameMove::Shift* last = move.shifts.empty() ? nullptr : &move.shifts.back();
-                if (last != nullptr && last->columns == columnsOf[i] && last->box.y == tile.y &&
-                    last->box.x + last->box.w == tile.x) {
+                if (last != nullptr && last->columns == apartOf[i].columns && last->rows == apartOf[i].rows &&
+                    last->box.y == tile.y && last->box.x + last->box.w == tile.x) {
                     last->box.w += tile.w;
                 } else {
-                    move.shifts.push_back({tile, columnsOf[i]});
+                    move.shifts.push_back({tile, apartOf[i].columns, apartOf[i].rows});
                 }
             }
         }
     }
-    // Where a sideways pair's image has any alpha, for its copy on `box` (the same image region
+    // Where a pair apart's image has any alpha, for its copy on `box` (the same image region
     // in both frames): elsewhere it changes nothing where it was nor where it is.
     const auto seenBy = [this](const Unit& unit, const PixelBox& box) {
         const Command& c = commands_[unit.first];
@@ -615,8 +644,8 @@ std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) co
     CoveredTiles covered(width_, height_);
     for (auto unit = nowInOrder.rbegin(); unit != nowInOrder.rend(); ++unit) {
         const std::uint32_t partner = partnerOfNow[unit->index];
-        if (partner == kSingle || columnsOf[unit->index] != 0) {
-            // A sideways pair's shifted tiles are its opaque pixels in both frames: nothing under
+        if (partner == kSingle || apartOf[unit->index].apart) {
+            // A pair apart's kept tiles are its opaque pixels in both frames: nothing under
             // them shows, and the rest of it is patched where it was and where it is.
             const Unit& drawn = units_[unit->index];
             if (partner == kSingle) {
@@ -633,12 +662,12 @@ std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) co
     }
     CoveredTiles coveredBefore(width_, height_);
     for (auto unit = beforeInOrder.rbegin(); unit != beforeInOrder.rend(); ++unit) {
-        const std::uint32_t sideways = sidewaysOfBefore[unit->index];
-        if (sideways != kSingle) {
+        const std::uint32_t partnerNow = apartNowOf[unit->index];
+        if (partnerNow != kSingle) {
             const Unit& was = shown.units_[unit->index];
-            for (const DirtyRegion::Box& tile : shifted[sideways]) coveredBefore.cover(tile);
+            for (const DirtyRegion::Box& tile : shifted[partnerNow]) coveredBefore.cover(tile);
             coveredBefore.addUncoveredWhere(move.patch, shown.drawnPixels(was, rows),
-                                            seenBy(units_[sideways], toPixelBox(movedBy(shown.placementOf(was).box, rows))));
+                                            seenBy(units_[partnerNow], toPixelBox(movedBy(shown.placementOf(was).box, rows))));
         } else if (pairedBefore[unit->index]) {
             coveredBefore.cover(coverOfBefore[unit->index]);
         } else {

@@ -162,11 +162,12 @@ private:
     // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
     // clip that does not follow the move goes into `patch`.
     bool followsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows, DirtyRegion& patch) const;
-    // Whether `now` is the copy `before` moved `rows` down and `columns` across (found here; a
-    // few at most, never 0): the same unscaled copy, drawn opaque where its image is.
-    bool shiftsWithMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows, int& columns) const;
-    // The whole tiles (DirtyRegion's) of such a copy that can take their pixels from the shown
-    // frame's: on the target in both places, inside both clips, where its image is opaque.
+    // Whether `now` is the copy `before` at its size, placed `columns` across and `rows` down
+    // from it (found here), and drawn opaque where its image is.
+    bool sameOpaqueCopy(const Unit& now, const FrameRecorder& shown, const Unit& before, int& columns, int& rows) const;
+    // The whole tiles (DirtyRegion's) of such a copy, `rows` down and `columns` across from the
+    // shown one, that can take their pixels from the shown frame's: on the target in both
+    // places, inside both clips, where its image is opaque.
     std::vector<DirtyRegion::Box> shiftableTiles(const Unit& now, const FrameRecorder& shown, const Unit& before,
                                                  int rows, int columns) const;
     bool sameClips(int a, const FrameRecorder& other, int b) const;
