@@ -147,19 +147,25 @@ private:
     std::vector<std::uint8_t> tiles_;
 };
 
-// Which pixels of an image have full alpha, and which any, a bit each.
+// Which pixels of an image have full alpha, and which any, a bit each (a quarter of a byte a
+// pixel in all).
 class AlphaMask {
 public:
     explicit AlphaMask(const fw::PixelBuffer& image)
         : width_(image.width), height_(image.height), wordsPerRow_((image.width + 63) / 64),
           opaque_(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(image.height), 0u),
-          seen_(opaque_.size(), 0u) {
+          seen_(opaque_.size(), 0u), seenFrom_(static_cast<std::size_t>(image.height), image.width),
+          seenTo_(static_cast<std::size_t>(image.height), 0) {
         for (int y = 0; y < height_; ++y) {
             for (int x = 0; x < width_; ++x) {
                 const std::uint32_t alpha = image.at(x, y) >> 24;
                 const std::uint64_t bit = std::uint64_t{1} << (x % 64);
                 if (alpha == 0xFFu) opaque_[wordAt(x, y)] |= bit;
-                if (alpha != 0) seen_[wordAt(x, y)] |= bit;
+                if (alpha == 0) continue;
+                seen_[wordAt(x, y)] |= bit;
+                const auto row = static_cast<std::size_t>(y);
+                seenFrom_[row] = std::min(seenFrom_[row], x);
+                seenTo_[row] = x + 1;
             }
         }
     }
@@ -169,7 +175,15 @@ public:
     }
     // Some pixel of the box has any alpha (true for a box not inside the image).
     bool seen(const PixelBox& box) const {
-        return !inside(box) || anyWord(box, [this](std::size_t i, std::uint64_t wanted) { return (seen_[i] & wanted) != 0; });
+        if (!inside(box)) return true;
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            // Most rows of a band picture are clear on either side of one span: looked at only there.
+            const auto row = static_cast<std::size_t>(y);
+            if (seenTo_[row] <= box.x || seenFrom_[row] >= box.x + box.w) continue;
+            const PixelBox inRow{box.x, y, box.w, 1};
+            if (anyWord(inRow, [this](std::size_t i, std::uint64_t wanted) { return (seen_[i] & wanted) != 0; })) return true;
+        }
+        return false;
     }
 
 private:
@@ -194,6 +208,7 @@ private:
     }
     int width_, height_, wordsPerRow_;
     std::vector<std::uint64_t> opaque_, seen_;
+    std::vector<int> seenFrom_, seenTo_;  // per row, the columns with any alpha lie in [from, to)
 };
 
 // The mask of an image that holds its pixels, found once per image state (a picture that drifts
@@ -205,11 +220,16 @@ std::shared_ptr<const AlphaMask> alphaMaskOf(const fw::Texture& texture) {
         std::uint64_t id, generation;
         std::shared_ptr<const AlphaMask> mask;
     };
+    // The most recently asked for last: a frame asks for the same few dozen, in turn.
     static std::vector<Known> known;
-    for (const Known& k : known) {
-        if (k.id == texture.id() && k.generation == texture.generation()) return k.mask;
+    const auto found = std::find_if(known.begin(), known.end(), [&texture](const Known& k) {
+        return k.id == texture.id() && k.generation == texture.generation();
+    });
+    if (found != known.end()) {
+        std::rotate(found, found + 1, known.end());
+        return known.back().mask;
     }
-    constexpr std::size_t kRemembered = 16;
+    constexpr std::size_t kRemembered = 64;
     if (known.size() >= kRemembered) known.erase(known.begin());
     known.push_back({texture.id(), texture.generation(), std::make_shared<const AlphaMask>(texture.pixels())});
     return known.back().mask;
@@ -415,11 +435,14 @@ bool FrameRecorder::sameOpaqueCopy(const Unit& now, const FrameRecorder& shown, 
     const DirtyRegion::Box& b = placedBefore.box;
     columns = a.x - b.x;
     rows = a.y - b.y;
-    return a.w == b.w && a.h == b.h;
+    // Too small to hold a whole tile wherever it lies: nothing of it could be kept.
+    constexpr int kLeastSide = 2 * DirtyRegion::kTile;
+    return a.w == b.w && a.h == b.h && a.w >= kLeastSide && a.h >= kLeastSide;
 }
 
 std::vector<DirtyRegion::Box> FrameRecorder::shiftableTiles(const Unit& now, const FrameRecorder& shown,
-                                                            const Unit& before, int rows, int columns) const {
+                                                            const Unit& before, int rows, int columns,
+                                                            const std::function<bool(const DirtyRegion::Box&)>& mayKeep) const {
     constexpr int kTile = DirtyRegion::kTile;
     std::vector<DirtyRegion::Box> tiles;
     DirtyRegion::Box clipNow, clipBefore;
@@ -444,7 +467,8 @@ std::vector<DirtyRegion::Box> FrameRecorder::shiftableTiles(const Unit& now, con
     const PixelBox source = sourceRegion(rectAt(c.values), c.imageWide, c.imageHigh);
     for (int y = (area.y + kTile - 1) / kTile * kTile; y + kTile <= area.y + area.h; y += kTile) {
         for (int x = (area.x + kTile - 1) / kTile * kTile; x + kTile <= area.x + area.w; x += kTile) {
-            if (mask->opaque({source.x + x - box.x, source.y + y - box.y, kTile, kTile})) tiles.push_back({x, y, kTile, kTile});
+            const DirtyRegion::Box tile{x, y, kTile, kTile};
+            if (mayKeep(tile) && mask->opaque({source.x + x - box.x, source.y + y - box.y, kTile, kTile})) tiles.push_back(tile);
         }
     }
     return tiles;
@@ -596,8 +620,8 @@ std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) co
             const std::uint32_t i = unit->index;
             if (apartOf[i].apart) {
                 apartNowOf[partnerOfNow[i]] = i;
-                shifted[i] = shiftableTiles(units_[i], shown, shown.units_[partnerOfNow[i]], apartOf[i].rows, apartOf[i].columns);
-                std::erase_if(shifted[i], [&laterNow](const DirtyRegion::Box& tile) { return laterNow.touches(tile); });
+                shifted[i] = shiftableTiles(units_[i], shown, shown.units_[partnerOfNow[i]], apartOf[i].rows, apartOf[i].columns,
+                                            [&laterNow](const DirtyRegion::Box& tile) { return !laterNow.touches(tile); });
             }
             laterNow.mark(drawnPixels(units_[i], 0));
         }

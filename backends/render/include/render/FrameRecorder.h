@@ -28,6 +28,7 @@
 // calls that land on exactly the shown pixels moved (same values, placed by the canvas's own
 // arithmetic onto pixels D rows away), in order, and patches the rest (see FrameMove).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -167,9 +168,11 @@ private:
     bool sameOpaqueCopy(const Unit& now, const FrameRecorder& shown, const Unit& before, int& columns, int& rows) const;
     // The whole tiles (DirtyRegion's) of such a copy, `rows` down and `columns` across from the
     // shown one, that can take their pixels from the shown frame's: on the target in both
-    // places, inside both clips, where its image is opaque.
+    // places, inside both clips, where its image is opaque; of those `mayKeep` lets through
+    // (asked first: it is cheaper).
     std::vector<DirtyRegion::Box> shiftableTiles(const Unit& now, const FrameRecorder& shown, const Unit& before,
-                                                 int rows, int columns) const;
+                                                 int rows, int columns,
+                                                 const std::function<bool(const DirtyRegion::Box&)>& mayKeep) const;
     bool sameClips(int a, const FrameRecorder& other, int b) const;
     void replayUnit(const Unit& unit, fw::Canvas& canvas) const;
     // Makes the clip rectangle `link` and those in force before it, each under its transform.
