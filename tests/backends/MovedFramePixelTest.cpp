@@ -4,7 +4,6 @@
 // sequence holds one kind of draw whose pixels depend on more than its whole-pixel position.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,25 +38,8 @@ fw::PixelBuffer pattern(int w, int h, int alpha) {
     return image;
 }
 
-// A band picture in small: opaque inside, a soft rim, clear around it (every pixel its own colour).
-fw::PixelBuffer softEdged(int w, int h) {
-    fw::PixelBuffer image = pattern(w, h, 255);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
-            const std::uint32_t alpha = edge < 3 ? 0u : edge < 9 ? 140u : 255u;
-            if (alpha == 255u) continue;
-            const auto scaled = [alpha](std::uint32_t v) { return v * alpha / 255u; };
-            const std::uint32_t p = image.at(x, y);
-            image.at(x, y) = alpha << 24 | scaled((p >> 16) & 0xFFu) << 16 | scaled((p >> 8) & 0xFFu) << 8 | scaled(p & 0xFFu);
-        }
-    }
-    return image;
-}
-
 struct Images {
     std::shared_ptr<fw::Texture> backdrop = fw::Texture::create(pattern(kWidth, 400, 255));
-    std::shared_ptr<fw::Texture> drifting = fw::Texture::create(softEdged(80, 150));
     std::shared_ptr<fw::Texture> sprite = fw::Texture::create(pattern(12, 10, -1));
     std::shared_ptr<fw::Texture> opaque = fw::Texture::create(pattern(9, 9, 255));
 };
@@ -79,19 +61,6 @@ void scrolled(fw::Canvas& c, float scroll, fw::AffineTransform inner = fw::Affin
 void band(fw::Canvas& c, const Images& images, float scroll) {
     scrolled(c, scroll);
     copy(c, *images.backdrop, fw::Rect(0, -120, 48, 200));
-}
-
-// A band picture drifting sideways as the content scrolls (a parallax): a pixel every 4 points.
-void drifting(fw::Canvas& c, const Images& images, float scroll) {
-    scrolled(c, scroll, fw::AffineTransform::translation(0.125f * scroll, 0));
-    copy(c, *images.drifting, fw::Rect(1, -25, 40, 75));
-}
-
-// An opaque picture that stays over the scrolled content, as the map's top bar: 40 pixel rows.
-void stillBar(fw::Canvas& c, const Images& images) {
-    c.setTransform(fw::AffineTransform::identity());
-    c.drawTexture(*images.backdrop, fw::Rect(0, 100, kWidth, 40), fw::Rect(0, 40, 48, 20), kWhite, false, false,
-                  fw::BlendMode::Normal);
 }
 
 // The map's frame in small: a still backdrop fill, a scroll view's clip over moving content and
@@ -190,17 +159,6 @@ const Sequence kSequences[] = {
          c.fillRect(fw::Rect(0, 0, 48, 60), {0.5f, 0.1f, 0.1f, 0.05f * (static_cast<int>(s) % 5)});
          bars(c, images);
      }},
-    {"an opaque picture drifting sideways between a scrolled backdrop and sprites",
-     [](fw::Canvas& c, const Images& images, float s) {
-         band(c, images, s);
-         drifting(c, images, s);
-         scrolled(c, s);
-         for (int i = 0; i < 4; ++i) copy(c, *images.sprite, fw::Rect(6.0f + 9 * i, 14.0f * i - 12, 6, 5));
-         c.setTransform(fw::AffineTransform::identity());
-         copy(c, *images.sprite, fw::Rect(20, 25, 6, 5));  // still over the drifting picture
-         stillBar(c, images);
-         bars(c, images);
-     }},
 };
 
 // Steps in points (two pixels each at this scale): whole pixels up and down at several speeds,
@@ -274,67 +232,6 @@ TEST(MovedFramePixelTest, AStillPictureUnderOpaqueScrolledFillsIsNotPatched) {
     // The 6 rows that came into view, in the last tile row: nothing of the still picture.
     ASSERT_EQ(move->patch.rectangles().size(), 1u);
     EXPECT_EQ(move->patch.rectangles().front(), (render::DirtyRegion::Box{0, 112, kWidth, kHeight - 112}));
-    EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0);
-}
-
-// A picture that drifts a pixel sideways as it scrolls (the map's parallax) takes its opaque
-// inside from the shown pixels moved along: only its soft rim and what came into view are drawn
-// again, where before the whole picture was, where it was and where it is.
-TEST(MovedFramePixelTest, AnOpaquePictureDriftingSidewaysTakesItsInsideFromTheShownPixels) {
-    const Images images;
-    const auto frame = [&](float scroll) {
-        return [&images, scroll](fw::Canvas& c) {
-            band(c, images, scroll);
-            drifting(c, images, scroll);
-        };
-    };
-    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
-    redraw.stepMoving(frame(0));
-    const auto move = redraw.stepMoving(frame(4));
-    ASSERT_TRUE(move.has_value());
-    EXPECT_EQ(move->rows, -8);
-    // The picture lies on rows 12 to 162 and columns 3 to 83, its rim 9 pixels wide: its inside
-    // on the target's whole tiles is columns 16 to 64 from row 32 down (row 112 came into view).
-    const render::DirtyRegion::Box inside{16, 32, 48, 80};
-    int shifted = 0;
-    for (const auto& shift : move->shifts) {
-        EXPECT_EQ(shift.columns, 1);
-        EXPECT_EQ(shift.rows, -8);
-        shifted += shift.box.w * shift.box.h;
-    }
-    EXPECT_EQ(shifted, inside.w * inside.h);
-    for (const auto& r : move->patch.rectangles()) {
-        const bool apart = r.x + r.w <= inside.x || r.x >= inside.x + inside.w || r.y + r.h <= inside.y || r.y >= inside.y + inside.h;
-        EXPECT_TRUE(apart) << "patched " << r.x << "," << r.y << " " << r.w << "x" << r.h;
-    }
-    EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0);
-}
-
-// An opaque picture that stays while the content under it scrolls (the map's top bar) keeps its
-// pixels where it is on top in both frames: only its lowest tile row, cut by its edge, is drawn
-// again, with the rows that came into view.
-TEST(MovedFramePixelTest, AnOpaquePictureThatStaysKeepsItsPixels) {
-    const Images images;
-    const auto frame = [&](float scroll) {
-        return [&images, scroll](fw::Canvas& c) {
-            band(c, images, scroll);
-            stillBar(c, images);
-        };
-    };
-    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
-    redraw.stepMoving(frame(0));
-    const auto move = redraw.stepMoving(frame(4));
-    ASSERT_TRUE(move.has_value());
-    EXPECT_EQ(move->rows, -8);
-    int kept = 0;
-    for (const auto& shift : move->shifts) {
-        EXPECT_EQ(shift.columns, 0);
-        EXPECT_EQ(shift.rows, 0);
-        kept += shift.box.w * shift.box.h;
-    }
-    EXPECT_EQ(kept, kWidth * 32);
-    const std::vector<render::DirtyRegion::Box> patched{{0, 32, kWidth, 16}, {0, 112, kWidth, 8}};
-    EXPECT_EQ(move->patch.rectangles(), patched);
     EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0);
 }
 

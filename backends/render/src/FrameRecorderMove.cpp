@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "PixelPlacement.h"
 #include "render/FrameRecorder.h"
@@ -86,17 +85,11 @@ public:
 
     // Adds to `region` the tiles of `box` not covered.
     void addUncovered(DirtyRegion& region, const DirtyRegion::Box& box) const {
-        addUncoveredWhere(region, box, [](const PixelBox&) { return true; });
-    }
-    // The same, of the tiles where `changes` says the part of `box` on them changes anything.
-    template <typename Changes>
-    void addUncoveredWhere(DirtyRegion& region, const DirtyRegion::Box& box, Changes changes) const {
         const PixelBox on = toPixelBox(box).intersection({0, 0, width_, height_});
         if (on.empty()) return;
         for (int row = on.y / kTile; row <= (on.y + on.h - 1) / kTile; ++row) {
             for (int column = on.x / kTile; column <= (on.x + on.w - 1) / kTile; ++column) {
-                const PixelBox tile{column * kTile, row * kTile, kTile, kTile};
-                if (tiles_[index(column, row)] == 0 && changes(tile.intersection(on))) region.add(toBox(tile));
+                if (tiles_[index(column, row)] == 0) region.add({column * kTile, row * kTile, kTile, kTile});
             }
         }
     }
@@ -109,131 +102,6 @@ private:
     int width_, height_, columns_, rows_;
     std::vector<std::uint8_t> tiles_;
 };
-
-// The tiles of a target (DirtyRegion's) that any of some draws may touch.
-class TouchedTiles {
-public:
-    TouchedTiles(int width, int height)
-        : width_(width), height_(height), columns_((width + kTile - 1) / kTile), rows_((height + kTile - 1) / kTile),
-          tiles_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0) {}
-
-    void mark(const DirtyRegion::Box& box) {
-        forTiles(box, [this](std::size_t i) {
-            tiles_[i] = 1;
-            return false;
-        });
-    }
-    bool touches(const DirtyRegion::Box& box) const {
-        return forTiles(box, [this](std::size_t i) { return tiles_[i] != 0; });
-    }
-
-private:
-    static constexpr int kTile = DirtyRegion::kTile;
-    // Calls `visit` on the tiles the part of `box` on the target touches until it returns true.
-    template <typename Visit>
-    bool forTiles(const DirtyRegion::Box& box, Visit visit) const {
-        const PixelBox on = toPixelBox(box).intersection({0, 0, width_, height_});
-        if (on.empty()) return false;
-        for (int row = on.y / kTile; row <= (on.y + on.h - 1) / kTile; ++row) {
-            for (int column = on.x / kTile; column <= (on.x + on.w - 1) / kTile; ++column) {
-                if (visit(static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column))) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-    int width_, height_, columns_, rows_;
-    std::vector<std::uint8_t> tiles_;
-};
-
-// Which pixels of an image have full alpha, and which any, a bit each (a quarter of a byte a
-// pixel in all).
-class AlphaMask {
-public:
-    explicit AlphaMask(const fw::PixelBuffer& image)
-        : width_(image.width), height_(image.height), wordsPerRow_((image.width + 63) / 64),
-          opaque_(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(image.height), 0u),
-          seen_(opaque_.size(), 0u), seenFrom_(static_cast<std::size_t>(image.height), image.width),
-          seenTo_(static_cast<std::size_t>(image.height), 0) {
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                const std::uint32_t alpha = image.at(x, y) >> 24;
-                const std::uint64_t bit = std::uint64_t{1} << (x % 64);
-                if (alpha == 0xFFu) opaque_[wordAt(x, y)] |= bit;
-                if (alpha == 0) continue;
-                seen_[wordAt(x, y)] |= bit;
-                const auto row = static_cast<std::size_t>(y);
-                seenFrom_[row] = std::min(seenFrom_[row], x);
-                seenTo_[row] = x + 1;
-            }
-        }
-    }
-    // Every pixel of the box (inside the image) has full alpha.
-    bool opaque(const PixelBox& box) const {
-        return inside(box) && !anyWord(box, [this](std::size_t i, std::uint64_t wanted) { return (opaque_[i] & wanted) != wanted; });
-    }
-    // Some pixel of the box has any alpha (true for a box not inside the image).
-    bool seen(const PixelBox& box) const {
-        if (!inside(box)) return true;
-        for (int y = box.y; y < box.y + box.h; ++y) {
-            // Most rows of a band picture are clear on either side of one span: looked at only there.
-            const auto row = static_cast<std::size_t>(y);
-            if (seenTo_[row] <= box.x || seenFrom_[row] >= box.x + box.w) continue;
-            const PixelBox inRow{box.x, y, box.w, 1};
-            if (anyWord(inRow, [this](std::size_t i, std::uint64_t wanted) { return (seen_[i] & wanted) != 0; })) return true;
-        }
-        return false;
-    }
-
-private:
-    bool inside(const PixelBox& box) const {
-        return box.x >= 0 && box.y >= 0 && box.x + box.w <= width_ && box.y + box.h <= height_;
-    }
-    // Whether `test` holds for a word of the box's rows, given the word and the box's bits in it.
-    template <typename Test>
-    bool anyWord(const PixelBox& box, Test test) const {
-        for (int y = box.y; y < box.y + box.h; ++y) {
-            for (int x = box.x; x < box.x + box.w;) {
-                const int bit = x % 64, count = std::min(64 - bit, box.x + box.w - x);
-                const std::uint64_t wanted = (count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1)) << bit;
-                if (test(wordAt(x, y), wanted)) return true;
-                x += count;
-            }
-        }
-        return false;
-    }
-    std::size_t wordAt(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(wordsPerRow_) + static_cast<std::size_t>(x / 64);
-    }
-    int width_, height_, wordsPerRow_;
-    std::vector<std::uint64_t> opaque_, seen_;
-    std::vector<int> seenFrom_, seenTo_;  // per row, the columns with any alpha lie in [from, to)
-};
-
-// The mask of an image that holds its pixels, found once per image state (a picture that drifts
-// is drawn every frame); none for an image that let go of its pixels (asking for them would read
-// its file again). The recorders live on the thread that draws.
-std::shared_ptr<const AlphaMask> alphaMaskOf(const fw::Texture& texture) {
-    if (!texture.holdsPixels()) return nullptr;
-    struct Known {
-        std::uint64_t id, generation;
-        std::shared_ptr<const AlphaMask> mask;
-    };
-    // The most recently asked for last: a frame asks for the same few dozen, in turn.
-    static std::vector<Known> known;
-    const auto found = std::find_if(known.begin(), known.end(), [&texture](const Known& k) {
-        return k.id == texture.id() && k.generation == texture.generation();
-    });
-    if (found != known.end()) {
-        std::rotate(found, found + 1, known.end());
-        return known.back().mask;
-    }
-    constexpr std::size_t kRemembered = 64;
-    if (known.size() >= kRemembered) known.erase(known.begin());
-    known.push_back({texture.id(), texture.generation(), std::make_shared<const AlphaMask>(texture.pixels())});
-    return known.back().mask;
-}
 
 }  // namespace
 
@@ -421,59 +289,6 @@ bool FrameRecorder::followsMove(const Unit& now, const FrameRecorder& shown, con
     return true;
 }
 
-bool FrameRecorder::sameOpaqueCopy(const Unit& now, const FrameRecorder& shown, const Unit& before, int& columns,
-                                   int& rows) const {
-    const Placement placedNow = placementOf(now);
-    const Placement placedBefore = shown.placementOf(before);
-    if (placedNow.follow != Follow::Copied || placedBefore.follow != Follow::Copied || !sameLook(now, shown, before)) {
-        return false;
-    }
-    // Opaque where its image is: a plain blend at full opacity of an image this frame can read.
-    const Command& c = commands_[now.first];
-    if (c.op != Op::Texture || (c.flags & 4) != 0 || !(c.values[11] >= 1.0f) || c.texture == nullptr) return false;
-    const DirtyRegion::Box& a = placedNow.box;
-    const DirtyRegion::Box& b = placedBefore.box;
-    columns = a.x - b.x;
-    rows = a.y - b.y;
-    // Too small to hold a whole tile wherever it lies: nothing of it could be kept.
-    constexpr int kLeastSide = 2 * DirtyRegion::kTile;
-    return a.w == b.w && a.h == b.h && a.w >= kLeastSide && a.h >= kLeastSide;
-}
-
-std::vector<DirtyRegion::Box> FrameRecorder::shiftableTiles(const Unit& now, const FrameRecorder& shown,
-                                                            const Unit& before, int rows, int columns,
-                                                            const std::function<bool(const DirtyRegion::Box&)>& mayKeep) const {
-    constexpr int kTile = DirtyRegion::kTile;
-    std::vector<DirtyRegion::Box> tiles;
-    DirtyRegion::Box clipNow, clipBefore;
-    bool wholeNow = true, wholeBefore = true;
-    if (!clipPixels(now.clip, clipNow, wholeNow) || !shown.clipPixels(before.clip, clipBefore, wholeBefore)) return tiles;
-    const Command& c = commands_[now.first];
-    const auto mask = alphaMaskOf(*c.texture);
-    if (!mask) return tiles;
-    const Placement placed = placementOf(now);
-    const PixelBox box = toPixelBox(placed.box);
-    // Where it is and where its pixels come from: on the target and inside the clip, each.
-    const PixelBox target{0, 0, width_, height_};
-    const auto fromThere = [columns, rows](PixelBox b) {
-        b.x += columns;
-        b.y += rows;
-        return b;
-    };
-    PixelBox area = box.intersection(target).intersection(fromThere(target));
-    if (!wholeNow) area = area.intersection(toPixelBox(clipNow));
-    if (!wholeBefore) area = area.intersection(fromThere(toPixelBox(clipBefore)));
-    if (area.empty()) return tiles;
-    const PixelBox source = sourceRegion(rectAt(c.values), c.imageWide, c.imageHigh);
-    for (int y = (area.y + kTile - 1) / kTile * kTile; y + kTile <= area.y + area.h; y += kTile) {
-        for (int x = (area.x + kTile - 1) / kTile * kTile; x + kTile <= area.x + area.w; x += kTile) {
-            const DirtyRegion::Box tile{x, y, kTile, kTile};
-            if (mayKeep(tile) && mask->opaque({source.x + x - box.x, source.y + y - box.y, kTile, kTile})) tiles.push_back(tile);
-        }
-    }
-    return tiles;
-}
-
 DirtyRegion::Box FrameRecorder::drawnPixels(const Unit& unit, int rows) const {
     DirtyRegion::Box drawn{unit.left, unit.top, unit.right - unit.left, unit.bottom - unit.top};
     DirtyRegion::Box clip;
@@ -555,7 +370,7 @@ std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) co
                                        [](const auto& x, const auto& y) { return x.second < y.second; });
     if (best == votes.end() || best->second == 0) return std::nullopt;
 
-    FrameMove move{best->first, DirtyRegion(width_, height_), {}};
+    FrameMove move{best->first, DirtyRegion(width_, height_)};
     const int rows = move.rows;
     // Pairs in drawing order: each call of this frame takes the first call of the shown frame
     // after the last one taken that it follows (among a few with its key).
@@ -563,104 +378,17 @@ std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) co
     constexpr std::uint32_t kSingle = ~0u;
     std::vector<std::uint32_t> partnerOfNow(units_.size(), kSingle);
     std::vector<bool> pairedBefore(shown.units_.size(), false);
-    // A pair placed otherwise than the move (a picture's parallax, a bar that stays): how far
-    // from the shown copy, by its unit of this frame.
-    struct Apart {
-        bool apart = false;
-        int columns = 0, rows = 0;
-    };
-    std::vector<Apart> apartOf(units_.size());
-    // A picture's parallax drifts it by a pixel now and then; a larger step is not worth a shift.
-    constexpr int kMostColumns = 4;
     std::uint32_t cursor = 0;
     for (const Keyed& unit : nowInOrder) {
         auto candidate = std::lower_bound(before.begin(), before.end(), Keyed{unit.key, cursor});
         for (int tries = 0; tries < kTries && candidate != before.end() && candidate->key == unit.key; ++tries, ++candidate) {
-            const Unit& drawn = units_[unit.index];
-            const Unit& was = shown.units_[candidate->index];
-            Apart apart{true, 0, 0};
-            if (followsMove(drawn, shown, was, rows, move.patch)) {
-                apart.apart = false;
-            } else if (!sameOpaqueCopy(drawn, shown, was, apart.columns, apart.rows) || apart.rows != rows ||
-                       apart.columns == 0 || std::abs(apart.columns) > kMostColumns) {
-                continue;
-            }
+            if (!followsMove(units_[unit.index], shown, shown.units_[candidate->index], rows, move.patch)) continue;
             partnerOfNow[unit.index] = candidate->index;
             pairedBefore[candidate->index] = true;
-            apartOf[unit.index] = apart;
             cursor = candidate->index + 1;
             break;
         }
     }
-    // A copy that stays where it was while the rest moves (a bar over the map) pairs with its shown
-    // copy out of order: only the tiles where it is opaque and on top in both frames are kept.
-    for (const Keyed& unit : nowInOrder) {
-        if (partnerOfNow[unit.index] != kSingle) continue;
-        auto candidate = std::lower_bound(before.begin(), before.end(), Keyed{unit.key, 0});
-        for (int tries = 0; tries < kTries && candidate != before.end() && candidate->key == unit.key; ++tries, ++candidate) {
-            Apart apart{true, 0, 0};
-            if (pairedBefore[candidate->index] ||
-                !sameOpaqueCopy(units_[unit.index], shown, shown.units_[candidate->index], apart.columns, apart.rows) ||
-                apart.columns != 0 || apart.rows != 0) {
-                continue;
-            }
-            partnerOfNow[unit.index] = candidate->index;
-            pairedBefore[candidate->index] = true;
-            apartOf[unit.index] = apart;
-            break;
-        }
-    }
-    // A pair apart takes from the shown frame the tiles where it is opaque and nothing drawn after
-    // it touches them in this frame, nor touched their sources in the shown one.
-    std::vector<std::uint32_t> apartNowOf(shown.units_.size(), kSingle);
-    std::vector<std::vector<DirtyRegion::Box>> shifted(units_.size());
-    if (std::any_of(apartOf.begin(), apartOf.end(), [](const Apart& a) { return a.apart; })) {
-        TouchedTiles laterNow(width_, height_);
-        for (auto unit = nowInOrder.rbegin(); unit != nowInOrder.rend(); ++unit) {
-            const std::uint32_t i = unit->index;
-            if (apartOf[i].apart) {
-                apartNowOf[partnerOfNow[i]] = i;
-                shifted[i] = shiftableTiles(units_[i], shown, shown.units_[partnerOfNow[i]], apartOf[i].rows, apartOf[i].columns,
-                                            [&laterNow](const DirtyRegion::Box& tile) { return !laterNow.touches(tile); });
-            }
-            laterNow.mark(drawnPixels(units_[i], 0));
-        }
-        TouchedTiles laterBefore(width_, height_);
-        for (auto unit = beforeInOrder.rbegin(); unit != beforeInOrder.rend(); ++unit) {
-            const std::uint32_t i = apartNowOf[unit->index];
-            if (i != kSingle) {
-                // Its source in the shown frame, where the rows' move put it.
-                std::erase_if(shifted[i], [&laterBefore, apart = apartOf[i], rows](DirtyRegion::Box tile) {
-                    tile.x -= apart.columns;
-                    tile.y += rows - apart.rows;
-                    return laterBefore.touches(tile);
-                });
-            }
-            laterBefore.mark(shown.drawnPixels(shown.units_[unit->index], rows));
-        }
-        for (std::size_t i = 0; i < shifted.size(); ++i) {
-            for (const DirtyRegion::Box& tile : shifted[i]) {
-                // Tiles come row by row, left to right: a run of them is one shift.
-                FrameMove::Shift* last = move.shifts.empty() ? nullptr : &move.shifts.back();
-                if (last != nullptr && last->columns == apartOf[i].columns && last->rows == apartOf[i].rows &&
-                    last->box.y == tile.y && last->box.x + last->box.w == tile.x) {
-                    last->box.w += tile.w;
-                } else {
-                    move.shifts.push_back({tile, apartOf[i].columns, apartOf[i].rows});
-                }
-            }
-        }
-    }
-    // Where a pair apart's image has any alpha, for its copy on `box` (the same image region
-    // in both frames): elsewhere it changes nothing where it was nor where it is.
-    const auto seenBy = [this](const Unit& unit, const PixelBox& box) {
-        const Command& c = commands_[unit.first];
-        const std::shared_ptr<const AlphaMask> mask = alphaMaskOf(*c.texture);
-        const PixelBox source = sourceRegion(rectAt(c.values), c.imageWide, c.imageHigh);
-        return [mask, source, box](const PixelBox& part) {
-            return !mask || mask->seen({source.x + part.x - box.x, source.y + part.y - box.y, part.w, part.h});
-        };
-    };
     // A single call's pixels need drawing again only where no pair drawn after it replaces them
     // in both frames (the map's opaque band fills hide its backdrop): walked from the last call
     // back, the pairs' replaced pixels (in this frame's place) cover the singles before them.
@@ -668,16 +396,8 @@ std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) co
     CoveredTiles covered(width_, height_);
     for (auto unit = nowInOrder.rbegin(); unit != nowInOrder.rend(); ++unit) {
         const std::uint32_t partner = partnerOfNow[unit->index];
-        if (partner == kSingle || apartOf[unit->index].apart) {
-            // A pair apart's kept tiles are its opaque pixels in both frames: nothing under
-            // them shows, and the rest of it is patched where it was and where it is.
-            const Unit& drawn = units_[unit->index];
-            if (partner == kSingle) {
-                covered.addUncovered(move.patch, drawnPixels(drawn, 0));
-                continue;
-            }
-            for (const DirtyRegion::Box& tile : shifted[unit->index]) covered.cover(tile);
-            covered.addUncoveredWhere(move.patch, drawnPixels(drawn, 0), seenBy(drawn, toPixelBox(placementOf(drawn).box)));
+        if (partner == kSingle) {
+            covered.addUncovered(move.patch, drawnPixels(units_[unit->index], 0));
             continue;
         }
         const DirtyRegion::Box cover = replacedPixels(units_[unit->index], shown, shown.units_[partner], rows);
@@ -686,13 +406,7 @@ std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) co
     }
     CoveredTiles coveredBefore(width_, height_);
     for (auto unit = beforeInOrder.rbegin(); unit != beforeInOrder.rend(); ++unit) {
-        const std::uint32_t partnerNow = apartNowOf[unit->index];
-        if (partnerNow != kSingle) {
-            const Unit& was = shown.units_[unit->index];
-            for (const DirtyRegion::Box& tile : shifted[partnerNow]) coveredBefore.cover(tile);
-            coveredBefore.addUncoveredWhere(move.patch, shown.drawnPixels(was, rows),
-                                            seenBy(units_[partnerNow], toPixelBox(movedBy(shown.placementOf(was).box, rows))));
-        } else if (pairedBefore[unit->index]) {
+        if (pairedBefore[unit->index]) {
             coveredBefore.cover(coverOfBefore[unit->index]);
         } else {
             coveredBefore.addUncovered(move.patch, shown.drawnPixels(shown.units_[unit->index], rows));

@@ -286,7 +286,7 @@ bool SdlHost::moveShownPixels(const render::FrameMove& move) {
     // The software renderer draws into the window's surface, which holds the shown frame.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->w != options_.view.pixelsWide() || surface->h != options_.view.pixelsHigh() ||
-        SDL_MUSTLOCK(surface) || (!move.shifts.empty() && surface->format->BytesPerPixel != 4)) {
+        SDL_MUSTLOCK(surface)) {
         return false;
     }
     // Whatever the renderer still holds lands before the move.

@@ -28,7 +28,6 @@
 // calls that land on exactly the shown pixels moved (same values, placed by the canvas's own
 // arithmetic onto pixels D rows away), in order, and patches the rest (see FrameMove).
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -163,16 +162,6 @@ private:
     // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
     // clip that does not follow the move goes into `patch`.
     bool followsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows, DirtyRegion& patch) const;
-    // Whether `now` is the copy `before` at its size, placed `columns` across and `rows` down
-    // from it (found here), and drawn opaque where its image is.
-    bool sameOpaqueCopy(const Unit& now, const FrameRecorder& shown, const Unit& before, int& columns, int& rows) const;
-    // The whole tiles (DirtyRegion's) of such a copy, `rows` down and `columns` across from the
-    // shown one, that can take their pixels from the shown frame's: on the target in both
-    // places, inside both clips, where its image is opaque; of those `mayKeep` lets through
-    // (asked first: it is cheaper).
-    std::vector<DirtyRegion::Box> shiftableTiles(const Unit& now, const FrameRecorder& shown, const Unit& before,
-                                                 int rows, int columns,
-                                                 const std::function<bool(const DirtyRegion::Box&)>& mayKeep) const;
     bool sameClips(int a, const FrameRecorder& other, int b) const;
     void replayUnit(const Unit& unit, fw::Canvas& canvas) const;
     // Makes the clip rectangle `link` and those in force before it, each under its transform.
