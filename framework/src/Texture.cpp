@@ -32,7 +32,8 @@ Texture::Texture(const Texture& other)
       key_(other.key_),
       id_(nextTextureId()),
       source_(other.source_),
-      regionSource_(other.regionSource_) {}
+      regionSource_(other.regionSource_),
+      uniformPixel_(other.uniformPixel_) {}
 
 Texture& Texture::operator=(const Texture& other) {
     if (this != &other) {
@@ -43,6 +44,7 @@ Texture& Texture::operator=(const Texture& other) {
         key_ = other.key_;
         source_ = other.source_;
         regionSource_ = other.regionSource_;
+        uniformPixel_ = other.uniformPixel_;
         released_ = false;
         ++generation_;
     }
@@ -57,6 +59,20 @@ std::shared_ptr<Texture> Texture::createUnread(int width, int height, float cont
     texture->source_ = std::move(whole);
     texture->regionSource_ = std::move(part);
     texture->released_ = true;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::createUniform(int width, int height, std::uint32_t premultipliedPixel,
+                                                float contentScale, std::string key) {
+    const auto filled = [premultipliedPixel](int w, int h) {
+        PixelBuffer pixels(w, h);
+        std::fill(pixels.pixels.begin(), pixels.pixels.end(), premultipliedPixel);
+        return pixels;
+    };
+    auto texture = createUnread(
+        width, height, contentScale, std::move(key), [filled, width, height] { return filled(width, height); },
+        [filled](int, int, int w, int h) { return filled(w, h); });
+    texture->uniformPixel_ = premultipliedPixel;
     return texture;
 }
 
@@ -87,6 +103,7 @@ void Texture::replacePixels(PixelBuffer pixels) {
     height_ = pixels_.height;
     source_ = nullptr;
     regionSource_ = nullptr;
+    uniformPixel_.reset();
     released_ = false;
     ++generation_;
 }

@@ -6,8 +6,8 @@
 
 namespace plat {
 
-// Observers in the order they were added. Handlers are shared so a post can keep one alive
-// while its observer is removed (even from inside the handler).
+// Observers in the order they were added, so by rising id (ids are never reused). Handlers are
+// shared so a post can keep one alive while its observer is removed (even from inside the handler).
 struct ObserverToken::Registry {
     struct Observer {
         std::uint64_t id;
@@ -17,12 +17,18 @@ struct ObserverToken::Registry {
     std::vector<Observer> observers;
     std::uint64_t nextId = 1;
 
-    bool contains(std::uint64_t id) const {
-        return std::any_of(observers.begin(), observers.end(), [id](const Observer& o) { return o.id == id; });
+    // Looked up by halves: a post asks once per handler it calls, and the map's scroll step
+    // reaches a few hundred observers.
+    template <typename Observers>
+    static auto find(Observers& list, std::uint64_t id) {
+        const auto it = std::lower_bound(list.begin(), list.end(), id,
+                                         [](const Observer& o, std::uint64_t wanted) { return o.id < wanted; });
+        return it != list.end() && it->id == id ? it : list.end();
     }
+    bool contains(std::uint64_t id) const { return find(observers, id) != observers.end(); }
     // The handler dies after the list is consistent: its captures may hold other tokens.
     void remove(std::uint64_t id) {
-        const auto it = std::find_if(observers.begin(), observers.end(), [id](const Observer& o) { return o.id == id; });
+        const auto it = find(observers, id);
         if (it == observers.end()) return;
         const std::shared_ptr<NotificationCenter::Handler> handler = std::move(it->handler);
         observers.erase(it);

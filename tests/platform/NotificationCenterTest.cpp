@@ -89,6 +89,34 @@ TEST(NotificationCenter, RemovingAnObserverWhoseHandlerOwnsOtherTokensKeepsTheRe
     EXPECT_EQ(heard, (std::vector<std::string>{"bystander", "last"}));
 }
 
+// Many observers of two names, some gone before the post and some removed by a handler during
+// it (before and after their turn): each one still there when its turn comes is called, once, in
+// the order observers were added.
+TEST(NotificationCenter, AmongManyObserversExactlyThoseStillThereAreCalledInOrder) {
+    plat::NotificationCenter center;
+    constexpr int kObservers = 60;
+    std::vector<int> heard;
+    std::vector<std::optional<plat::ObserverToken>> tokens(kObservers);
+    for (int i = 0; i < kObservers; ++i) {
+        tokens[static_cast<std::size_t>(i)] = center.addObserver(i % 4 == 3 ? "other" : "n", [&, i](const plat::Notification&) {
+            heard.push_back(i);
+            if (i == 10) {
+                tokens[5].reset();   // already called
+                tokens[41].reset();  // not yet
+                tokens[58].reset();
+            }
+        });
+    }
+    for (const int gone : {0, 17, 33, 59}) tokens[static_cast<std::size_t>(gone)].reset();
+    center.post("n");
+    std::vector<int> expected;
+    for (int i = 0; i < kObservers; ++i) {
+        if (i % 4 != 3 && i != 0 && i != 17 && i != 33 && i != 59 && i != 41 && i != 58) expected.push_back(i);
+    }
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(center.observerCount("n"), expected.size() - 1);  // 5 was removed after its call
+}
+
 TEST(NotificationNames, AreTheProgramsThirteenNames) {
     const std::vector<std::string> names = {
         plat::kNotificationFBSessionOpened,        plat::kNotificationFBSessionClosed,

@@ -27,16 +27,21 @@ std::string formatKey(const char* format, auto... values) {
 // The cached texture under `key`, drawn by `draw` into an image of `points` first when missing.
 // Every answer reports its size in points at the screen's scale.
 // `image` makes the pixels at the screen's scale when they are not cached yet.
-std::shared_ptr<fw::Texture> cachedImage(const std::string& key, const std::function<fw::PixelBuffer(float)>& image) {
+std::shared_ptr<fw::Texture> cachedTexture(const std::string& key,
+                                           const std::function<std::shared_ptr<fw::Texture>(float)>& make) {
     fw::TextureCache& cache = fw::TextureCache::shared();
     const float scale = KPDeviceHelper::screenScale();
     std::shared_ptr<fw::Texture> texture = cache.textureForKey(key);
     if (!texture) {
-        texture = fw::Texture::create(image(scale), scale, key);
+        texture = make(scale);
         cache.addTexture(key, texture);
     }
     texture->setContentScale(scale);
     return texture;
+}
+
+std::shared_ptr<fw::Texture> cachedImage(const std::string& key, const std::function<fw::PixelBuffer(float)>& image) {
+    return cachedTexture(key, [&](float scale) { return fw::Texture::create(image(scale), scale, key); });
 }
 
 std::shared_ptr<fw::Texture> cachedShape(const std::string& key, fw::Size points,
@@ -117,14 +122,13 @@ std::shared_ptr<fw::Texture> KPPolyTexture::makeRoundedRectOfSize(fw::Size size,
     reportNegativeGeometry("Rounded rectangle texture", size, strokeWeight);
     const std::string key = roundedRectKey(size, radius, strokeWeight, cornerMask);
     // A square-cornered fill without an outline over whole pixels is every pixel white: made so
-    // without a vector context (a full-window layer's shape was drawn and copied through Cairo).
+    // without a vector context (a full-window layer's shape was drawn and copied through Cairo),
+    // and unread, so a renderer may fill its place without ever making its pixels.
     const bool squareCorners = radius <= 0.0f || (cornerMask & kAllCorners) == 0;
     if (strokeWeight == 0.0f && squareCorners) {
         if (const auto pixels = wholePixels(size, KPDeviceHelper::screenScale())) {
-            return cachedImage(key, [&](float) {
-                fw::PixelBuffer white(pixels->first, pixels->second);
-                std::fill(white.pixels.begin(), white.pixels.end(), 0xFFFFFFFFu);
-                return white;
+            return cachedTexture(key, [&](float scale) {
+                return fw::Texture::createUniform(pixels->first, pixels->second, 0xFFFFFFFFu, scale, key);
             });
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The copies, fills and clears of a frame on SDL's software renderer, held back and made in their
+// The copies, fills and clears of a frame on an SDL renderer, held back and made in their
 // order when the frame ends (or before anything else reaches the target), leaving out the pixels
 // that a later draw replaces. A draw without blending (a clear, an opaque fill, an image copied
 // straight) or a copy of opaque pixels at full opacity replaces every pixel of its rectangle

@@ -5,13 +5,12 @@ namespace {
 
 std::uint32_t scaleChannel(std::uint32_t channel, std::uint32_t factor) { return (channel * factor + 127u) / 255u; }
 
-// A premultiplied pixel with its colour channels multiplied by `tint` (0xRRGGBB); alpha stays.
+}  // namespace
+
 std::uint32_t tintedPixel(std::uint32_t p, std::uint32_t tint) {
     return (p & 0xFF000000u) | (scaleChannel((p >> 16) & 0xFFu, (tint >> 16) & 0xFFu) << 16) |
            (scaleChannel((p >> 8) & 0xFFu, (tint >> 8) & 0xFFu) << 8) | scaleChannel(p & 0xFFu, tint & 0xFFu);
 }
-
-}  // namespace
 
 std::uint32_t unpremultiplied(std::uint32_t pixel) {
     const std::uint32_t a = pixel >> 24;

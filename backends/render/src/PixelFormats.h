@@ -16,6 +16,8 @@ namespace render {
 std::uint32_t unpremultiplied(std::uint32_t pixel);
 // One straight word as a premultiplied one.
 std::uint32_t premultiplied(std::uint32_t pixel);
+// A premultiplied pixel with its colour channels multiplied by `tint` (0xRRGGBB); alpha stays.
+std::uint32_t tintedPixel(std::uint32_t p, std::uint32_t tint);
 
 // The region (x, y, w, h) of the image, straight, each colour channel multiplied by `tint`
 // (0xRRGGBB; 0xFFFFFF leaves it as it is) and the alpha by `opacity` the way the renderer's alpha

@@ -80,9 +80,10 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     screen.state.m = {scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
     layers_.push_back(screen);
     applyClip();
-    // The software renderer pays for every pixel it writes: draws a later one replaces are left
-    // out. Only on an unscaled target, whose pixels are the canvas's.
-    if (modulationIsSlow_ && drawsUnscaled(renderer_, width_, height_)) {
+    // Every renderer pays for the pixels it writes (the software one and OpenGL on the processor
+    // most): draws a later one replaces are left out. Only on an unscaled target, whose pixels
+    // are the canvas's.
+    if (drawsUnscaled(renderer_, width_, height_)) {
         held_ = std::make_unique<HiddenDrawFilter>(renderer_, width_, height_);
         store_.setBeforeTextureChanges([this] { flushHeldDraws(); });
     }
@@ -409,6 +410,7 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
 
     const std::uint32_t tinted = tintBytes(tint);
     const bool additive = blend == fw::BlendMode::Additive;
+    if (fillUniformCopy(texture, imageToPixels, w, h, tinted, opacity, additive)) return;
     const Coverage region = store_.coverage(texture, x0, y0, w, h);
     if (region.nothingShows()) return;
     if (modulationIsSlow_ && needsPainting(imageToPixels, w, h)) {
@@ -448,6 +450,23 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
     if (whole == nullptr) return;
     copyTexture(whole, {x0, y0, w, h}, texture.pixelsWide(), texture.pixelsHigh(), imageToPixels, modulation, additive,
                 faded(opacity));
+}
+
+bool RendererCanvas::fillUniformCopy(const fw::Texture& texture, const Matrix& imageToPixels, int w, int h,
+                                     std::uint32_t tint, std::uint8_t opacity, bool additive) {
+    const std::optional<std::uint32_t> pixel = texture.uniformPixel();
+    if (!pixel || (*pixel >> 24) != 0xFFu || opacity != 255 || additive) return false;
+    const Matrix& m = imageToPixels;
+    if (!m.axisAligned() || !(m.a > 0.0) || !(m.d > 0.0)) return false;
+    // The pixels of the copy, stretched or not: every one the tinted copy's one pixel.
+    const SDL_Rect destination = copyRect(m, w, h);
+    if (destination.w <= 0 || destination.h <= 0) return true;
+    const std::uint32_t colour = unpremultiplied(tint == kUntinted ? *pixel : tintedPixel(*pixel, tint));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                           static_cast<Uint8>(colour), 0xFF);
+    renderFill(destination);
+    return true;
 }
 
 bool RendererCanvas::drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,

@@ -109,7 +109,7 @@ private:
         PixelBox drawn;  // what was drawn into a layer texture so far
     };
 
-    // Copies, fills and clears of the target go through these: on the software renderer they are
+    // Copies, fills and clears of the target go through these: on an unscaled target they are
     // held back while the canvas draws on its own target and made without what later draws
     // replace (HiddenDrawFilter), before the renderer turns to a layer and when the frame ends.
     // `opaque`: every pixel copied is opaque and the copy is at full opacity, not additive: it
@@ -151,6 +151,11 @@ private:
     // copied has full alpha); false when the texture cannot be read that way and SDL copies.
     bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
                           bool opaque);
+    // An upright copy of an opaque image of one colour (fw::Texture::uniformPixel) drawn as the
+    // fill it amounts to: the same pixels, and the image is never made, tinted or copied. False
+    // for any other texture or draw.
+    bool fillUniformCopy(const fw::Texture& texture, const Matrix& imageToPixels, int w, int h, std::uint32_t tint,
+                         std::uint8_t opacity, bool additive);
     // Software renderer: an axis-aligned scaled sprite drawn as a plain copy of a kept stretched
     // copy; false when there is none (yet) and the sprite takes the usual path.
     bool drawScaledCopy(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
@@ -205,7 +210,7 @@ private:
     std::unique_ptr<FrameRecorder> recording_;
     int recordingDepth_ = 0;
     bool replaying_ = false;  // a recorded clip is being drawn: its nested clips draw directly
-    std::unique_ptr<HiddenDrawFilter> held_;  // software renderer, unscaled
+    std::unique_ptr<HiddenDrawFilter> held_;  // unscaled target
     // How opaque images and parts are copied: straight, or blended where that is cheaper.
     SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
     // Held for the frame: the paints' pixels are made when the held draws are.

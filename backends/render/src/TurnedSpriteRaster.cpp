@@ -1,6 +1,9 @@
 #include "TurnedSpriteRaster.h"
 
 #include "render/SurfaceBlit.h"
+#if defined(__SSE2__)
+#include "FourFilteredPixels.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -125,28 +128,112 @@ std::int32_t toFixed(double v, int size) {
     return static_cast<std::int32_t>((held + 2.0) * 65536.0) - 2 * 65536;
 }
 
+// std::clamp(std::ceil(v), 0, w) and the same with std::floor, without the library's rounding
+// calls: inside (0, w) the integer part of v is its floor.
+int ceilWithin(double v, int w) {
+    if (!(v > 0.0)) return 0;
+    if (v >= w) return w;
+    const int whole = static_cast<int>(v);
+    return whole < v ? whole + 1 : whole;
+}
+int floorWithin(double v, int w) {
+    if (!(v > 0.0)) return 0;
+    if (v >= w) return w;
+    return static_cast<int>(v);
+}
+
 // The columns [from, to) of a row where every edge value, first + dx * column, is at least `least`
-// (least = -reach: a pixel may be touched; least = reach: a pixel is wholly inside). `grow`
-// widens the answer by that many columns, a negative one narrows it, so rounding never
-// misplaces a pixel.
-void columnsWhere(const Edge (&edges)[4], const double (&first)[4], const double (&least)[4], int w, double grow,
-                  int& from, int& to) {
+// (least = -reach: a pixel may be touched; least = reach: a pixel is wholly inside), given where
+// each edge's value meets it, crossings[i] = (least - first[i]) / dx. `grow` widens the answer by
+// that many columns, a negative one narrows it, so rounding never misplaces a pixel.
+void columnsWhere(const Edge (&edges)[4], const double (&first)[4], const double (&least)[4],
+                  const double (&crossings)[4], int w, double grow, int& from, int& to) {
     double lo = 0.0, hi = static_cast<double>(w);
     for (int i = 0; i < 4; ++i) {
         const double dx = edges[i].dx;
-        const double crossing = (least[i] - first[i]) / dx;  // where first + dx * column == least
         if (dx > 0.0) {
-            lo = std::max(lo, crossing);
+            lo = std::max(lo, crossings[i]);
         } else if (dx < 0.0) {
-            hi = std::min(hi, crossing + 1.0);
+            hi = std::min(hi, crossings[i] + 1.0);
         } else if (first[i] < least[i]) {
             hi = lo;
         }
     }
-    from = static_cast<int>(std::clamp(std::ceil(lo - grow), 0.0, static_cast<double>(w)));
-    to = static_cast<int>(std::clamp(std::floor(hi + grow), 0.0, static_cast<double>(w)));
+    from = ceilWithin(lo - grow, w);
+    to = floorWithin(hi + grow, w);
     if (to < from) to = from;
 }
+
+// Which edges bound a row's columns from the left (their value grows along the row) and which from
+// the right: the two sides of a pair of opposite edges play opposite parts. None is known when
+// an edge runs along the rows (its value is the same along a row).
+struct EdgeRoles {
+    bool known = false;
+    int left[2] = {}, right[2] = {};
+
+    explicit EdgeRoles(const Edge (&edges)[4]) {
+        if (edges[0].dx == 0.0 || edges[2].dx == 0.0) return;
+        known = true;
+        const bool firstRises = edges[0].dx > 0.0, secondRises = edges[2].dx > 0.0;
+        left[0] = firstRises ? 0 : 1;
+        right[0] = firstRises ? 1 : 0;
+        left[1] = secondRises ? 2 : 3;
+        right[1] = secondRises ? 3 : 2;
+    }
+};
+
+// A row's touched columns [touchFrom, touchTo) and whole ones [wholeFrom, wholeTo) (see
+// columnsWhere). With SSE2 the eight divisions go two at a time, and where the edges' parts are
+// known the two spans are bounded side by side, with the same maxima and minima columnsWhere takes.
+struct RowColumns {
+    int touchFrom = 0, touchTo = 0, wholeFrom = 0, wholeTo = 0;
+
+#if !defined(__SSE2__)
+    RowColumns(const Edge (&edges)[4], const EdgeRoles&, const double (&first)[4], const double (&touched)[4],
+               const double (&whole)[4], int w) {
+        double touchCrossings[4], wholeCrossings[4];
+        for (int i = 0; i < 4; ++i) {
+            touchCrossings[i] = (touched[i] - first[i]) / edges[i].dx;
+            wholeCrossings[i] = (whole[i] - first[i]) / edges[i].dx;
+        }
+        columnsWhere(edges, first, touched, touchCrossings, w, 1.0, touchFrom, touchTo);
+        columnsWhere(edges, first, whole, wholeCrossings, w, -1e-6, wholeFrom, wholeTo);
+        wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
+        wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
+    }
+#else
+    RowColumns(const Edge (&edges)[4], const EdgeRoles& roles, const double (&first)[4], const double (&touched)[4],
+               const double (&whole)[4], int w) {
+        __m128d quotients[4];  // (touched, whole) crossings of each edge
+        for (int i = 0; i < 4; ++i) {
+            quotients[i] = _mm_div_pd(_mm_set_pd(whole[i] - first[i], touched[i] - first[i]), _mm_set1_pd(edges[i].dx));
+        }
+        if (roles.known) {
+            const __m128d one = _mm_set1_pd(1.0), grows = _mm_set_pd(-1e-6, 1.0);
+            const __m128d lo = _mm_max_pd(_mm_max_pd(_mm_setzero_pd(), quotients[roles.left[0]]), quotients[roles.left[1]]);
+            const __m128d hi = _mm_min_pd(_mm_min_pd(_mm_set1_pd(static_cast<double>(w)), _mm_add_pd(quotients[roles.right[0]], one)),
+                                          _mm_add_pd(quotients[roles.right[1]], one));
+            alignas(16) double from[2], to[2];
+            _mm_store_pd(from, _mm_sub_pd(lo, grows));
+            _mm_store_pd(to, _mm_add_pd(hi, grows));
+            touchFrom = ceilWithin(from[0], w);
+            touchTo = std::max(touchFrom, floorWithin(to[0], w));
+            wholeFrom = ceilWithin(from[1], w);
+            wholeTo = std::max(wholeFrom, floorWithin(to[1], w));
+        } else {
+            double touchCrossings[4], wholeCrossings[4];
+            for (int i = 0; i < 4; ++i) {
+                _mm_storel_pd(&touchCrossings[i], quotients[i]);
+                _mm_storeh_pd(&wholeCrossings[i], quotients[i]);
+            }
+            columnsWhere(edges, first, touched, touchCrossings, w, 1.0, touchFrom, touchTo);
+            columnsWhere(edges, first, whole, wholeCrossings, w, -1e-6, wholeFrom, wholeTo);
+        }
+        wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
+        wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
+    }
+#endif
+};
 
 }  // namespace
 
@@ -163,6 +250,7 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
     if (!std::isfinite(ia + ib + ic + id + itx + ity)) return;
     const double rw = region.w, rh = region.h;
     const Edge edges[4] = {{ia, ic, itx}, {-ia, -ic, rw - itx}, {ib, id, ity}, {-ib, -id, rh - ity}};
+    const EdgeRoles roles(edges);
     double touched[4], whole[4];
     for (int i = 0; i < 4; ++i) {
         whole[i] = edges[i].reach;
@@ -259,11 +347,7 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
         const double cy = row + 0.5;
         double first[4];
         for (int i = 0; i < 4; ++i) first[i] = edges[i].valueAt(0.5, cy);
-        int touchFrom = 0, touchTo = 0, wholeFrom = 0, wholeTo = 0;
-        columnsWhere(edges, first, touched, w, 1.0, touchFrom, touchTo);
-        columnsWhere(edges, first, whole, w, -1e-6, wholeFrom, wholeTo);
-        wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
-        wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
+        const auto [touchFrom, touchTo, wholeFrom, wholeTo] = RowColumns(edges, roles, first, touched, whole, w);
         {
             const auto [clearFrom, clearTo] = inWindow(0, touchFrom);
             sink.clear(row, clearFrom, clearTo);
@@ -283,13 +367,17 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
         for (const auto& [outlineFrom, outlineTo] : {std::pair{touchFrom, wholeFrom}, std::pair{wholeTo, touchTo}}) {
             const auto [from, to] = inWindow(outlineFrom, outlineTo);
             for (int col = from; col < to; ++col) {
-                const Texels texels = texelsAt(pointX(col), pointY(col));
+                // A pixel wholly beyond an edge (the span is a column wider than the outline on
+                // each side) has no share, and the image under it need not be read.
+                const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
+                                          first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
+                const bool beyond = (values[0] <= touched[0]) | (values[1] <= touched[1]) | (values[2] <= touched[2]) |
+                                    (values[3] <= touched[3]);
+                const Texels texels = beyond ? Texels{} : texelsAt(pointX(col), pointY(col));
                 if (texels.clear()) {
                     sink.put(row, col, 0u);
                     continue;
                 }
-                const double values[4] = {first[0] + edges[0].dx * col, first[1] + edges[1].dx * col,
-                                          first[2] + edges[2].dx * col, first[3] + edges[3].dx * col};
                 const std::uint32_t coverage = roundedByte(coveredArea(edges, values, col, row) * 255.0);
                 sink.put(row, col, coverage == 0u ? 0u : filtered(texels, mulByte(opacity, coverage)));
             }
@@ -300,7 +388,26 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
                 // Steps added from the row's first whole pixel, as a whole paint adds them.
                 const auto skipped = static_cast<std::int32_t>(from - wholeFrom);
                 std::int32_t fx = pointX(wholeFrom) + skipped * stepX, fy = pointY(wholeFrom) + skipped * stepY;
-                for (int col = from; col < to; ++col, fx += stepX, fy += stepY) sink.put(row, col, shade(fx, fy, opacity));
+                int col = from;
+#if defined(__SSE2__)
+                for (; col + 4 <= to; col += 4, fx += 4 * stepX, fy += 4 * stepY) {
+                    const Texels each[4] = {texelsAt(fx, fy), texelsAt(fx + stepX, fy + stepY),
+                                            texelsAt(fx + 2 * stepX, fy + 2 * stepY), texelsAt(fx + 3 * stepX, fy + 3 * stepY)};
+                    if (each[0].clear() && each[1].clear() && each[2].clear() && each[3].clear()) {
+                        sink.putClearFour(row, col);
+                        continue;
+                    }
+                    const auto lanes = [&](auto field) {
+                        return _mm_set_epi32(static_cast<int>(field(each[3])), static_cast<int>(field(each[2])),
+                                             static_cast<int>(field(each[1])), static_cast<int>(field(each[0])));
+                    };
+                    const FourTexels four{lanes([](const Texels& t) { return t.tl; }), lanes([](const Texels& t) { return t.tr; }),
+                                          lanes([](const Texels& t) { return t.bl; }), lanes([](const Texels& t) { return t.br; }),
+                                          lanes([](const Texels& t) { return t.dx >> 1; }), lanes([](const Texels& t) { return t.dy >> 1; })};
+                    sink.putFour(row, col, filteredFour(four, tinted, tint, opacity, factors));
+                }
+#endif
+                for (; col < to; ++col, fx += stepX, fy += stepY) sink.put(row, col, shade(fx, fy, opacity));
             } else {
                 for (int col = from; col < to; ++col) sink.put(row, col, shade(pointX(col), pointY(col), opacity));
             }
@@ -317,6 +424,12 @@ struct PictureRows {
     std::uint32_t* line(int row) const { return out + static_cast<std::ptrdiff_t>(row) * pitchWords; }
     void clear(int row, int from, int to) const { std::fill(line(row) + from, line(row) + to, 0u); }
     void put(int row, int col, std::uint32_t straight) const { line(row)[col] = straight; }
+#if defined(__SSE2__)
+    void putClearFour(int row, int col) const { clear(row, col, col + 4); }
+    void putFour(int row, int col, const FourChannels& straight) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line(row) + col), straight.packed());
+    }
+#endif
 };
 
 // Blends each word over the target's, as blendRowsOver blends a painted picture; the box's
@@ -331,6 +444,14 @@ struct BlendedRows {
         std::uint32_t& under = target[static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col)];
         under = blendWordOver(straight, under);
     }
+#if defined(__SSE2__)
+    void putClearFour(int, int) const {}
+    void putFour(int row, int col, const FourChannels& straight) const {
+        if (straight.allClear()) return;
+        auto* under = reinterpret_cast<__m128i*>(target + static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col));
+        _mm_storeu_si128(under, blendedOver(straight, _mm_loadu_si128(under)));
+    }
+#endif
 };
 
 }  // namespace

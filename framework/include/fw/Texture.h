@@ -10,6 +10,8 @@
 // always keep their pixels. An image whose decoded pixels are kept where a part can be read on
 // its own starts unread (createUnread): its pixels are read when first asked for, and a renderer
 // that draws only parts of it (a cell of a sprite sheet) reads those parts alone (readRegion).
+// An image of one colour (a full-window layer) starts unread too (createUniform): a renderer can
+// fill its place with the colour and never make its pixels.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +42,10 @@ public:
     // A width x height pixel image not read yet: `whole` reads it, `part` a region of it.
     static std::shared_ptr<Texture> createUnread(int width, int height, float contentScale, std::string key,
                                                  PixelSource whole, RegionSource part);
+    // A width x height image whose every pixel is `premultipliedPixel` (0xAARRGGBB), unread until
+    // its pixels are asked for.
+    static std::shared_ptr<Texture> createUniform(int width, int height, std::uint32_t premultipliedPixel,
+                                                  float contentScale = 1.0f, std::string key = {});
 
     // Read again from the pixel source when they were released (a transparent image of the same
     // size, logged, when the source fails). The reference holds until a renderer next draws the
@@ -73,6 +79,8 @@ public:
     // The region x, y, w, h read on its own, leaving the pixels unread; nullopt when they are held
     // (take them from pixels()), when it cannot be read, or when it is not inside the image.
     std::optional<PixelBuffer> readRegion(int x, int y, int w, int h) const;
+    // The one premultiplied pixel of an image made by createUniform, until its pixels are replaced.
+    std::optional<std::uint32_t> uniformPixel() const { return uniformPixel_; }
 
 private:
     mutable PixelBuffer pixels_;
@@ -84,6 +92,7 @@ private:
     std::uint64_t id_;
     PixelSource source_;
     RegionSource regionSource_;
+    std::optional<std::uint32_t> uniformPixel_;
     mutable bool released_ = false;
 };
 
