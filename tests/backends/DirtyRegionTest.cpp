@@ -69,6 +69,47 @@ TEST(DirtyRegionTest, RectanglesCoverEveryBoxOnceAndStayFew) {
     }
 }
 
+// Tight rectangles are the rectangles cut to what was added inside each: they still cover every
+// box once, and a box alone in its tiles is drawn again as itself.
+TEST(DirtyRegionTest, TightRectanglesHoldOnlyWhatWasAdded) {
+    struct TightCase {
+        const char* name;
+        std::vector<Box> boxes;
+        std::vector<Box> expected;
+    };
+    const TightCase cases[] = {
+        {"inside one tile", {{3, 4, 5, 5}}, {{3, 4, 5, 5}}},
+        {"across tile edges", {{kTile - 2, kTile - 3, 5, 6}}, {{kTile - 2, kTile - 3, 5, 6}}},
+        {"two in one tile: their bounds", {{2, 3, 2, 2}, {6, 9, 3, 1}}, {{2, 3, 7, 7}}},
+        {"close in one tile row: joined", {{2, 2, 4, 4}, {40, 3, 4, 4}}, {{2, 2, 42, 5}}},
+        {"far apart", {{2, 2, 4, 4}, {90, 60, 4, 4}}, {{2, 2, 4, 4}, {90, 60, 4, 4}}},
+        {"joined but for a box between them",
+         {{2, 40, 4, 4}, {70, 40, 4, 4}, {36, 2, 4, 66}},
+         {{36, 2, 4, 66}, {2, 40, 4, 4}, {70, 40, 4, 4}}},
+        {"reaching past every edge", {{-50, -50, 300, 300}}, {{0, 0, kWidth, kHeight}}},
+        {"the last partial tile", {{kWidth - 1, kHeight - 1, 1, 1}}, {{kWidth - 1, kHeight - 1, 1, 1}}},
+        {"a column of tiles and a wider row under it",
+         {{2, 2, 4, 40}, {2, 50, 60, 4}},
+         {{2, 2, 4, 40}, {2, 50, 60, 4}}},
+    };
+    for (const TightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        render::DirtyRegion region(kWidth, kHeight);
+        for (const Box& box : c.boxes) region.add(box);
+        const std::vector<Box> tight = region.tightRectangles();
+        EXPECT_EQ(tight, c.expected);
+        const std::vector<int> counts = coverCounts(tight);
+        for (int i = 0; i < kWidth * kHeight; ++i) ASSERT_LE(counts[i], 1) << "pixel " << i % kWidth << "," << i / kWidth;
+        for (const Box& box : c.boxes) {
+            for (int y = std::max(box.y, 0); y < std::min(box.y + box.h, kHeight); ++y) {
+                for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, kWidth); ++x) {
+                    ASSERT_EQ(counts[y * kWidth + x], 1) << "pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(DirtyRegionTest, TheShareCountsDirtyTiles) {
     render::DirtyRegion region(kWidth, kHeight);
     EXPECT_EQ(region.share(), 0.0);

@@ -215,6 +215,41 @@ TEST(PartialRedrawPixelTest, ASpriteMovingOverAStillBackdropChangesOnlyWhereItWa
     EXPECT_TRUE(still.empty());
 }
 
+// Small sprites turned and moved by parts of a pixel (falling snow) are drawn again only inside
+// the bounds of what changed within their tiles, and the kept target still holds the full frames.
+TEST(PartialRedrawPixelTest, SmallSpritesFallingAreDrawnAgainOnlyWhereTheyWereAndAre) {
+    const Images images;
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        KeptTargetRedraw redraw(kWidth, kHeight, scale);
+        const auto frame = [&](int t) {
+            return [&images, scale, t](fw::Canvas& c) {
+                backdrop(c, images, scale);
+                for (int i = 0; i < 7; ++i) {
+                    const float x = 3.0f + 6.3f * static_cast<float>(i) + 0.37f * static_cast<float>(t);
+                    const float y = 34.0f - 0.61f * static_cast<float>(t) - 3.1f * static_cast<float>(i % 3);
+                    c.setTransform(fw::AffineTransform::translation(x, y).after(
+                        fw::AffineTransform::rotation(0.3f * static_cast<float>(t + i))));
+                    c.drawTexture(*images.sprite, fw::Rect(0, 0, 12, 10), fw::Rect(-1.5f, -1.25f, 3, 2.5f),
+                                  {1, 1, 1, 0.9f}, false, false, fw::BlendMode::Normal);
+                }
+            };
+        };
+        redraw.step(frame(0));
+        for (int t = 1; t < kFrames; ++t) {
+            SCOPED_TRACE(t);
+            const render::DirtyRegion changed = redraw.step(frame(t));
+            const auto area = [](const std::vector<render::DirtyRegion::Box>& boxes) {
+                int pixels = 0;
+                for (const auto& box : boxes) pixels += box.w * box.h;
+                return pixels;
+            };
+            EXPECT_LT(area(changed.tightRectangles()), area(changed.rectangles()));
+            EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
+        }
+    }
+}
+
 // Changes the window cannot show mark nothing: a sprite moving wholly off the target, and one
 // moving under a layer that covers the whole target with opaque pixels.
 TEST(PartialRedrawPixelTest, ChangesOffTheTargetOrUnderAnOpaqueCoverMarkNothing) {

@@ -22,14 +22,18 @@ std::uint32_t* row(SDL_Surface& surface, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
 }
 
-// Random words; the source's alpha runs through every value along each row.
-void fill(SDL_Surface& surface, std::uint32_t seed, bool alphaRamp) {
+enum class Alpha { Random, Ramp, Opaque };
+
+// Random words; the source's alpha runs through every value along each row, or is full.
+void fill(SDL_Surface& surface, std::uint32_t seed, Alpha alpha) {
     for (int y = 0; y < surface.h; ++y) {
         for (int x = 0; x < surface.w; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const std::uint32_t word = seed ^ (seed >> 15);
-            row(surface, y)[x] = alphaRamp ? (static_cast<std::uint32_t>((x * 7 + y * 3) & 0xFF) << 24) | (word & 0xFFFFFFu)
-                                           : word;
+            const std::uint32_t ramp = static_cast<std::uint32_t>((x * 7 + y * 3) & 0xFF) << 24;
+            row(surface, y)[x] = alpha == Alpha::Random ? word
+                                 : alpha == Alpha::Ramp ? ramp | (word & 0xFFFFFFu)
+                                                        : 0xFF000000u | word;
         }
     }
 }
@@ -38,6 +42,7 @@ struct Case {
     const char* name;
     Uint32 targetFormat;
     SDL_BlendMode mode;
+    bool opaqueSource = false;  // blended with blendOpaqueRowsOver
 };
 
 TEST(SurfaceBlitTest, WritesEveryWordOfAPartAsSdlsBlitDoes) {
@@ -47,6 +52,8 @@ TEST(SurfaceBlitTest, WritesEveryWordOfAPartAsSdlsBlitDoes) {
         {"opaque onto RGB888 (a window)", SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE},
         {"blended onto ARGB8888", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND},
         {"blended onto RGB888 (a window)", SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND},
+        {"opaque pixels blended onto ARGB8888", SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, true},
+        {"opaque pixels blended onto RGB888 (a window)", SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND, true},
     };
     // A 303 x 7 part of a 320-wide image (not a whole number of groups of pixels), onto a
     // 333-wide target 5 pixels in and 2 down.
@@ -57,9 +64,9 @@ TEST(SurfaceBlitTest, WritesEveryWordOfAPartAsSdlsBlitDoes) {
         SurfacePtr bySdl(SDL_CreateRGBSurfaceWithFormat(0, 333, 11, 32, c.targetFormat));
         SurfacePtr ours(SDL_CreateRGBSurfaceWithFormat(0, 333, 11, 32, c.targetFormat));
         ASSERT_TRUE(source && bySdl && ours);
-        fill(*source, 7u, true);
-        fill(*bySdl, 99u, false);
-        fill(*ours, 99u, false);
+        fill(*source, 7u, c.opaqueSource ? Alpha::Opaque : Alpha::Ramp);
+        fill(*bySdl, 99u, Alpha::Random);
+        fill(*ours, 99u, Alpha::Random);
 
         SDL_SetSurfaceBlendMode(source.get(), c.mode);
         SDL_Rect from{kSourceX, kSourceY, kPartW, kPartH}, to{kTargetX, kTargetY, kPartW, kPartH};
@@ -69,7 +76,13 @@ TEST(SurfaceBlitTest, WritesEveryWordOfAPartAsSdlsBlitDoes) {
                                     row(*ours, kTargetY) + kTargetX,   ours->pitch / 4,
                                     kPartW,                            kPartH,
                                     c.targetFormat == SDL_PIXELFORMAT_ARGB8888};
-        c.mode == SDL_BLENDMODE_NONE ? render::copyRowsOpaque(rows) : render::blendRowsOver(rows);
+        if (c.mode == SDL_BLENDMODE_NONE) {
+            render::copyRowsOpaque(rows);
+        } else if (c.opaqueSource) {
+            render::blendOpaqueRowsOver(rows);
+        } else {
+            render::blendRowsOver(rows);
+        }
 
         int apart = 0;
         std::string first;

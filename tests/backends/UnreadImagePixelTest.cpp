@@ -118,6 +118,34 @@ TEST(UnreadImagePixelTest, ACellOfAnUnreadSheetDrawsThePixelsOfTheSheetReadWhole
     }
 }
 
+// A cell turned anew every frame (a falling flake) samples its pixels in each: they are read once
+// and kept while it is drawn, not read again frame after frame.
+TEST(UnreadImagePixelTest, ACellTurnedAnewEveryFrameIsReadOnce) {
+    constexpr int kFrames = 5;
+    const auto turnedIn = [](const fw::Texture& texture, fw::PixelBuffer& target, render::CairoRenderBackend& backend,
+                             int frame) {
+        auto canvas = backend.canvasFor(target, 1.0f);
+        canvas->clear({0.2f, 0.4f, 0.3f, 1.0f});
+        canvas->setTransform(fw::AffineTransform::translation(30.0f + 0.3f * static_cast<float>(frame), 12.0f)
+                                 .after(fw::AffineTransform::rotation(0.4f + 0.37f * static_cast<float>(frame))));
+        canvas->drawTexture(texture, kCell, fw::Rect(0, 0, kCell.size.width, kCell.size.height), {1, 1, 1, 0.8f}, false,
+                            false, fw::BlendMode::Normal);
+    };
+    const auto reads = std::make_shared<Reads>();
+    const auto unread = unreadSheet(reads);
+    const auto read = fw::Texture::create(sheet(), 1.0f, "sheet");
+    render::CairoRenderBackend unreadBackend, readBackend;
+    fw::PixelBuffer fromUnread(kTarget, kTarget), fromRead(kTarget, kTarget);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        turnedIn(*unread, fromUnread, unreadBackend, frame);
+        turnedIn(*read, fromRead, readBackend, frame);
+        EXPECT_EQ(pixelsApart(fromUnread, fromRead, 0), 0);
+    }
+    EXPECT_EQ(reads->parts, 1) << "the cell is read once for all its frames";
+    EXPECT_EQ(reads->whole, 0);
+}
+
 // Drawn whole, or where a part cannot be read alone, the image is read whole once, and drawn as
 // the image read from the start draws.
 TEST(UnreadImagePixelTest, AnUnreadImageIsReadWholeOnceWhenAPartCannotServe) {

@@ -9,7 +9,8 @@ DirtyRegion::DirtyRegion(int pixelsWide, int pixelsHigh)
       height_(std::max(pixelsHigh, 0)),
       columns_((width_ + kTile - 1) / kTile),
       rows_((height_ + kTile - 1) / kTile),
-      tiles_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0) {}
+      tiles_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0),
+      marked_(tiles_.size()) {}
 
 void DirtyRegion::add(const Box& box) {
     // In 64 bits: a box may reach far beyond the target.
@@ -21,10 +22,20 @@ void DirtyRegion::add(const Box& box) {
     const auto firstColumn = static_cast<int>(left / kTile), lastColumn = static_cast<int>((right - 1) / kTile);
     const auto firstRow = static_cast<int>(top / kTile), lastRow = static_cast<int>((bottom - 1) / kTile);
     for (int row = firstRow; row <= lastRow; ++row) {
-        std::uint8_t* tile = &tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_)];
+        const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
+        std::uint8_t* tile = &tiles_[rowStart];
+        Marked* marks = &marked_[rowStart];
+        // The box's rows and columns inside each tile, from the tile's top-left.
+        const auto topInTile = static_cast<std::uint8_t>(std::max<std::int64_t>(top - row * kTile, 0));
+        const auto bottomInTile = static_cast<std::uint8_t>(std::min<std::int64_t>(bottom - row * kTile, kTile));
         for (int column = firstColumn; column <= lastColumn; ++column) {
             dirtyTiles_ += tile[column] == 0 ? 1 : 0;
             tile[column] = 1;
+            Marked& mark = marks[column];
+            mark.left = std::min(mark.left, static_cast<std::uint8_t>(std::max<std::int64_t>(left - column * kTile, 0)));
+            mark.right = std::max(mark.right, static_cast<std::uint8_t>(std::min<std::int64_t>(right - column * kTile, kTile)));
+            mark.top = std::min(mark.top, topInTile);
+            mark.bottom = std::max(mark.bottom, bottomInTile);
         }
     }
 }
@@ -70,6 +81,82 @@ std::vector<DirtyRegion::Box> DirtyRegion::rectangles() const {
     }
     for (const Open& o : open) close(o);
     return done;
+}
+
+std::vector<DirtyRegion::Box> DirtyRegion::tightRectangles() const {
+    std::vector<Box> boxes = rectangles();
+    for (Box& box : boxes) {
+        // Every tile of the rectangle is dirty: the leftmost mark lies in its left column of
+        // tiles, the topmost in its top row, and so on.
+        const int firstColumn = box.x / kTile, lastColumn = (box.x + box.w - 1) / kTile;
+        const int firstRow = box.y / kTile, lastRow = (box.y + box.h - 1) / kTile;
+        const auto at = [this](int column, int row) -> const Marked& {
+            return marked_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
+        };
+        int left = kTile, right = 0, top = kTile, bottom = 0;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            left = std::min<int>(left, at(firstColumn, row).left);
+            right = std::max<int>(right, at(lastColumn, row).right);
+        }
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            top = std::min<int>(top, at(column, firstRow).top);
+            bottom = std::max<int>(bottom, at(column, lastRow).bottom);
+        }
+        const int x0 = firstColumn * kTile + left, x1 = lastColumn * kTile + right;
+        const int y0 = firstRow * kTile + top, y1 = lastRow * kTile + bottom;
+        box = {x0, y0, x1 - x0, y1 - y0};
+    }
+    joinNearby(boxes);
+    return boxes;
+}
+
+namespace {
+
+std::int64_t areaOf(const DirtyRegion::Box& b) { return static_cast<std::int64_t>(b.w) * b.h; }
+
+DirtyRegion::Box boundsOf(const DirtyRegion::Box& a, const DirtyRegion::Box& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool meet(const DirtyRegion::Box& a, const DirtyRegion::Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+void DirtyRegion::joinNearby(std::vector<Box>& boxes) {
+    // Top to bottom. Joined with a box that starts `gap` rows below its bottom, a box of width w
+    // gains at least w * gap pixels: past kJoinSlack / w rows, so does every box after it.
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    std::vector<std::uint8_t> gone(boxes.size(), 0);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (gone[i]) continue;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            if (gone[j]) continue;
+            Box& a = boxes[i];
+            const Box& b = boxes[j];
+            if (b.y > a.y + a.h + kJoinSlack / std::max(1, a.w)) break;  // and every box after it
+            const Box joined = boundsOf(a, b);
+            if (areaOf(joined) - areaOf(a) - areaOf(b) > kJoinSlack) continue;
+            // Boxes are in order of their tops (a joined box keeps its top): those below the
+            // joined bounds' bottom cannot meet them.
+            bool meetsOther = false;
+            for (std::size_t k = 0; k < boxes.size() && boxes[k].y < joined.y + joined.h && !meetsOther; ++k) {
+                meetsOther = k != i && k != j && !gone[k] && meet(joined, boxes[k]);
+            }
+            if (meetsOther) continue;
+            a = joined;
+            gone[j] = 1;
+            j = i;  // the grown box may now reach boxes passed over
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!gone[i]) boxes[kept++] = boxes[i];
+    }
+    boxes.resize(kept);
 }
 
 }  // namespace render

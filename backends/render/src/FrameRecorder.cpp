@@ -434,7 +434,7 @@ void FrameRecorder::replayInside(fw::Canvas& canvas, const DirtyRegion& area, fw
     constexpr std::uint32_t kNotSeen = ~0u;
     std::vector<std::uint32_t> seenFor(units_.size(), kNotSeen), candidates;
     std::uint32_t rectangle = 0;
-    for (const DirtyRegion::Box& box : area.rectangles()) {
+    for (const DirtyRegion::Box& box : area.tightRectangles()) {
         canvas.save();
         // The rectangle in points: it maps back onto whole pixels.
         canvas.setTransform(fw::AffineTransform::identity());

@@ -185,7 +185,7 @@ void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
                                 part.w, part.h};
             const bool unmodulated = draw.colour.r == 255 && draw.colour.g == 255 && draw.colour.b == 255 && draw.colour.a == 255;
             const bool plainBlend = draw.blend == SDL_BLENDMODE_BLEND || draw.blend == SDL_BLENDMODE_NONE;
-            if (directCopy_ && unmodulated && plainBlend && directCopy_(draw.texture, from, part, draw.blend == SDL_BLENDMODE_BLEND)) {
+            if (directCopy_ && unmodulated && plainBlend && directCopy_(draw.texture, from, part, draw.blend == SDL_BLENDMODE_BLEND, draw.opaque)) {
                 break;
             }
             SDL_RenderCopy(renderer_, draw.texture, &from, &part);

@@ -46,8 +46,9 @@ public:
 
     // Writes an unscaled, unmodulated copy (blended or straight) of `source` onto `destination`
     // itself, or answers false and the renderer copies. Given the pieces that show, each inside
-    // its clip and the target.
-    using DirectCopy = std::function<bool(SDL_Texture*, const SDL_Rect& source, const SDL_Rect& destination, bool blended)>;
+    // its clip and the target; `opaque`: every pixel copied has full alpha.
+    using DirectCopy = std::function<bool(SDL_Texture*, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
+                                          bool opaque)>;
     void setDirectCopy(DirectCopy copy) { directCopy_ = std::move(copy); }
 
     // Makes the held draws; the renderer's clip rectangle and draw state are left as they were.

@@ -91,9 +91,8 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     // made; each piece already lies inside its clip and the target.
     if (held_ && writableDirectly(renderer_, drawnInto, width_, height_)) {
         directSurface_ = drawnInto;
-        held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended) {
-            return writeIntoSurface(texture, source, destination, blended);
-        });
+        held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
+                                    bool opaque) { return writeIntoSurface(texture, source, destination, blended, opaque); });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
     // format; SDL converts each pixel into a window surface of another (XRGB), where blending
@@ -352,7 +351,7 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
 }
 
 bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                                      bool blended) {
+                                      bool blended, bool opaque) {
     if (directSurface_ == nullptr) return false;
     const PixelBox onTarget =
         PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection({0, 0, width_, height_});
@@ -375,7 +374,15 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
                         reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) +
                             onTarget.x,
                         surface.pitch / 4, onTarget.w, onTarget.h, surface.format->format == SDL_PIXELFORMAT_ARGB8888};
-    blended ? blendRowsOver(rows) : copyRowsOpaque(rows);
+    // Opaque pixels blended (into a window surface without alpha, see opaqueCopyMode_) are the
+    // restored backdrop under moving sprites: written whole, as the blend writes them.
+    if (!blended) {
+        copyRowsOpaque(rows);
+    } else if (opaque) {
+        blendOpaqueRowsOver(rows);
+    } else {
+        blendRowsOver(rows);
+    }
     SDL_UnlockTexture(texture);
     return true;
 }
@@ -609,21 +616,14 @@ const fw::PixelBuffer& RendererCanvas::sampledPixels(const fw::Texture& texture,
                                                      bool heldForTheFrame, PixelBox& from) {
     // The texture's own pixels while it holds them (a texture may let go of them once uploaded:
     // pixels sampled later in the frame are a copy); else its region read back from the
-    // renderer. (Asking a texture that let go of its pixels for them would decode its file again.)
+    // renderer or read alone, kept by the store while the sprite is drawn frame after frame.
+    // (Asking a texture that let go of its pixels for them would decode its file again.)
     if (texture.holdsPixels() && !heldForTheFrame) {
         from = {region.x, region.y, region.w, region.h};
         return texture.pixels();
     }
     from = {0, 0, region.w, region.h};
-    for (const auto& kept : readBacks_) {
-        if (kept->texture == texture.id() && kept->generation == texture.generation() && kept->region.x == region.x &&
-            kept->region.y == region.y && kept->region.w == region.w && kept->region.h == region.h) {
-            return kept->pixels;
-        }
-    }
-    readBacks_.push_back(std::make_unique<ReadBack>(
-        ReadBack{texture.id(), texture.generation(), region, store_.region(texture, region.x, region.y, region.w, region.h)}));
-    return readBacks_.back()->pixels;
+    return store_.keptRegion(texture, region.x, region.y, region.w, region.h);
 }
 
 void RendererCanvas::paintStraight(const TurnedSpriteRaster& raster, const PixelBox& painted, const PixelBox& onTarget) {

@@ -147,9 +147,10 @@ private:
     void copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive, std::uint8_t opacity,
                      const Coverage& coverage);
     // An unscaled, unmodulated copy of `source` onto `destination` (cut to the target) written
-    // straight into the surface's pixels (SurfaceBlit), blended or not; false when the texture
-    // cannot be read that way and SDL copies.
-    bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended);
+    // straight into the surface's pixels (SurfaceBlit), blended or not (`opaque`: every pixel
+    // copied has full alpha); false when the texture cannot be read that way and SDL copies.
+    bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
+                          bool opaque);
     // An upright copy of an opaque image of one colour (fw::Texture::uniformPixel) drawn as the
     // fill it amounts to: the same pixels, and the image is never made, tinted or copied. False
     // for any other texture or draw.
@@ -186,12 +187,6 @@ private:
         TurnedSpriteRaster raster;
         PixelBox box;  // on the target
     };
-    // The premultiplied pixels of a texture's region, read back from the renderer once a frame.
-    struct ReadBack {
-        std::uint64_t texture = 0, generation = 0;
-        SDL_Rect region{};
-        fw::PixelBuffer pixels;
-    };
     // The pixels a turned sprite of `texture`'s `region` samples, and where the region lies in
     // them; `heldForTheFrame`: they stay as they are until the frame ends.
     const fw::PixelBuffer& sampledPixels(const fw::Texture& texture, const SDL_Rect& region, bool heldForTheFrame,
@@ -220,7 +215,6 @@ private:
     SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
     // Held for the frame: the paints' pixels are made when the held draws are.
     std::vector<StraightPaint> straightPaints_;
-    std::vector<std::unique_ptr<ReadBack>> readBacks_;
 };
 
 }  // namespace render

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <cstring>
 #include <vector>
 
 #include "SdlHandles.h"
@@ -88,6 +89,14 @@ void blendRowsOver(const BlitRows& rows) {
     for (int y = 0; y < rows.height; ++y) {
         blendRowOver(rows.source + static_cast<std::ptrdiff_t>(y) * rows.sourceStride,
                      rows.target + static_cast<std::ptrdiff_t>(y) * rows.targetStride, rows.width);
+    }
+}
+
+void blendOpaqueRowsOver(const BlitRows& rows) {
+    for (int y = 0; y < rows.height; ++y) {
+        std::memcpy(rows.target + static_cast<std::ptrdiff_t>(y) * rows.targetStride,
+                    rows.source + static_cast<std::ptrdiff_t>(y) * rows.sourceStride,
+                    static_cast<std::size_t>(rows.width) * sizeof(std::uint32_t));
     }
 }
 

@@ -111,6 +111,7 @@ void TextureStore::beginFrame() {
     // each frame: their old ones go at once.
     std::erase_if(composites_, [this](const Composite& c) { return frame_ - c.lastFrame > 2; });
     spritePictures_.beginFrame(frame_);
+    keptRegions_.beginFrame(frame_);
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
     evictPlain();
     evict(tinted_);
@@ -158,6 +159,10 @@ SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, i
 std::vector<std::uint32_t> TextureStore::straightOf(const fw::Texture& texture, int x, int y, int w, int h,
                                                     std::uint32_t tint, std::uint8_t opacity) {
     if (texture.holdsPixels()) return straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
+    if (const fw::PixelBuffer* kept =
+            keptRegions_.find({texture.id(), texture.generation(), x, y, w, h}, frame_)) {
+        return straightRegion(*kept, 0, 0, w, h, tint, opacity);
+    }
     return straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
 }
 
@@ -284,6 +289,11 @@ fw::PixelBuffer TextureStore::region(const fw::Texture& texture, int x, int y, i
     return out;
 }
 
+const fw::PixelBuffer& TextureStore::keptRegion(const fw::Texture& texture, int x, int y, int w, int h) {
+    return keptRegions_.region({texture.id(), texture.generation(), x, y, w, h}, frame_,
+                               [&] { return region(texture, x, y, w, h); });
+}
+
 SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                   std::uint8_t opacity) {
     const auto [it, added] =
@@ -316,6 +326,10 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
             // An unread image drawn whole is read whole here, once, for its upload too.
             const fw::PixelBuffer& pixels = texture.pixels();
             entry.coverage = coverageOf(pixels.pixels.data(), pixels.width, x, y, w, h);
+        } else if (inside && static_cast<std::int64_t>(w) * h <= kKeptCoveragePixels) {
+            // A small region (a sheet's cell) is likely drawn or sampled next: read once for both.
+            const fw::PixelBuffer& part = keptRegion(texture, x, y, w, h);
+            entry.coverage = coverageOf(part.pixels.data(), w, 0, 0, w, h);
         } else if (inside) {
             const fw::PixelBuffer part = region(texture, x, y, w, h);
             entry.coverage = coverageOf(part.pixels.data(), w, 0, 0, w, h);

@@ -12,6 +12,8 @@
 //     scaled copy); a size is kept once it is asked for a second time, so a pulse that comes back
 //     to its sizes draws plain copies while a one-off zoom keeps nothing;
 //   - what each drawn region covers (see Coverage);
+//   - regions of textures whose pixels are not held, read once while asked for frame after
+//     frame (KeptRegions): a turned sprite samples its region anew every frame;
 //   - pictures: vector content rasterised once by Cairo and drawn as a texture until it changes;
 //   - sprite pictures: sprites painted through a turned or skewed transform (software renderer),
 //     held only while drawn in one of the last two frames; the streaming texture of one that goes
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "Coverage.h"
+#include "KeptRegions.h"
 #include "SdlHandles.h"
 #include "ShapePainter.h"
 #include "SpritePictures.h"
@@ -46,6 +49,8 @@ class TextureStore {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
     static constexpr std::size_t kMaxComposites = 16;
+    // An unread region up to this many pixels read for its coverage is kept for its draw.
+    static constexpr std::int64_t kKeptCoveragePixels = 256 * 256;
 
     // `software`: SDL's software renderer, as the target that owns the store tells it.
     TextureStore(SDL_Renderer* renderer, bool software);
@@ -73,6 +78,9 @@ public:
     // through derived copies is never uploaded and keeps its pixels), or read on its own when
     // the texture's pixels are unread.
     fw::PixelBuffer region(const fw::Texture& texture, int x, int y, int w, int h);
+    // The same region, read once and kept while asked for frame after frame (see KeptRegions):
+    // the reference serves until the next frame begins.
+    const fw::PixelBuffer& keptRegion(const fw::Texture& texture, int x, int y, int w, int h);
     // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB)
     // and its alpha by `opacity`. A copy with an opacity below 255 is made only once the same one
     // was asked for in the frame before (nullptr until then): a fade asks for a new opacity every
@@ -217,6 +225,7 @@ private:
     std::unordered_map<TintKey, std::uint8_t, TintKeyHash> fadedTinted_;
     std::unordered_map<ScaledKey, std::uint8_t, ScaledKeyHash> fadedScaled_;
     std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
+    KeptRegions keptRegions_;
     std::unordered_map<std::string, PictureEntry> pictures_;
     SpritePictures spritePictures_;
     struct Composite {

@@ -2,7 +2,8 @@
 // The pixels of a target that must be drawn again, gathered as boxes and handed out as a few
 // rectangles that do not overlap. The target is cut into tiles of kTile x kTile pixels; a tile
 // any box touches is dirty; the dirty tiles of a tile row make spans, and spans of the same extent
-// in neighbouring rows make one rectangle. The rectangles cover every box added, and a little more.
+// in neighbouring rows make one rectangle. The rectangles cover every box added, and a little more;
+// tight ones no more than the bounds of the boxes inside each.
 //
 //   render::DirtyRegion dirty(640, 1136);
 //   dirty.add({10, 20, 8, 8});
@@ -31,13 +32,29 @@ public:
     // The share of the target's tiles that are dirty, 0..1.
     double share() const;
     std::vector<Box> rectangles() const;
+    // The same rectangles, each cut to the bounds of what was added inside it: a tile touched by
+    // a small box (a falling flake's) is drawn again only where the box lies in it. Rectangles
+    // close together are then joined where their bounds hold at most kJoinSlack pixels more
+    // than they do and meet no other rectangle: each rectangle costs a pass over the calls that
+    // reach it (the backdrop's among them), worth about that many pixels drawn.
+    std::vector<Box> tightRectangles() const;
+    static constexpr int kJoinSlack = 1024;
 
 private:
+    // Joins boxes (that do not overlap) as tightRectangles() says.
+    static void joinNearby(std::vector<Box>& boxes);
+
     int width_;
     int height_;
     int columns_;
     int rows_;
     std::vector<std::uint8_t> tiles_;  // row by row, 1 where dirty
+    // Per tile, the bounds of what was added inside it, in pixels from the tile's top-left
+    // (right and bottom exclusive); meaningful where the tile is dirty.
+    struct Marked {
+        std::uint8_t left = kTile, top = kTile, right = 0, bottom = 0;
+    };
+    std::vector<Marked> marked_;
     int dirtyTiles_ = 0;
 };
 

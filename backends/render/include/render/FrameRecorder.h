@@ -61,7 +61,7 @@ public:
     // content, stencil clips) is patched where it was and where it is.
     std::optional<FrameMove> movedFrom(const FrameRecorder& shown) const;
     // Draws the frame only inside `area` of a target that holds the frame it was compared with:
-    // each rectangle is cleared to `background` (what a full replay is drawn over; left out when
+    // each of its tight rectangles is cleared to `background` (what a full replay is drawn over; left out when
     // the frame covers the whole target itself), then the calls that reach it are made, clipped
     // to it. The rectangle's pixels come out as a full replay over `background` makes them.
     void replayInside(fw::Canvas& canvas, const DirtyRegion& area, fw::Color4F background) const;
