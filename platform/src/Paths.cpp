@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -426,6 +427,9 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
 
 namespace {
 
+// Parts of a file lying within this many bytes of each other are read in one call.
+constexpr std::uint64_t kOneReadSpanBytes = std::uint64_t{1} << 20;
+
 // Reads `out.size()` bytes at `offset` of the open file; why not, or empty when all came.
 std::string readAt(int fd, std::uint64_t offset, std::span<std::uint8_t> out) {
     std::size_t done = 0;
@@ -458,11 +462,26 @@ bool readFileParts(const std::string& path, std::uint64_t fileBytes, std::span<c
     if (static_cast<std::uint64_t>(info.st_size) != fileBytes) {
         return refuse(format("it holds {} bytes, not the {} expected", info.st_size, fileBytes));
     }
+    std::uint64_t first = fileBytes, end = 0;
     for (const FilePart& part : parts) {
         if (part.offset > fileBytes || part.out.size() > fileBytes - part.offset) {
             return refuse(format("{} bytes at {} lie beyond its end", part.out.size(), part.offset));
         }
-        if (const std::string why = readAt(fd, part.offset, part.out); !why.empty()) return refuse(why);
+        first = std::min(first, part.offset);
+        end = std::max<std::uint64_t>(end, part.offset + part.out.size());
+    }
+    // Parts close together (the rows of a cell of a sheet) are read in one call over the bytes
+    // they lie in: a call for each costs more than the bytes between them.
+    if (parts.size() > 1 && end > first && end - first <= kOneReadSpanBytes) {
+        std::vector<std::uint8_t> span(static_cast<std::size_t>(end - first));
+        if (const std::string why = readAt(fd, first, span); !why.empty()) return refuse(why);
+        for (const FilePart& part : parts) {
+            std::copy_n(span.begin() + static_cast<std::ptrdiff_t>(part.offset - first), part.out.size(), part.out.begin());
+        }
+    } else {
+        for (const FilePart& part : parts) {
+            if (const std::string why = readAt(fd, part.offset, part.out); !why.empty()) return refuse(why);
+        }
     }
     ::close(fd);
     return true;

@@ -143,6 +143,26 @@ TEST_F(PathsTest, PartsOfAFileOfAKnownSizeAreReadFromTheirOffsets) {
     EXPECT_TRUE(log.lines().empty()) << "a missing file is no error";
 }
 
+TEST_F(PathsTest, PartsCloseTogetherAndFarApartAreReadAlike) {
+    // Rows of a cell lie close together and are read in one go; parts megabytes apart are not.
+    std::string contents(5u << 20, '.');
+    for (std::size_t i = 0; i < contents.size(); i += 4096) contents[i] = static_cast<char>('a' + (i / 4096) % 26);
+    ASSERT_TRUE(plat::writeFileAtomically(file, contents));
+    const auto span = [](std::string& text) {
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+    };
+    for (const std::uint64_t apart : {std::uint64_t{4096}, std::uint64_t{5000}, std::uint64_t{2u << 20}}) {
+        SCOPED_TRACE(apart);
+        std::string first(9, ' '), second(4097, ' '), third(1, ' ');
+        const std::uint64_t at = 4096 * 3;
+        const std::vector<plat::FilePart> parts{{at + apart, span(second)}, {at, span(first)}, {at + 2 * apart - 1, span(third)}};
+        ASSERT_TRUE(plat::readFileParts(file, contents.size(), parts));
+        EXPECT_EQ(first, contents.substr(at, 9));
+        EXPECT_EQ(second, contents.substr(at + apart, 4097));
+        EXPECT_EQ(third, contents.substr(at + 2 * apart - 1, 1));
+    }
+}
+
 TEST_F(PathsTest, FailedWriteAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
     ASSERT_TRUE(plat::writeFileAtomically(file, "old"));
     for (auto failing : {plat::WriteStep::Open, plat::WriteStep::Write, plat::WriteStep::Sync, plat::WriteStep::Rename}) {
