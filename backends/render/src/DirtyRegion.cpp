@@ -21,19 +21,23 @@ void DirtyRegion::add(const Box& box) {
     if (box.empty() || left >= right || top >= bottom) return;
     const auto firstColumn = static_cast<int>(left / kTile), lastColumn = static_cast<int>((right - 1) / kTile);
     const auto firstRow = static_cast<int>(top / kTile), lastRow = static_cast<int>((bottom - 1) / kTile);
+    // The box's columns inside its first and last tile column, from the tiles' left (every
+    // column of the tiles between).
+    const auto leftInFirst = static_cast<std::uint8_t>(left - std::int64_t{firstColumn} * kTile);
+    const auto rightInLast = static_cast<std::uint8_t>(right - std::int64_t{lastColumn} * kTile);
     for (int row = firstRow; row <= lastRow; ++row) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
         std::uint8_t* tile = &tiles_[rowStart];
         Marked* marks = &marked_[rowStart];
-        // The box's rows and columns inside each tile, from the tile's top-left.
-        const auto topInTile = static_cast<std::uint8_t>(std::max<std::int64_t>(top - row * kTile, 0));
-        const auto bottomInTile = static_cast<std::uint8_t>(std::min<std::int64_t>(bottom - row * kTile, kTile));
+        // The box's rows inside this row of tiles, from the tiles' top.
+        const auto topInTile = static_cast<std::uint8_t>(std::max<std::int64_t>(top - std::int64_t{row} * kTile, 0));
+        const auto bottomInTile = static_cast<std::uint8_t>(std::min<std::int64_t>(bottom - std::int64_t{row} * kTile, kTile));
         for (int column = firstColumn; column <= lastColumn; ++column) {
             dirtyTiles_ += tile[column] == 0 ? 1 : 0;
             tile[column] = 1;
             Marked& mark = marks[column];
-            mark.left = std::min(mark.left, static_cast<std::uint8_t>(std::max<std::int64_t>(left - column * kTile, 0)));
-            mark.right = std::max(mark.right, static_cast<std::uint8_t>(std::min<std::int64_t>(right - column * kTile, kTile)));
+            mark.left = std::min(mark.left, column == firstColumn ? leftInFirst : std::uint8_t{0});
+            mark.right = std::max(mark.right, column == lastColumn ? rightInLast : static_cast<std::uint8_t>(kTile));
             mark.top = std::min(mark.top, topInTile);
             mark.bottom = std::max(mark.bottom, bottomInTile);
         }

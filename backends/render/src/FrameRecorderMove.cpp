@@ -87,9 +87,17 @@ public:
     void addUncovered(DirtyRegion& region, const DirtyRegion::Box& box) const {
         const PixelBox on = toPixelBox(box).intersection({0, 0, width_, height_});
         if (on.empty()) return;
+        const int firstColumn = on.x / kTile, lastColumn = (on.x + on.w - 1) / kTile;
         for (int row = on.y / kTile; row <= (on.y + on.h - 1) / kTile; ++row) {
-            for (int column = on.x / kTile; column <= (on.x + on.w - 1) / kTile; ++column) {
-                if (tiles_[index(column, row)] == 0) region.add({column * kTile, row * kTile, kTile, kTile});
+            // Each run of uncovered tiles in the row is added at once.
+            for (int column = firstColumn; column <= lastColumn;) {
+                if (tiles_[index(column, row)] != 0) {
+                    ++column;
+                    continue;
+                }
+                const int first = column;
+                while (column <= lastColumn && tiles_[index(column, row)] == 0) ++column;
+                region.add({first * kTile, row * kTile, (column - first) * kTile, kTile});
             }
         }
     }
