@@ -85,15 +85,7 @@ inline PixelBox fillBox(const Matrix& m, const fw::Rect& rect) {
 
 // The pixels a clip rectangle (node points) lets through: its corners' bounds, edges rounded.
 inline PixelBox clipBox(const Matrix& m, const fw::Rect& rect) {
-    const fw::Vec2 corners[] = {m.apply(rect.minX(), rect.minY()), m.apply(rect.maxX(), rect.maxY()),
-                                m.apply(rect.minX(), rect.maxY()), m.apply(rect.maxX(), rect.minY())};
-    double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const auto& p : corners) {
-        minX = std::min<double>(minX, p.x);
-        maxX = std::max<double>(maxX, p.x);
-        minY = std::min<double>(minY, p.y);
-        maxY = std::max<double>(maxY, p.y);
-    }
+    const auto [minX, minY, maxX, maxY] = cornerBounds(m, rect);
     const int left = roundEdge(minX), top = roundEdge(minY);
     return {left, top, std::max(0, roundEdge(maxX) - left), std::max(0, roundEdge(maxY) - top)};
 }

@@ -36,16 +36,21 @@ bool Matrix::axisAligned() const {
     return std::abs(b) <= tolerance && std::abs(c) <= tolerance;
 }
 
-PixelBox boundsOf(const Matrix& m, const fw::Rect& rect, double margin) {
+CornerBounds cornerBounds(const Matrix& m, const fw::Rect& rect) {
     const fw::Vec2 corners[] = {m.apply(rect.minX(), rect.minY()), m.apply(rect.maxX(), rect.minY()),
                                 m.apply(rect.minX(), rect.maxY()), m.apply(rect.maxX(), rect.maxY())};
-    double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    CornerBounds bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const auto& p : corners) {
-        minX = std::min<double>(minX, p.x);
-        maxX = std::max<double>(maxX, p.x);
-        minY = std::min<double>(minY, p.y);
-        maxY = std::max<double>(maxY, p.y);
+        bounds.minX = std::min<double>(bounds.minX, p.x);
+        bounds.maxX = std::max<double>(bounds.maxX, p.x);
+        bounds.minY = std::min<double>(bounds.minY, p.y);
+        bounds.maxY = std::max<double>(bounds.maxY, p.y);
     }
+    return bounds;
+}
+
+PixelBox boundsOf(const Matrix& m, const fw::Rect& rect, double margin) {
+    const auto [minX, minY, maxX, maxY] = cornerBounds(m, rect);
     // Far beyond any target: nothing of it is drawn, and the integers must not overflow.
     static constexpr double kFar = 1 << 24;
     const auto clampFar = [](double v) { return std::clamp(v, -kFar, kFar); };

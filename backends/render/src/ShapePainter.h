@@ -33,6 +33,12 @@ struct Matrix {
     bool axisAligned() const;
 };
 
+// Where the four corners of `rect` land under `m`: their least and greatest x and y, unrounded.
+struct CornerBounds {
+    double minX, minY, maxX, maxY;
+};
+CornerBounds cornerBounds(const Matrix& m, const fw::Rect& rect);
+
 // The pixels the corners of `rect` cover under `m`, grown by `margin` pixels on every side.
 PixelBox boundsOf(const Matrix& m, const fw::Rect& rect, double margin);
 
