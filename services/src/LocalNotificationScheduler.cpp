@@ -176,9 +176,13 @@ unsigned LocalNotificationScheduler::currentNotificationTypes() const {
     if (typesSet_) return *typesSet_;
     const auto notifier = plat::desktopNotifier();
     if (!notifier) return kEveryType;
-    if (notifier->available()) return kEveryType;
-    plat::logInfo("notifications: no notification service on the session bus");
-    return None;
+    const bool available = notifier->available();
+    // Asked at launch and on every schedule: the service's absence is told once, until it changes.
+    if (!available && serviceWasAvailable_.value_or(true)) {
+        plat::logInfo("notifications: no notification service on the session bus");
+    }
+    serviceWasAvailable_ = available;
+    return available ? kEveryType : None;
 }
 
 void LocalNotificationScheduler::reset() {
@@ -187,6 +191,7 @@ void LocalNotificationScheduler::reset() {
     // sandboxes too, and the real data folder is never touched for them.
     loadedFrom_ = plat::dataDirectory();
     typesSet_.reset();
+    serviceWasAvailable_.reset();
 }
 
 }  // namespace zel

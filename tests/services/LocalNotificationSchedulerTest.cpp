@@ -3,6 +3,7 @@
 // kept when no notification service answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/AppInfo.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/RunLoop.h"
 #include "platform/ScratchFolder.h"
@@ -115,6 +117,26 @@ TEST_F(LocalNotificationSchedulerTest, WithoutANotificationServiceTheScheduleIsK
     sandbox.advance(61.0);
     EXPECT_TRUE(notifier->shown.empty());
     EXPECT_EQ(manager.scheduledFullLifeDate(), now + 60.0) << "not shown: still scheduled";
+}
+
+TEST_F(LocalNotificationSchedulerTest, AMissingServiceIsLoggedOnceUntilItComesBack) {
+    auto& scheduler = LocalNotificationScheduler::shared();
+    const auto noServiceLines = [](const plat::LogCapture& log) {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [](const plat::LogCapture::Line& line) {
+            return line.text.find("no notification service") != std::string::npos;
+        });
+    };
+    plat::LogCapture log;
+    notifier->up = false;
+    EXPECT_EQ(scheduler.currentNotificationTypes(), LocalNotificationScheduler::None);
+    EXPECT_EQ(scheduler.currentNotificationTypes(), LocalNotificationScheduler::None);
+    EXPECT_EQ(noServiceLines(log), 1);
+    notifier->up = true;
+    EXPECT_NE(scheduler.currentNotificationTypes(), LocalNotificationScheduler::None);
+    notifier->up = false;
+    scheduler.currentNotificationTypes();
+    EXPECT_EQ(noServiceLines(log), 2) << "gone again after it came back";
 }
 
 TEST_F(LocalNotificationSchedulerTest, AServiceThatVanishedMidRunLeavesTheNotificationScheduled) {

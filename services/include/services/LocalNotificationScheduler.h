@@ -77,6 +77,8 @@ private:
     std::vector<LocalNotification> scheduled_;
     std::vector<Delivery> deliveries_;
     std::optional<unsigned> typesSet_;
+    // What the desktop's notification service was when last asked (nothing before the first time).
+    mutable std::optional<bool> serviceWasAvailable_;
 };
 
 }  // namespace zel
