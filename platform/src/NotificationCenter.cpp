@@ -1,37 +1,57 @@
 #include "platform/NotificationCenter.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace plat {
 
-// Observers in the order they were added, so by rising id (ids are never reused). Handlers are
-// shared so a post can keep one alive while its observer is removed (even from inside the handler).
+// Observers by name, each name's in the order they were added, so by rising id (ids are never
+// reused). A post walks only its name's list: the map's scroll step reaches a few hundred
+// observers every frame. Handlers are shared so a post can keep one alive while its observer is
+// removed (even from inside the handler).
 struct ObserverToken::Registry {
     struct Observer {
         std::uint64_t id;
-        std::string name;
         std::shared_ptr<NotificationCenter::Handler> handler;
     };
-    std::vector<Observer> observers;
+    using Observers = std::vector<Observer>;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    // A name's list stays once made (there are a dozen names), so a post may hold on to it while
+    // its handlers add and remove observers.
+    std::unordered_map<std::string, Observers, NameHash, std::equal_to<>> byName;
+    std::unordered_map<std::uint64_t, Observers*> listOf;
     std::uint64_t nextId = 1;
+    // Counts additions and removals: a post finds its place again only after one.
+    std::uint64_t changes = 0;
 
-    // Looked up by halves: a post asks once per handler it calls, and the map's scroll step
-    // reaches a few hundred observers.
-    template <typename Observers>
-    static auto find(Observers& list, std::uint64_t id) {
-        const auto it = std::lower_bound(list.begin(), list.end(), id,
-                                         [](const Observer& o, std::uint64_t wanted) { return o.id < wanted; });
-        return it != list.end() && it->id == id ? it : list.end();
+    static Observers::iterator firstAfter(Observers& list, std::uint64_t id) {
+        return std::upper_bound(list.begin(), list.end(), id,
+                                [](std::uint64_t wanted, const Observer& o) { return wanted < o.id; });
     }
-    bool contains(std::uint64_t id) const { return find(observers, id) != observers.end(); }
-    // The handler dies after the list is consistent: its captures may hold other tokens.
+    bool contains(std::uint64_t id) const { return listOf.count(id) != 0; }
+    void add(const std::string& name, std::uint64_t id, NotificationCenter::Handler handler) {
+        Observers& list = byName[name];
+        list.push_back({id, std::make_shared<NotificationCenter::Handler>(std::move(handler))});
+        listOf.emplace(id, &list);
+        ++changes;
+    }
+    // The handler dies after the lists are consistent: its captures may hold other tokens.
     void remove(std::uint64_t id) {
-        const auto it = find(observers, id);
-        if (it == observers.end()) return;
+        const auto found = listOf.find(id);
+        if (found == listOf.end()) return;
+        Observers& list = *found->second;
+        listOf.erase(found);
+        const auto it = firstAfter(list, id - 1);
         const std::shared_ptr<NotificationCenter::Handler> handler = std::move(it->handler);
-        observers.erase(it);
+        list.erase(it);
+        ++changes;
     }
 };
 
@@ -76,29 +96,39 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return *center;
 }
 
-void NotificationCenter::post(const std::string& name, const void* object, Value userInfo) {
-    // Snapshot first: observers added during this post hear the next one.
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<Handler>>> targets;
-    for (const auto& observer : registry_->observers) {
-        if (observer.name == name) targets.emplace_back(observer.id, observer.handler);
-    }
-    const Notification notification{name, object, std::move(userInfo)};
+void NotificationCenter::post(std::string_view name, const void* object, Value userInfo) {
     auto registry = registry_;  // the center itself may not outlive a handler, the registry does
-    for (auto& [id, handler] : targets) {
-        if (!registry->contains(id)) continue;  // removed by an earlier handler of this post
+    const auto found = registry->byName.find(name);
+    if (found == registry->byName.end() || found->second.empty()) return;
+    ObserverToken::Registry::Observers& list = found->second;
+    // Observers added during this post (higher ids) hear the next one; removed ones leave the list.
+    const std::uint64_t newest = registry->nextId - 1;
+    const Notification notification{std::string(name), object, std::move(userInfo)};
+    std::uint64_t lastCalled = 0;
+    std::size_t next = 0;
+    std::uint64_t changes = registry->changes;
+    while (true) {
+        if (registry->changes != changes) {
+            changes = registry->changes;
+            next = static_cast<std::size_t>(ObserverToken::Registry::firstAfter(list, lastCalled) - list.begin());
+        }
+        if (next >= list.size() || list[next].id > newest) return;
+        lastCalled = list[next].id;
+        const std::shared_ptr<Handler> handler = list[next].handler;  // alive should it remove itself
+        ++next;
         (*handler)(notification);
     }
 }
 
 ObserverToken NotificationCenter::addObserver(const std::string& name, Handler handler) {
     const std::uint64_t id = registry_->nextId++;
-    registry_->observers.push_back({id, name, std::make_shared<Handler>(std::move(handler))});
+    registry_->add(name, id, std::move(handler));
     return ObserverToken(registry_, id);
 }
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<std::size_t>(std::count_if(registry_->observers.begin(), registry_->observers.end(),
-                                                  [&](const auto& o) { return o.name == name; }));
+    const auto found = registry_->byName.find(name);
+    return found == registry_->byName.end() ? 0u : found->second.size();
 }
 
 } // namespace plat

@@ -117,6 +117,31 @@ TEST(NotificationCenter, AmongManyObserversExactlyThoseStillThereAreCalledInOrde
     EXPECT_EQ(center.observerCount("n"), expected.size() - 1);  // 5 was removed after its call
 }
 
+// A handler that removes a later observer and posts the same name again, then adds one: the
+// inner post runs whole, and the outer one goes on after the handler with those still there.
+TEST(NotificationCenter, APostFromInsideAHandlerLeavesTheOuterPostInOrder) {
+    plat::NotificationCenter center;
+    std::vector<std::string> heard;
+    std::optional<plat::ObserverToken> a, b, c, d, late;
+    bool inner = false;
+    a = center.addObserver("n", [&](const plat::Notification&) {
+        heard.push_back("a");
+        if (inner) return;
+        inner = true;
+        c.reset();
+        center.post("n");
+        late = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("late"); });
+    });
+    b = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("b"); });
+    c = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("c"); });
+    d = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("d"); });
+    center.post("n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "a", "b", "d", "b", "d"}));
+    heard.clear();
+    center.post("n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "d", "late"}));
+}
+
 TEST(NotificationNames, AreTheProgramsThirteenNames) {
     const std::vector<std::string> names = {
         plat::kNotificationFBSessionOpened,        plat::kNotificationFBSessionClosed,
