@@ -142,6 +142,30 @@ TEST(NotificationCenter, APostFromInsideAHandlerLeavesTheOuterPostInOrder) {
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "d", "late"}));
 }
 
+// A handler that posts its own name again and removes itself in the inner call: the outer call
+// still runs to its end with everything it holds, and the handler goes once both calls returned.
+TEST(NotificationCenter, AHandlerRemovedInsideItsOwnNestedCallFinishesTheOuterCall) {
+    plat::NotificationCenter center;
+    std::vector<std::string> heard;
+    std::optional<plat::ObserverToken> self, other;
+    auto held = std::make_shared<std::string>("held");
+    int depth = 0;
+    self = center.addObserver("n", [&, held](const plat::Notification&) {
+        if (++depth == 1) {
+            center.post("n");
+            heard.push_back("outer still has " + *held);
+        } else {
+            self.reset();
+            heard.push_back("inner");
+        }
+    });
+    other = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("other"); });
+    center.post("n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"inner", "other", "outer still has held", "other"}));
+    EXPECT_EQ(center.observerCount("n"), 1u);
+    EXPECT_EQ(held.use_count(), 1) << "the removed handler is gone";
+}
+
 TEST(NotificationNames, AreTheProgramsThirteenNames) {
     const std::vector<std::string> names = {
         plat::kNotificationFBSessionOpened,        plat::kNotificationFBSessionClosed,
