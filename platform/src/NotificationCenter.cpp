@@ -1,37 +1,80 @@
 #include "platform/NotificationCenter.h"
 
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace plat {
 
-// Observers in the order they were added, so by rising id (ids are never reused). Handlers are
-// shared so a post can keep one alive while its observer is removed (even from inside the handler).
+// Observers by name, each name's in the order they were added, so by rising id (ids are never
+// reused). A post walks only its name's list: the map's scroll step reaches a few hundred
+// observers every frame. The handlers lie in the list itself; while a post runs nothing in a
+// list moves (a deque keeps its elements where they are as it grows), so a handler may add and
+// remove observers, itself included: a removed one is only marked, its handler destroyed at once
+// unless it is running (then when it returns), and the marks are swept once the last post ends.
 struct ObserverToken::Registry {
     struct Observer {
         std::uint64_t id;
-        std::string name;
-        std::shared_ptr<NotificationCenter::Handler> handler;
+        NotificationCenter::Handler handler;
+        int running = 0;  // calls of the handler under way (posts may nest)
+        bool removed = false;
     };
-    std::vector<Observer> observers;
+    using Observers = std::deque<Observer>;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    // A name's list stays once made (there are a dozen names), so a post may hold on to it.
+    std::unordered_map<std::string, Observers, NameHash, std::equal_to<>> byName;
+    std::unordered_map<std::uint64_t, Observers*> listOf;  // the observers still there
     std::uint64_t nextId = 1;
+    int posting = 0;  // posts under way
+    bool marked = false;  // some list holds removed observers
 
-    // Looked up by halves: a post asks once per handler it calls, and the map's scroll step
-    // reaches a few hundred observers.
-    template <typename Observers>
-    static auto find(Observers& list, std::uint64_t id) {
+    bool contains(std::uint64_t id) const { return listOf.count(id) != 0; }
+    void add(const std::string& name, std::uint64_t id, NotificationCenter::Handler handler) {
+        Observers& list = byName[name];
+        list.push_back({id, std::move(handler)});
+        listOf.emplace(id, &list);
+    }
+    // The handler dies after the lists are consistent: its captures may hold other tokens.
+    void remove(std::uint64_t id) {
+        const auto found = listOf.find(id);
+        if (found == listOf.end()) return;
+        Observers& list = *found->second;
+        listOf.erase(found);
         const auto it = std::lower_bound(list.begin(), list.end(), id,
                                          [](const Observer& o, std::uint64_t wanted) { return o.id < wanted; });
-        return it != list.end() && it->id == id ? it : list.end();
+        NotificationCenter::Handler handler;
+        if (posting == 0) {
+            handler = std::move(it->handler);
+            list.erase(it);
+            return;
+        }
+        it->removed = true;
+        marked = true;
+        if (it->running == 0) handler = std::move(it->handler);
     }
-    bool contains(std::uint64_t id) const { return find(observers, id) != observers.end(); }
-    // The handler dies after the list is consistent: its captures may hold other tokens.
-    void remove(std::uint64_t id) {
-        const auto it = find(observers, id);
-        if (it == observers.end()) return;
-        const std::shared_ptr<NotificationCenter::Handler> handler = std::move(it->handler);
-        observers.erase(it);
+    // Calls the handler of the observer, unless it was removed; one removed by its own call dies
+    // as the call returns.
+    static void call(Observer& observer, const Notification& notification) {
+        if (observer.removed) return;
+        ++observer.running;
+        struct Returned {
+            Observer& observer;
+            ~Returned() {
+                if (--observer.running == 0 && observer.removed) NotificationCenter::Handler gone = std::move(observer.handler);
+            }
+        } returned{observer};
+        observer.handler(notification);
+    }
+    void sweep() {
+        marked = false;
+        for (auto& [name, list] : byName) std::erase_if(list, [](const Observer& o) { return o.removed; });
     }
 };
 
@@ -76,29 +119,37 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return *center;
 }
 
-void NotificationCenter::post(const std::string& name, const void* object, Value userInfo) {
-    // Snapshot first: observers added during this post hear the next one.
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<Handler>>> targets;
-    for (const auto& observer : registry_->observers) {
-        if (observer.name == name) targets.emplace_back(observer.id, observer.handler);
-    }
-    const Notification notification{name, object, std::move(userInfo)};
+void NotificationCenter::post(std::string_view name, const void* object, Value userInfo) {
     auto registry = registry_;  // the center itself may not outlive a handler, the registry does
-    for (auto& [id, handler] : targets) {
-        if (!registry->contains(id)) continue;  // removed by an earlier handler of this post
-        (*handler)(notification);
+    const auto found = registry->byName.find(name);
+    if (found == registry->byName.end() || found->second.empty()) return;
+    ObserverToken::Registry::Observers& list = found->second;
+    // Observers added during this post (higher ids) hear the next one.
+    const std::uint64_t newest = registry->nextId - 1;
+    const Notification notification{std::string(name), object, std::move(userInfo)};
+    ++registry->posting;
+    struct Ended {
+        ObserverToken::Registry& registry;
+        ~Ended() {
+            if (--registry.posting == 0 && registry.marked) registry.sweep();
+        }
+    } ended{*registry};
+    for (std::size_t i = 0; i < list.size() && list[i].id <= newest; ++i) {
+        ObserverToken::Registry::call(list[i], notification);
     }
 }
 
 ObserverToken NotificationCenter::addObserver(const std::string& name, Handler handler) {
     const std::uint64_t id = registry_->nextId++;
-    registry_->observers.push_back({id, name, std::make_shared<Handler>(std::move(handler))});
+    registry_->add(name, id, std::move(handler));
     return ObserverToken(registry_, id);
 }
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<std::size_t>(std::count_if(registry_->observers.begin(), registry_->observers.end(),
-                                                  [&](const auto& o) { return o.name == name; }));
+    const auto found = registry_->byName.find(name);
+    if (found == registry_->byName.end()) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(found->second.begin(), found->second.end(), [](const auto& o) { return !o.removed; }));
 }
 
 } // namespace plat

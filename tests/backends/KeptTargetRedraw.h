@@ -63,6 +63,10 @@ private:
         if (step.move) {
             step.move->applyTo(kept_.pixels.data(), kept_.strideBytes(), height_);
             next_.replayInside(*backend_.canvasFor(kept_, scale_), step.move->patch, kBackground);
+        } else if (step.changed.share() >= 1.0) {
+            // Drawn in full without a clip, as a window host draws a frame that changed all over.
+            std::fill(kept_.pixels.begin(), kept_.pixels.end(), pack(kBlack));
+            next_.replay(*backend_.canvasFor(kept_, scale_));
         } else {
             next_.replayInside(*backend_.canvasFor(kept_, scale_), step.changed, kBackground);
         }

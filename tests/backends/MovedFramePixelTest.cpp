@@ -235,6 +235,37 @@ TEST(MovedFramePixelTest, AStillPictureUnderOpaqueScrolledFillsIsNotPatched) {
     EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0);
 }
 
+// A copy stretched at a lasting scale (the map's sheet sprites at 0.833) cut by the target's top
+// edge as it scrolls out: it follows the move, so only the rows that came into view at the bottom
+// are drawn again, and the moved pixels are those of the full frame wherever the edge cuts it.
+TEST(MovedFramePixelTest, AStretchedCopyCutByTheTargetsEdgeFollowsTheMove) {
+    const Images images;
+    const auto sheetSprite = fw::Texture::create(pattern(41, 37, -1));
+    const auto frame = [&](float scroll) {
+        return [&images, &sheetSprite, scroll](fw::Canvas& c) {
+            c.clear({0.2f, 0.3f, 0.2f, 1});
+            band(c, images, scroll);
+            // At both lasting scales, cut by the top edge by different amounts, one by the left edge too.
+            for (int i = 0; i < 6; ++i) {
+                const float scale = i % 2 == 0 ? 0.833f : 0.583f;
+                copy(c, *sheetSprite, fw::Rect(-3.0f + 9 * i, 47.0f + 1.75f * i, 41 * scale / kScale, 37 * scale / kScale));
+            }
+        };
+    };
+    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
+    float scroll = 0;
+    redraw.stepMoving(frame(scroll));
+    for (const float step : {0.5f, 0.5f, 1.0f, 1.5f, 0.5f, 2.0f, 1.0f, 0.5f}) {
+        scroll += step;
+        const auto move = redraw.stepMoving(frame(scroll));
+        ASSERT_TRUE(move.has_value()) << "scrolled to " << scroll;
+        ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0) << "scrolled to " << scroll;
+        for (const auto& patched : move->patch.rectangles()) {
+            EXPECT_GE(patched.y, kHeight - render::DirtyRegion::kTile) << "scrolled to " << scroll;
+        }
+    }
+}
+
 TEST(MovedFramePixelTest, NoCallPlacedWholeRowsApartMakesNoMove) {
     const Images images;
     render::FrameRecorder shown(kWidth, kHeight, kScale), next(kWidth, kHeight, kScale);

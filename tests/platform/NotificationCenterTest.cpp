@@ -117,6 +117,55 @@ TEST(NotificationCenter, AmongManyObserversExactlyThoseStillThereAreCalledInOrde
     EXPECT_EQ(center.observerCount("n"), expected.size() - 1);  // 5 was removed after its call
 }
 
+// A handler that removes a later observer and posts the same name again, then adds one: the
+// inner post runs whole, and the outer one goes on after the handler with those still there.
+TEST(NotificationCenter, APostFromInsideAHandlerLeavesTheOuterPostInOrder) {
+    plat::NotificationCenter center;
+    std::vector<std::string> heard;
+    std::optional<plat::ObserverToken> a, b, c, d, late;
+    bool inner = false;
+    a = center.addObserver("n", [&](const plat::Notification&) {
+        heard.push_back("a");
+        if (inner) return;
+        inner = true;
+        c.reset();
+        center.post("n");
+        late = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("late"); });
+    });
+    b = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("b"); });
+    c = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("c"); });
+    d = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("d"); });
+    center.post("n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "a", "b", "d", "b", "d"}));
+    heard.clear();
+    center.post("n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "d", "late"}));
+}
+
+// A handler that posts its own name again and removes itself in the inner call: the outer call
+// still runs to its end with everything it holds, and the handler goes once both calls returned.
+TEST(NotificationCenter, AHandlerRemovedInsideItsOwnNestedCallFinishesTheOuterCall) {
+    plat::NotificationCenter center;
+    std::vector<std::string> heard;
+    std::optional<plat::ObserverToken> self, other;
+    auto held = std::make_shared<std::string>("held");
+    int depth = 0;
+    self = center.addObserver("n", [&, held](const plat::Notification&) {
+        if (++depth == 1) {
+            center.post("n");
+            heard.push_back("outer still has " + *held);
+        } else {
+            self.reset();
+            heard.push_back("inner");
+        }
+    });
+    other = center.addObserver("n", [&](const plat::Notification&) { heard.push_back("other"); });
+    center.post("n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"inner", "other", "outer still has held", "other"}));
+    EXPECT_EQ(center.observerCount("n"), 1u);
+    EXPECT_EQ(held.use_count(), 1) << "the removed handler is gone";
+}
+
 TEST(NotificationNames, AreTheProgramsThirteenNames) {
     const std::vector<std::string> names = {
         plat::kNotificationFBSessionOpened,        plat::kNotificationFBSessionClosed,

@@ -178,10 +178,12 @@ bool FrameRecorder::drawsAlike(const Placement& placement, const DirtyRegion::Bo
         case Follow::Uniform: return true;
         // SDL flips the whole image, then copies it through the clip: trusted uncut only.
         case Follow::Mirrored: return uncut;
-        // SDL stretches only the part a cut lets through, rounded anew; a copy cut by a clip is a
-        // cut of a kept stretched copy of the whole (no larger than the target), the same stretch.
+        // SDL stretches only the part a clip lets through, rounded anew, but stretches a copy that
+        // the target's edge cuts whole before it cuts it; the canvas draws a copy a clip cuts from
+        // a kept stretched copy of the whole (no larger than the target). Either way the cut
+        // shows the same stretch wherever it falls.
         case Follow::Stretched:
-            return uncut || (!whole && static_cast<std::int64_t>(box.w) * box.h <= static_cast<std::int64_t>(width_) * height_);
+            return uncut || static_cast<std::int64_t>(box.w) * box.h <= static_cast<std::int64_t>(width_) * height_;
         // Painted whole, the picture is the same; a cut part is painted for its cut.
         case Follow::Painted: return paintsSpriteWhole(box, width_, height_);
     }

@@ -368,14 +368,42 @@ SdlTexturePtr TextureStore::stretch(const std::vector<std::uint32_t>& straight, 
     // The same stretch the software renderer makes for a scaled copy before it blends it.
     SdlSurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(straight.data()), w, h, 32, w * 4,
                                                             SDL_PIXELFORMAT_ARGB8888));
+    if (!source) {
+        logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
+        return nullptr;
+    }
+    // upload()'s streaming texture is a surface in memory: stretched into where it lies, with no
+    // surface of its own to fill and copy (particles ask for a few new sizes every frame).
+    if (software_ && readsBack_) return stretchInPlace(*source, dw, dh, coverage);
     SdlSurfacePtr stretched(SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!source || !stretched || SDL_SoftStretchLinear(source.get(), nullptr, stretched.get(), nullptr) != 0) {
+    if (!stretched || SDL_SoftStretchLinear(source.get(), nullptr, stretched.get(), nullptr) != 0) {
         logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
         return nullptr;
     }
     const auto* pixels = static_cast<const std::uint32_t*>(stretched->pixels);
     coverage = coverageOf(pixels, stretched->pitch / 4, 0, 0, dw, dh);
     return upload(pixels, dw, dh, stretched->pitch);
+}
+
+SdlTexturePtr TextureStore::stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage) const {
+    SdlTexturePtr made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dw, dh));
+    void* out = nullptr;
+    int pitch = 0;
+    if (!made || SDL_LockTexture(made.get(), nullptr, &out, &pitch) != 0) {
+        logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SdlSurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(out, dw, dh, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+    const bool stretched = target && SDL_SoftStretchLinear(&source, nullptr, target.get(), nullptr) == 0;
+    if (stretched) coverage = coverageOf(static_cast<const std::uint32_t*>(out), pitch / 4, 0, 0, dw, dh);
+    SDL_UnlockTexture(made.get());
+    if (!stretched) {
+        logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
+    return made;
 }
 
 SDL_Texture* TextureStore::picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {

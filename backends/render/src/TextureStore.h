@@ -196,6 +196,8 @@ private:
     // The stretched copy of the straight region, and what it covers.
     SdlTexturePtr stretch(const std::vector<std::uint32_t>& straight, int w, int h, int dw, int dh,
                           Coverage& coverage) const;
+    // The same, stretched straight into a new streaming texture's pixels (software renderer).
+    SdlTexturePtr stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage) const;
     template <typename Map>
     void evict(Map& map);
     // A copy at a new opacity was just made for `made`'s region, tint (and size): the copy at the

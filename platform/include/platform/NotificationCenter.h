@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Notification.h"
 #include "platform/NotificationNames.h"
@@ -25,7 +26,7 @@ public:
 
     static NotificationCenter& defaultCenter();
 
-    void post(const std::string& name, const void* object = nullptr, Value userInfo = {});
+    void post(std::string_view name, const void* object = nullptr, Value userInfo = {});
     // The observer stays registered as long as the token lives.
     [[nodiscard]] ObserverToken addObserver(const std::string& name, Handler handler);
     // Observers registered for a name (tests).

@@ -127,7 +127,8 @@ private:
     // Moves (FrameRecorderMove.cpp).
     // How a unit's pixels follow a move: not provably; a copy at its size (the image's pixels
     // wherever it lands); a mirrored copy at its size, while nothing cuts it; a stretched copy,
-    // while nothing cuts it or a clip does (a kept stretched copy is then cut); a painted sprite,
+    // while nothing cuts it or it is no larger than the target (a clip or the target's edge then
+    // cuts a stretch of the whole); a painted sprite,
     // while it is painted whole; one colour over its clip.
     enum class Follow : std::uint8_t { No, Copied, Mirrored, Stretched, Painted, Uniform };
     struct Placement {
