@@ -303,8 +303,11 @@ std::vector<TurnedSpriteRaster::Width> TurnedSpriteRaster::widthsHere() {
     return widths;
 }
 
+// Always inlined: into rasterForAvx2 it is built for AVX2, so the whole row loop, not only its
+// eight-wide runs, uses the wider instruction set (no fused multiply-adds: the doubles round as
+// everywhere else).
 template <class Sink>
-void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink) const {
+__attribute__((always_inline)) inline void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink) const {
     const Matrix& m = imageToBox;
     const double det = m.determinant();
     if (image == nullptr || region.empty() || w <= 0 || h <= 0 || !m.finite() || det == 0.0 || !std::isfinite(det)) {
@@ -548,14 +551,31 @@ struct BlendedRows {
 
 }  // namespace
 
+template <class Sink>
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+__attribute__((target("avx2")))
+#endif
+void TurnedSpriteRaster::rasterForAvx2(int w, int h, const PixelBox& window, Sink& sink) const {
+    raster(w, h, window, sink);
+}
+
+template <class Sink>
+void TurnedSpriteRaster::rasterAtWidth(int w, int h, const PixelBox& window, Sink& sink) const {
+    if (runWidth(width) == Width::Eight) {
+        rasterForAvx2(w, h, window, sink);
+    } else {
+        raster(w, h, window, sink);
+    }
+}
+
 void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords) const {
     PictureRows rows{out, pitchWords};
-    raster(w, h, {0, 0, w, h}, rows);
+    rasterAtWidth(w, h, {0, 0, w, h}, rows);
 }
 
 void TurnedSpriteRaster::blendOnto(std::uint32_t* target, int pitchWords, const PixelBox& box, const PixelBox& window) const {
     BlendedRows rows{target, pitchWords, box.x, box.y};
-    raster(box.w, box.h, {window.x - box.x, window.y - box.y, window.w, window.h}, rows);
+    rasterAtWidth(box.w, box.h, {window.x - box.x, window.y - box.y, window.w, window.h}, rows);
 }
 
 }  // namespace render

@@ -43,6 +43,12 @@ private:
     // clear(row, from, to) for columns the image does not reach.
     template <class Sink>
     void raster(int w, int h, const PixelBox& window, Sink& sink) const;
+    // raster() compiled as a whole for AVX2, called only where the processor has it.
+    template <class Sink>
+    void rasterForAvx2(int w, int h, const PixelBox& window, Sink& sink) const;
+    // raster() on the build for the width this raster runs at.
+    template <class Sink>
+    void rasterAtWidth(int w, int h, const PixelBox& window, Sink& sink) const;
 };
 
 }  // namespace render
