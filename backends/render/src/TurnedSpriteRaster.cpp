@@ -303,11 +303,8 @@ std::vector<TurnedSpriteRaster::Width> TurnedSpriteRaster::widthsHere() {
     return widths;
 }
 
-// Always inlined: into rasterForAvx2 it is built for AVX2, so the whole row loop, not only its
-// eight-wide runs, uses the wider instruction set (no fused multiply-adds: the doubles round as
-// everywhere else).
-template <class Sink>
-__attribute__((always_inline)) inline void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink) const {
+template <TurnedSpriteRaster::Width Wide, class Sink>
+void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink) const {
     const Matrix& m = imageToBox;
     const double det = m.determinant();
     if (image == nullptr || region.empty() || w <= 0 || h <= 0 || !m.finite() || det == 0.0 || !std::isfinite(det)) {
@@ -337,7 +334,6 @@ __attribute__((always_inline)) inline void TurnedSpriteRaster::raster(int w, int
     const std::uint32_t tintR = (tint >> 16) & 0xFFu, tintG = (tint >> 8) & 0xFFu, tintB = tint & 0xFFu;
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
     const auto& factors = straightFactors();
-    [[maybe_unused]] const Width wide = runWidth(width);
 
     // The four image pixels around a sampling point (16.16, relative to the region, already half a
     // pixel back) and its 8-bit weights.
@@ -460,7 +456,7 @@ __attribute__((always_inline)) inline void TurnedSpriteRaster::raster(int w, int
                 std::int32_t fx = pointX(wholeFrom) + skipped * stepX, fy = pointY(wholeFrom) + skipped * stepY;
                 int col = from;
 #if defined(ZEL_EIGHT_FILTERED_PIXELS)
-                if (wide == Width::Eight) {
+                if constexpr (Wide == Width::Eight) {
                     rasterRunOfEight({pixels + static_cast<std::size_t>(region.y) * stride + region.x,
                                       static_cast<int>(stride), lastX, lastY, row, from, to, fx, fy, stepX, stepY,
                                       tinted, tint, opacity, &factors},
@@ -469,7 +465,7 @@ __attribute__((always_inline)) inline void TurnedSpriteRaster::raster(int w, int
                 }
 #endif
 #if defined(__SSE2__)
-                for (; wide == Width::Four && col + 4 <= to; col += 4, fx += 4 * stepX, fy += 4 * stepY) {
+                for (; Wide == Width::Four && col + 4 <= to; col += 4, fx += 4 * stepX, fy += 4 * stepY) {
                     const Texels each[4] = {texelsAt(fx, fy), texelsAt(fx + stepX, fy + stepY),
                                             texelsAt(fx + 2 * stepX, fy + 2 * stepY), texelsAt(fx + 3 * stepX, fy + 3 * stepY)};
                     if (each[0].clear() && each[1].clear() && each[2].clear() && each[3].clear()) {
@@ -551,21 +547,26 @@ struct BlendedRows {
 
 }  // namespace
 
+// Everything raster() calls is inlined here (flatten), so the whole row loop, not only its
+// eight-wide runs, is built for AVX2 and the runs need no call. No fused multiply-adds are
+// enabled: the doubles round as on every other path.
 template <class Sink>
 #if defined(ZEL_EIGHT_FILTERED_PIXELS)
-__attribute__((target("avx2")))
+__attribute__((target("avx2"), flatten))
 #endif
 void TurnedSpriteRaster::rasterForAvx2(int w, int h, const PixelBox& window, Sink& sink) const {
-    raster(w, h, window, sink);
+    raster<Width::Eight>(w, h, window, sink);
 }
 
 template <class Sink>
 void TurnedSpriteRaster::rasterAtWidth(int w, int h, const PixelBox& window, Sink& sink) const {
-    if (runWidth(width) == Width::Eight) {
-        rasterForAvx2(w, h, window, sink);
-    } else {
-        raster(w, h, window, sink);
+    switch (runWidth(width)) {
+        case Width::Eight: return rasterForAvx2(w, h, window, sink);
+        case Width::Four: return raster<Width::Four>(w, h, window, sink);
+        case Width::One:
+        case Width::Widest: break;
     }
+    raster<Width::One>(w, h, window, sink);
 }
 
 void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords) const {

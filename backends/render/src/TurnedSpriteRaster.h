@@ -40,13 +40,14 @@ struct TurnedSpriteRaster {
 
 private:
     // Hands each pixel of the box inside `window` to `sink`: put(row, col, straight word), or
-    // clear(row, from, to) for columns the image does not reach.
-    template <class Sink>
+    // clear(row, from, to) for columns the image does not reach; `Wide` pixels at a time where
+    // a run allows (One, Four or Eight).
+    template <Width Wide, class Sink>
     void raster(int w, int h, const PixelBox& window, Sink& sink) const;
-    // raster() compiled as a whole for AVX2, called only where the processor has it.
+    // raster() eight wide, built as a whole for AVX2: called only where the processor has it.
     template <class Sink>
     void rasterForAvx2(int w, int h, const PixelBox& window, Sink& sink) const;
-    // raster() on the build for the width this raster runs at.
+    // raster() at the width this raster runs at.
     template <class Sink>
     void rasterAtWidth(int w, int h, const PixelBox& window, Sink& sink) const;
 };
