@@ -2,7 +2,8 @@
 // 32x32 soft round image (its alpha falling off evenly to the middles of its edges) shrunk to 4-16
 // pixels, turned, at an opacity between 0.2 and 0.9, white, blended straight onto a 640x1136
 // window surface (blendOnto); and the same flakes painted into pictures of their own (paint).
-// Counters: ns per box pixel and the box pixels a frame.
+// Each at every width the raster runs at on this processor (the argument: 1, 4 or 8 pixels at a
+// time; the widest is what the game takes). Counters: ns per box pixel and the box pixels a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +37,17 @@ fw::PixelBuffer flakeImage() {
     return image;
 }
 
+using Width = TurnedSpriteRaster::Width;
+
+// The width a benchmark's argument names, or Widest when this processor does not run it.
+Width widthOf(const benchmark::State& state) {
+    const Width asked = state.range(0) == 1 ? Width::One : (state.range(0) == 4 ? Width::Four : Width::Eight);
+    const std::vector<Width> here = TurnedSpriteRaster::widthsHere();
+    return std::find(here.begin(), here.end(), asked) == here.end() ? Width::Widest : asked;
+}
+
+void eachWidth(benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(4)->Arg(8); }
+
 struct Flake {
     TurnedSpriteRaster raster;
     PixelBox box;
@@ -67,9 +79,23 @@ std::int64_t boxPixels(const std::vector<Flake>& flakes) {
     return pixels;
 }
 
+// The flakes, each raster asking for `width`.
+std::vector<Flake> flakesAt(const fw::PixelBuffer& image, Width width) {
+    std::vector<Flake> flakes = flakeField(image, 7);
+    for (Flake& f : flakes) f.raster.width = width;
+    return flakes;
+}
+
+bool skippedHere(benchmark::State& state) {
+    if (widthOf(state) != Width::Widest) return false;
+    state.SkipWithError("this processor does not run that width");
+    return true;
+}
+
 void BM_FlakesBlendedOntoTheSurface(benchmark::State& state) {
+    if (skippedHere(state)) return;
     const fw::PixelBuffer image = flakeImage();
-    const std::vector<Flake> flakes = flakeField(image, 7);
+    const std::vector<Flake> flakes = flakesAt(image, widthOf(state));
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(kWidth) * kHeight, 0xFF3060A0u);
     for (auto _ : state) {
         for (const Flake& f : flakes) f.raster.blendOnto(surface.data(), kWidth, f.box, f.box);
@@ -80,11 +106,12 @@ void BM_FlakesBlendedOntoTheSurface(benchmark::State& state) {
     state.counters["px"] = pixels;
     state.counters["ns_px"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FlakesBlendedOntoTheSurface)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlakesBlendedOntoTheSurface)->Apply(eachWidth)->Unit(benchmark::kMicrosecond);
 
 void BM_FlakesPaintedIntoPictures(benchmark::State& state) {
+    if (skippedHere(state)) return;
     const fw::PixelBuffer image = flakeImage();
-    const std::vector<Flake> flakes = flakeField(image, 7);
+    const std::vector<Flake> flakes = flakesAt(image, widthOf(state));
     std::vector<std::uint32_t> picture(40 * 40);
     for (auto _ : state) {
         for (const Flake& f : flakes) f.raster.paint(picture.data(), f.box.w, f.box.h, f.box.w);
@@ -95,7 +122,7 @@ void BM_FlakesPaintedIntoPictures(benchmark::State& state) {
     state.counters["px"] = pixels;
     state.counters["ns_px"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FlakesPaintedIntoPictures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlakesPaintedIntoPictures)->Apply(eachWidth)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,12 +3,14 @@
 // weights, outline shares, premultiplied-to-straight conversion, the blend over the target), and
 // none of its shortcuts (row spans, stepped sampling runs, skipped clear texels, wide loops).
 // Thousands of random sprites, transforms, tints, opacities, boxes and windows must come out the
-// same to the bit, painted into a picture and blended onto a target.
+// same to the bit, painted into a picture and blended onto a target, at every width the raster
+// runs at on this processor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -272,13 +274,45 @@ std::string firstDifference(const std::vector<std::uint32_t>& ours, const std::v
     return "";
 }
 
+using Width = TurnedSpriteRaster::Width;
+
+std::string nameOf(Width width) {
+    switch (width) {
+        case Width::One: return "OnePixelAtATime";
+        case Width::Four: return "FourPixelsAtATime";
+        case Width::Eight: return "EightPixelsAtATime";
+        case Width::Widest: break;
+    }
+    return "Widest";
+}
+
+// Each width the raster has; one this processor cannot run is skipped.
+class TurnedSpriteRasterTest : public testing::TestWithParam<Width> {
+protected:
+    void SetUp() override {
+        const std::vector<Width> here = TurnedSpriteRaster::widthsHere();
+        if (std::find(here.begin(), here.end(), GetParam()) == here.end()) GTEST_SKIP() << "not run by this processor";
+    }
+    void useWidth(Case& c) const {
+        c.raster.image = &c.image;
+        c.raster.width = GetParam();
+    }
+};
+
 }  // namespace
 
-TEST(TurnedSpriteRasterTest, PaintedPicturesMatchThePlainReferenceToTheBit) {
+namespace render {
+void PrintTo(TurnedSpriteRaster::Width width, std::ostream* out) { *out << nameOf(width); }
+}  // namespace render
+
+INSTANTIATE_TEST_SUITE_P(Widths, TurnedSpriteRasterTest, testing::Values(Width::One, Width::Four, Width::Eight),
+                         [](const testing::TestParamInfo<Width>& each) { return nameOf(each.param); });
+
+TEST_P(TurnedSpriteRasterTest, PaintedPicturesMatchThePlainReferenceToTheBit) {
     std::mt19937 random(20261214);
     for (int i = 0; i < kCases; ++i) {
         Case c = randomCase(random);
-        c.raster.image = &c.image;
+        useWidth(c);
         SCOPED_TRACE("case " + std::to_string(i) + ": " + c.description);
         // Rows further apart than the picture is wide: the words between rows stay as they were.
         const int pitch = c.w + 3;
@@ -297,12 +331,12 @@ TEST(TurnedSpriteRasterTest, PaintedPicturesMatchThePlainReferenceToTheBit) {
     }
 }
 
-TEST(TurnedSpriteRasterTest, BlendsOntoATargetInAnyWindowAsThePlainReferenceBlendsItsPicture) {
+TEST_P(TurnedSpriteRasterTest, BlendsOntoATargetInAnyWindowAsThePlainReferenceBlendsItsPicture) {
     std::mt19937 random(1214);
     std::uniform_int_distribution<std::uint32_t> word;
     for (int i = 0; i < kCases; ++i) {
         Case c = randomCase(random);
-        c.raster.image = &c.image;
+        useWidth(c);
         const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
         // The box somewhere on a target a little larger than it, and a window anywhere on the target
         // (the whole box, a piece of it, or reaching past it).

@@ -4,6 +4,7 @@
 #if defined(__SSE2__)
 #include "FourFilteredPixels.h"
 #endif
+#include "EightFilteredPixels.h"
 
 #include <algorithm>
 #include <array>
@@ -235,9 +236,74 @@ struct RowColumns {
 #endif
 };
 
-}  // namespace
+bool eightWideHere() {
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+#else
+    return false;
+#endif
+}
+
+constexpr bool kFourWideBuilt =
+#if defined(__SSE2__)
+    true;
+#else
+    false;
+#endif
+
+// The width a raster asking for `asked` runs at: the widest here, unless it asked for less.
+TurnedSpriteRaster::Width runWidth(TurnedSpriteRaster::Width asked) {
+    using Width = TurnedSpriteRaster::Width;
+    if (asked == Width::One) return Width::One;
+    if ((asked == Width::Widest || asked == Width::Eight) && eightWideHere()) return Width::Eight;
+    return kFourWideBuilt ? Width::Four : Width::One;
+}
+
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+// A stepped run of whole pixels [from, to) of a row, eight at a time; the last pass masks the
+// lanes past the run's end. (fx, fy) is the sampling point of its first pixel.
+struct RunOfEight {
+    const std::uint32_t* origin;  // the region's top-left pixel
+    int stride, lastX, lastY;
+    int row, from, to;
+    std::int32_t fx, fy, stepX, stepY;
+    bool tinted;
+    std::uint32_t tint, opacity;
+    const std::array<std::uint32_t, 256>* factors;
+};
 
 template <class Sink>
+__attribute__((target("avx2"))) void rasterRunOfEight(const RunOfEight& run, Sink& sink) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(run.fx), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepX)));
+    __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(run.fy), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepY)));
+    const __m256i stepX = _mm256_set1_epi32(static_cast<std::int32_t>(8u * static_cast<std::uint32_t>(run.stepX)));
+    const __m256i stepY = _mm256_set1_epi32(static_cast<std::int32_t>(8u * static_cast<std::uint32_t>(run.stepY)));
+    for (int col = run.from; col < run.to; col += 8) {
+        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(run.to - col), lanes);
+        const EightTexels texels = texelsOfEight(run.origin, run.stride, run.lastX, run.lastY, fx, fy, live);
+        if (allClear(texels)) {
+            sink.putClearEight(run.row, col, live);
+        } else {
+            sink.putEight(run.row, col, filteredEight(texels, run.tinted, run.tint, run.opacity, *run.factors), live);
+        }
+        fx = _mm256_add_epi32(fx, stepX);
+        fy = _mm256_add_epi32(fy, stepY);
+    }
+}
+#endif
+
+}  // namespace
+
+std::vector<TurnedSpriteRaster::Width> TurnedSpriteRaster::widthsHere() {
+    std::vector<Width> widths{Width::One};
+    if (kFourWideBuilt) widths.push_back(Width::Four);
+    if (eightWideHere()) widths.push_back(Width::Eight);
+    return widths;
+}
+
+template <TurnedSpriteRaster::Width Wide, class Sink>
 void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink) const {
     const Matrix& m = imageToBox;
     const double det = m.determinant();
@@ -389,8 +455,17 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
                 const auto skipped = static_cast<std::int32_t>(from - wholeFrom);
                 std::int32_t fx = pointX(wholeFrom) + skipped * stepX, fy = pointY(wholeFrom) + skipped * stepY;
                 int col = from;
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+                if constexpr (Wide == Width::Eight) {
+                    rasterRunOfEight({pixels + static_cast<std::size_t>(region.y) * stride + region.x,
+                                      static_cast<int>(stride), lastX, lastY, row, from, to, fx, fy, stepX, stepY,
+                                      tinted, tint, opacity, &factors},
+                                     sink);
+                    col = to;
+                }
+#endif
 #if defined(__SSE2__)
-                for (; col + 4 <= to; col += 4, fx += 4 * stepX, fy += 4 * stepY) {
+                for (; Wide == Width::Four && col + 4 <= to; col += 4, fx += 4 * stepX, fy += 4 * stepY) {
                     const Texels each[4] = {texelsAt(fx, fy), texelsAt(fx + stepX, fy + stepY),
                                             texelsAt(fx + 2 * stepX, fy + 2 * stepY), texelsAt(fx + 3 * stepX, fy + 3 * stepY)};
                     if (each[0].clear() && each[1].clear() && each[2].clear() && each[3].clear()) {
@@ -430,6 +505,14 @@ struct PictureRows {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(line(row) + col), straight.packed());
     }
 #endif
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+    __attribute__((target("avx2"))) void putClearEight(int row, int col, __m256i live) const {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(line(row) + col), live, _mm256_setzero_si256());
+    }
+    __attribute__((target("avx2"))) void putEight(int row, int col, const EightChannels& straight, __m256i live) const {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(line(row) + col), live, eight::packed(straight));
+    }
+#endif
 };
 
 // Blends each word over the target's, as blendRowsOver blends a painted picture; the box's
@@ -452,18 +535,48 @@ struct BlendedRows {
         _mm_storeu_si128(under, blendedOver(straight, _mm_loadu_si128(under)));
     }
 #endif
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+    __attribute__((target("avx2"))) void putClearEight(int, int, __m256i) const {}
+    __attribute__((target("avx2"))) void putEight(int row, int col, const EightChannels& straight, __m256i live) const {
+        if (_mm256_testz_si256(straight.a, straight.a)) return;
+        int* under = reinterpret_cast<int*>(target + static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col));
+        _mm256_maskstore_epi32(under, live, blendedOver(straight, _mm256_maskload_epi32(under, live)));
+    }
+#endif
 };
 
 }  // namespace
 
+// Everything raster() calls is inlined here (flatten), so the whole row loop, not only its
+// eight-wide runs, is built for AVX2 and the runs need no call. No fused multiply-adds are
+// enabled: the doubles round as on every other path.
+template <class Sink>
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+__attribute__((target("avx2"), flatten))
+#endif
+void TurnedSpriteRaster::rasterForAvx2(int w, int h, const PixelBox& window, Sink& sink) const {
+    raster<Width::Eight>(w, h, window, sink);
+}
+
+template <class Sink>
+void TurnedSpriteRaster::rasterAtWidth(int w, int h, const PixelBox& window, Sink& sink) const {
+    switch (runWidth(width)) {
+        case Width::Eight: return rasterForAvx2(w, h, window, sink);
+        case Width::Four: return raster<Width::Four>(w, h, window, sink);
+        case Width::One:
+        case Width::Widest: break;
+    }
+    raster<Width::One>(w, h, window, sink);
+}
+
 void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords) const {
     PictureRows rows{out, pitchWords};
-    raster(w, h, {0, 0, w, h}, rows);
+    rasterAtWidth(w, h, {0, 0, w, h}, rows);
 }
 
 void TurnedSpriteRaster::blendOnto(std::uint32_t* target, int pitchWords, const PixelBox& box, const PixelBox& window) const {
     BlendedRows rows{target, pitchWords, box.x, box.y};
-    raster(box.w, box.h, {window.x - box.x, window.y - box.y, window.w, window.h}, rows);
+    rasterAtWidth(box.w, box.h, {window.x - box.x, window.y - box.y, window.w, window.h}, rows);
 }
 
 }  // namespace render

@@ -8,6 +8,7 @@
 // multiplied by the tint, the opacity and the coverage, and written straight, as the renderer's
 // textures hold them. Nothing is allocated.
 #include <cstdint>
+#include <vector>
 
 #include "ShapePainter.h"
 #include "fw/PixelBuffer.h"
@@ -15,11 +16,18 @@
 namespace render {
 
 struct TurnedSpriteRaster {
+    // How many pixels of a run are worked out at once. Every width writes the same words; the
+    // widest the processor runs is taken unless a narrower one is asked for.
+    enum class Width : std::uint8_t { Widest, One, Four, Eight };
+    // The widths this processor runs, narrowest first (One always).
+    static std::vector<Width> widthsHere();
+
     const fw::PixelBuffer* image = nullptr;  // premultiplied
     PixelBox region;                         // the part of the image drawn, inside it
     Matrix imageToBox;                       // region pixels (y down from its top-left) to box pixels
     std::uint32_t tint = 0xFFFFFFu;          // 0xRRGGBB
     std::uint8_t opacity = 255;
+    Width width = Width::Widest;
 
     // Writes w x h straight 0xAARRGGBB pixels, rows `pitchWords` apart, transparent where the image
     // does not reach. Nothing is written when the transform cannot be inverted.
@@ -32,9 +40,16 @@ struct TurnedSpriteRaster {
 
 private:
     // Hands each pixel of the box inside `window` to `sink`: put(row, col, straight word), or
-    // clear(row, from, to) for columns the image does not reach.
-    template <class Sink>
+    // clear(row, from, to) for columns the image does not reach; `Wide` pixels at a time where
+    // a run allows (One, Four or Eight).
+    template <Width Wide, class Sink>
     void raster(int w, int h, const PixelBox& window, Sink& sink) const;
+    // raster() eight wide, built as a whole for AVX2: called only where the processor has it.
+    template <class Sink>
+    void rasterForAvx2(int w, int h, const PixelBox& window, Sink& sink) const;
+    // raster() at the width this raster runs at.
+    template <class Sink>
+    void rasterAtWidth(int w, int h, const PixelBox& window, Sink& sink) const;
 };
 
 }  // namespace render
