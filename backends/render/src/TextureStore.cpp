@@ -173,6 +173,14 @@ SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int 
         const auto straight = straightOf(texture, x, y, w, h, tint, opacity);
         return upload(straight.data(), w, h);
     }
+    return writtenInPlace(w, h, [&](std::uint32_t* out, int pitchWords) {
+        writeStraightRegion(texture.pixels(), x, y, w, h, tint, opacity, out, pitchWords);
+        return true;
+    });
+}
+
+SdlTexturePtr TextureStore::writtenInPlace(int w, int h,
+                                           const std::function<bool(std::uint32_t*, int)>& write) const {
     SdlTexturePtr made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     void* out = nullptr;
     int pitch = 0;
@@ -180,8 +188,9 @@ SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int 
         logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
         return nullptr;
     }
-    writeStraightRegion(texture.pixels(), x, y, w, h, tint, opacity, static_cast<std::uint32_t*>(out), pitch / 4);
+    const bool written = write(static_cast<std::uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(made.get());
+    if (!written) return nullptr;
     SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
     return made;
@@ -386,24 +395,15 @@ SdlTexturePtr TextureStore::stretch(const std::vector<std::uint32_t>& straight, 
 }
 
 SdlTexturePtr TextureStore::stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage) const {
-    SdlTexturePtr made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dw, dh));
-    void* out = nullptr;
-    int pitch = 0;
-    if (!made || SDL_LockTexture(made.get(), nullptr, &out, &pitch) != 0) {
-        logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
-        return nullptr;
-    }
-    SdlSurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(out, dw, dh, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
-    const bool stretched = target && SDL_SoftStretchLinear(&source, nullptr, target.get(), nullptr) == 0;
-    if (stretched) coverage = coverageOf(static_cast<const std::uint32_t*>(out), pitch / 4, 0, 0, dw, dh);
-    SDL_UnlockTexture(made.get());
-    if (!stretched) {
-        logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
-    return made;
+    return writtenInPlace(dw, dh, [&](std::uint32_t* out, int pitchWords) {
+        SdlSurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(out, dw, dh, 32, pitchWords * 4, SDL_PIXELFORMAT_ARGB8888));
+        if (!target || SDL_SoftStretchLinear(&source, nullptr, target.get(), nullptr) != 0) {
+            logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
+            return false;
+        }
+        coverage = coverageOf(out, pitchWords, 0, 0, dw, dh);
+        return true;
+    });
 }
 
 SDL_Texture* TextureStore::picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {

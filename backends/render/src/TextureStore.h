@@ -198,6 +198,9 @@ private:
                           Coverage& coverage) const;
     // The same, stretched straight into a new streaming texture's pixels (software renderer).
     SdlTexturePtr stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage) const;
+    // A streaming texture of w x h written where it lies by `write` (its pixels and pitch in
+    // words), made ready to blend; none when it cannot be made or `write` fails.
+    SdlTexturePtr writtenInPlace(int w, int h, const std::function<bool(std::uint32_t*, int)>& write) const;
     template <typename Map>
     void evict(Map& map);
     // A copy at a new opacity was just made for `made`'s region, tint (and size): the copy at the
