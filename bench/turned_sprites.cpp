@@ -92,6 +92,13 @@ bool skippedHere(benchmark::State& state) {
     return true;
 }
 
+// The flakes' box pixels, and the time each took.
+void reportPixels(benchmark::State& state, const std::vector<Flake>& flakes) {
+    const auto pixels = static_cast<double>(boxPixels(flakes));
+    state.counters["px"] = pixels;
+    state.counters["ns_px"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_FlakesBlendedOntoTheSurface(benchmark::State& state) {
     if (skippedHere(state)) return;
     const fw::PixelBuffer image = flakeImage();
@@ -102,9 +109,7 @@ void BM_FlakesBlendedOntoTheSurface(benchmark::State& state) {
         benchmark::DoNotOptimize(surface.data());
         benchmark::ClobberMemory();
     }
-    const auto pixels = static_cast<double>(boxPixels(flakes));
-    state.counters["px"] = pixels;
-    state.counters["ns_px"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportPixels(state, flakes);
 }
 BENCHMARK(BM_FlakesBlendedOntoTheSurface)->Apply(eachWidth)->Unit(benchmark::kMicrosecond);
 
@@ -118,9 +123,7 @@ void BM_FlakesPaintedIntoPictures(benchmark::State& state) {
         benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
     }
-    const auto pixels = static_cast<double>(boxPixels(flakes));
-    state.counters["px"] = pixels;
-    state.counters["ns_px"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportPixels(state, flakes);
 }
 BENCHMARK(BM_FlakesPaintedIntoPictures)->Apply(eachWidth)->Unit(benchmark::kMicrosecond);
 
