@@ -363,8 +363,64 @@ Span oursAtRest(Scene which) {
     return span;
 }
 
-// The bare side: a window of the same size on the same renderer, `flakes` 8x8 quads falling.
-Span bareInWindow(int flakes, bool waitOnEvents, const char* rendererName) {
+// What a bare loop draws beside the home scene: plain 8x8 white quads, one for each image the
+// home frame draws; or the snow's own flakes drawn as SDL draws a spinning sprite, one for each
+// turned image: the flake picture, 4-16 pixels wide (the snow's sizes on this device), turned
+// (SDL_RenderCopyEx, filtered), faded to 20-90 % (its alpha), falling a pixel a frame.
+struct BareFlakes {
+    int count = 0;
+    fw::PixelBuffer picture;  // premultiplied, as the game holds it; empty for plain quads
+};
+
+// Straight ARGB words for an SDL texture, from premultiplied ones.
+std::vector<std::uint32_t> straightWords(const fw::PixelBuffer& premultiplied) {
+    std::vector<std::uint32_t> words;
+    words.reserve(premultiplied.pixels.size());
+    for (const std::uint32_t p : premultiplied.pixels) {
+        const std::uint32_t a = p >> 24;
+        const auto channel = [&](int shift) {
+            const std::uint32_t c = (p >> shift) & 0xFFu;
+            return a == 0 ? 0u : std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a);
+        };
+        words.push_back((a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0));
+    }
+    return words;
+}
+
+SDL_Texture* bareFlakeTexture(SDL_Renderer* renderer, const BareFlakes& flakes) {
+    SDL_Texture* texture = nullptr;
+    if (flakes.picture.empty()) {
+        const std::vector<std::uint32_t> white(64, 0xFFFFFFFFu);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+        SDL_UpdateTexture(texture, nullptr, white.data(), 32);
+    } else {
+        const std::vector<std::uint32_t> words = straightWords(flakes.picture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, flakes.picture.width,
+                                    flakes.picture.height);
+        SDL_UpdateTexture(texture, nullptr, words.data(), flakes.picture.strideBytes());
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void drawBareFlakes(SDL_Renderer* renderer, SDL_Texture* texture, const BareFlakes& flakes, int f, int wide, int high) {
+    for (int i = 0; i < flakes.count; ++i) {
+        if (flakes.picture.empty()) {
+            const SDL_Rect where{(i * 97) % wide, (i * 53 + f * 3) % high, 8, 8};
+            SDL_RenderCopy(renderer, texture, nullptr, &where);
+            continue;
+        }
+        const int side = 4 + (i * 7) % 13;
+        const SDL_Rect where{(i * 97) % wide, (i * 53 + f) % high, side, side};
+        const double angle = (i * 47) % 360 + f * 0.5 * ((i % 7) - 3);
+        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(51 + (i * 29) % 180));
+        SDL_RenderCopyEx(renderer, texture, nullptr, &where, angle, nullptr, SDL_FLIP_NONE);
+    }
+}
+
+// The bare side: a window of the same size on the same renderer, `flakes` falling.
+Span bareInWindow(const BareFlakes& flakes, bool waitOnEvents, const char* rendererName) {
     Span span;
     pickRenderer(rendererName);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -378,20 +434,14 @@ Span bareInWindow(int flakes, bool waitOnEvents, const char* rendererName) {
                                           view.pixelsHigh(), SDL_WINDOW_SHOWN);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     span.renderer = rendererOf(window);
-    std::vector<std::uint32_t> white(64, 0xFFFFFFFFu);
-    SDL_Texture* flake = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
-    SDL_UpdateTexture(flake, nullptr, white.data(), 32);
-    SDL_SetTextureBlendMode(flake, SDL_BLENDMODE_BLEND);
+    SDL_Texture* flake = bareFlakeTexture(renderer, flakes);
     const auto frame = [&](int f) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
         SDL_SetRenderDrawColor(renderer, 254, 242, 220, 255);
         SDL_RenderClear(renderer);
-        for (int i = 0; i < flakes; ++i) {
-            const SDL_Rect where{(i * 97) % view.pixelsWide(), (i * 53 + f * 3) % view.pixelsHigh(), 8, 8};
-            SDL_RenderCopy(renderer, flake, nullptr, &where);
-        }
+        drawBareFlakes(renderer, flake, flakes, f, view.pixelsWide(), view.pixelsHigh());
         SDL_RenderPresent(renderer);
     };
     for (int f = 0; f < kWarmFrames; ++f) frame(f);
@@ -422,18 +472,23 @@ Span bareInWindow(int flakes, bool waitOnEvents, const char* rendererName) {
     return span;
 }
 
-// Images the scene draws in a frame: the flakes a bare loop draws beside the home scene.
+// Images the scene draws in a frame, and those drawn turned (the snow's flakes, each spinning) with
+// the picture they show: what the bare loops beside the home scene draw.
 class ImageCounter final : public fw::Canvas {
 public:
     int pixelsWide() const override { return 640; }
     int pixelsHigh() const override { return 1136; }
     void save() override {}
     void restore() override {}
-    void setTransform(const fw::AffineTransform&) override {}
+    void setTransform(const fw::AffineTransform& transform) override { transform_ = transform; }
     void clipRect(const fw::Rect&) override {}
     void clear(fw::Color4F) override {}
-    void drawTexture(const fw::Texture&, const fw::Rect&, const fw::Rect&, fw::Color4F, bool, bool, fw::BlendMode) override {
+    void drawTexture(const fw::Texture& texture, const fw::Rect&, const fw::Rect&, fw::Color4F, bool, bool,
+                     fw::BlendMode) override {
         ++images;
+        if (transform_.b == 0.0f && transform_.c == 0.0f) return;
+        ++turned;
+        if (turnedPicture.empty()) turnedPicture = texture.pixels();
     }
     void fillRect(const fw::Rect&, fw::Color4F) override {}
     void fillGradient(const fw::Rect&, fw::Color4F, fw::Color4F, fw::Vec2, fw::Vec2) override {}
@@ -444,23 +499,36 @@ public:
     void beginStencil() override {}
     void endStencil(float, bool) override {}
     int images = 0;
+    int turned = 0;
+    fw::PixelBuffer turnedPicture;
+
+private:
+    fw::AffineTransform transform_;
 };
 
-int homeImages(const char* renderer) {
-    int images = 0;
+// The bare loops beside the home scene: plain quads, one per image its frame draws, and its
+// flakes drawn as SDL draws them.
+struct HomeBare {
+    BareFlakes quads, flakes;
+};
+
+HomeBare homeBare(const char* renderer) {
+    HomeBare bare;
     pickRenderer(renderer);
     sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench",
                        static_cast<std::uint64_t>(warmFramesFor(Scene::Home))});
-    if (!host.open()) return 0;
+    if (!host.open()) return bare;
     loadLaunchSheets();
     auto scene = sceneFor(Scene::Home);
     fw::Director::shared().runWithScene(scene);
     host.run();
     ImageCounter counter;
     fw::Director::shared().drawScene(counter);
-    images = counter.images;
+    bare.quads.count = counter.images;
+    bare.flakes.count = counter.turned;
+    bare.flakes.picture = std::move(counter.turnedPicture);
     fw::Director::resetShared();
-    return images;
+    return bare;
 }
 
 // ---- Renderers -------------------------------------------------------------------------------
@@ -484,14 +552,17 @@ void BM_SceneInMotion(benchmark::State& state) {
         state.SkipWithError("no such renderer here");
         return;
     }
-    const int flakes = which == Scene::Home ? homeImages(renderer) : 0;
-    Span ours, bare;
+    const bool home = which == Scene::Home;
+    const HomeBare homeLoops = home ? homeBare(renderer) : HomeBare{};
+    Span ours, bare, bareFlakes;
     for (auto _ : state) {
         ours = oursInWindow(which, renderer);
-        bare = bareInWindow(flakes, false, renderer);
+        bare = bareInWindow(homeLoops.quads, false, renderer);
+        if (home) bareFlakes = bareInWindow(homeLoops.flakes, false, renderer);
     }
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    if (ours.renderer != renderer || bare.renderer != renderer) {
+    const bool flakesOff = home && bareFlakes.renderer != renderer;
+    if (ours.renderer != renderer || bare.renderer != renderer || flakesOff) {
         state.SkipWithError(("drawn with " + ours.renderer + " beside " + bare.renderer).c_str());
         return;
     }
@@ -499,7 +570,12 @@ void BM_SceneInMotion(benchmark::State& state) {
     state.counters["bare_ms"] = bare.msPerFrame();
     state.counters["ratio"] = ours.msPerFrame() / bare.msPerFrame();
     state.counters["presented"] = static_cast<double>(ours.presented);
-    if (which == Scene::Home) state.counters["flakes"] = flakes;
+    if (home) {
+        state.counters["quads"] = homeLoops.quads.count;
+        state.counters["flakes"] = homeLoops.flakes.count;
+        state.counters["bare_flakes_ms"] = bareFlakes.msPerFrame();
+        state.counters["ratio_flakes"] = ours.msPerFrame() / bareFlakes.msPerFrame();
+    }
     state.SetLabel(std::string(nameOf(which)) + ", " + renderer);
 }
 BENCHMARK(BM_SceneInMotion)
@@ -516,7 +592,7 @@ void BM_SceneAtRest(benchmark::State& state) {
     for (auto _ : state) {
         for (int pair = 0; pair < kRestPairs; ++pair) {
             ours.push_back(oursAtRest(which));
-            bare.push_back(bareInWindow(0, true, "software"));
+            bare.push_back(bareInWindow(BareFlakes{}, true, "software"));
         }
     }
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
