@@ -3,7 +3,8 @@
 //   - frames in motion: the home scene with its snow (once its backdrop has faded in), the map
 //     while it scrolls, a level with moves playing; processor time per presented frame, against a bare loop that clears and
 //     presents the same window (and, for the home scene, one that also moves and draws as many
-//     flakes as the home frame draws images);
+//     8x8 quads as the home frame draws images, and one that draws the snow's own flakes, spinning
+//     and fading, as SDL draws them: counters bare_flakes_ms and ratio_flakes);
 //   - at rest: the map and a level waiting for a finger; share of a core over ten seconds once
 //     settled, against a bare program that waits on events, the median of three pairs taken
 //     alternately; and the frames the window ran meanwhile (none but for input or a due timer);
