@@ -261,6 +261,41 @@ Case randomCase(std::mt19937& random) {
     return c;
 }
 
+// A sprite the size of a falling flake: shrunk to 4-16 pixels a side, turned at any angle (or
+// mirrored), at any part of a pixel, in a box one pixel wider than it on each side, so most of its
+// pixels lie on the outline and the outline of a row fills a pass of eight lanes or more; at any
+// opacity, sometimes tinted. Its image may show up to its edges, so outline pixels show.
+Case smallSpriteCase(std::mt19937& random) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    Case c;
+    const int iw = count(2, 40), ih = count(2, 40);
+    c.image = fw::PixelBuffer(iw, ih);
+    c.image.pixels = randomImage(random, iw, ih);
+    const PixelBox region{0, 0, iw, ih};
+    const double side = 4.0 + 12.0 * unit(random), angle = 6.2831853 * unit(random);
+    const double k = side / std::max(iw, ih), mirror = count(0, 3) == 0 ? -1.0 : 1.0;
+    const double cs = std::cos(angle) * k, sn = std::sin(angle) * k;
+    Matrix m{cs * mirror, sn * mirror, -sn, cs, 0.0, 0.0};
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{1.0 * iw, 0.0}, std::pair{0.0, 1.0 * ih}, std::pair{1.0 * iw, 1.0 * ih}}) {
+        const double bx = m.a * x + m.c * y, by = m.b * x + m.d * y;
+        minX = std::min(minX, bx), maxX = std::max(maxX, bx), minY = std::min(minY, by), maxY = std::max(maxY, by);
+    }
+    m.tx = 1.0 + unit(random) - minX;
+    m.ty = 1.0 + unit(random) - minY;
+    c.w = static_cast<int>(std::ceil(m.tx + maxX)) + 1;
+    c.h = static_cast<int>(std::ceil(m.ty + maxY)) + 1;
+    const auto tint = count(0, 1) == 0 ? 0xFFFFFFu : static_cast<std::uint32_t>(count(0, 0xFFFFFF));
+    const auto opacity = static_cast<std::uint8_t>(count(0, 2) == 0 ? 255 : count(0, 255));
+    c.raster = TurnedSpriteRaster{nullptr, region, m, tint, opacity};
+    c.description = "image " + std::to_string(iw) + "x" + std::to_string(ih) + ", box " + std::to_string(c.w) + "x" +
+                    std::to_string(c.h) + ", matrix " + std::to_string(m.a) + " " + std::to_string(m.b) + " " +
+                    std::to_string(m.c) + " " + std::to_string(m.d) + " " + std::to_string(m.tx) + " " +
+                    std::to_string(m.ty) + ", tint " + std::to_string(tint) + ", opacity " + std::to_string(opacity);
+    return c;
+}
+
 constexpr int kCases = 3000;
 constexpr std::uint32_t kUntouched = 0x5A5A5A5Au;
 
@@ -369,5 +404,32 @@ TEST_P(TurnedSpriteRasterTest, BlendsOntoATargetInAnyWindowAsThePlainReferenceBl
         c.raster.blendOnto(target.data(), targetW, box, window);
         const std::string difference = firstDifference(target, expected, targetW);
         ASSERT_EQ(difference, "");
+    }
+}
+
+TEST_P(TurnedSpriteRasterTest, SmallSpritesMostlyOutlineComeOutAsOnePixelAtATimeAndAsThePlainReference) {
+    std::mt19937 random(4162026);
+    std::uniform_int_distribution<std::uint32_t> word;
+    for (int i = 0; i < kCases; ++i) {
+        Case c = smallSpriteCase(random);
+        useWidth(c);
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + c.description);
+        TurnedSpriteRaster onePixel = c.raster;
+        onePixel.width = Width::One;
+        const auto size = static_cast<std::size_t>(c.w) * c.h;
+        std::vector<std::uint32_t> ours(size, kUntouched), byOnePixel(size, kUntouched);
+        c.raster.paint(ours.data(), c.w, c.h, c.w);
+        onePixel.paint(byOnePixel.data(), c.w, c.h, c.w);
+        ASSERT_EQ(firstDifference(ours, byOnePixel, c.w), "") << "painted, against one pixel at a time";
+        ASSERT_EQ(firstDifference(ours, referencePicture(c.raster, c.w, c.h), c.w), "") << "painted, against the reference";
+        // Blended onto a ground of any words, the box a pixel in from the target's corner.
+        const int targetW = c.w + 2;
+        std::vector<std::uint32_t> target(static_cast<std::size_t>(targetW) * (c.h + 2));
+        for (auto& p : target) p = word(random);
+        std::vector<std::uint32_t> blendedByOnePixel = target;
+        const PixelBox box{1, 1, c.w, c.h};
+        c.raster.blendOnto(target.data(), targetW, box, box);
+        onePixel.blendOnto(blendedByOnePixel.data(), targetW, box, box);
+        ASSERT_EQ(firstDifference(target, blendedByOnePixel, targetW), "") << "blended, against one pixel at a time";
     }
 }
