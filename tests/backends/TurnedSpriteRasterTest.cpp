@@ -261,22 +261,18 @@ Case randomCase(std::mt19937& random) {
     return c;
 }
 
-// A sprite the size of a falling flake: shrunk to 4-16 pixels a side, turned at any angle (or
-// mirrored), at any part of a pixel, in a box one pixel wider than it on each side, so most of its
-// pixels lie on the outline and the outline of a row fills a pass of eight lanes or more; at any
-// opacity, sometimes tinted. Its image may show up to its edges, so outline pixels show.
-Case smallSpriteCase(std::mt19937& random) {
+// A random iw x ih image scaled by kx across and ky down, turned by `angle` (sometimes mirrored),
+// at any part of a pixel, in a box one pixel wider than it on each side; at any opacity, sometimes
+// tinted. The image may show up to its edges, so outline pixels show.
+Case turnedInATightBox(std::mt19937& random, int iw, int ih, double kx, double ky, double angle) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     Case c;
-    const int iw = count(2, 40), ih = count(2, 40);
     c.image = fw::PixelBuffer(iw, ih);
     c.image.pixels = randomImage(random, iw, ih);
     const PixelBox region{0, 0, iw, ih};
-    const double side = 4.0 + 12.0 * unit(random), angle = 6.2831853 * unit(random);
-    const double k = side / std::max(iw, ih), mirror = count(0, 3) == 0 ? -1.0 : 1.0;
-    const double cs = std::cos(angle) * k, sn = std::sin(angle) * k;
-    Matrix m{cs * mirror, sn * mirror, -sn, cs, 0.0, 0.0};
+    const double mirror = count(0, 3) == 0 ? -1.0 : 1.0, cs = std::cos(angle), sn = std::sin(angle);
+    Matrix m{cs * kx * mirror, sn * kx * mirror, -sn * ky, cs * ky, 0.0, 0.0};
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
     for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{1.0 * iw, 0.0}, std::pair{0.0, 1.0 * ih}, std::pair{1.0 * iw, 1.0 * ih}}) {
         const double bx = m.a * x + m.c * y, by = m.b * x + m.d * y;
@@ -294,6 +290,24 @@ Case smallSpriteCase(std::mt19937& random) {
                     std::to_string(m.c) + " " + std::to_string(m.d) + " " + std::to_string(m.tx) + " " +
                     std::to_string(m.ty) + ", tint " + std::to_string(tint) + ", opacity " + std::to_string(opacity);
     return c;
+}
+
+// A sprite the size of a falling flake: shrunk to 4-16 pixels a side and turned at any angle, so
+// most of its pixels lie on the outline and the outline of a row fills a pass of eight lanes or more.
+Case smallSpriteCase(std::mt19937& random) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const int iw = count(2, 40), ih = count(2, 40);
+    const double k = (4.0 + 12.0 * unit(random)) / std::max(iw, ih);
+    return turnedInATightBox(random, iw, ih, k, k, 6.2831853 * unit(random));
+}
+
+// Whether a box column's step through the image is too large to add up across a row of the box,
+// so that each pixel maps its own sampling point (as the reference decides it).
+bool steppedAcross(const Case& c) {
+    const Matrix& m = c.raster.imageToBox;
+    const double det = m.determinant(), ia = m.d / det, ib = -m.b / det;
+    return std::abs(ia) * c.w < 16384.0 && std::abs(ib) * c.w < 16384.0;
 }
 
 constexpr int kCases = 3000;
@@ -431,5 +445,25 @@ TEST_P(TurnedSpriteRasterTest, SmallSpritesMostlyOutlineComeOutAsOnePixelAtATime
         c.raster.blendOnto(target.data(), targetW, box, box);
         onePixel.blendOnto(blendedByOnePixel.data(), targetW, box, box);
         ASSERT_EQ(firstDifference(target, blendedByOnePixel, targetW), "") << "blended, against one pixel at a time";
+    }
+}
+
+TEST_P(TurnedSpriteRasterTest, SpritesSqueezedTooFarToStepComeOutAsOnePixelAtATimeAndAsThePlainReference) {
+    std::mt19937 random(17122026);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 12; ++i) {
+        // 40,000 image columns into some 90 box columns, turned by up to half a radian.
+        Case c = turnedInATightBox(random, 40000, 2 + i % 3, 90.0 / 40000.0, 2.0 + unit(random), unit(random) - 0.5);
+        useWidth(c);
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + c.description);
+        ASSERT_FALSE(steppedAcross(c));
+        TurnedSpriteRaster onePixel = c.raster;
+        onePixel.width = Width::One;
+        const auto size = static_cast<std::size_t>(c.w) * c.h;
+        std::vector<std::uint32_t> ours(size, kUntouched), byOnePixel(size, kUntouched);
+        c.raster.paint(ours.data(), c.w, c.h, c.w);
+        onePixel.paint(byOnePixel.data(), c.w, c.h, c.w);
+        ASSERT_EQ(firstDifference(ours, byOnePixel, c.w), "") << "against one pixel at a time";
+        ASSERT_EQ(firstDifference(ours, referencePicture(c.raster, c.w, c.h), c.w), "") << "against the reference";
     }
 }

@@ -319,6 +319,7 @@ TurnedSpriteRaster::Width runWidth(TurnedSpriteRaster::Width asked) {
 }
 
 #if defined(ZEL_EIGHT_FILTERED_PIXELS)
+#define ZEL_RASTER_AVX2 __attribute__((target("avx2"))) inline
 // What the eight-wide passes read, and how they finish a colour.
 struct EightSource {
     const std::uint32_t* origin;  // the region's top-left pixel
@@ -328,76 +329,48 @@ struct EightSource {
     const std::array<std::uint32_t, 256>* factors;
 };
 
-// A stepped run of whole pixels [from, to) of a row, eight at a time; the last pass masks the
-// lanes past the run's end. (fx, fy) is the sampling point of its first pixel.
-struct RunOfEight {
-    const EightSource* source;
-    int row, from, to;
-    std::int32_t fx, fy, stepX, stepY;
-};
-
-template <class Sink>
-__attribute__((target("avx2"))) void rasterRunOfEight(const RunOfEight& run, Sink& sink) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(run.fx), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepX)));
-    __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(run.fy), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepY)));
-    const __m256i stepX = _mm256_set1_epi32(static_cast<std::int32_t>(8u * static_cast<std::uint32_t>(run.stepX)));
-    const __m256i stepY = _mm256_set1_epi32(static_cast<std::int32_t>(8u * static_cast<std::uint32_t>(run.stepY)));
-    const EightSource& s = *run.source;
-    for (int col = run.from; col < run.to; col += 8) {
-        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(run.to - col), lanes);
-        const EightTexels texels = texelsOfEight(s.origin, s.stride, s.lastX, s.lastY, fx, fy, live);
-        if (allClear(texels)) {
-            sink.putClearEight(run.row, col, live);
-        } else {
-            sink.putEight(run.row, col, filteredEight(texels, s.tinted, s.tint, s.opacity, *s.factors), live);
-        }
-        fx = _mm256_add_epi32(fx, stepX);
-        fy = _mm256_add_epi32(fy, stepY);
-    }
-}
-
-// The outline pixels of a row, the columns [from[0], to[0]) then [from[1], to[1]), eight at a
-// time whichever piece they lie in. Each lane does in double lanes what the one-pixel loop does,
-// operation for operation (no fused multiply-adds): its edge values, whether it lies beyond an
-// edge, its sampling point, and the share coveredArea measures, with the one crossing edge's
-// closed form; a lane two edges or more cross is clipped by clippedArea, one at a time. The
-// factor of a lane is the opacity times its share (a share of 255 keeps the opacity as it is).
-struct OutlineOfEight {
+// A row's touched pixels [from, to) (those inside the window), eight at a time; the last pass
+// masks the lanes past the end. The whole ones among them, [wholeFrom, wholeTo), are sampled as a
+// whole paint samples them: when the row is `stepped`, (fx, fy) is the sampling point of its first
+// whole pixel `firstWhole` and each column on adds a step. Every other one is an outline pixel,
+// done as the one-pixel loop does it, operation for operation in double lanes (no fused
+// multiply-adds): its edge values, whether it lies beyond an edge (it then reads nothing), its own
+// sampling point, and the share coveredArea measures, by the one crossing edge's closed form; a
+// lane two edges or more cross is clipped by clippedArea, one at a time. A whole lane's factor is
+// the opacity, an outline lane's the opacity times its share.
+struct RowOfEight {
     const EightSource* source;
     const Edge (&edges)[4];
     const double (&first)[4];  // each edge's value at the centre of the row's column 0
     int row;
-    int from[2], to[2];
+    int from, to, wholeFrom, wholeTo, firstWhole;
+    std::int32_t fx, fy, stepX, stepY;
+    bool stepped;
     double u0, v0, ia, ib;  // column c samples at (u0 + ia * c, v0 + ib * c) in region pixels
     double width, height;   // the region's
 };
 
-namespace outline {
+namespace eightLanes {
 
-__attribute__((target("avx2"))) inline __m256i lanesOf(unsigned bits) {
+ZEL_RASTER_AVX2 __m256i lanesOf(unsigned bits) {
     const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits)), bit), bit);
 }
 
-__attribute__((target("avx2"))) inline unsigned bitsOf(__m256i lanes) {
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes)));
-}
+ZEL_RASTER_AVX2 unsigned bitsOf(__m256i lanes) { return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes))); }
 
-__attribute__((target("avx2"))) inline unsigned bitsOf(__m256d lanes) {
-    return static_cast<unsigned>(_mm256_movemask_pd(lanes));
-}
+ZEL_RASTER_AVX2 unsigned bitsOf(__m256d lanes) { return static_cast<unsigned>(_mm256_movemask_pd(lanes)); }
 
 // toFixed of four coordinates.
-__attribute__((target("avx2"))) inline __m128i fixedOfFour(__m256d v, double size) {
+ZEL_RASTER_AVX2 __m128i fixedOfFour(__m256d v, double size) {
     const __m256d held = _mm256_min_pd(_mm256_max_pd(v, _mm256_set1_pd(-1.0)), _mm256_set1_pd(size));
     const __m256d scaled = _mm256_mul_pd(_mm256_add_pd(held, _mm256_set1_pd(2.0)), _mm256_set1_pd(65536.0));
     return _mm_sub_epi32(_mm256_cvttpd_epi32(scaled), _mm_set1_epi32(2 * 65536));
 }
 
 // halfPlaneArea of four lanes, each with its own edge.
-__attribute__((target("avx2"))) inline __m256d halfPlaneAreaOfFour(__m256d v, __m256d big, __m256d reach,
-                                                                    __m256d straightPart, __m256d cornerScale) {
+ZEL_RASTER_AVX2 __m256d halfPlaneAreaOfFour(__m256d v, __m256d big, __m256d reach, __m256d straightPart,
+                                            __m256d cornerScale) {
     const __m256d sign = _mm256_set1_pd(-0.0), one = _mm256_set1_pd(1.0);
     const __m256d distance = _mm256_andnot_pd(sign, v);
     const __m256d across = _mm256_add_pd(_mm256_set1_pd(0.5), _mm256_div_pd(v, big));
@@ -411,96 +384,128 @@ __attribute__((target("avx2"))) inline __m256d halfPlaneAreaOfFour(__m256d v, __
 }
 
 // roundedByte(area * 255) of four lanes.
-__attribute__((target("avx2"))) inline __m128i shareBytesOfFour(__m256d area) {
+ZEL_RASTER_AVX2 __m128i shareBytesOfFour(__m256d area) {
     const __m256d v = _mm256_mul_pd(area, _mm256_set1_pd(255.0));
     const __m256d small = _mm256_cmp_pd(v, _mm256_set1_pd(0.5), _CMP_LT_OQ);
     return _mm256_cvttpd_epi32(_mm256_andnot_pd(small, _mm256_add_pd(v, _mm256_set1_pd(0.5))));
 }
 
-// The share bytes of four lanes whose values on the edges are `values`, the lanes each edge
-// crosses `crossing`: the one crossing edge's area; an edge that crosses no lane keeps edge 0's,
-// whose value is then at least its reach, and so a whole share.
-__attribute__((target("avx2"))) inline __m128i shareBytesOfFour(const Edge (&edges)[4], const __m256d (&values)[4],
-                                                                 const __m256d (&crossing)[4]) {
-    __m256d v = values[0], big = _mm256_set1_pd(edges[0].big), reach = _mm256_set1_pd(edges[0].reach);
-    __m256d straightPart = _mm256_set1_pd(edges[0].straightPart), cornerScale = _mm256_set1_pd(edges[0].cornerScale);
-    for (int i = 1; i < 4; ++i) {
-        const Edge& e = edges[i];
-        v = _mm256_blendv_pd(v, values[i], crossing[i]);
-        big = _mm256_blendv_pd(big, _mm256_set1_pd(e.big), crossing[i]);
-        reach = _mm256_blendv_pd(reach, _mm256_set1_pd(e.reach), crossing[i]);
-        straightPart = _mm256_blendv_pd(straightPart, _mm256_set1_pd(e.straightPart), crossing[i]);
-        cornerScale = _mm256_blendv_pd(cornerScale, _mm256_set1_pd(e.cornerScale), crossing[i]);
-    }
-    return shareBytesOfFour(halfPlaneAreaOfFour(v, big, reach, straightPart, cornerScale));
-}
+// The outline lanes of a pass, four a half: their edge values, which edges cross them, which lie
+// beyond an edge, and their own sampling points.
+struct OutlineLanes {
+    __m256d values[2][4], crossing[2][4];
+    unsigned crossingBits[4] = {}, beyond = 0;
+    __m256i fx, fy;
 
-// The lanes of `crossing` (one bit mask per edge) that two edges or more cross.
-inline unsigned crossedTwice(const unsigned (&crossing)[4]) {
-    return (crossing[0] & (crossing[1] | crossing[2] | crossing[3])) | (crossing[1] & (crossing[2] | crossing[3])) |
-           (crossing[2] & crossing[3]);
-}
-
-}  // namespace outline
-
-template <class Sink>
-__attribute__((target("avx2"))) void rasterOutlineOfEight(const OutlineOfEight& o, Sink& sink) {
-    using namespace outline;
-    const EightSource& s = *o.source;
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const int firstCount = o.to[0] - o.from[0], count = firstCount + (o.to[1] - o.from[1]);
-    for (int start = 0; start < count; start += 8) {
-        const __m256i index = _mm256_add_epi32(_mm256_set1_epi32(start), lanes);
-        const __m256i inFirst = _mm256_cmpgt_epi32(_mm256_set1_epi32(firstCount), index);
-        const __m256i shift = _mm256_blendv_epi8(_mm256_set1_epi32(o.from[1] - firstCount), _mm256_set1_epi32(o.from[0]), inFirst);
-        const __m256i cols = _mm256_add_epi32(index, shift);
-        const unsigned live = bitsOf(_mm256_cmpgt_epi32(_mm256_set1_epi32(count), index));
-        // Lanes 0-3 and 4-7 as two halves of four doubles.
-        const __m256d colsOf[2] = {_mm256_cvtepi32_pd(_mm256_castsi256_si128(cols)),
-                                   _mm256_cvtepi32_pd(_mm256_extracti128_si256(cols, 1))};
-        __m256d values[2][4], crossing[2][4];
-        unsigned beyond = 0, crossingBits[4] = {};
-        __m128i fx[2], fy[2];
+    ZEL_RASTER_AVX2 OutlineLanes(const RowOfEight& o, __m256i cols) {
+        __m128i pointX[2], pointY[2];
         for (int half = 0; half < 2; ++half) {
+            const __m256d at = _mm256_cvtepi32_pd(half == 0 ? _mm256_castsi256_si128(cols) : _mm256_extracti128_si256(cols, 1));
             __m256d out = _mm256_setzero_pd();
             for (int i = 0; i < 4; ++i) {
                 const Edge& e = o.edges[i];
-                values[half][i] = _mm256_add_pd(_mm256_set1_pd(o.first[i]), _mm256_mul_pd(_mm256_set1_pd(e.dx), colsOf[half]));
+                values[half][i] = _mm256_add_pd(_mm256_set1_pd(o.first[i]), _mm256_mul_pd(_mm256_set1_pd(e.dx), at));
                 out = _mm256_or_pd(out, _mm256_cmp_pd(values[half][i], _mm256_set1_pd(-e.reach), _CMP_LE_OQ));
                 crossing[half][i] = _mm256_cmp_pd(values[half][i], _mm256_set1_pd(e.reach), _CMP_LT_OQ);
                 crossingBits[i] |= bitsOf(crossing[half][i]) << (4 * half);
             }
             beyond |= bitsOf(out) << (4 * half);
-            fx[half] = fixedOfFour(_mm256_add_pd(_mm256_set1_pd(o.u0), _mm256_mul_pd(_mm256_set1_pd(o.ia), colsOf[half])), o.width);
-            fy[half] = fixedOfFour(_mm256_add_pd(_mm256_set1_pd(o.v0), _mm256_mul_pd(_mm256_set1_pd(o.ib), colsOf[half])), o.height);
+            pointX[half] = fixedOfFour(_mm256_add_pd(_mm256_set1_pd(o.u0), _mm256_mul_pd(_mm256_set1_pd(o.ia), at)), o.width);
+            pointY[half] = fixedOfFour(_mm256_add_pd(_mm256_set1_pd(o.v0), _mm256_mul_pd(_mm256_set1_pd(o.ib), at)), o.height);
         }
-        // A lane beyond an edge reads nothing and shows nothing.
-        const unsigned sampled = live & ~beyond;
-        const EightTexels texels = texelsOfEight(s.origin, s.stride, s.lastX, s.lastY, _mm256_set_m128i(fx[1], fx[0]),
-                                                 _mm256_set_m128i(fy[1], fy[0]), lanesOf(sampled));
-        alignas(32) std::int32_t columns[8];
+        fx = _mm256_set_m128i(pointX[1], pointX[0]);
+        fy = _mm256_set_m128i(pointY[1], pointY[0]);
+    }
+
+    // The lanes two edges or more cross.
+    unsigned crossedTwice() const {
+        const unsigned(&c)[4] = crossingBits;
+        return (c[0] & (c[1] | c[2] | c[3])) | (c[1] & (c[2] | c[3])) | (c[2] & c[3]);
+    }
+
+    // Each lane's share byte, from the one edge that crosses it (edge 0's where none does: its
+    // value is then at least its reach, a whole share); the lanes of `clipped` are clipped.
+    ZEL_RASTER_AVX2 __m256i shareBytes(const Edge (&edges)[4], __m256i cols, int row, unsigned clipped) const {
+        __m128i halves[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256d(&cross)[4] = crossing[half];
+            __m256d v = values[half][0], big = _mm256_set1_pd(edges[0].big), reach = _mm256_set1_pd(edges[0].reach);
+            __m256d straightPart = _mm256_set1_pd(edges[0].straightPart), cornerScale = _mm256_set1_pd(edges[0].cornerScale);
+            for (int i = 1; i < 4; ++i) {
+                const Edge& e = edges[i];
+                v = _mm256_blendv_pd(v, values[half][i], cross[i]);
+                big = _mm256_blendv_pd(big, _mm256_set1_pd(e.big), cross[i]);
+                reach = _mm256_blendv_pd(reach, _mm256_set1_pd(e.reach), cross[i]);
+                straightPart = _mm256_blendv_pd(straightPart, _mm256_set1_pd(e.straightPart), cross[i]);
+                cornerScale = _mm256_blendv_pd(cornerScale, _mm256_set1_pd(e.cornerScale), cross[i]);
+            }
+            halves[half] = shareBytesOfFour(halfPlaneAreaOfFour(v, big, reach, straightPart, cornerScale));
+        }
+        const __m256i shares = _mm256_set_m128i(halves[1], halves[0]);
+        if (clipped == 0u) return shares;
+        alignas(32) std::int32_t each[8], columns[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(each), shares);
         _mm256_store_si256(reinterpret_cast<__m256i*>(columns), cols);
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(texels.tl, texels.tr), _mm256_or_si256(texels.bl, texels.br));
-        const unsigned textured = sampled & ~bitsOf(_mm256_cmpeq_epi32(any, _mm256_setzero_si256()));
-        alignas(32) std::uint32_t words[8] = {};
-        if (textured == 0u) {
-            sink.putOutlineEight(o.row, columns, words, live, 0u);
+        for (; clipped != 0u; clipped &= clipped - 1u) {
+            const int lane = __builtin_ctz(clipped);
+            each[lane] = static_cast<std::int32_t>(roundedByte(clippedArea(edges, columns[lane], row) * 255.0));
+        }
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(each));
+    }
+};
+
+}  // namespace eightLanes
+
+template <class Sink>
+ZEL_RASTER_AVX2 void rasterRowOfEight(const RowOfEight& o, Sink& sink) {
+    using namespace eightLanes;
+    const EightSource& s = *o.source;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i opacity = _mm256_set1_epi32(static_cast<int>(s.opacity));
+    for (int col = o.from; col < o.to; col += 8) {
+        const __m256i cols = _mm256_add_epi32(_mm256_set1_epi32(col), lanes);
+        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(o.to), cols);
+        const __m256i whole = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(o.wholeFrom), cols),
+                                                  _mm256_cmpgt_epi32(_mm256_set1_epi32(o.wholeTo), cols));
+        const unsigned outline = bitsOf(live) & ~bitsOf(whole);
+        __m256i fx = _mm256_setzero_si256(), fy = _mm256_setzero_si256();
+        if (o.stepped) {
+            const __m256i steps = _mm256_sub_epi32(cols, _mm256_set1_epi32(o.firstWhole));
+            fx = _mm256_add_epi32(_mm256_set1_epi32(o.fx), _mm256_mullo_epi32(steps, _mm256_set1_epi32(o.stepX)));
+            fy = _mm256_add_epi32(_mm256_set1_epi32(o.fy), _mm256_mullo_epi32(steps, _mm256_set1_epi32(o.stepY)));
+            if (outline == 0u) {
+                const EightTexels texels = texelsOfEight(s.origin, s.stride, s.lastX, s.lastY, fx, fy, live);
+                if (allClear(texels)) {
+                    sink.putClearEight(o.row, col, live);
+                } else {
+                    sink.putEight(o.row, col, filteredEight(texels, s.tinted, s.tint, s.opacity, *s.factors), live);
+                }
+                continue;
+            }
+        }
+        const OutlineLanes measured(o, cols);
+        if (o.stepped) {
+            fx = _mm256_blendv_epi8(measured.fx, fx, whole);
+            fy = _mm256_blendv_epi8(measured.fy, fy, whole);
+        } else {
+            fx = measured.fx;
+            fy = measured.fy;
+        }
+        const EightTexels texels =
+            texelsOfEight(s.origin, s.stride, s.lastX, s.lastY, fx, fy, lanesOf(bitsOf(live) & ~(outline & measured.beyond)));
+        if (allClear(texels)) {
+            sink.putClearEight(o.row, col, live);
             continue;
         }
-        alignas(32) std::int32_t shares[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(shares),
-                           _mm256_set_m128i(shareBytesOfFour(o.edges, values[1], crossing[1]),
-                                            shareBytesOfFour(o.edges, values[0], crossing[0])));
-        for (unsigned clipped = textured & crossedTwice(crossingBits); clipped != 0u; clipped &= clipped - 1u) {
-            const int lane = __builtin_ctz(clipped);
-            shares[lane] = static_cast<std::int32_t>(roundedByte(clippedArea(o.edges, columns[lane], o.row) * 255.0));
+        // A lane beyond an edge read nothing; one over clear texels shows nothing at any share.
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(texels.tl, texels.tr), _mm256_or_si256(texels.bl, texels.br));
+        const unsigned shared = outline & ~bitsOf(_mm256_cmpeq_epi32(any, _mm256_setzero_si256()));
+        __m256i factors = opacity;
+        if (shared != 0u) {
+            const __m256i shares = measured.shareBytes(o.edges, cols, o.row, shared & measured.crossedTwice());
+            factors = _mm256_blendv_epi8(eight::mulByte(shares, opacity), opacity, whole);
         }
-        const __m256i factors = eight::mulByte(_mm256_load_si256(reinterpret_cast<const __m256i*>(shares)),
-                                               _mm256_set1_epi32(static_cast<int>(s.opacity)));
-        const EightChannels straight = filteredEightEach(texels, s.tinted, s.tint, factors, *s.factors);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(words), eight::packed(straight));
-        const unsigned shown = live & ~bitsOf(_mm256_cmpeq_epi32(straight.a, _mm256_setzero_si256()));
-        sink.putOutlineEight(o.row, columns, words, live, shown);
+        sink.putEight(o.row, col, filteredEightEach(texels, s.tinted, s.tint, factors, *s.factors), live);
     }
 }
 #endif
@@ -658,16 +663,19 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
         const double u0 = ic * cy + itx + 0.5 * ia - 0.5, v0 = id * cy + ity + 0.5 * ib - 0.5;
         const auto pointX = [&](int col) { return toFixed(u0 + ia * col, region.w); };
         const auto pointY = [&](int col) { return toFixed(v0 + ib * col, region.h); };
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+        if constexpr (Wide == Width::Eight) {
+            const bool steps = stepped && shownWholeFrom < shownWholeTo;
+            rasterRowOfEight({&eightSource, edges, first, row, shownFrom, shownTo, shownWholeFrom, shownWholeTo, wholeFrom,
+                              steps ? pointX(wholeFrom) : 0, steps ? pointY(wholeFrom) : 0, stepX, stepY, stepped, u0,
+                              v0, ia, ib, rw, rh},
+                             sink);
+            continue;
+        }
+#endif
         // Pixels the outline crosses, before and after the whole ones: each one's share measured,
         // unless the image is clear there (an outline mostly runs through a sprite's clear
         // margin), which shows nothing at any share.
-#if defined(ZEL_EIGHT_FILTERED_PIXELS)
-        if constexpr (Wide == Width::Eight) {
-            rasterOutlineOfEight({&eightSource, edges, first, row, {shownFrom, shownWholeTo}, {shownWholeFrom, shownTo},
-                                  u0, v0, ia, ib, rw, rh},
-                                 sink);
-        } else
-#endif
         for (const auto& [from, to] : {std::pair{shownFrom, shownWholeFrom}, std::pair{shownWholeTo, shownTo}}) {
             for (int col = from; col < to; ++col) {
                 // A pixel wholly beyond an edge (the span is a column wider than the outline on
@@ -692,12 +700,6 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
                 const auto skipped = static_cast<std::int32_t>(from - wholeFrom);
                 std::int32_t fx = pointX(wholeFrom) + skipped * stepX, fy = pointY(wholeFrom) + skipped * stepY;
                 int col = from;
-#if defined(ZEL_EIGHT_FILTERED_PIXELS)
-                if constexpr (Wide == Width::Eight) {
-                    rasterRunOfEight({&eightSource, row, from, to, fx, fy, stepX, stepY}, sink);
-                    col = to;
-                }
-#endif
 #if defined(__SSE2__)
                 for (; Wide == Width::Four && col + 4 <= to; col += 4, fx += 4 * stepX, fy += 4 * stepY) {
                     const Texels each[4] = {texelsAt(fx, fy), texelsAt(fx + stepX, fy + stepY),
@@ -746,16 +748,6 @@ struct PictureRows {
     __attribute__((target("avx2"))) void putEight(int row, int col, const EightChannels& straight, __m256i live) const {
         _mm256_maskstore_epi32(reinterpret_cast<int*>(line(row) + col), live, eight::packed(straight));
     }
-    // Words to the columns `cols` of a row, the lanes of `live` (bit i: lane i); `shown` has the
-    // lanes whose words are not clear.
-    void putOutlineEight(int row, const std::int32_t (&cols)[8], const std::uint32_t (&words)[8], unsigned live,
-                         unsigned) const {
-        std::uint32_t* const into = line(row);
-        for (; live != 0u; live &= live - 1u) {
-            const int lane = __builtin_ctz(live);
-            into[cols[lane]] = words[lane];
-        }
-    }
 #endif
 };
 
@@ -781,14 +773,6 @@ struct BlendedRows {
 #endif
 #if defined(ZEL_EIGHT_FILTERED_PIXELS)
     __attribute__((target("avx2"))) void putClearEight(int, int, __m256i) const {}
-    void putOutlineEight(int row, const std::int32_t (&cols)[8], const std::uint32_t (&words)[8], unsigned,
-                         unsigned shown) const {
-        std::uint32_t* const into = target + static_cast<std::ptrdiff_t>(top + row) * pitchWords + left;
-        for (; shown != 0u; shown &= shown - 1u) {
-            const int lane = __builtin_ctz(shown);
-            into[cols[lane]] = blendWordOver(words[lane], into[cols[lane]]);
-        }
-    }
     __attribute__((target("avx2"))) void putEight(int row, int col, const EightChannels& straight, __m256i live) const {
         if (_mm256_testz_si256(straight.a, straight.a)) return;
         int* under = reinterpret_cast<int*>(target + static_cast<std::ptrdiff_t>(top + row) * pitchWords + (left + col));
