@@ -452,8 +452,9 @@ TEST_P(TurnedSpriteRasterTest, SpritesSqueezedTooFarToStepComeOutAsOnePixelAtATi
     std::mt19937 random(17122026);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (int i = 0; i < 12; ++i) {
-        // 40,000 image columns into some 90 box columns, turned by up to half a radian.
-        Case c = turnedInATightBox(random, 40000, 2 + i % 3, 90.0 / 40000.0, 2.0 + unit(random), unit(random) - 0.5);
+        // 30,000 image columns (16.16 sampling points reach 32,766) into some 90 box columns,
+        // turned by up to half a radian.
+        Case c = turnedInATightBox(random, 30000, 2 + i % 3, 90.0 / 30000.0, 2.0 + unit(random), unit(random) - 0.5);
         useWidth(c);
         SCOPED_TRACE("case " + std::to_string(i) + ": " + c.description);
         ASSERT_FALSE(steppedAcross(c));
