@@ -245,6 +245,9 @@ struct RowColumns {
 };
 
 #if defined(ZEL_EIGHT_FILTERED_PIXELS)
+// Built for AVX2 alone, called only where the processor has it.
+#define ZEL_RASTER_AVX2 __attribute__((target("avx2"))) inline
+
 // The four edges side by side, edge i in lane i.
 struct EdgeLanes {
     alignas(32) double dx[4], dy[4], at[4], touched[4], whole[4];
@@ -254,8 +257,8 @@ struct EdgeLanes {
 // centre of the row's column 0 in `first`, with the four edges in the lanes of one register: the
 // same operations lane by lane, and the rounded bounds held within the row by std::ceil and
 // std::floor, which give the columns ceilWithin and floorWithin give (a NaN too is taken as 0).
-__attribute__((target("avx2"))) RowColumns rowColumnsOfEight(const Edge (&edges)[4], const EdgeLanes& lanes,
-                                                             const EdgeRoles& roles, double cy, int w, double (&first)[4]) {
+ZEL_RASTER_AVX2 RowColumns rowColumnsOfEight(const Edge (&edges)[4], const EdgeLanes& lanes, const EdgeRoles& roles,
+                                            double cy, int w, double (&first)[4]) {
     const __m256d dx = _mm256_load_pd(lanes.dx);
     const __m256d values = _mm256_add_pd(
         _mm256_add_pd(_mm256_mul_pd(dx, _mm256_set1_pd(0.5)), _mm256_mul_pd(_mm256_load_pd(lanes.dy), _mm256_set1_pd(cy))),
@@ -319,7 +322,6 @@ TurnedSpriteRaster::Width runWidth(TurnedSpriteRaster::Width asked) {
 }
 
 #if defined(ZEL_EIGHT_FILTERED_PIXELS)
-#define ZEL_RASTER_AVX2 __attribute__((target("avx2"))) inline
 // What the eight-wide passes read, and how they finish a colour.
 struct EightSource {
     const std::uint32_t* origin;  // the region's top-left pixel
