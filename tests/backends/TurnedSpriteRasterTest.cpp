@@ -261,6 +261,55 @@ Case randomCase(std::mt19937& random) {
     return c;
 }
 
+// A random iw x ih image scaled by kx across and ky down, turned by `angle` (sometimes mirrored),
+// at any part of a pixel, in a box one pixel wider than it on each side; at any opacity, sometimes
+// tinted. The image may show up to its edges, so outline pixels show.
+Case turnedInATightBox(std::mt19937& random, int iw, int ih, double kx, double ky, double angle) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    Case c;
+    c.image = fw::PixelBuffer(iw, ih);
+    c.image.pixels = randomImage(random, iw, ih);
+    const PixelBox region{0, 0, iw, ih};
+    const double mirror = count(0, 3) == 0 ? -1.0 : 1.0, cs = std::cos(angle), sn = std::sin(angle);
+    Matrix m{cs * kx * mirror, sn * kx * mirror, -sn * ky, cs * ky, 0.0, 0.0};
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{1.0 * iw, 0.0}, std::pair{0.0, 1.0 * ih}, std::pair{1.0 * iw, 1.0 * ih}}) {
+        const double bx = m.a * x + m.c * y, by = m.b * x + m.d * y;
+        minX = std::min(minX, bx), maxX = std::max(maxX, bx), minY = std::min(minY, by), maxY = std::max(maxY, by);
+    }
+    m.tx = 1.0 + unit(random) - minX;
+    m.ty = 1.0 + unit(random) - minY;
+    c.w = static_cast<int>(std::ceil(m.tx + maxX)) + 1;
+    c.h = static_cast<int>(std::ceil(m.ty + maxY)) + 1;
+    const auto tint = count(0, 1) == 0 ? 0xFFFFFFu : static_cast<std::uint32_t>(count(0, 0xFFFFFF));
+    const auto opacity = static_cast<std::uint8_t>(count(0, 2) == 0 ? 255 : count(0, 255));
+    c.raster = TurnedSpriteRaster{nullptr, region, m, tint, opacity};
+    c.description = "image " + std::to_string(iw) + "x" + std::to_string(ih) + ", box " + std::to_string(c.w) + "x" +
+                    std::to_string(c.h) + ", matrix " + std::to_string(m.a) + " " + std::to_string(m.b) + " " +
+                    std::to_string(m.c) + " " + std::to_string(m.d) + " " + std::to_string(m.tx) + " " +
+                    std::to_string(m.ty) + ", tint " + std::to_string(tint) + ", opacity " + std::to_string(opacity);
+    return c;
+}
+
+// A sprite the size of a falling flake: shrunk to 4-16 pixels a side and turned at any angle, so
+// most of its pixels lie on the outline and the outline of a row fills a pass of eight lanes or more.
+Case smallSpriteCase(std::mt19937& random) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const int iw = count(2, 40), ih = count(2, 40);
+    const double k = (4.0 + 12.0 * unit(random)) / std::max(iw, ih);
+    return turnedInATightBox(random, iw, ih, k, k, 6.2831853 * unit(random));
+}
+
+// Whether a box column's step through the image is too large to add up across a row of the box,
+// so that each pixel maps its own sampling point (as the reference decides it).
+bool steppedAcross(const Case& c) {
+    const Matrix& m = c.raster.imageToBox;
+    const double det = m.determinant(), ia = m.d / det, ib = -m.b / det;
+    return std::abs(ia) * c.w < 16384.0 && std::abs(ib) * c.w < 16384.0;
+}
+
 constexpr int kCases = 3000;
 constexpr std::uint32_t kUntouched = 0x5A5A5A5Au;
 
@@ -369,5 +418,53 @@ TEST_P(TurnedSpriteRasterTest, BlendsOntoATargetInAnyWindowAsThePlainReferenceBl
         c.raster.blendOnto(target.data(), targetW, box, window);
         const std::string difference = firstDifference(target, expected, targetW);
         ASSERT_EQ(difference, "");
+    }
+}
+
+TEST_P(TurnedSpriteRasterTest, SmallSpritesMostlyOutlineComeOutAsOnePixelAtATimeAndAsThePlainReference) {
+    std::mt19937 random(4162026);
+    std::uniform_int_distribution<std::uint32_t> word;
+    for (int i = 0; i < kCases; ++i) {
+        Case c = smallSpriteCase(random);
+        useWidth(c);
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + c.description);
+        TurnedSpriteRaster onePixel = c.raster;
+        onePixel.width = Width::One;
+        const auto size = static_cast<std::size_t>(c.w) * c.h;
+        std::vector<std::uint32_t> ours(size, kUntouched), byOnePixel(size, kUntouched);
+        c.raster.paint(ours.data(), c.w, c.h, c.w);
+        onePixel.paint(byOnePixel.data(), c.w, c.h, c.w);
+        ASSERT_EQ(firstDifference(ours, byOnePixel, c.w), "") << "painted, against one pixel at a time";
+        ASSERT_EQ(firstDifference(ours, referencePicture(c.raster, c.w, c.h), c.w), "") << "painted, against the reference";
+        // Blended onto a ground of any words, the box a pixel in from the target's corner.
+        const int targetW = c.w + 2;
+        std::vector<std::uint32_t> target(static_cast<std::size_t>(targetW) * (c.h + 2));
+        for (auto& p : target) p = word(random);
+        std::vector<std::uint32_t> blendedByOnePixel = target;
+        const PixelBox box{1, 1, c.w, c.h};
+        c.raster.blendOnto(target.data(), targetW, box, box);
+        onePixel.blendOnto(blendedByOnePixel.data(), targetW, box, box);
+        ASSERT_EQ(firstDifference(target, blendedByOnePixel, targetW), "") << "blended, against one pixel at a time";
+    }
+}
+
+TEST_P(TurnedSpriteRasterTest, SpritesSqueezedTooFarToStepComeOutAsOnePixelAtATimeAndAsThePlainReference) {
+    std::mt19937 random(17122026);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 12; ++i) {
+        // 30,000 image columns (16.16 sampling points reach 32,766) into some 90 box columns,
+        // turned by up to half a radian.
+        Case c = turnedInATightBox(random, 30000, 2 + i % 3, 90.0 / 30000.0, 2.0 + unit(random), unit(random) - 0.5);
+        useWidth(c);
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + c.description);
+        ASSERT_FALSE(steppedAcross(c));
+        TurnedSpriteRaster onePixel = c.raster;
+        onePixel.width = Width::One;
+        const auto size = static_cast<std::size_t>(c.w) * c.h;
+        std::vector<std::uint32_t> ours(size, kUntouched), byOnePixel(size, kUntouched);
+        c.raster.paint(ours.data(), c.w, c.h, c.w);
+        onePixel.paint(byOnePixel.data(), c.w, c.h, c.w);
+        ASSERT_EQ(firstDifference(ours, byOnePixel, c.w), "") << "against one pixel at a time";
+        ASSERT_EQ(firstDifference(ours, referencePicture(c.raster, c.w, c.h), c.w), "") << "against the reference";
     }
 }

@@ -102,11 +102,11 @@ ZEL_AVX2 bool allClear(const EightTexels& t) {
     return _mm256_testz_si256(any, any) != 0;
 }
 
-// The eight pixels' straight channels: filtered, multiplied by `tint` (0xRRGGBB) when `tinted`,
-// then by `factor` (0..255, the same for the eight) unless it is 255.
-ZEL_AVX2 EightChannels filteredEight(const EightTexels& t, bool tinted, std::uint32_t tint, std::uint32_t factor,
-                                     const std::array<std::uint32_t, 256>& straightFactors) {
-    using namespace eight;
+namespace eight {
+
+// The eight pixels' premultiplied channels filtered, and multiplied by `tint` (0xRRGGBB) when
+// `tinted`.
+ZEL_AVX2 EightChannels tintedFilter(const EightTexels& t, bool tinted, std::uint32_t tint) {
     const __m256i whole = _mm256_set1_epi32(128);
     const __m256i ix = _mm256_sub_epi32(whole, t.dx), iy = _mm256_sub_epi32(whole, t.dy);
     const __m256i topWeights =
@@ -115,24 +115,47 @@ ZEL_AVX2 EightChannels filteredEight(const EightTexels& t, bool tinted, std::uin
         _mm256_or_si256(_mm256_mullo_epi16(ix, t.dy), _mm256_slli_epi32(_mm256_mullo_epi16(t.dx, t.dy), 16));
     const __m256i wrapped = _mm256_cmpgt_epi32(_mm256_add_epi32(t.dx, t.dy), whole);
     const __m256i none = _mm256_setzero_si256();
-    __m256i a = toByte(quarterSum<24>(t, topWeights, bottomWeights), _mm256_and_si256(wrapped, byteAt<8>(t.tl)));
-    __m256i r = toByte(quarterSum<16>(t, topWeights, bottomWeights), _mm256_and_si256(wrapped, byteAt<0>(t.tl)));
-    __m256i g = toByte(quarterSum<8>(t, topWeights, bottomWeights), none);
-    __m256i b = toByte(quarterSum<0>(t, topWeights, bottomWeights), none);
+    EightChannels c{toByte(quarterSum<24>(t, topWeights, bottomWeights), _mm256_and_si256(wrapped, byteAt<8>(t.tl))),
+                    toByte(quarterSum<16>(t, topWeights, bottomWeights), _mm256_and_si256(wrapped, byteAt<0>(t.tl))),
+                    toByte(quarterSum<8>(t, topWeights, bottomWeights), none),
+                    toByte(quarterSum<0>(t, topWeights, bottomWeights), none)};
     if (tinted) {
-        r = mulByte(r, _mm256_set1_epi32(static_cast<int>((tint >> 16) & 0xFFu)));
-        g = mulByte(g, _mm256_set1_epi32(static_cast<int>((tint >> 8) & 0xFFu)));
-        b = mulByte(b, _mm256_set1_epi32(static_cast<int>(tint & 0xFFu)));
+        c.r = mulByte(c.r, _mm256_set1_epi32(static_cast<int>((tint >> 16) & 0xFFu)));
+        c.g = mulByte(c.g, _mm256_set1_epi32(static_cast<int>((tint >> 8) & 0xFFu)));
+        c.b = mulByte(c.b, _mm256_set1_epi32(static_cast<int>(tint & 0xFFu)));
     }
-    if (factor != 255u) {
-        const __m256i k = _mm256_set1_epi32(static_cast<int>(factor));
-        a = mulByte(a, k);
-        r = mulByte(r, k);
-        g = mulByte(g, k);
-        b = mulByte(b, k);
-    }
-    const __m256i f = _mm256_i32gather_epi32(reinterpret_cast<const int*>(straightFactors.data()), a, 4);
-    return {a, straightened(r, f), straightened(g, f), straightened(b, f)};
+    return c;
+}
+
+// Each channel multiplied by each lane's factor (0..255).
+ZEL_AVX2 EightChannels timesFactor(const EightChannels& c, __m256i factor) {
+    return {mulByte(c.a, factor), mulByte(c.r, factor), mulByte(c.g, factor), mulByte(c.b, factor)};
+}
+
+// Premultiplied channels made straight.
+ZEL_AVX2 EightChannels madeStraight(const EightChannels& c, const std::array<std::uint32_t, 256>& straightFactors) {
+    const __m256i f = _mm256_i32gather_epi32(reinterpret_cast<const int*>(straightFactors.data()), c.a, 4);
+    return {c.a, straightened(c.r, f), straightened(c.g, f), straightened(c.b, f)};
+}
+
+}  // namespace eight
+
+// The eight pixels' straight channels: filtered, multiplied by `tint` (0xRRGGBB) when `tinted`,
+// then by `factor` (0..255, the same for the eight) unless it is 255.
+ZEL_AVX2 EightChannels filteredEight(const EightTexels& t, bool tinted, std::uint32_t tint, std::uint32_t factor,
+                                     const std::array<std::uint32_t, 256>& straightFactors) {
+    using namespace eight;
+    EightChannels c = tintedFilter(t, tinted, tint);
+    if (factor != 255u) c = timesFactor(c, _mm256_set1_epi32(static_cast<int>(factor)));
+    return madeStraight(c, straightFactors);
+}
+
+// The same with a factor of each lane's own (0..255). A lane whose factor is 255 comes out as
+// filteredEight leaves it at 255: v * 255 / 255 rounded is v.
+ZEL_AVX2 EightChannels filteredEightEach(const EightTexels& t, bool tinted, std::uint32_t tint, __m256i factors,
+                                         const std::array<std::uint32_t, 256>& straightFactors) {
+    using namespace eight;
+    return madeStraight(timesFactor(tintedFilter(t, tinted, tint), factors), straightFactors);
 }
 
 // blendWordOver for eight words: the straight `source` channels over the words `under`.

@@ -53,13 +53,15 @@ struct Edge {
           big(std::max(std::abs(dx), std::abs(dy))),
           small(std::min(std::abs(dx), std::abs(dy))),
           reach(0.5 * (big + small)),
-          straightPart(0.5 * (big - small)) {}
+          straightPart(0.5 * (big - small)),
+          cornerScale(2.0 * big * small) {}
     double valueAt(double x, double y) const { return dx * x + dy * y + at; }
 
     double dx, dy, at;
     double big, small;    // the larger and the smaller of |dx| and |dy|
     double reach;         // how far f changes from a pixel's centre to its farthest corner
     double straightPart;  // how far from the centre the edge still cuts two opposite sides
+    double cornerScale;   // twice the product of the two: a corner cut off t deep has t * t / it
 };
 
 struct Point {
@@ -106,7 +108,7 @@ double halfPlaneArea(const Edge& e, double v) {
     // Across the middle the edge cuts the square into two trapezoids; near a corner, a triangle.
     if (std::abs(v) <= e.straightPart) return 0.5 + v / e.big;
     const double t = e.reach - std::abs(v);
-    const double corner = t * t / (2.0 * e.big * e.small);
+    const double corner = t * t / e.cornerScale;
     return v < 0.0 ? corner : 1.0 - corner;
 }
 
@@ -189,6 +191,8 @@ struct EdgeRoles {
 struct RowColumns {
     int touchFrom = 0, touchTo = 0, wholeFrom = 0, wholeTo = 0;
 
+    RowColumns() = default;
+
 #if !defined(__SSE2__)
     RowColumns(const Edge (&edges)[4], const EdgeRoles&, const double (&first)[4], const double (&touched)[4],
                const double (&whole)[4], int w) {
@@ -199,8 +203,7 @@ struct RowColumns {
         }
         columnsWhere(edges, first, touched, touchCrossings, w, 1.0, touchFrom, touchTo);
         columnsWhere(edges, first, whole, wholeCrossings, w, -1e-6, wholeFrom, wholeTo);
-        wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
-        wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
+        nestWhole();
     }
 #else
     RowColumns(const Edge (&edges)[4], const EdgeRoles& roles, const double (&first)[4], const double (&touched)[4],
@@ -230,11 +233,69 @@ struct RowColumns {
             columnsWhere(edges, first, touched, touchCrossings, w, 1.0, touchFrom, touchTo);
             columnsWhere(edges, first, whole, wholeCrossings, w, -1e-6, wholeFrom, wholeTo);
         }
+        nestWhole();
+    }
+#endif
+
+    // The whole span held inside the touched one.
+    void nestWhole() {
         wholeFrom = std::clamp(wholeFrom, touchFrom, touchTo);
         wholeTo = std::clamp(wholeTo, wholeFrom, touchTo);
     }
-#endif
 };
+
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+// Built for AVX2 alone, called only where the processor has it.
+#define ZEL_RASTER_AVX2 __attribute__((target("avx2"))) inline
+
+// The four edges side by side, edge i in lane i.
+struct EdgeLanes {
+    alignas(32) double dx[4], dy[4], at[4], touched[4], whole[4];
+};
+
+// RowColumns of the row whose pixel centres lie at y = cy, leaving each edge's value at the
+// centre of the row's column 0 in `first`, with the four edges in the lanes of one register: the
+// same operations lane by lane, and the rounded bounds held within the row by std::ceil and
+// std::floor, which give the columns ceilWithin and floorWithin give (a NaN too is taken as 0).
+ZEL_RASTER_AVX2 RowColumns rowColumnsOfEight(const Edge (&edges)[4], const EdgeLanes& lanes, const EdgeRoles& roles,
+                                            double cy, int w, double (&first)[4]) {
+    const __m256d dx = _mm256_load_pd(lanes.dx);
+    const __m256d values = _mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(dx, _mm256_set1_pd(0.5)), _mm256_mul_pd(_mm256_load_pd(lanes.dy), _mm256_set1_pd(cy))),
+        _mm256_load_pd(lanes.at));
+    _mm256_storeu_pd(first, values);
+    const __m256d touchCrossings = _mm256_div_pd(_mm256_sub_pd(_mm256_load_pd(lanes.touched), values), dx);
+    const __m256d wholeCrossings = _mm256_div_pd(_mm256_sub_pd(_mm256_load_pd(lanes.whole), values), dx);
+    RowColumns c;
+    if (!roles.known) {
+        alignas(32) double touchAt[4], wholeAt[4];
+        _mm256_store_pd(touchAt, touchCrossings);
+        _mm256_store_pd(wholeAt, wholeCrossings);
+        columnsWhere(edges, first, lanes.touched, touchAt, w, 1.0, c.touchFrom, c.touchTo);
+        columnsWhere(edges, first, lanes.whole, wholeAt, w, -1e-6, c.wholeFrom, c.wholeTo);
+        c.nestWhole();
+        return c;
+    }
+    // (touched, whole) crossings of each edge, bounded as RowColumns bounds them.
+    const __m256d evens = _mm256_unpacklo_pd(touchCrossings, wholeCrossings);
+    const __m256d odds = _mm256_unpackhi_pd(touchCrossings, wholeCrossings);
+    const __m128d quotients[4] = {_mm256_castpd256_pd128(evens), _mm256_castpd256_pd128(odds),
+                                  _mm256_extractf128_pd(evens, 1), _mm256_extractf128_pd(odds, 1)};
+    const __m128d one = _mm_set1_pd(1.0), grows = _mm_set_pd(-1e-6, 1.0);
+    const __m128d none = _mm_setzero_pd(), all = _mm_set1_pd(static_cast<double>(w));
+    const __m128d lo = _mm_max_pd(_mm_max_pd(none, quotients[roles.left[0]]), quotients[roles.left[1]]);
+    const __m128d hi = _mm_min_pd(_mm_min_pd(all, _mm_add_pd(quotients[roles.right[0]], one)), _mm_add_pd(quotients[roles.right[1]], one));
+    const auto heldWithin = [&](__m128d v) { return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, none), all)); };
+    const __m128i starts = heldWithin(_mm_round_pd(_mm_sub_pd(lo, grows), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+    const __m128i ends = _mm_max_epi32(starts, heldWithin(_mm_round_pd(_mm_add_pd(hi, grows), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)));
+    c.touchFrom = _mm_cvtsi128_si32(starts);
+    c.wholeFrom = _mm_extract_epi32(starts, 1);
+    c.touchTo = _mm_cvtsi128_si32(ends);
+    c.wholeTo = _mm_extract_epi32(ends, 1);
+    c.nestWhole();
+    return c;
+}
+#endif
 
 bool eightWideHere() {
 #if defined(ZEL_EIGHT_FILTERED_PIXELS)
@@ -261,35 +322,192 @@ TurnedSpriteRaster::Width runWidth(TurnedSpriteRaster::Width asked) {
 }
 
 #if defined(ZEL_EIGHT_FILTERED_PIXELS)
-// A stepped run of whole pixels [from, to) of a row, eight at a time; the last pass masks the
-// lanes past the run's end. (fx, fy) is the sampling point of its first pixel.
-struct RunOfEight {
+// What the eight-wide passes read, and how they finish a colour.
+struct EightSource {
     const std::uint32_t* origin;  // the region's top-left pixel
     int stride, lastX, lastY;
-    int row, from, to;
-    std::int32_t fx, fy, stepX, stepY;
     bool tinted;
     std::uint32_t tint, opacity;
     const std::array<std::uint32_t, 256>* factors;
 };
 
-template <class Sink>
-__attribute__((target("avx2"))) void rasterRunOfEight(const RunOfEight& run, Sink& sink) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(run.fx), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepX)));
-    __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(run.fy), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepY)));
-    const __m256i stepX = _mm256_set1_epi32(static_cast<std::int32_t>(8u * static_cast<std::uint32_t>(run.stepX)));
-    const __m256i stepY = _mm256_set1_epi32(static_cast<std::int32_t>(8u * static_cast<std::uint32_t>(run.stepY)));
-    for (int col = run.from; col < run.to; col += 8) {
-        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(run.to - col), lanes);
-        const EightTexels texels = texelsOfEight(run.origin, run.stride, run.lastX, run.lastY, fx, fy, live);
-        if (allClear(texels)) {
-            sink.putClearEight(run.row, col, live);
-        } else {
-            sink.putEight(run.row, col, filteredEight(texels, run.tinted, run.tint, run.opacity, *run.factors), live);
+// A row's touched pixels [from, to) (those inside the window), eight at a time; the last pass
+// masks the lanes past the end. The whole ones among them, [wholeFrom, wholeTo), are sampled as a
+// whole paint samples them: when the row is `stepped`, (fx, fy) is the sampling point of its first
+// whole pixel `firstWhole` and each column on adds a step. Every other one is an outline pixel,
+// done as the one-pixel loop does it, operation for operation in double lanes (no fused
+// multiply-adds): its edge values, whether it lies beyond an edge (it then reads nothing), its own
+// sampling point, and the share coveredArea measures, by the one crossing edge's closed form; a
+// lane two edges or more cross is clipped by clippedArea, one at a time. A whole lane's factor is
+// the opacity, an outline lane's the opacity times its share.
+struct RowOfEight {
+    const EightSource* source;
+    const Edge (&edges)[4];
+    const double (&first)[4];  // each edge's value at the centre of the row's column 0
+    int row;
+    int from, to, wholeFrom, wholeTo, firstWhole;
+    std::int32_t fx, fy, stepX, stepY;
+    bool stepped;
+    double u0, v0, ia, ib;  // column c samples at (u0 + ia * c, v0 + ib * c) in region pixels
+    double width, height;   // the region's
+};
+
+namespace eightLanes {
+
+ZEL_RASTER_AVX2 __m256i lanesOf(unsigned bits) {
+    const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits)), bit), bit);
+}
+
+ZEL_RASTER_AVX2 unsigned bitsOf(__m256i lanes) { return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes))); }
+
+ZEL_RASTER_AVX2 unsigned bitsOf(__m256d lanes) { return static_cast<unsigned>(_mm256_movemask_pd(lanes)); }
+
+// toFixed of four coordinates.
+ZEL_RASTER_AVX2 __m128i fixedOfFour(__m256d v, double size) {
+    const __m256d held = _mm256_min_pd(_mm256_max_pd(v, _mm256_set1_pd(-1.0)), _mm256_set1_pd(size));
+    const __m256d scaled = _mm256_mul_pd(_mm256_add_pd(held, _mm256_set1_pd(2.0)), _mm256_set1_pd(65536.0));
+    return _mm_sub_epi32(_mm256_cvttpd_epi32(scaled), _mm_set1_epi32(2 * 65536));
+}
+
+// halfPlaneArea of four lanes, each with its own edge.
+ZEL_RASTER_AVX2 __m256d halfPlaneAreaOfFour(__m256d v, __m256d big, __m256d reach, __m256d straightPart,
+                                            __m256d cornerScale) {
+    const __m256d sign = _mm256_set1_pd(-0.0), one = _mm256_set1_pd(1.0);
+    const __m256d distance = _mm256_andnot_pd(sign, v);
+    const __m256d across = _mm256_add_pd(_mm256_set1_pd(0.5), _mm256_div_pd(v, big));
+    const __m256d t = _mm256_sub_pd(reach, distance);
+    const __m256d corner = _mm256_div_pd(_mm256_mul_pd(t, t), cornerScale);
+    const __m256d below = _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_LT_OQ);
+    __m256d area = _mm256_blendv_pd(_mm256_sub_pd(one, corner), corner, below);
+    area = _mm256_blendv_pd(area, across, _mm256_cmp_pd(distance, straightPart, _CMP_LE_OQ));
+    area = _mm256_blendv_pd(area, one, _mm256_cmp_pd(v, reach, _CMP_GE_OQ));
+    return _mm256_blendv_pd(area, _mm256_setzero_pd(), _mm256_cmp_pd(v, _mm256_xor_pd(reach, sign), _CMP_LE_OQ));
+}
+
+// roundedByte(area * 255) of four lanes.
+ZEL_RASTER_AVX2 __m128i shareBytesOfFour(__m256d area) {
+    const __m256d v = _mm256_mul_pd(area, _mm256_set1_pd(255.0));
+    const __m256d small = _mm256_cmp_pd(v, _mm256_set1_pd(0.5), _CMP_LT_OQ);
+    return _mm256_cvttpd_epi32(_mm256_andnot_pd(small, _mm256_add_pd(v, _mm256_set1_pd(0.5))));
+}
+
+// The outline lanes of a pass, four a half: their edge values, which edges cross them, which lie
+// beyond an edge, and their own sampling points.
+struct OutlineLanes {
+    __m256d values[2][4], crossing[2][4];
+    unsigned crossingBits[4] = {}, beyond = 0;
+    __m256i fx, fy;
+
+    ZEL_RASTER_AVX2 OutlineLanes(const RowOfEight& o, __m256i cols) {
+        __m128i pointX[2], pointY[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256d at = _mm256_cvtepi32_pd(half == 0 ? _mm256_castsi256_si128(cols) : _mm256_extracti128_si256(cols, 1));
+            __m256d out = _mm256_setzero_pd();
+            for (int i = 0; i < 4; ++i) {
+                const Edge& e = o.edges[i];
+                values[half][i] = _mm256_add_pd(_mm256_set1_pd(o.first[i]), _mm256_mul_pd(_mm256_set1_pd(e.dx), at));
+                out = _mm256_or_pd(out, _mm256_cmp_pd(values[half][i], _mm256_set1_pd(-e.reach), _CMP_LE_OQ));
+                crossing[half][i] = _mm256_cmp_pd(values[half][i], _mm256_set1_pd(e.reach), _CMP_LT_OQ);
+                crossingBits[i] |= bitsOf(crossing[half][i]) << (4 * half);
+            }
+            beyond |= bitsOf(out) << (4 * half);
+            pointX[half] = fixedOfFour(_mm256_add_pd(_mm256_set1_pd(o.u0), _mm256_mul_pd(_mm256_set1_pd(o.ia), at)), o.width);
+            pointY[half] = fixedOfFour(_mm256_add_pd(_mm256_set1_pd(o.v0), _mm256_mul_pd(_mm256_set1_pd(o.ib), at)), o.height);
         }
-        fx = _mm256_add_epi32(fx, stepX);
-        fy = _mm256_add_epi32(fy, stepY);
+        fx = _mm256_set_m128i(pointX[1], pointX[0]);
+        fy = _mm256_set_m128i(pointY[1], pointY[0]);
+    }
+
+    // The lanes two edges or more cross.
+    unsigned crossedTwice() const {
+        const unsigned(&c)[4] = crossingBits;
+        return (c[0] & (c[1] | c[2] | c[3])) | (c[1] & (c[2] | c[3])) | (c[2] & c[3]);
+    }
+
+    // Each lane's share byte, from the one edge that crosses it (edge 0's where none does: its
+    // value is then at least its reach, a whole share); the lanes of `clipped` are clipped.
+    ZEL_RASTER_AVX2 __m256i shareBytes(const Edge (&edges)[4], __m256i cols, int row, unsigned clipped) const {
+        __m128i halves[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256d(&cross)[4] = crossing[half];
+            __m256d v = values[half][0], big = _mm256_set1_pd(edges[0].big), reach = _mm256_set1_pd(edges[0].reach);
+            __m256d straightPart = _mm256_set1_pd(edges[0].straightPart), cornerScale = _mm256_set1_pd(edges[0].cornerScale);
+            for (int i = 1; i < 4; ++i) {
+                const Edge& e = edges[i];
+                v = _mm256_blendv_pd(v, values[half][i], cross[i]);
+                big = _mm256_blendv_pd(big, _mm256_set1_pd(e.big), cross[i]);
+                reach = _mm256_blendv_pd(reach, _mm256_set1_pd(e.reach), cross[i]);
+                straightPart = _mm256_blendv_pd(straightPart, _mm256_set1_pd(e.straightPart), cross[i]);
+                cornerScale = _mm256_blendv_pd(cornerScale, _mm256_set1_pd(e.cornerScale), cross[i]);
+            }
+            halves[half] = shareBytesOfFour(halfPlaneAreaOfFour(v, big, reach, straightPart, cornerScale));
+        }
+        const __m256i shares = _mm256_set_m128i(halves[1], halves[0]);
+        if (clipped == 0u) return shares;
+        alignas(32) std::int32_t each[8], columns[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(each), shares);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(columns), cols);
+        for (; clipped != 0u; clipped &= clipped - 1u) {
+            const int lane = __builtin_ctz(clipped);
+            each[lane] = static_cast<std::int32_t>(roundedByte(clippedArea(edges, columns[lane], row) * 255.0));
+        }
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(each));
+    }
+};
+
+}  // namespace eightLanes
+
+template <class Sink>
+ZEL_RASTER_AVX2 void rasterRowOfEight(const RowOfEight& o, Sink& sink) {
+    using namespace eightLanes;
+    const EightSource& s = *o.source;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i opacity = _mm256_set1_epi32(static_cast<int>(s.opacity));
+    for (int col = o.from; col < o.to; col += 8) {
+        const __m256i cols = _mm256_add_epi32(_mm256_set1_epi32(col), lanes);
+        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(o.to), cols);
+        const __m256i whole = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(o.wholeFrom), cols),
+                                                  _mm256_cmpgt_epi32(_mm256_set1_epi32(o.wholeTo), cols));
+        const unsigned outline = bitsOf(live) & ~bitsOf(whole);
+        __m256i fx = _mm256_setzero_si256(), fy = _mm256_setzero_si256();
+        if (o.stepped) {
+            const __m256i steps = _mm256_sub_epi32(cols, _mm256_set1_epi32(o.firstWhole));
+            fx = _mm256_add_epi32(_mm256_set1_epi32(o.fx), _mm256_mullo_epi32(steps, _mm256_set1_epi32(o.stepX)));
+            fy = _mm256_add_epi32(_mm256_set1_epi32(o.fy), _mm256_mullo_epi32(steps, _mm256_set1_epi32(o.stepY)));
+            if (outline == 0u) {
+                const EightTexels texels = texelsOfEight(s.origin, s.stride, s.lastX, s.lastY, fx, fy, live);
+                if (allClear(texels)) {
+                    sink.putClearEight(o.row, col, live);
+                } else {
+                    sink.putEight(o.row, col, filteredEight(texels, s.tinted, s.tint, s.opacity, *s.factors), live);
+                }
+                continue;
+            }
+        }
+        const OutlineLanes measured(o, cols);
+        if (o.stepped) {
+            fx = _mm256_blendv_epi8(measured.fx, fx, whole);
+            fy = _mm256_blendv_epi8(measured.fy, fy, whole);
+        } else {
+            fx = measured.fx;
+            fy = measured.fy;
+        }
+        const EightTexels texels =
+            texelsOfEight(s.origin, s.stride, s.lastX, s.lastY, fx, fy, lanesOf(bitsOf(live) & ~(outline & measured.beyond)));
+        if (allClear(texels)) {
+            sink.putClearEight(o.row, col, live);
+            continue;
+        }
+        // A lane beyond an edge read nothing; one over clear texels shows nothing at any share.
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(texels.tl, texels.tr), _mm256_or_si256(texels.bl, texels.br));
+        const unsigned shared = outline & ~bitsOf(_mm256_cmpeq_epi32(any, _mm256_setzero_si256()));
+        __m256i factors = opacity;
+        if (shared != 0u) {
+            const __m256i shares = measured.shareBytes(o.edges, cols, o.row, shared & measured.crossedTwice());
+            factors = _mm256_blendv_epi8(eight::mulByte(shares, opacity), opacity, whole);
+        }
+        sink.putEight(o.row, col, filteredEightEach(texels, s.tinted, s.tint, factors, *s.factors), live);
     }
 }
 #endif
@@ -334,6 +552,10 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
     const std::uint32_t tintR = (tint >> 16) & 0xFFu, tintG = (tint >> 8) & 0xFFu, tintB = tint & 0xFFu;
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
     const auto& factors = straightFactors();
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+    const EightSource eightSource{pixels + static_cast<std::size_t>(region.y) * stride + region.x,
+                                  static_cast<int>(stride), lastX, lastY, tinted, tint, opacity, &factors};
+#endif
 
     // The four image pixels around a sampling point (16.16, relative to the region, already half a
     // pixel back) and its 8-bit weights.
@@ -408,30 +630,55 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
     const int windowLeft = std::max(window.x, 0), windowRight = std::min(window.x + window.w, w);
     const int windowTop = std::max(window.y, 0), windowBottom = std::min(window.y + window.h, h);
     if (windowLeft >= windowRight) return;
-    const auto inWindow = [&](int from, int to) { return std::pair{std::clamp(from, windowLeft, windowRight), std::clamp(to, windowLeft, windowRight)}; };
+    // A span [from, to) of a row within the window is [inWindow(from), inWindow(to)).
+    const auto inWindow = [&](int col) { return std::clamp(col, windowLeft, windowRight); };
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+    EdgeLanes edgeLanes;
+    for (int i = 0; i < 4; ++i) {
+        edgeLanes.dx[i] = edges[i].dx;
+        edgeLanes.dy[i] = edges[i].dy;
+        edgeLanes.at[i] = edges[i].at;
+        edgeLanes.touched[i] = touched[i];
+        edgeLanes.whole[i] = whole[i];
+    }
+#endif
     for (int row = windowTop; row < windowBottom; ++row) {
         const double cy = row + 0.5;
         double first[4];
-        for (int i = 0; i < 4; ++i) first[i] = edges[i].valueAt(0.5, cy);
-        const auto [touchFrom, touchTo, wholeFrom, wholeTo] = RowColumns(edges, roles, first, touched, whole, w);
+        RowColumns columns;
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+        if constexpr (Wide == Width::Eight) {
+            columns = rowColumnsOfEight(edges, edgeLanes, roles, cy, w, first);
+        } else
+#endif
         {
-            const auto [clearFrom, clearTo] = inWindow(0, touchFrom);
-            sink.clear(row, clearFrom, clearTo);
+            for (int i = 0; i < 4; ++i) first[i] = edges[i].valueAt(0.5, cy);
+            columns = RowColumns(edges, roles, first, touched, whole, w);
         }
-        {
-            const auto [clearFrom, clearTo] = inWindow(touchTo, w);
-            sink.clear(row, clearFrom, clearTo);
-        }
+        const auto [touchFrom, touchTo, wholeFrom, wholeTo] = columns;
+        const int shownFrom = inWindow(touchFrom), shownTo = inWindow(touchTo);
+        const int shownWholeFrom = inWindow(wholeFrom), shownWholeTo = inWindow(wholeTo);
+        sink.clear(row, windowLeft, shownFrom);
+        sink.clear(row, shownTo, windowRight);
         // The sampling point: a pixel's centre mapped back, half a pixel up and left, as filters
         // put a source pixel's weight at its centre.
         const double u0 = ic * cy + itx + 0.5 * ia - 0.5, v0 = id * cy + ity + 0.5 * ib - 0.5;
         const auto pointX = [&](int col) { return toFixed(u0 + ia * col, region.w); };
         const auto pointY = [&](int col) { return toFixed(v0 + ib * col, region.h); };
+#if defined(ZEL_EIGHT_FILTERED_PIXELS)
+        if constexpr (Wide == Width::Eight) {
+            const bool steps = stepped && shownWholeFrom < shownWholeTo;
+            rasterRowOfEight({&eightSource, edges, first, row, shownFrom, shownTo, shownWholeFrom, shownWholeTo, wholeFrom,
+                              steps ? pointX(wholeFrom) : 0, steps ? pointY(wholeFrom) : 0, stepX, stepY, stepped, u0,
+                              v0, ia, ib, rw, rh},
+                             sink);
+            continue;
+        }
+#endif
         // Pixels the outline crosses, before and after the whole ones: each one's share measured,
         // unless the image is clear there (an outline mostly runs through a sprite's clear
         // margin), which shows nothing at any share.
-        for (const auto& [outlineFrom, outlineTo] : {std::pair{touchFrom, wholeFrom}, std::pair{wholeTo, touchTo}}) {
-            const auto [from, to] = inWindow(outlineFrom, outlineTo);
+        for (const auto& [from, to] : {std::pair{shownFrom, shownWholeFrom}, std::pair{shownWholeTo, shownTo}}) {
             for (int col = from; col < to; ++col) {
                 // A pixel wholly beyond an edge (the span is a column wider than the outline on
                 // each side) has no share, and the image under it need not be read.
@@ -448,22 +695,13 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
                 sink.put(row, col, coverage == 0u ? 0u : filtered(texels, mulByte(opacity, coverage)));
             }
         }
-        const auto [from, to] = inWindow(wholeFrom, wholeTo);
+        const int from = shownWholeFrom, to = shownWholeTo;
         if (from < to) {
             if (stepped) {
                 // Steps added from the row's first whole pixel, as a whole paint adds them.
                 const auto skipped = static_cast<std::int32_t>(from - wholeFrom);
                 std::int32_t fx = pointX(wholeFrom) + skipped * stepX, fy = pointY(wholeFrom) + skipped * stepY;
                 int col = from;
-#if defined(ZEL_EIGHT_FILTERED_PIXELS)
-                if constexpr (Wide == Width::Eight) {
-                    rasterRunOfEight({pixels + static_cast<std::size_t>(region.y) * stride + region.x,
-                                      static_cast<int>(stride), lastX, lastY, row, from, to, fx, fy, stepX, stepY,
-                                      tinted, tint, opacity, &factors},
-                                     sink);
-                    col = to;
-                }
-#endif
 #if defined(__SSE2__)
                 for (; Wide == Width::Four && col + 4 <= to; col += 4, fx += 4 * stepX, fy += 4 * stepY) {
                     const Texels each[4] = {texelsAt(fx, fy), texelsAt(fx + stepX, fy + stepY),
