@@ -31,18 +31,30 @@ void DirtyRegion::add(const Box& box) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
         std::uint8_t* tile = &tiles_[rowStart];
         Marked* marks = &marked_[rowStart];
+        for (int column = firstColumn; column <= lastColumn; ++column) dirtyTiles_ += tile[column] == 0 ? 1 : 0;
+        std::fill(tile + firstColumn, tile + lastColumn + 1, std::uint8_t{1});
         // The box's rows inside this row of tiles, from the tiles' top.
         const auto topInTile = static_cast<std::uint8_t>(std::max<std::int64_t>(top - std::int64_t{row} * kTile, 0));
         const auto bottomInTile = static_cast<std::uint8_t>(std::min<std::int64_t>(bottom - std::int64_t{row} * kTile, kTile));
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            dirtyTiles_ += tile[column] == 0 ? 1 : 0;
-            tile[column] = 1;
-            Marked& mark = marks[column];
-            mark.left = std::min(mark.left, column == firstColumn ? leftInFirst : std::uint8_t{0});
-            mark.right = std::max(mark.right, column == lastColumn ? rightInLast : static_cast<std::uint8_t>(kTile));
-            mark.top = std::min(mark.top, topInTile);
-            mark.bottom = std::max(mark.bottom, bottomInTile);
+        const auto mark = [&](int column, std::uint8_t leftInTile, std::uint8_t rightInTile) {
+            Marked& m = marks[column];
+            m.left = std::min(m.left, leftInTile);
+            m.right = std::max(m.right, rightInTile);
+            m.top = std::min(m.top, topInTile);
+            m.bottom = std::max(m.bottom, bottomInTile);
+        };
+        if (firstColumn == lastColumn) {
+            mark(firstColumn, leftInFirst, rightInLast);
+            continue;
         }
+        mark(firstColumn, leftInFirst, kTile);
+        mark(lastColumn, 0, rightInLast);
+        // The tiles between are covered from side to side (a large sprite's: whole).
+        if (topInTile == 0 && bottomInTile == kTile) {
+            std::fill(marks + firstColumn + 1, marks + lastColumn, Marked{0, 0, kTile, kTile});
+            continue;
+        }
+        for (int column = firstColumn + 1; column < lastColumn; ++column) mark(column, 0, kTile);
     }
 }
 
