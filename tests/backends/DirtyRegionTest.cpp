@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "render/DirtyRegion.h"
@@ -86,6 +87,9 @@ TEST(DirtyRegionTest, TightRectanglesHoldOnlyWhatWasAdded) {
         {"joined but for a box between them",
          {{2, 40, 4, 4}, {70, 40, 4, 4}, {36, 2, 4, 66}},
          {{36, 2, 4, 66}, {2, 40, 4, 4}, {70, 40, 4, 4}}},
+        {"joined under a box that ends above them",
+         {{2, 60, 4, 4}, {40, 60, 4, 4}, {10, 2, 30, 6}},
+         {{10, 2, 30, 6}, {2, 60, 42, 4}}},
         {"reaching past every edge", {{-50, -50, 300, 300}}, {{0, 0, kWidth, kHeight}}},
         {"the last partial tile", {{kWidth - 1, kHeight - 1, 1, 1}}, {{kWidth - 1, kHeight - 1, 1, 1}}},
         {"a column of tiles and a wider row under it",
@@ -104,6 +108,51 @@ TEST(DirtyRegionTest, TightRectanglesHoldOnlyWhatWasAdded) {
             for (int y = std::max(box.y, 0); y < std::min(box.y + box.h, kHeight); ++y) {
                 for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, kWidth); ++x) {
                     ASSERT_EQ(counts[y * kWidth + x], 1) << "pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// Falling snow on a window: boxes of a few to a few dozen pixels, each added where a flake was and
+// where it is, on targets many tiles wide (spans are found several tiles at a time) whose edges
+// cut the last tiles. Rectangles and tight rectangles still cover every box once, on the target.
+TEST(DirtyRegionTest, ScatteredBoxesOnWideTargetsAreCoveredOnce) {
+    struct Target {
+        int width, height;
+    };
+    for (const Target target : {Target{640, 200}, Target{300, 90}, Target{1030, 70}}) {
+        std::mt19937 random(static_cast<std::uint32_t>(target.width));
+        for (int trial = 0; trial < 40; ++trial) {
+            SCOPED_TRACE(::testing::Message() << target.width << "x" << target.height << " trial " << trial);
+            render::DirtyRegion region(target.width, target.height);
+            std::vector<Box> boxes;
+            const int count = static_cast<int>(random() % 160);
+            const int largest = 1 + static_cast<int>(random() % 40);
+            for (int i = 0; i < count; ++i) {
+                const Box box{static_cast<int>(random() % (target.width + 20)) - 10,
+                              static_cast<int>(random() % (target.height + 20)) - 10,
+                              1 + static_cast<int>(random() % largest), 1 + static_cast<int>(random() % largest)};
+                boxes.push_back(box);
+                boxes.push_back({box.x + 1, box.y + 1, box.w, box.h});  // the same flake a frame later
+            }
+            for (const Box& box : boxes) region.add(box);
+            for (const std::vector<Box>& rectangles : {region.rectangles(), region.tightRectangles()}) {
+                std::vector<int> counts(static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height), 0);
+                for (const Box& r : rectangles) {
+                    ASSERT_FALSE(r.empty());
+                    ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= target.width && r.y + r.h <= target.height)
+                        << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                    for (int y = r.y; y < r.y + r.h; ++y) {
+                        for (int x = r.x; x < r.x + r.w; ++x) ASSERT_EQ(++counts[y * target.width + x], 1) << "pixel " << x << "," << y;
+                    }
+                }
+                for (const Box& box : boxes) {
+                    for (int y = std::max(box.y, 0); y < std::min(box.y + box.h, target.height); ++y) {
+                        for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, target.width); ++x) {
+                            ASSERT_EQ(counts[y * target.width + x], 1) << "pixel " << x << "," << y;
+                        }
+                    }
                 }
             }
         }

@@ -1,6 +1,8 @@
 #include "render/DirtyRegion.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace render {
 
@@ -29,18 +31,30 @@ void DirtyRegion::add(const Box& box) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
         std::uint8_t* tile = &tiles_[rowStart];
         Marked* marks = &marked_[rowStart];
+        for (int column = firstColumn; column <= lastColumn; ++column) dirtyTiles_ += tile[column] == 0 ? 1 : 0;
+        std::fill(tile + firstColumn, tile + lastColumn + 1, std::uint8_t{1});
         // The box's rows inside this row of tiles, from the tiles' top.
         const auto topInTile = static_cast<std::uint8_t>(std::max<std::int64_t>(top - std::int64_t{row} * kTile, 0));
         const auto bottomInTile = static_cast<std::uint8_t>(std::min<std::int64_t>(bottom - std::int64_t{row} * kTile, kTile));
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            dirtyTiles_ += tile[column] == 0 ? 1 : 0;
-            tile[column] = 1;
-            Marked& mark = marks[column];
-            mark.left = std::min(mark.left, column == firstColumn ? leftInFirst : std::uint8_t{0});
-            mark.right = std::max(mark.right, column == lastColumn ? rightInLast : static_cast<std::uint8_t>(kTile));
-            mark.top = std::min(mark.top, topInTile);
-            mark.bottom = std::max(mark.bottom, bottomInTile);
+        const auto mark = [&](int column, std::uint8_t leftInTile, std::uint8_t rightInTile) {
+            Marked& m = marks[column];
+            m.left = std::min(m.left, leftInTile);
+            m.right = std::max(m.right, rightInTile);
+            m.top = std::min(m.top, topInTile);
+            m.bottom = std::max(m.bottom, bottomInTile);
+        };
+        if (firstColumn == lastColumn) {
+            mark(firstColumn, leftInFirst, rightInLast);
+            continue;
         }
+        mark(firstColumn, leftInFirst, kTile);
+        mark(lastColumn, 0, rightInLast);
+        // The tiles between are covered from side to side (a large sprite's: whole).
+        if (topInTile == 0 && bottomInTile == kTile) {
+            std::fill(marks + firstColumn + 1, marks + lastColumn, Marked{0, 0, kTile, kTile});
+            continue;
+        }
+        for (int column = firstColumn + 1; column < lastColumn; ++column) mark(column, 0, kTile);
     }
 }
 
@@ -49,6 +63,30 @@ void DirtyRegion::addWhole() { add({0, 0, width_, height_}); }
 double DirtyRegion::share() const {
     return tiles_.empty() ? 0.0 : static_cast<double>(dirtyTiles_) / static_cast<double>(tiles_.size());
 }
+
+namespace {
+
+// Tiles are looked at eight at a time (a frame of falling snow leaves most of them clean): the
+// index of the first byte of `tiles` at or after `from` and before `end` that is not `skipped`
+// (0 or 1), or `end`.
+int firstNotFrom(const std::uint8_t* tiles, int from, int end, std::uint8_t skipped) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t same = skipped == 0 ? 0 : kOnes;
+    int at = from;
+    for (; at + 8 <= end; at += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, tiles + at, sizeof eight);
+        if (const std::uint64_t differs = eight ^ same; differs != 0) {
+            // The lowest differing byte comes first in memory on a little-endian processor.
+            if constexpr (std::endian::native == std::endian::little) return at + std::countr_zero(differs) / 8;
+            break;
+        }
+    }
+    while (at < end && tiles[at] == skipped) ++at;
+    return at;
+}
+
+}  // namespace
 
 std::vector<DirtyRegion::Box> DirtyRegion::rectangles() const {
     // Rectangles still growing downwards, as tile columns [first, end) and tile rows [top, bottom).
@@ -62,23 +100,19 @@ std::vector<DirtyRegion::Box> DirtyRegion::rectangles() const {
         done.push_back({x, y, std::min(o.end * kTile, width_) - x, std::min(o.bottom * kTile, height_) - y});
     };
     for (int row = 0; row < rows_; ++row) {
-        const std::uint8_t* tile = &tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_)];
         next.clear();
         std::size_t o = 0;  // open rectangles are in column order, as are this row's spans
-        for (int column = 0; column < columns_;) {
-            if (tile[column] == 0) {
-                ++column;
-                continue;
-            }
-            const int first = column;
-            while (column < columns_ && tile[column] != 0) ++column;
+        const std::uint8_t* tile = &tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_)];
+        for (int first = firstNotFrom(tile, 0, columns_, 0); first < columns_;) {
+            const int end = firstNotFrom(tile, first, columns_, 1);
             while (o < open.size() && open[o].end <= first) close(open[o++]);
-            if (o < open.size() && open[o].first == first && open[o].end == column) {
-                next.push_back({first, column, open[o].top, row + 1});
+            if (o < open.size() && open[o].first == first && open[o].end == end) {
+                next.push_back({first, end, open[o].top, row + 1});
                 ++o;
             } else {
-                next.push_back({first, column, row, row + 1});
+                next.push_back({first, end, row, row + 1});
             }
+            first = firstNotFrom(tile, end, columns_, 0);
         }
         while (o < open.size()) close(open[o++]);
         std::swap(open, next);
@@ -135,26 +169,35 @@ void DirtyRegion::joinNearby(std::vector<Box>& boxes) {
     // gains at least w * gap pixels: past kJoinSlack / w rows, so does every box after it.
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
     std::vector<std::uint8_t> gone(boxes.size(), 0);
+    // The boxes before i that stay and reach below its top: only they, of all the boxes before
+    // it, can meet bounds that start at its top. (A box is joined only into one before it, so
+    // those before i are as they will stay.)
+    std::vector<std::size_t> above;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (gone[i]) continue;
+        const int top = boxes[i].y;
+        std::erase_if(above, [&](std::size_t k) { return boxes[k].y + boxes[k].h <= top; });
+        Box& a = boxes[i];
+        int lastTop = a.y + a.h + kJoinSlack / std::max(1, a.w);  // the last top a box may have to be joined
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
             if (gone[j]) continue;
-            Box& a = boxes[i];
             const Box& b = boxes[j];
-            if (b.y > a.y + a.h + kJoinSlack / std::max(1, a.w)) break;  // and every box after it
+            if (b.y > lastTop) break;  // and every box after it
             const Box joined = boundsOf(a, b);
             if (areaOf(joined) - areaOf(a) - areaOf(b) > kJoinSlack) continue;
             // Boxes are in order of their tops (a joined box keeps its top): those below the
             // joined bounds' bottom cannot meet them.
-            bool meetsOther = false;
-            for (std::size_t k = 0; k < boxes.size() && boxes[k].y < joined.y + joined.h && !meetsOther; ++k) {
-                meetsOther = k != i && k != j && !gone[k] && meet(joined, boxes[k]);
+            bool meetsOther = std::any_of(above.begin(), above.end(), [&](std::size_t k) { return meet(joined, boxes[k]); });
+            for (std::size_t k = i + 1; k < boxes.size() && boxes[k].y < joined.y + joined.h && !meetsOther; ++k) {
+                meetsOther = k != j && !gone[k] && meet(joined, boxes[k]);
             }
             if (meetsOther) continue;
             a = joined;
+            lastTop = a.y + a.h + kJoinSlack / std::max(1, a.w);
             gone[j] = 1;
             j = i;  // the grown box may now reach boxes passed over
         }
+        above.push_back(i);
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {

@@ -5,10 +5,14 @@
 namespace render {
 namespace {
 
+// As SDL_IntersectRect finds it (nothing when either is empty), without a call into SDL: asked
+// twice for every held draw, a falling flake's among them.
 SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect both{};
-    if (SDL_IntersectRect(&a, &b, &both) == SDL_FALSE) return {0, 0, 0, 0};
-    return both;
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return {0, 0, 0, 0};
+    const int left = std::max(a.x, b.x), right = std::min(a.x + a.w, b.x + b.w);
+    const int top = std::max(a.y, b.y), bottom = std::min(a.y + a.h, b.y + b.h);
+    if (right <= left || bottom <= top) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
 }
 
 bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }

@@ -7,6 +7,7 @@
 #include "PixelFormats.h"
 #include "PixelPlacement.h"
 #include "RenderLog.h"
+#include "SpriteKey.h"
 #include "TurnedSpriteRaster.h"
 #include "render/SurfaceBlit.h"
 
@@ -564,27 +565,16 @@ bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::st
 
 void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
                                  const PixelBox& box, std::uint32_t tint, std::uint8_t opacity, bool additive) {
-    // The image relative to its box, as pictureKey has it: moved by whole pixels it is the same
-    // picture. The blend mode is the copy's, not the picture's.
     const Matrix& m = imageToPixels;
-    const std::uint64_t pixels[] = {texture.id(), texture.generation()};
-    const int sizes[] = {region.x, region.y, region.w, region.h, box.w, box.h};
-    const double placement[] = {m.a, m.b, m.c, m.d, m.tx - box.x, m.ty - box.y};
-    const std::uint32_t colour = (std::uint32_t{opacity} << 24) | tint;
-    std::string key;
-    // Allocated once: the key outgrows the small-string buffer and would otherwise grow three times.
-    key.reserve(1 + sizeof pixels + sizeof sizes + sizeof placement + sizeof colour + sizeof(PixelBox) + 2 * sizeof(int));
-    key.push_back('i');
-    appendBytes(key, pixels, sizeof pixels);
-    appendBytes(key, sizes, sizeof sizes);
-    appendBytes(key, placement, sizeof placement);
-    appendBytes(key, &colour, sizeof colour);
     const PixelBox onTarget = box.intersection({0, 0, width_, height_});
     if (onTarget.empty()) return;
     // A sprite that reaches past the target's edge is painted whole once at least half of it
     // shows (see paintsSpriteWhole), where a picture of the cut part would be painted anew at
     // every step it scrolls.
-    const PixelBox painted = paintsSpriteWhole(box, width_, height_) ? box : pictureOnTarget(box, key);
+    const PixelBox painted = paintsSpriteWhole(box, width_, height_) ? box : onTarget;
+    // The blend mode is the copy's, not the picture's.
+    const SpriteKey key(texture.id(), texture.generation(), {region.x, region.y, region.w, region.h}, m, box, painted,
+                        (std::uint32_t{opacity} << 24) | tint);
     const auto rasterFor = [&](bool heldForTheFrame) {
         PixelBox from;
         const fw::PixelBuffer& image = sampledPixels(texture, region, heldForTheFrame, from);

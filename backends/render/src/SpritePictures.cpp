@@ -27,7 +27,7 @@ PixelBox visiblePart(const std::uint32_t* pixels, int w, int h, int pitchWords) 
 
 }  // namespace
 
-SpritePictures::Picture SpritePictures::picture(const std::string& key, int w, int h, std::uint64_t frame,
+SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, int w, int h, std::uint64_t frame,
                                                 const Painter& paint) {
     if (w <= 0 || h <= 0) return {};
     if (const auto kept = byKey_.find(key); kept != byKey_.end()) {
@@ -53,7 +53,7 @@ SpritePictures::Picture SpritePictures::picture(const std::string& key, int w, i
     return {made->second.texture.get(), made->second.visible};
 }
 
-bool SpritePictures::worthKeeping(const std::string& key, std::uint64_t frame) {
+bool SpritePictures::worthKeeping(const SpriteKey& key, std::uint64_t frame) {
     if (frame != askedFrame_) {
         // The frame before is only the one just before: keys of older frames are forgotten.
         askedBefore_.clear();
@@ -62,7 +62,7 @@ bool SpritePictures::worthKeeping(const std::string& key, std::uint64_t frame) {
         std::sort(askedBefore_.begin(), askedBefore_.end());
         askedFrame_ = frame;
     }
-    const std::size_t hash = std::hash<std::string>{}(key);
+    const std::size_t hash = key.hash();
     askedNow_.push_back(hash);
     return byKey_.contains(key) || std::binary_search(askedBefore_.begin(), askedBefore_.end(), hash);
 }

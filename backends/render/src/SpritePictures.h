@@ -15,12 +15,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "SdlHandles.h"
 #include "ShapePainter.h"
+#include "SpriteKey.h"
 
 namespace render {
 
@@ -38,11 +38,11 @@ public:
     using Painter = std::function<void(std::uint32_t* pixels, int pitchWords)>;
 
     // The w x h picture for `key` in frame `frame`, painted by `paint` when it is not held yet.
-    Picture picture(const std::string& key, int w, int h, std::uint64_t frame, const Painter& paint);
+    Picture picture(const SpriteKey& key, int w, int h, std::uint64_t frame, const Painter& paint);
     // Whether the picture for `key` is held, or was asked for in the frame before `frame`: one
     // that is not (a flake turning and moving each frame) will likely not be asked for again.
     // Notes that it was asked for in `frame`.
-    bool worthKeeping(const std::string& key, std::uint64_t frame);
+    bool worthKeeping(const SpriteKey& key, std::uint64_t frame);
     // Frame `frame` begins: pictures not drawn in the two frames before it go, their textures
     // kept as spares until the frame ends.
     void beginFrame(std::uint64_t frame);
@@ -59,7 +59,7 @@ private:
         PixelBox visible;
         std::size_t age = 0;  // its place in ages_
     };
-    using Map = std::unordered_map<std::string, Entry>;
+    using Map = std::unordered_map<SpriteKey, Entry, SpriteKey::Hash>;
     struct Age {
         std::uint64_t lastFrame = 0;
         Map::value_type* entry = nullptr;  // elements stay where they are when the map rehashes

@@ -431,7 +431,7 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
     return entry.texture.get();
 }
 
-SpritePictures::Picture TextureStore::spritePicture(const std::string& key, int w, int h, const SpritePainter& paint) {
+SpritePictures::Picture TextureStore::spritePicture(const SpriteKey& key, int w, int h, const SpritePainter& paint) {
     return spritePictures_.picture(key, w, h, frame_, paint);
 }
 

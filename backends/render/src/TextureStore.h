@@ -113,9 +113,9 @@ public:
     // asks for a new one every frame: those go as soon as two frames passed without them, so they
     // never pile up (see SpritePictures).
     using SpritePainter = SpritePictures::Painter;
-    SpritePictures::Picture spritePicture(const std::string& key, int w, int h, const SpritePainter& paint);
+    SpritePictures::Picture spritePicture(const SpriteKey& key, int w, int h, const SpritePainter& paint);
     // Whether the sprite picture for `key` is worth making and keeping (see SpritePictures).
-    bool spritePictureWorthKeeping(const std::string& key) { return spritePictures_.worthKeeping(key, frame_); }
+    bool spritePictureWorthKeeping(const SpriteKey& key) { return spritePictures_.worthKeeping(key, frame_); }
     // Ends a frame: textures of sprite pictures that went and were not painted over are destroyed.
     void endFrame();
     // A render-target texture of w x h pixels for the stencil layer at `depth`.

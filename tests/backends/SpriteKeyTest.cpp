@@ -1,0 +1,65 @@
+// A sprite picture is found again by its key: two sprites share a key exactly when the canvas
+// paints them alike, so a key that left out anything that decides the pixels would show a wrong
+// picture, and one that held anything else (the box's place) would paint a moved sprite again.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "SpriteKey.h"
+
+namespace {
+
+using render::Matrix;
+using render::PixelBox;
+using render::SpriteKey;
+
+struct Sprite {
+    std::uint64_t texture = 7, generation = 2;
+    PixelBox region{4, 8, 16, 16};
+    Matrix imageToPixels{0.6, 0.3, -0.3, 0.6, 100.25, 40.5};
+    PixelBox box{90, 40, 15, 15};
+    PixelBox painted{90, 40, 15, 15};
+    std::uint32_t colour = 0xCCFFFFFFu;
+
+    SpriteKey key() const { return SpriteKey(texture, generation, region, imageToPixels, box, painted, colour); }
+};
+
+TEST(SpriteKeyTest, EverythingThatDecidesThePixelsTellsKeysApart) {
+    const struct {
+        const char* name;
+        std::function<void(Sprite&)> change;
+    } changes[] = {
+        {"another image", [](Sprite& s) { s.texture = 8; }},
+        {"the image's pixels changed", [](Sprite& s) { s.generation = 3; }},
+        {"another region", [](Sprite& s) { s.region.x = 5; }},
+        {"a region of another size", [](Sprite& s) { s.region.h = 15; }},
+        {"turned otherwise", [](Sprite& s) { s.imageToPixels.b = 0.31; }},
+        {"moved by part of a pixel", [](Sprite& s) { s.imageToPixels.tx = 100.5; }},
+        {"a box of another size", [](Sprite& s) { s.box.w = 16; s.painted.w = 16; }},
+        {"another tint", [](Sprite& s) { s.colour = 0xCCFFFFFEu; }},
+        {"another opacity", [](Sprite& s) { s.colour = 0xCBFFFFFFu; }},
+        {"cut by the target's edge", [](Sprite& s) { s.painted = {90, 40, 10, 15}; }},
+        {"cut elsewhere", [](Sprite& s) { s.painted = {95, 40, 10, 15}; }},
+    };
+    const Sprite plain;
+    EXPECT_EQ(plain.key(), Sprite{}.key());
+    EXPECT_EQ(plain.key().hash(), Sprite{}.key().hash());
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        Sprite changed;
+        c.change(changed);
+        EXPECT_FALSE(changed.key() == plain.key());
+    }
+}
+
+TEST(SpriteKeyTest, ASpriteMovedByWholePixelsKeepsItsKey) {
+    Sprite moved;
+    moved.imageToPixels.tx += 12;
+    moved.imageToPixels.ty -= 3;
+    moved.box = {102, 37, 15, 15};
+    moved.painted = moved.box;
+    EXPECT_EQ(moved.key(), Sprite{}.key());
+    EXPECT_EQ(moved.key().hash(), Sprite{}.key().hash());
+}
+
+}  // namespace
