@@ -78,7 +78,10 @@ void TextureStore::replaceFadedCopy(Copies& copies,
     const auto before = copies.find(withOpacity(made, last->second));
     last->second = opacity;
     // Its record goes too: asked for again, the copy is made anew on the second ask.
-    if (before != copies.end() && before->second.lastFrame + 1 < frame_) copies.erase(before);
+    if (before != copies.end() && before->second.lastFrame + 1 < frame_) {
+        retire(before->second);
+        copies.erase(before);
+    }
 }
 
 template <typename Copies, typename Key>
@@ -91,6 +94,7 @@ template <typename Map>
 void TextureStore::evict(Map& map) {
     for (auto it = map.begin(); it != map.end();) {
         if (frame_ - it->second.lastFrame > kKeepFrames) {
+            retire(it->second);
             it = map.erase(it);
         } else {
             ++it;
@@ -132,6 +136,7 @@ void TextureStore::dropAll() {
     plain_.clear();
     tinted_.clear();
     scaled_.clear();
+    spareTextures_.clear();
     fadedTinted_.clear();
     fadedScaled_.clear();
     pictures_.clear();
@@ -179,12 +184,15 @@ SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int 
     });
 }
 
-SdlTexturePtr TextureStore::writtenInPlace(int w, int h,
-                                           const std::function<bool(std::uint32_t*, int)>& write) const {
-    SdlTexturePtr made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+SdlTexturePtr TextureStore::writtenInPlace(int w, int h, const std::function<bool(std::uint32_t*, int)>& write,
+                                           SdlTexturePtr reused) const {
+    SdlTexturePtr made = reused ? std::move(reused)
+                                : SdlTexturePtr(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                                  SDL_TEXTUREACCESS_STREAMING, w, h));
     void* out = nullptr;
     int pitch = 0;
-    if (!made || SDL_LockTexture(made.get(), nullptr, &out, &pitch) != 0) {
+    const SDL_Rect part{0, 0, w, h};
+    if (!made || SDL_LockTexture(made.get(), &part, &out, &pitch) != 0) {
         logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
         return nullptr;
     }
@@ -373,7 +381,7 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
 }
 
 SdlTexturePtr TextureStore::stretch(const std::vector<std::uint32_t>& straight, int w, int h, int dw, int dh,
-                                    Coverage& coverage) const {
+                                    Coverage& coverage) {
     // The same stretch the software renderer makes for a scaled copy before it blends it.
     SdlSurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(straight.data()), w, h, 32, w * 4,
                                                             SDL_PIXELFORMAT_ARGB8888));
@@ -394,16 +402,45 @@ SdlTexturePtr TextureStore::stretch(const std::vector<std::uint32_t>& straight, 
     return upload(pixels, dw, dh, stretched->pitch);
 }
 
-SdlTexturePtr TextureStore::stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage) const {
-    return writtenInPlace(dw, dh, [&](std::uint32_t* out, int pitchWords) {
-        SdlSurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(out, dw, dh, 32, pitchWords * 4, SDL_PIXELFORMAT_ARGB8888));
-        if (!target || SDL_SoftStretchLinear(&source, nullptr, target.get(), nullptr) != 0) {
-            logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
-            return false;
+SdlTexturePtr TextureStore::stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage) {
+    return writtenInPlace(
+        dw, dh,
+        [&](std::uint32_t* out, int pitchWords) {
+            SdlSurfacePtr target(
+                SDL_CreateRGBSurfaceWithFormatFrom(out, dw, dh, 32, pitchWords * 4, SDL_PIXELFORMAT_ARGB8888));
+            if (!target || SDL_SoftStretchLinear(&source, nullptr, target.get(), nullptr) != 0) {
+                logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
+                return false;
+            }
+            coverage = coverageOf(out, pitchWords, 0, 0, dw, dh);
+            return true;
+        },
+        spareFitting(dw, dh));
+}
+
+void TextureStore::retire(ScaledEntry& entry) {
+    // Only the software renderer's copies are stretched into where they lie (stretchInPlace).
+    if (!entry.texture || !(software_ && readsBack_)) return;
+    if (spareTextures_.size() >= kSpareTextures) spareTextures_.erase(spareTextures_.begin());
+    spareTextures_.push_back(std::move(entry.texture));
+}
+
+SdlTexturePtr TextureStore::spareFitting(int w, int h) {
+    auto best = spareTextures_.end();
+    std::int64_t bestArea = 0;
+    for (auto it = spareTextures_.begin(); it != spareTextures_.end(); ++it) {
+        int haveW = 0, haveH = 0;
+        SDL_QueryTexture(it->get(), nullptr, nullptr, &haveW, &haveH);
+        const std::int64_t area = static_cast<std::int64_t>(haveW) * haveH;
+        if (haveW >= w && haveH >= h && (best == spareTextures_.end() || area < bestArea)) {
+            best = it;
+            bestArea = area;
         }
-        coverage = coverageOf(out, pitchWords, 0, 0, dw, dh);
-        return true;
-    });
+    }
+    if (best == spareTextures_.end()) return nullptr;
+    SdlTexturePtr taken = std::move(*best);
+    spareTextures_.erase(best);
+    return taken;
 }
 
 SDL_Texture* TextureStore::picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {
