@@ -171,6 +171,33 @@ std::vector<std::uint32_t> TextureStore::straightOf(const fw::Texture& texture, 
     return straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
 }
 
+std::vector<std::uint32_t> TextureStore::straightForStretch(const fw::Texture& texture, int x, int y, int w, int h,
+                                                            std::uint32_t tint, std::uint8_t opacity) {
+    // The renderer drew the sprite from its tinted copy before it asked for a kept stretch: those
+    // are the region's straight pixels at full opacity, so only the opacity is left to apply,
+    // exactly as straightRegion() applies it.
+    const auto held = tinted_.find(TintKey{texture.id(), x, y, w, h, 0xFF000000u | (tint & 0xFFFFFFu)});
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!software_ || !readsBack_ || held == tinted_.end() || !held->second.texture ||
+        held->second.generation != texture.generation() ||
+        SDL_LockTexture(held->second.texture.get(), nullptr, &pixels, &pitch) != 0) {
+        return straightOf(texture, x, y, w, h, tint, opacity);
+    }
+    std::vector<std::uint32_t> straight(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int row = 0; row < h; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                    static_cast<std::ptrdiff_t>(row) * pitch);
+        std::uint32_t* to = straight.data() + static_cast<std::ptrdiff_t>(row) * w;
+        for (int col = 0; col < w; ++col) {
+            const std::uint32_t p = from[col];
+            to[col] = opacity == 255 ? p : ((((p >> 24) * opacity) / 255u) << 24) | (p & 0xFFFFFFu);
+        }
+    }
+    SDL_UnlockTexture(held->second.texture.get());
+    return straight;
+}
+
 SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                          std::uint8_t opacity) {
     const bool inPlace = software_ && readsBack_;  // upload()'s streaming texture, written where it lies
@@ -370,7 +397,7 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
         entry.asked = 0;
     }
     if (!entry.texture && (++entry.asked >= 2 || now)) {
-        const auto straight = straightOf(texture, x, y, w, h, tint, opacity);
+        const auto straight = straightForStretch(texture, x, y, w, h, tint, opacity);
         entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
         entry.generation = texture.generation();
         const Scaled made{entry.texture.get(), entry.coverage};

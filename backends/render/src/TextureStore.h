@@ -185,6 +185,9 @@ private:
     // texture's pixels where it holds them.
     std::vector<std::uint32_t> straightOf(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                           std::uint8_t opacity);
+    // The same, for a stretched copy: from the region's tinted copy where one is held.
+    std::vector<std::uint32_t> straightForStretch(const fw::Texture& texture, int x, int y, int w, int h,
+                                                  std::uint32_t tint, std::uint8_t opacity);
     // The region of the texture, tinted and faded as straightRegion() makes it, uploaded as
     // upload() does; written straight into the new texture from the texture's pixels where it can
     // (no copies of a full-window image on the way).
