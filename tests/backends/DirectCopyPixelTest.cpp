@@ -3,7 +3,8 @@
 // The same frames drawn with and without that must be the same word for word, on a window's
 // layout (RGB888, no alpha) and on a pixel buffer's (ARGB8888): opaque and see-through images,
 // parts of a sheet, clips, pictures cut by the target's edge, tints, and the calls SDL still
-// makes in between (faded, additive, scaled, filled) in their order.
+// makes in between (faded, additive, scaled, blended fills) in their order, and fills without
+// blending (opaque fills, clears), which are written directly as well.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,17 @@ void drawFrame(fw::Canvas& canvas, const Pictures& p, int step) {
     canvas.drawTexture(*p.sprite, whole30, fw::Rect(55, 15, 30, 30), kPlain, false, false, fw::BlendMode::Normal);
     canvas.restore();
     canvas.drawTexture(*p.sprite, whole30, fw::Rect(5, 60, 30, 30), kPlain, false, false, fw::BlendMode::Normal);
+    // Fills without blending, written directly too: opaque ones cut by the target's edge and by a
+    // clip, a clear inside a clip, between copies over and under them.
+    canvas.fillRect(fw::Rect(-6.0f + step, 70, 30, 14), {0.2f, 0.8f, 0.4f, 1.0f});
+    canvas.save();
+    canvas.clipRect(fw::Rect(60, 5, 25, 20));
+    canvas.fillRect(fw::Rect(50, 0, 20, 40), {0.7f, 0.1f, 0.9f, 1.0f});
+    canvas.drawTexture(*p.sprite, whole30, fw::Rect(62, 2, 30, 30), kPlain, false, false, fw::BlendMode::Normal);
+    canvas.clipRect(fw::Rect(70, 12, 30, 30));
+    canvas.clear({0.3f, 0.6f, 0.2f, 0.5f});
+    canvas.restore();
+    canvas.drawTexture(*p.sprite, whole30, fw::Rect(100, 75, 30, 30), kPlain, false, false, fw::BlendMode::Normal);
 }
 
 struct Drawn {

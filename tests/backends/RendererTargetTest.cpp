@@ -834,6 +834,45 @@ TEST_F(RendererTargetTest, AScaledSpriteIsCopiedFromAKeptStretchOnceItsSizeComes
     }
 }
 
+TEST_F(RendererTargetTest, AShrinkingFadingSpriteStretchedIntoTexturesOfCopiesThatWentMatchesAFreshRender) {
+    // A sprite drawn twice a frame (so each new size and opacity is kept on its second draw),
+    // shrinking through three sizes over and over while it fades: the copies of earlier opacities
+    // go and the next copies, smaller, are stretched into the top-left of their textures. Every frame equals the same
+    // frame drawn by a renderer that keeps nothing, word for word.
+    fw::PixelBuffer freshPixels(kWidth, kHeight);
+    SDL_Surface* freshSurface = SDL_CreateRGBSurfaceWithFormatFrom(freshPixels.pixels.data(), kWidth, kHeight, 32,
+                                                                   freshPixels.strideBytes(), SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* freshRenderer = SDL_CreateSoftwareRenderer(freshSurface);
+    ASSERT_NE(freshRenderer, nullptr) << SDL_GetError();
+    {
+        render::RendererTarget fresh(freshRenderer, kWidth, kHeight);
+        auto texture = bordered();
+        const float sizes[] = {14, 11, 7};
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(step);
+            const float size = sizes[step % 3];
+            const fw::Color4F tint{1.0f, 0.6f, 0.3f, 0.98f - 0.02f * static_cast<float>(step)};
+            const auto draw = [&](fw::Canvas& c) {
+                c.fillRect(fw::Rect(0, 0, kWidth, kHeight), {0.2f, 0.3f, 0.4f, 1});
+                c.drawTexture(*texture, fw::Rect(0, 0, 8, 8), fw::Rect(3, 3, size, size), tint, false, false,
+                              fw::BlendMode::Normal);
+                c.drawTexture(*texture, fw::Rect(0, 0, 8, 8), fw::Rect(20, 12, size, size), tint, false, false,
+                              fw::BlendMode::Normal);
+            };
+            const fw::PixelBuffer kept = frame(draw);
+            fresh.dropTextures();
+            {
+                auto canvas = fresh.beginFrame(1.0f);
+                canvas->clear({0, 0, 0, 0});
+                draw(*canvas);
+            }
+            EXPECT_EQ(pixelsApart(kept, freshPixels, 0), 0);
+        }
+    }
+    SDL_DestroyRenderer(freshRenderer);
+    SDL_FreeSurface(freshSurface);
+}
+
 TEST_F(RendererTargetTest, SpritesCopyOnlyWhatShowsAndClearOnesNothing) {
     // Over a grey ground, partly under a clip rectangle and partly off the target: a sprite's clear
     // border leaves the ground as it was, its opaque pixels replace it, the half-transparent one

@@ -159,10 +159,13 @@ void HiddenDrawFilter::findHidden() {
 void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
     switch (draw.kind) {
         case Kind::Clear:
+            // A clear writes every pixel of the target, whatever the clip.
+            if (directFill_ && directFill_({0, 0, width_, height_}, draw.colour)) break;
             SDL_SetRenderDrawColor(renderer_, draw.colour.r, draw.colour.g, draw.colour.b, draw.colour.a);
             SDL_RenderClear(renderer_);
             break;
         case Kind::Fill:
+            if (draw.blend == SDL_BLENDMODE_NONE && directFill_ && directFill_(part, draw.colour)) break;
             SDL_SetRenderDrawBlendMode(renderer_, draw.blend);
             SDL_SetRenderDrawColor(renderer_, draw.colour.r, draw.colour.g, draw.colour.b, draw.colour.a);
             SDL_RenderFillRect(renderer_, &part);

@@ -50,6 +50,10 @@ public:
     using DirectCopy = std::function<bool(SDL_Texture*, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
                                           bool opaque)>;
     void setDirectCopy(DirectCopy copy) { directCopy_ = std::move(copy); }
+    // Writes `rect` (inside the target) with the draw colour as a fill without blending writes
+    // it, or answers false and the renderer fills.
+    using DirectFill = std::function<bool(const SDL_Rect& rect, SDL_Color colour)>;
+    void setDirectFill(DirectFill fill) { directFill_ = std::move(fill); }
 
     // Makes the held draws; the renderer's clip rectangle and draw state are left as they were.
     void flush();
@@ -85,6 +89,7 @@ private:
 
     SDL_Renderer* renderer_;
     DirectCopy directCopy_;
+    DirectFill directFill_;
     int width_;
     int height_;
     int columns_;

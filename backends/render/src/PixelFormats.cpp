@@ -1,9 +1,39 @@
 #include "PixelFormats.h"
 
+#include <algorithm>
+#include <array>
+
 namespace render {
 namespace {
 
 std::uint32_t scaleChannel(std::uint32_t channel, std::uint32_t factor) { return (channel * factor + 127u) / 255u; }
+
+// The straight value of a premultiplied channel under alpha a: the channel scaled up by 255 / a,
+// rounded to nearest and held to 255. Indexed [a][channel], so a pixel costs three look-ups where
+// it cost three divisions (scaled sprites convert their whole source region for each new size).
+using StraightChannels = std::array<std::uint8_t, 256 * 256>;
+
+const StraightChannels& straightChannels() {
+    static const StraightChannels table = [] {
+        StraightChannels made{};
+        for (std::uint32_t a = 1; a < 256; ++a) {
+            for (std::uint32_t c = 0; c < 256; ++c) {
+                made[a * 256 + c] = static_cast<std::uint8_t>(std::min((c * 255u + a / 2u) / a, 255u));
+            }
+        }
+        return made;
+    }();
+    return table;
+}
+
+std::uint32_t unpremultipliedWith(const StraightChannels& table, std::uint32_t pixel) {
+    const std::uint32_t a = pixel >> 24;
+    if (a == 255u) return pixel;
+    if (a == 0u) return 0u;
+    const std::uint8_t* channels = table.data() + a * 256u;
+    return (a << 24) | (std::uint32_t{channels[(pixel >> 16) & 0xFFu]} << 16) |
+           (std::uint32_t{channels[(pixel >> 8) & 0xFFu]} << 8) | channels[pixel & 0xFFu];
+}
 
 }  // namespace
 
@@ -12,16 +42,7 @@ std::uint32_t tintedPixel(std::uint32_t p, std::uint32_t tint) {
            (scaleChannel((p >> 8) & 0xFFu, (tint >> 8) & 0xFFu) << 8) | scaleChannel(p & 0xFFu, tint & 0xFFu);
 }
 
-std::uint32_t unpremultiplied(std::uint32_t pixel) {
-    const std::uint32_t a = pixel >> 24;
-    if (a == 255u) return pixel;
-    if (a == 0u) return 0u;
-    auto channel = [&](int shift) {
-        const std::uint32_t c = (((pixel >> shift) & 0xFFu) * 255u + a / 2u) / a;
-        return (c > 255u ? 255u : c) << shift;
-    };
-    return (a << 24) | channel(16) | channel(8) | channel(0);
-}
+std::uint32_t unpremultiplied(std::uint32_t pixel) { return unpremultipliedWith(straightChannels(), pixel); }
 
 std::uint32_t premultiplied(std::uint32_t pixel) {
     const std::uint32_t a = pixel >> 24;
@@ -40,12 +61,13 @@ std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, i
 void writeStraightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h, std::uint32_t tint,
                          std::uint8_t opacity, std::uint32_t* out, int pitchWords) {
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
+    const StraightChannels& table = straightChannels();
     for (int row = 0; row < h; ++row) {
         std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
         for (int col = 0; col < w; ++col) {
             std::uint32_t p = image.at(x + col, y + row);
             if (tinted) p = tintedPixel(p, tint);
-            p = unpremultiplied(p);
+            p = unpremultipliedWith(table, p);
             // As SDL's alpha modulation: the product divided by 255, rounded down.
             if (opacity != 255) p = ((((p >> 24) * opacity) / 255u) << 24) | (p & 0xFFFFFFu);
             line[col] = p;

@@ -88,12 +88,13 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
         held_ = std::make_unique<HiddenDrawFilter>(renderer_, width_, height_);
         store_.setBeforeTextureChanges([this] { flushHeldDraws(); });
     }
-    // Held copies at their size, unmodulated, are written straight into the surface when they are
-    // made; each piece already lies inside its clip and the target.
+    // Held copies at their size, unmodulated, and fills without blending are written straight into
+    // the surface when they are made; each piece already lies inside its clip and the target.
     if (held_ && writableDirectly(renderer_, drawnInto, width_, height_)) {
         directSurface_ = drawnInto;
         held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
                                     bool opaque) { return writeIntoSurface(texture, source, destination, blended, opaque); });
+        held_->setDirectFill([this](const SDL_Rect& rect, SDL_Color colour) { return fillInSurface(rect, colour); });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
     // format; SDL converts each pixel into a window surface of another (XRGB), where blending
@@ -385,6 +386,20 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
         blendRowsOver(rows);
     }
     SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool RendererCanvas::fillInSurface(const SDL_Rect& rect, SDL_Color colour) {
+    if (directSurface_ == nullptr) return false;
+    const PixelBox onTarget = PixelBox{rect.x, rect.y, rect.w, rect.h}.intersection({0, 0, width_, height_});
+    if (onTarget.empty()) return true;
+    // What the renderer still holds goes onto the surface first: the fill lands in call order.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface& surface = *directSurface_;
+    // The word SDL's fill writes: the colour in the surface's layout.
+    const std::uint32_t word = SDL_MapRGBA(surface.format, colour.r, colour.g, colour.b, colour.a);
+    fillRows(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x,
+             surface.pitch / 4, onTarget.w, onTarget.h, word);
     return true;
 }
 

@@ -151,6 +151,9 @@ private:
     // copied has full alpha); false when the texture cannot be read that way and SDL copies.
     bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
                           bool opaque);
+    // A fill without blending of `rect` (cut to the target) written straight into the surface's
+    // pixels, the words SDL's fill writes; false when there is no such surface and SDL fills.
+    bool fillInSurface(const SDL_Rect& rect, SDL_Color colour);
     // An upright copy of an opaque image of one colour (fw::Texture::uniformPixel) drawn as the
     // fill it amounts to: the same pixels, and the image is never made, tinted or copied. False
     // for any other texture or draw.

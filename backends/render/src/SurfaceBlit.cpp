@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -90,6 +91,10 @@ void blendRowsOver(const BlitRows& rows) {
         blendRowOver(rows.source + static_cast<std::ptrdiff_t>(y) * rows.sourceStride,
                      rows.target + static_cast<std::ptrdiff_t>(y) * rows.targetStride, rows.width);
     }
+}
+
+void fillRows(std::uint32_t* target, int stride, int width, int height, std::uint32_t word) {
+    for (int y = 0; y < height; ++y) std::fill_n(target + static_cast<std::ptrdiff_t>(y) * stride, width, word);
 }
 
 void blendOpaqueRowsOver(const BlitRows& rows) {

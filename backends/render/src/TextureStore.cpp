@@ -78,7 +78,10 @@ void TextureStore::replaceFadedCopy(Copies& copies,
     const auto before = copies.find(withOpacity(made, last->second));
     last->second = opacity;
     // Its record goes too: asked for again, the copy is made anew on the second ask.
-    if (before != copies.end() && before->second.lastFrame + 1 < frame_) copies.erase(before);
+    if (before != copies.end() && before->second.lastFrame + 1 < frame_) {
+        retire(before->second);
+        copies.erase(before);
+    }
 }
 
 template <typename Copies, typename Key>
@@ -91,6 +94,7 @@ template <typename Map>
 void TextureStore::evict(Map& map) {
     for (auto it = map.begin(); it != map.end();) {
         if (frame_ - it->second.lastFrame > kKeepFrames) {
+            retire(it->second);
             it = map.erase(it);
         } else {
             ++it;
@@ -132,6 +136,7 @@ void TextureStore::dropAll() {
     plain_.clear();
     tinted_.clear();
     scaled_.clear();
+    spareTextures_.clear();
     fadedTinted_.clear();
     fadedScaled_.clear();
     pictures_.clear();
@@ -166,6 +171,33 @@ std::vector<std::uint32_t> TextureStore::straightOf(const fw::Texture& texture, 
     return straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
 }
 
+std::vector<std::uint32_t> TextureStore::straightForStretch(const fw::Texture& texture, int x, int y, int w, int h,
+                                                            std::uint32_t tint, std::uint8_t opacity) {
+    // The renderer drew the sprite from its tinted copy before it asked for a kept stretch: those
+    // are the region's straight pixels at full opacity, so only the opacity is left to apply,
+    // exactly as straightRegion() applies it.
+    const auto held = tinted_.find(TintKey{texture.id(), x, y, w, h, 0xFF000000u | (tint & 0xFFFFFFu)});
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!software_ || !readsBack_ || held == tinted_.end() || !held->second.texture ||
+        held->second.generation != texture.generation() ||
+        SDL_LockTexture(held->second.texture.get(), nullptr, &pixels, &pitch) != 0) {
+        return straightOf(texture, x, y, w, h, tint, opacity);
+    }
+    std::vector<std::uint32_t> straight(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int row = 0; row < h; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                    static_cast<std::ptrdiff_t>(row) * pitch);
+        std::uint32_t* to = straight.data() + static_cast<std::ptrdiff_t>(row) * w;
+        for (int col = 0; col < w; ++col) {
+            const std::uint32_t p = from[col];
+            to[col] = opacity == 255 ? p : ((((p >> 24) * opacity) / 255u) << 24) | (p & 0xFFFFFFu);
+        }
+    }
+    SDL_UnlockTexture(held->second.texture.get());
+    return straight;
+}
+
 SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                          std::uint8_t opacity) {
     const bool inPlace = software_ && readsBack_;  // upload()'s streaming texture, written where it lies
@@ -179,12 +211,15 @@ SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int 
     });
 }
 
-SdlTexturePtr TextureStore::writtenInPlace(int w, int h,
-                                           const std::function<bool(std::uint32_t*, int)>& write) const {
-    SdlTexturePtr made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+SdlTexturePtr TextureStore::writtenInPlace(int w, int h, const std::function<bool(std::uint32_t*, int)>& write,
+                                           SdlTexturePtr reused) const {
+    SdlTexturePtr made = reused ? std::move(reused)
+                                : SdlTexturePtr(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                                  SDL_TEXTUREACCESS_STREAMING, w, h));
     void* out = nullptr;
     int pitch = 0;
-    if (!made || SDL_LockTexture(made.get(), nullptr, &out, &pitch) != 0) {
+    const SDL_Rect part{0, 0, w, h};
+    if (!made || SDL_LockTexture(made.get(), &part, &out, &pitch) != 0) {
         logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
         return nullptr;
     }
@@ -362,7 +397,7 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
         entry.asked = 0;
     }
     if (!entry.texture && (++entry.asked >= 2 || now)) {
-        const auto straight = straightOf(texture, x, y, w, h, tint, opacity);
+        const auto straight = straightForStretch(texture, x, y, w, h, tint, opacity);
         entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
         entry.generation = texture.generation();
         const Scaled made{entry.texture.get(), entry.coverage};
@@ -373,7 +408,7 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
 }
 
 SdlTexturePtr TextureStore::stretch(const std::vector<std::uint32_t>& straight, int w, int h, int dw, int dh,
-                                    Coverage& coverage) const {
+                                    Coverage& coverage) {
     // The same stretch the software renderer makes for a scaled copy before it blends it.
     SdlSurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(straight.data()), w, h, 32, w * 4,
                                                             SDL_PIXELFORMAT_ARGB8888));
@@ -394,16 +429,45 @@ SdlTexturePtr TextureStore::stretch(const std::vector<std::uint32_t>& straight, 
     return upload(pixels, dw, dh, stretched->pitch);
 }
 
-SdlTexturePtr TextureStore::stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage) const {
-    return writtenInPlace(dw, dh, [&](std::uint32_t* out, int pitchWords) {
-        SdlSurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(out, dw, dh, 32, pitchWords * 4, SDL_PIXELFORMAT_ARGB8888));
-        if (!target || SDL_SoftStretchLinear(&source, nullptr, target.get(), nullptr) != 0) {
-            logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
-            return false;
+SdlTexturePtr TextureStore::stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage) {
+    return writtenInPlace(
+        dw, dh,
+        [&](std::uint32_t* out, int pitchWords) {
+            SdlSurfacePtr target(
+                SDL_CreateRGBSurfaceWithFormatFrom(out, dw, dh, 32, pitchWords * 4, SDL_PIXELFORMAT_ARGB8888));
+            if (!target || SDL_SoftStretchLinear(&source, nullptr, target.get(), nullptr) != 0) {
+                logRenderError(std::string("cannot stretch a copy: ") + SDL_GetError());
+                return false;
+            }
+            coverage = coverageOf(out, pitchWords, 0, 0, dw, dh);
+            return true;
+        },
+        spareFitting(dw, dh));
+}
+
+void TextureStore::retire(ScaledEntry& entry) {
+    // Only the software renderer's copies are stretched into where they lie (stretchInPlace).
+    if (!entry.texture || !(software_ && readsBack_)) return;
+    if (spareTextures_.size() >= kSpareTextures) spareTextures_.erase(spareTextures_.begin());
+    spareTextures_.push_back(std::move(entry.texture));
+}
+
+SdlTexturePtr TextureStore::spareFitting(int w, int h) {
+    auto best = spareTextures_.end();
+    std::int64_t bestArea = 0;
+    for (auto it = spareTextures_.begin(); it != spareTextures_.end(); ++it) {
+        int haveW = 0, haveH = 0;
+        SDL_QueryTexture(it->get(), nullptr, nullptr, &haveW, &haveH);
+        const std::int64_t area = static_cast<std::int64_t>(haveW) * haveH;
+        if (haveW >= w && haveH >= h && (best == spareTextures_.end() || area < bestArea)) {
+            best = it;
+            bestArea = area;
         }
-        coverage = coverageOf(out, pitchWords, 0, 0, dw, dh);
-        return true;
-    });
+    }
+    if (best == spareTextures_.end()) return nullptr;
+    SdlTexturePtr taken = std::move(*best);
+    spareTextures_.erase(best);
+    return taken;
 }
 
 SDL_Texture* TextureStore::picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw) {

@@ -10,7 +10,9 @@
 //   - scaled copies of texture regions (tinted, with their opacity) at one pixel size, for renderers
 //     whose scaled copies are slow (SDL's software renderer stretches into a new surface on every
 //     scaled copy); a size is kept once it is asked for a second time, so a pulse that comes back
-//     to its sizes draws plain copies while a one-off zoom keeps nothing;
+//     to its sizes draws plain copies while a one-off zoom keeps nothing. On the software renderer
+//     the streaming texture of a copy that went is stretched into by a later copy that fits it
+//     (its top-left part), so a sprite growing or shrinking makes no texture per size;
 //   - what each drawn region covers (see Coverage);
 //   - regions of textures whose pixels are not held, read once while asked for frame after
 //     frame (KeptRegions): a turned sprite samples its region anew every frame;
@@ -183,6 +185,9 @@ private:
     // texture's pixels where it holds them.
     std::vector<std::uint32_t> straightOf(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                           std::uint8_t opacity);
+    // The same, for a stretched copy: from the region's tinted copy where one is held.
+    std::vector<std::uint32_t> straightForStretch(const fw::Texture& texture, int x, int y, int w, int h,
+                                                  std::uint32_t tint, std::uint8_t opacity);
     // The region of the texture, tinted and faded as straightRegion() makes it, uploaded as
     // upload() does; written straight into the new texture from the texture's pixels where it can
     // (no copies of a full-window image on the way).
@@ -195,12 +200,21 @@ private:
     void evictPlain();
     // The stretched copy of the straight region, and what it covers.
     SdlTexturePtr stretch(const std::vector<std::uint32_t>& straight, int w, int h, int dw, int dh,
-                          Coverage& coverage) const;
-    // The same, stretched straight into a new streaming texture's pixels (software renderer).
-    SdlTexturePtr stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage) const;
+                          Coverage& coverage);
+    // The same, stretched straight into the top-left dw x dh pixels of a spare streaming texture
+    // that fits, or of a new one (software renderer).
+    SdlTexturePtr stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage);
     // A streaming texture of w x h written where it lies by `write` (its pixels and pitch in
-    // words), made ready to blend; none when it cannot be made or `write` fails.
-    SdlTexturePtr writtenInPlace(int w, int h, const std::function<bool(std::uint32_t*, int)>& write) const;
+    // words), made ready to blend; none when it cannot be made or `write` fails. `reused`: a
+    // texture of at least w x h whose top-left part is written instead of a new one.
+    SdlTexturePtr writtenInPlace(int w, int h, const std::function<bool(std::uint32_t*, int)>& write,
+                                 SdlTexturePtr reused = nullptr) const;
+    // A scaled copy's entry goes: its texture, drawn in no held draw, is kept to be stretched into.
+    void retire(ScaledEntry& entry);
+    template <typename Other>
+    static void retire(Other&) {}
+    // The smallest spare texture of at least w x h, taken out of the spares; none when none fits.
+    SdlTexturePtr spareFitting(int w, int h);
     template <typename Map>
     void evict(Map& map);
     // A copy at a new opacity was just made for `made`'s region, tint (and size): the copy at the
@@ -225,6 +239,9 @@ private:
     std::unordered_map<std::uint64_t, PlainEntry> plain_;
     std::unordered_map<TintKey, Entry, TintKeyHash> tinted_;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
+    // Textures of scaled copies that went (see retire), at most kSpareTextures.
+    static constexpr std::size_t kSpareTextures = 32;
+    std::vector<SdlTexturePtr> spareTextures_;
     // The opacity of the last faded copy made per region and tint (and size), keyed at opacity 0
     // (never drawn).
     std::unordered_map<TintKey, std::uint8_t, TintKeyHash> fadedTinted_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderLog.h"
+#include "platform/Paths.h"
 
 namespace render {
 namespace {
@@ -140,8 +141,17 @@ TtfTextRenderer::~TtfTextRenderer() {
 TTF_Font* TtfTextRenderer::font(const std::string& file, int pixelSize) {
     const auto key = std::make_pair(file, pixelSize);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-    TTF_Font* opened = TTF_OpenFont(file.c_str(), pixelSize);
-    if (opened == nullptr) logRenderError("cannot open font " + file + ": " + TTF_GetError());
+    // Opened over the face file's bytes, read once for all its sizes: a face opened over the file
+    // seeks and reads it for every glyph it loads, and a label that changes (a score) loads its
+    // glyphs again each time it is laid out.
+    auto bytes = faceBytes_.find(file);
+    if (bytes == faceBytes_.end()) bytes = faceBytes_.emplace(file, plat::readFile(file)).first;
+    SDL_RWops* source = bytes->second ? SDL_RWFromConstMem(bytes->second->data(), static_cast<int>(bytes->second->size()))
+                                      : nullptr;
+    TTF_Font* opened = source != nullptr ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
+    if (opened == nullptr) {
+        logRenderError("cannot open font " + file + ": " + (bytes->second ? TTF_GetError() : "the file cannot be read"));
+    }
     // A failed open is remembered too, so a missing file is reported once, not every frame.
     fonts_.emplace(key, opened);
     return opened;

@@ -1,8 +1,10 @@
 #pragma once
 // Text rasterised with SDL2_ttf: white premultiplied text on transparent, lines wrapped at the
 // box width (when given) and aligned within the widest line. Open fonts are cached per face file
-// and pixel size. SDL2_ttf needs no video subsystem, so this works headless.
+// and pixel size, each over its face file's bytes, read once. SDL2_ttf needs no video subsystem, so
+// this works headless.
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,6 +31,9 @@ private:
 
     FontFaces faces_;
     bool initialised_ = false;
+    // Each face file's bytes (none when it cannot be read), which its open fonts read: they
+    // outlive the fonts, closed first.
+    std::map<std::string, std::optional<std::string>> faceBytes_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
 

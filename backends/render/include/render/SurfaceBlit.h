@@ -32,6 +32,9 @@ void blendRowsOver(const BlitRows& rows);
 // blendRowsOver of source pixels that all have full alpha: each word written whole, as the blend
 // writes it (its top byte 255 on a target with or without alpha), without looking at the pixels.
 void blendOpaqueRowsOver(const BlitRows& rows);
+// Every word of `height` rows of `width` words, `stride` words apart, set to `word` (a fill
+// without blending: the colour already in the target's layout).
+void fillRows(std::uint32_t* target, int stride, int width, int height, std::uint32_t word);
 // One word of blendRowsOver: the straight word `source` over `target` (each blended byte is
 // never above 254, so nothing saturates).
 inline std::uint32_t blendWordOver(std::uint32_t source, std::uint32_t target) {

@@ -1,0 +1,82 @@
+// A stretched copy kept for a sprite (tinted, faded) is stretched from the straight pixels of its
+// region. Where the renderer holds the region's tinted copy (it drew the sprite from it before the
+// stretch was kept), those are taken from that copy with only the opacity applied; the kept copy
+// must hold the very words of one stretched from the image itself.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "TextureStore.h"
+#include "fw/Texture.h"
+
+namespace {
+
+std::shared_ptr<fw::Texture> randomImage(int w, int h) {
+    fw::PixelBuffer pixels(w, h);
+    std::uint32_t seed = 0x2545F491u;
+    for (std::uint32_t& word : pixels.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint32_t a = seed >> 24;
+        const auto channel = [&](int shift) { return (((seed >> shift) & 0xFFu) * a / 255u) << shift; };
+        word = (a << 24) | channel(16) | channel(8) | channel(0);
+    }
+    return fw::Texture::create(std::move(pixels), 1.0f);
+}
+
+std::vector<std::uint32_t> wordsOf(SDL_Texture* texture, int w, int h) {
+    std::vector<std::uint32_t> words;
+    const SDL_Rect part{0, 0, w, h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture == nullptr || SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return words;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) + y * pitch);
+        words.insert(words.end(), row, row + w);
+    }
+    SDL_UnlockTexture(texture);
+    return words;
+}
+
+TEST(ScaledCopyTest, AStretchFromTheHeldTintedCopyHoldsTheWordsOfOneFromTheImage) {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    ASSERT_TRUE(surface) << SDL_GetError();
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
+                                                                    SDL_DestroyRenderer);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    const auto image = randomImage(30, 26);
+    struct Case {
+        const char* name;
+        int x, y, w, h;
+        std::uint32_t tint;
+        std::uint8_t opacity;
+        int dw, dh;
+    };
+    const Case cases[] = {
+        {"shrunk, tinted and faded", 2, 3, 24, 20, 0xE84D60u, 131, 11, 9},
+        {"enlarged, tinted", 0, 0, 30, 26, 0x3C9FE0u, 255, 47, 40},
+        {"shrunk, faded, untinted", 5, 1, 16, 16, 0xFFFFFFu, 7, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> fromImage, fromTinted;
+        {
+            render::TextureStore store(renderer.get(), true);
+            fromImage = wordsOf(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
+                                c.dw, c.dh);
+        }
+        {
+            render::TextureStore store(renderer.get(), true);
+            ASSERT_NE(store.tinted(*image, c.x, c.y, c.w, c.h, c.tint), nullptr);
+            fromTinted = wordsOf(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
+                                 c.dw, c.dh);
+        }
+        ASSERT_EQ(fromImage.size(), static_cast<std::size_t>(c.dw * c.dh));
+        EXPECT_EQ(fromTinted, fromImage);
+    }
+}
+
+}  // namespace
