@@ -791,6 +791,45 @@ std::shared_ptr<fw::Texture> bordered() {
     return fw::Texture::create(std::move(image));
 }
 
+// A software renderer over pixels of its own that keeps no texture from one frame to the next:
+// what a frame drawn with kept textures must equal.
+class FreshRender {
+public:
+    FreshRender(int w, int h)
+        : pixels_(w, h),
+          surface_(SDL_CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), w, h, 32, pixels_.strideBytes(),
+                                                      SDL_PIXELFORMAT_ARGB8888)),
+          renderer_(surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr) {
+        if (renderer_ != nullptr) target_.emplace(renderer_, w, h);
+    }
+    ~FreshRender() {
+        target_.reset();
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    }
+    FreshRender(const FreshRender&) = delete;
+    FreshRender& operator=(const FreshRender&) = delete;
+
+    bool ready() const { return target_.has_value(); }
+    // The frame `draw` draws on a clear target, every texture made anew.
+    template <class Draw>
+    const fw::PixelBuffer& frame(const Draw& draw) {
+        target_->dropTextures();
+        {
+            auto canvas = target_->beginFrame(1.0f);
+            canvas->clear({0, 0, 0, 0});
+            draw(*canvas);
+        }
+        return pixels_;
+    }
+
+private:
+    fw::PixelBuffer pixels_;
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+    std::optional<render::RendererTarget> target_;
+};
+
 }  // namespace
 
 TEST_F(RendererTargetTest, AScaledSpriteIsCopiedFromAKeptStretchOnceItsSizeComesBack) {
@@ -839,38 +878,24 @@ TEST_F(RendererTargetTest, AShrinkingFadingSpriteStretchedIntoTexturesOfCopiesTh
     // shrinking through three sizes over and over while it fades: the copies of earlier opacities
     // go and the next copies, smaller, are stretched into the top-left of their textures. Every frame equals the same
     // frame drawn by a renderer that keeps nothing, word for word.
-    fw::PixelBuffer freshPixels(kWidth, kHeight);
-    SDL_Surface* freshSurface = SDL_CreateRGBSurfaceWithFormatFrom(freshPixels.pixels.data(), kWidth, kHeight, 32,
-                                                                   freshPixels.strideBytes(), SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* freshRenderer = SDL_CreateSoftwareRenderer(freshSurface);
-    ASSERT_NE(freshRenderer, nullptr) << SDL_GetError();
-    {
-        render::RendererTarget fresh(freshRenderer, kWidth, kHeight);
-        auto texture = bordered();
-        const float sizes[] = {14, 11, 7};
-        for (int step = 0; step < 40; ++step) {
-            SCOPED_TRACE(step);
-            const float size = sizes[step % 3];
-            const fw::Color4F tint{1.0f, 0.6f, 0.3f, 0.98f - 0.02f * static_cast<float>(step)};
-            const auto draw = [&](fw::Canvas& c) {
-                c.fillRect(fw::Rect(0, 0, kWidth, kHeight), {0.2f, 0.3f, 0.4f, 1});
-                c.drawTexture(*texture, fw::Rect(0, 0, 8, 8), fw::Rect(3, 3, size, size), tint, false, false,
-                              fw::BlendMode::Normal);
-                c.drawTexture(*texture, fw::Rect(0, 0, 8, 8), fw::Rect(20, 12, size, size), tint, false, false,
-                              fw::BlendMode::Normal);
-            };
-            const fw::PixelBuffer kept = frame(draw);
-            fresh.dropTextures();
-            {
-                auto canvas = fresh.beginFrame(1.0f);
-                canvas->clear({0, 0, 0, 0});
-                draw(*canvas);
-            }
-            EXPECT_EQ(pixelsApart(kept, freshPixels, 0), 0);
-        }
+    FreshRender fresh(kWidth, kHeight);
+    ASSERT_TRUE(fresh.ready()) << SDL_GetError();
+    auto texture = bordered();
+    const float sizes[] = {14, 11, 7};
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        const float size = sizes[step % 3];
+        const fw::Color4F tint{1.0f, 0.6f, 0.3f, 0.98f - 0.02f * static_cast<float>(step)};
+        const auto draw = [&](fw::Canvas& c) {
+            c.fillRect(fw::Rect(0, 0, kWidth, kHeight), {0.2f, 0.3f, 0.4f, 1});
+            c.drawTexture(*texture, fw::Rect(0, 0, 8, 8), fw::Rect(3, 3, size, size), tint, false, false,
+                          fw::BlendMode::Normal);
+            c.drawTexture(*texture, fw::Rect(0, 0, 8, 8), fw::Rect(20, 12, size, size), tint, false, false,
+                          fw::BlendMode::Normal);
+        };
+        const fw::PixelBuffer kept = frame(draw);
+        EXPECT_EQ(pixelsApart(kept, fresh.frame(draw), 0), 0);
     }
-    SDL_DestroyRenderer(freshRenderer);
-    SDL_FreeSurface(freshSurface);
 }
 
 TEST_F(RendererTargetTest, SpritesCopyOnlyWhatShowsAndClearOnesNothing) {
@@ -916,56 +941,43 @@ TEST_F(RendererTargetTest, APopUpThatScalesWithAScrollViewInsideMatchesAFreshRen
     // scroll view (a clip rectangle) of tinted and faded sprites that scrolls, and a stencil clip.
     // Each frame drawn with the textures kept from the frames before equals the same frame drawn
     // by a renderer that keeps nothing.
-    fw::PixelBuffer freshPixels(kWidth, kHeight);
-    SDL_Surface* freshSurface = SDL_CreateRGBSurfaceWithFormatFrom(freshPixels.pixels.data(), kWidth, kHeight, 32,
-                                                                   freshPixels.strideBytes(), SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* freshRenderer = SDL_CreateSoftwareRenderer(freshSurface);
-    ASSERT_NE(freshRenderer, nullptr) << SDL_GetError();
-    {
-        render::RendererTarget fresh(freshRenderer, kWidth, kHeight);
+    FreshRender fresh(kWidth, kHeight);
+    ASSERT_TRUE(fresh.ready()) << SDL_GetError();
 
-        auto popUp = fw::Node::create();
-        popUp->setPosition({20, 15});
-        auto ground = fw::LayerColor::create({40, 60, 90}, 1.0f, {24, 20});
-        ground->setPosition({-12, -10});
-        popUp->addChild(ground);
-        auto list = fw::Node::create();
-        list->setContentSize({20, 60});
-        const fw::Color3B tints[] = {{255, 255, 255}, {255, 128, 64}, {90, 200, 255}};
-        for (int i = 0; i < 6; ++i) {
-            auto sprite = fw::Sprite::createWithTexture(bordered());
-            sprite->setPosition({10, 5.0f + 10.0f * static_cast<float>(i)});
-            sprite->setColor(tints[i % 3]);
-            sprite->setOpacity(i % 2 == 0 ? 1.0f : 0.6f);
-            list->addChild(sprite);
-        }
-        auto scroll = fw::ScrollView::create({20, 16}, list);
-        scroll->setPosition({-10, -8});
-        popUp->addChild(scroll);
-        auto stencil = fw::DrawNode::create();
-        stencil->drawDot({0, 0}, 5, {1, 1, 1, 1});
-        auto clip = fw::ClippingNode::create(stencil);
-        clip->setPosition({8, 6});
-        clip->addChild(fw::Sprite::createWithTexture(quadrants()));
-        popUp->addChild(clip);
-
-        const float scales[] = {0.5f, 0.8f, 1.1f, 0.8f, 0.5f, 0.8f, 1.1f, 1.3f, 1.1f, 0.8f};
-        for (int step = 0; step < static_cast<int>(std::size(scales)); ++step) {
-            SCOPED_TRACE(step);
-            popUp->setScale(scales[step]);
-            scroll->setContentOffset({0, -3.0f * static_cast<float>(step % 5)});
-            const fw::PixelBuffer kept = frame([&](fw::Canvas& c) { popUp->visit(c, fw::AffineTransform::identity()); });
-            fresh.dropTextures();
-            {
-                auto canvas = fresh.beginFrame(1.0f);
-                canvas->clear({0, 0, 0, 0});
-                popUp->visit(*canvas, fw::AffineTransform::identity());
-            }
-            EXPECT_EQ(pixelsApart(kept, freshPixels, 2), 0);
-        }
+    auto popUp = fw::Node::create();
+    popUp->setPosition({20, 15});
+    auto ground = fw::LayerColor::create({40, 60, 90}, 1.0f, {24, 20});
+    ground->setPosition({-12, -10});
+    popUp->addChild(ground);
+    auto list = fw::Node::create();
+    list->setContentSize({20, 60});
+    const fw::Color3B tints[] = {{255, 255, 255}, {255, 128, 64}, {90, 200, 255}};
+    for (int i = 0; i < 6; ++i) {
+        auto sprite = fw::Sprite::createWithTexture(bordered());
+        sprite->setPosition({10, 5.0f + 10.0f * static_cast<float>(i)});
+        sprite->setColor(tints[i % 3]);
+        sprite->setOpacity(i % 2 == 0 ? 1.0f : 0.6f);
+        list->addChild(sprite);
     }
-    SDL_DestroyRenderer(freshRenderer);
-    SDL_FreeSurface(freshSurface);
+    auto scroll = fw::ScrollView::create({20, 16}, list);
+    scroll->setPosition({-10, -8});
+    popUp->addChild(scroll);
+    auto stencil = fw::DrawNode::create();
+    stencil->drawDot({0, 0}, 5, {1, 1, 1, 1});
+    auto clip = fw::ClippingNode::create(stencil);
+    clip->setPosition({8, 6});
+    clip->addChild(fw::Sprite::createWithTexture(quadrants()));
+    popUp->addChild(clip);
+
+    const float scales[] = {0.5f, 0.8f, 1.1f, 0.8f, 0.5f, 0.8f, 1.1f, 1.3f, 1.1f, 0.8f};
+    for (int step = 0; step < static_cast<int>(std::size(scales)); ++step) {
+        SCOPED_TRACE(step);
+        popUp->setScale(scales[step]);
+        scroll->setContentOffset({0, -3.0f * static_cast<float>(step % 5)});
+        const auto draw = [&](fw::Canvas& c) { popUp->visit(c, fw::AffineTransform::identity()); };
+        const fw::PixelBuffer kept = frame(draw);
+        EXPECT_EQ(pixelsApart(kept, fresh.frame(draw), 2), 0);
+    }
 }
 
 namespace {

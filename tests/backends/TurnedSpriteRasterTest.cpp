@@ -348,6 +348,24 @@ protected:
     }
 };
 
+// The case painted at its width, beside the same case painted one pixel at a time and beside the
+// plain reference: where the words first differ ("" when they agree).
+std::string paintedApart(const Case& c) {
+    TurnedSpriteRaster onePixel = c.raster;
+    onePixel.width = Width::One;
+    const auto size = static_cast<std::size_t>(c.w) * c.h;
+    std::vector<std::uint32_t> ours(size, kUntouched), byOnePixel(size, kUntouched);
+    c.raster.paint(ours.data(), c.w, c.h, c.w);
+    onePixel.paint(byOnePixel.data(), c.w, c.h, c.w);
+    if (std::string apart = firstDifference(ours, byOnePixel, c.w); !apart.empty()) {
+        return "painted, against one pixel at a time: " + apart;
+    }
+    if (std::string apart = firstDifference(ours, referencePicture(c.raster, c.w, c.h), c.w); !apart.empty()) {
+        return "painted, against the reference: " + apart;
+    }
+    return "";
+}
+
 }  // namespace
 
 namespace render {
@@ -428,14 +446,9 @@ TEST_P(TurnedSpriteRasterTest, SmallSpritesMostlyOutlineComeOutAsOnePixelAtATime
         Case c = smallSpriteCase(random);
         useWidth(c);
         SCOPED_TRACE("case " + std::to_string(i) + ": " + c.description);
+        ASSERT_EQ(paintedApart(c), "");
         TurnedSpriteRaster onePixel = c.raster;
         onePixel.width = Width::One;
-        const auto size = static_cast<std::size_t>(c.w) * c.h;
-        std::vector<std::uint32_t> ours(size, kUntouched), byOnePixel(size, kUntouched);
-        c.raster.paint(ours.data(), c.w, c.h, c.w);
-        onePixel.paint(byOnePixel.data(), c.w, c.h, c.w);
-        ASSERT_EQ(firstDifference(ours, byOnePixel, c.w), "") << "painted, against one pixel at a time";
-        ASSERT_EQ(firstDifference(ours, referencePicture(c.raster, c.w, c.h), c.w), "") << "painted, against the reference";
         // Blended onto a ground of any words, the box a pixel in from the target's corner.
         const int targetW = c.w + 2;
         std::vector<std::uint32_t> target(static_cast<std::size_t>(targetW) * (c.h + 2));
@@ -458,13 +471,6 @@ TEST_P(TurnedSpriteRasterTest, SpritesSqueezedTooFarToStepComeOutAsOnePixelAtATi
         useWidth(c);
         SCOPED_TRACE("case " + std::to_string(i) + ": " + c.description);
         ASSERT_FALSE(steppedAcross(c));
-        TurnedSpriteRaster onePixel = c.raster;
-        onePixel.width = Width::One;
-        const auto size = static_cast<std::size_t>(c.w) * c.h;
-        std::vector<std::uint32_t> ours(size, kUntouched), byOnePixel(size, kUntouched);
-        c.raster.paint(ours.data(), c.w, c.h, c.w);
-        onePixel.paint(byOnePixel.data(), c.w, c.h, c.w);
-        ASSERT_EQ(firstDifference(ours, byOnePixel, c.w), "") << "against one pixel at a time";
-        ASSERT_EQ(firstDifference(ours, referencePicture(c.raster, c.w, c.h), c.w), "") << "against the reference";
+        ASSERT_EQ(paintedApart(c), "");
     }
 }
