@@ -67,10 +67,7 @@ void writeStraightRegion(const fw::PixelBuffer& image, int x, int y, int w, int 
         for (int col = 0; col < w; ++col) {
             std::uint32_t p = image.at(x + col, y + row);
             if (tinted) p = tintedPixel(p, tint);
-            p = unpremultipliedWith(table, p);
-            // As SDL's alpha modulation: the product divided by 255, rounded down.
-            if (opacity != 255) p = ((((p >> 24) * opacity) / 255u) << 24) | (p & 0xFFFFFFu);
-            line[col] = p;
+            line[col] = fadedStraight(unpremultipliedWith(table, p), opacity);
         }
     }
 }

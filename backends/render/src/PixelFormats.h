@@ -18,6 +18,11 @@ std::uint32_t unpremultiplied(std::uint32_t pixel);
 std::uint32_t premultiplied(std::uint32_t pixel);
 // A premultiplied pixel with its colour channels multiplied by `tint` (0xRRGGBB); alpha stays.
 std::uint32_t tintedPixel(std::uint32_t p, std::uint32_t tint);
+// A straight word faded to `opacity` as SDL's alpha modulation fades it: the alpha times the
+// opacity divided by 255, rounded down; the colour stays.
+inline std::uint32_t fadedStraight(std::uint32_t p, std::uint8_t opacity) {
+    return opacity == 255 ? p : ((((p >> 24) * opacity) / 255u) << 24) | (p & 0xFFFFFFu);
+}
 
 // The region (x, y, w, h) of the image, straight, each colour channel multiplied by `tint`
 // (0xRRGGBB; 0xFFFFFF leaves it as it is) and the alpha by `opacity` the way the renderer's alpha

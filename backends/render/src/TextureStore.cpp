@@ -175,7 +175,7 @@ std::vector<std::uint32_t> TextureStore::straightForStretch(const fw::Texture& t
                                                             std::uint32_t tint, std::uint8_t opacity) {
     // The renderer drew the sprite from its tinted copy before it asked for a kept stretch: those
     // are the region's straight pixels at full opacity, so only the opacity is left to apply,
-    // exactly as straightRegion() applies it.
+    // with the fade straightRegion() applies (fadedStraight).
     const auto held = tinted_.find(TintKey{texture.id(), x, y, w, h, 0xFF000000u | (tint & 0xFFFFFFu)});
     void* pixels = nullptr;
     int pitch = 0;
@@ -189,10 +189,7 @@ std::vector<std::uint32_t> TextureStore::straightForStretch(const fw::Texture& t
         const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
                                                                     static_cast<std::ptrdiff_t>(row) * pitch);
         std::uint32_t* to = straight.data() + static_cast<std::ptrdiff_t>(row) * w;
-        for (int col = 0; col < w; ++col) {
-            const std::uint32_t p = from[col];
-            to[col] = opacity == 255 ? p : ((((p >> 24) * opacity) / 255u) << 24) | (p & 0xFFFFFFu);
-        }
+        for (int col = 0; col < w; ++col) to[col] = fadedStraight(from[col], opacity);
     }
     SDL_UnlockTexture(held->second.texture.get());
     return straight;
