@@ -113,7 +113,7 @@ TEST_F(DeveloperPacksTest, ADamagedOrHandEditedPacksFileIsRefusedAndTheBuiltInLe
         {"rows of different lengths",
          [](auto& packs) {
              const auto& level = packs[0]->puzzles()[0];
-             level->setDotLayout(makeLayout({LayoutRow{1, 1}, LayoutRow{1}}));
+             level->setDotLayout(makeLayout({LayoutRow{1, 1}, LayoutRow{LayoutCell(1)}}));
          },
          "level 1 of"},
     };

@@ -90,7 +90,7 @@ TEST_F(PopUpGameStartGoalsTest, TheCrateRowShowsOnceThePlayerHasHadCrates) {
             EXPECT_EQ(card->randomPowerButton()->powerupCountLabel()->string(), c.badge);
             EXPECT_EQ(card->randomPowerButton()->position(), fw::Vec2(0, -65));
             EXPECT_EQ(card->randomPowerButton()->ctaLabel()->string(), "Supply Crates");
-            EXPECT_EQ(card->randomPowerButton()->ctaLabel()->color(), fw::Color3B(255, 255, 255));
+            EXPECT_EQ(card->randomPowerButton()->ctaLabel()->color(), (fw::Color3B{255, 255, 255}));
             EXPECT_EQ(card->infoButton()->position(), fw::Vec2(96, -110));
             EXPECT_EQ(card->infoButton()->hitAreaExpansion(), 30.0f);
         }

@@ -32,8 +32,8 @@ protected:
         std::string productID;
         State state;
         bool operator==(const Seen&) const = default;
-        friend void PrintTo(const Seen& seen, std::ostream* out) {
-            *out << seen.productID << " in state " << static_cast<int>(seen.state);
+        friend void PrintTo(const Seen& each, std::ostream* out) {
+            *out << each.productID << " in state " << static_cast<int>(each.state);
         }
     };
 

@@ -161,7 +161,7 @@ TEST_F(NetworkServicesTest, InstalledTheNetworkIsReachableUnlessTheSettingsSayOf
 // merged and the levels sent leave the list of changed levels.
 TEST_F(NetworkServicesTest, AConnectedPlayersUploadIsVerifiedByTheServerAndItsReplyMerged) {
     KPFacebookManager::sharedManager().contactDB();
-    pumpUntil([this] { return !players().playerFriends().empty(); });
+    pumpUntil([] { return !players().playerFriends().empty(); });
 
     ASSERT_EQ(server.requestCount(), 1u);
     const LoopbackRequest sent = server.requests()[0];
@@ -189,7 +189,7 @@ TEST_F(NetworkServicesTest, AReplyWithThousandsOfFriendsFitsUnderTheCap) {
     ASSERT_GT(body.size(), 500000u);
     serve([body](const LoopbackRequest&) { return LoopbackReply{200, "application/json", body}; });
     KPFacebookManager::sharedManager().contactDB();
-    pumpUntil([this] { return !players().playerFriends().empty(); });
+    pumpUntil([] { return !players().playerFriends().empty(); });
     EXPECT_EQ(players().playerFriends().size(), KivoPuzzlePlayerManager::kMaxFriends);
 }
 
@@ -213,7 +213,7 @@ TEST_F(NetworkServicesTest, AnUploadAlteredInTransitIsRefusedAndItsLevelsGoAgain
     // The next upload, untouched, carries the same levels and is accepted.
     KPDatabaseConnectionManager::sharedClient().setTransport(KPNetworkServices::serverTransport(http));
     KPFacebookManager::sharedManager().contactDB();
-    pumpUntil([this] { return !players().playerFriends().empty(); });
+    pumpUntil([] { return !players().playerFriends().empty(); });
     ASSERT_EQ(server.requestCount(), 2u);
     EXPECT_EQ(server.requests()[1].body, kGoldenUploadBody);
     EXPECT_TRUE(player().puzzlesChangedDuringSession().empty());
