@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <benchmark/benchmark.h>
+
 namespace zelbench {
 
 struct ChildCost {
@@ -27,6 +29,33 @@ inline ChildCost inChild(const std::function<void()>& work) {
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return {cpu, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// Runs `ours` and `bare` each in a child of its own once per iteration and reports the last pair's
+// peak resident memory: ours_MB, bare_MB and their ratio.
+inline void comparePeakMemory(benchmark::State& state, const std::function<void()>& ours,
+                              const std::function<void()>& bare) {
+    ChildCost oursCost, bareCost;
+    for (auto _ : state) {
+        oursCost = inChild(ours);
+        bareCost = inChild(bare);
+    }
+    state.counters["ours_MB"] = oursCost.peakMegabytes;
+    state.counters["bare_MB"] = bareCost.peakMegabytes;
+    state.counters["ratio"] = oursCost.peakMegabytes / bareCost.peakMegabytes;
+}
+
+// The same for the processor time each child used: ours_ms, bare_ms and their ratio.
+inline void compareProcessorTime(benchmark::State& state, const std::function<void()>& ours,
+                                 const std::function<void()>& bare) {
+    ChildCost oursCost, bareCost;
+    for (auto _ : state) {
+        oursCost = inChild(ours);
+        bareCost = inChild(bare);
+    }
+    state.counters["ours_ms"] = oursCost.seconds * 1e3;
+    state.counters["bare_ms"] = bareCost.seconds * 1e3;
+    state.counters["ratio"] = oursCost.seconds / bareCost.seconds;
 }
 
 }  // namespace zelbench

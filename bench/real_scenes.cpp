@@ -634,8 +634,7 @@ BENCHMARK(BM_SceneAtRest)
 
 // ---- Processes -------------------------------------------------------------------------------
 
-using zelbench::ChildCost;
-using zelbench::inChild;
+using zelbench::comparePeakMemory;
 
 // Ours: the game's launch sheets and the home scene in a window, `frames` frames.
 void oursProgram(int frames) {
@@ -918,14 +917,7 @@ void BM_WindowToHomeInteractive(benchmark::State& state) {
 BENCHMARK(BM_WindowToHomeInteractive)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryOver300Frames(benchmark::State& state) {
-    ChildCost ours, bare;
-    for (auto _ : state) {
-        ours = inChild([] { oursProgram(300); });
-        bare = inChild([] { bareProgram(300); });
-    }
-    state.counters["ours_MB"] = ours.peakMegabytes;
-    state.counters["bare_MB"] = bare.peakMegabytes;
-    state.counters["ratio"] = ours.peakMegabytes / bare.peakMegabytes;
+    comparePeakMemory(state, [] { oursProgram(300); }, [] { bareProgram(300); });
 }
 BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -955,14 +947,7 @@ void bareHeadless(int frames) {
 }
 
 void BM_PeakMemoryHeadlessOver300Frames(benchmark::State& state) {
-    ChildCost ours, bare;
-    for (auto _ : state) {
-        ours = inChild([] { oursHeadless(300); });
-        bare = inChild([] { bareHeadless(300); });
-    }
-    state.counters["ours_MB"] = ours.peakMegabytes;
-    state.counters["bare_MB"] = bare.peakMegabytes;
-    state.counters["ratio"] = ours.peakMegabytes / bare.peakMegabytes;
+    comparePeakMemory(state, [] { oursHeadless(300); }, [] { bareHeadless(300); });
 }
 BENCHMARK(BM_PeakMemoryHeadlessOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -949,8 +949,8 @@ void BM_WindowAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-using zelbench::ChildCost;
-using zelbench::inChild;
+using zelbench::comparePeakMemory;
+using zelbench::compareProcessorTime;
 
 // Ours: renderer, window, board scene, `frames` frames presented.
 void oursProgram(int frames) {
@@ -989,26 +989,12 @@ void bareProgram(int frames, int quads) {
 }
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
-    ChildCost ours, bare;
-    for (auto _ : state) {
-        ours = inChild([] { oursProgram(1); });
-        bare = inChild([] { bareProgram(1, 150); });
-    }
-    state.counters["ours_ms"] = ours.seconds * 1e3;
-    state.counters["bare_ms"] = bare.seconds * 1e3;
-    state.counters["ratio"] = ours.seconds / bare.seconds;
+    compareProcessorTime(state, [] { oursProgram(1); }, [] { bareProgram(1, 150); });
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryOver300Frames(benchmark::State& state) {
-    ChildCost ours, bare;
-    for (auto _ : state) {
-        ours = inChild([] { oursProgram(300); });
-        bare = inChild([] { bareProgram(300, 150); });
-    }
-    state.counters["ours_MB"] = ours.peakMegabytes;
-    state.counters["bare_MB"] = bare.peakMegabytes;
-    state.counters["ratio"] = ours.peakMegabytes / bare.peakMegabytes;
+    comparePeakMemory(state, [] { oursProgram(300); }, [] { bareProgram(300, 150); });
 }
 BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
