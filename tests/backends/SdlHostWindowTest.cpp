@@ -160,6 +160,64 @@ void pushWindowEvent(SDL_Window* window, SDL_WindowEventID what, int data1 = 0, 
     SDL_PushEvent(&event);
 }
 
+void pushKey(SDL_Window* window, SDL_Keycode key, Uint16 modifiers, bool repeat = false) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(window);
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
+
+// F11 and Alt+Enter turn fullscreen on and off; a held key (its repeats) turns it once, and Enter
+// alone or other keys leave it. (Whether the screen is filled is the window manager's part.)
+TEST_F(SdlHostWindowTest, F11AndAltEnterTurnFullscreenOnAndOff) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    sdl::SdlHost host({view, "Zelvane window test", 2});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    EXPECT_FALSE(host.isFullscreen());
+    const struct {
+        const char* keys;
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool repeat;
+        bool fullscreenAfter;
+    } presses[] = {
+        {"F11", SDLK_F11, KMOD_NONE, false, true},
+        {"F11 held", SDLK_F11, KMOD_NONE, true, true},
+        {"Enter", SDLK_RETURN, KMOD_NONE, false, true},
+        {"F10", SDLK_F10, KMOD_NONE, false, true},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, false, false},
+        {"right Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, false, true},
+        {"F11 with Shift", SDLK_F11, KMOD_LSHIFT, false, false},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.keys);
+        pushKey(host.window(), press.key, press.modifiers, press.repeat);
+        host.run();
+        EXPECT_EQ(host.isFullscreen(), press.fullscreenAfter);
+    }
+}
+
+TEST_F(SdlHostWindowTest, TheFullscreenOptionOpensTheWindowFullscreen) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    sdl::SdlHost::Options options{view, "Zelvane window test", 2};
+    options.fullscreen = true;
+    sdl::SdlHost host(options);
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    host.run();
+    EXPECT_TRUE(host.isFullscreen());
+    pushKey(host.window(), SDLK_F11, KMOD_NONE);
+    host.run();
+    EXPECT_FALSE(host.isFullscreen());
+}
+
 // A still scene: the window draws it once and sleeps. Minimised it runs no frame; restored, and
 // again resized, it draws the picture anew (the window's pixels may be gone or stretched), then
 // sleeps again.

@@ -66,6 +66,17 @@ TEST(ZelvaneOptions, DeveloperSwitchesTheDeveloperToolsOnAndOnlyThen) {
     plat::setDeveloperMode(false);
 }
 
+TEST(ZelvaneOptions, FullscreenOpensTheWindowFullscreen) {
+    std::string error;
+    const auto plain = zelvane::parseZelvaneOptions({}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->fullscreen);
+    const auto fullscreen = zelvane::parseZelvaneOptions({"--device", "ipad", "--fullscreen"}, error);
+    ASSERT_TRUE(fullscreen) << error;
+    EXPECT_TRUE(fullscreen->fullscreen);
+    EXPECT_EQ(fullscreen->view.deviceClass, plat::DeviceClass::Pad) << "the other options still count";
+}
+
 TEST(TapScript, ReadsFramesSecondsAndPoints) {
     const struct {
         const char* text;
@@ -114,6 +125,9 @@ TEST(ZelvaneOptions, TapsAndScreenshotsNeedHeadlessAndTapsFitTheFrames) {
         {{"--device", "toaster"}, false},
         {{"--taps"}, false},
         {{"--level"}, false},
+        {{"--fullscreen"}, true},
+        {{"--fullscreen", "--device", "ipad"}, true},
+        {{"--fullscreen", "--headless"}, false},  // no window to fill the screen with
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -126,7 +140,7 @@ TEST(ZelvaneOptions, TapsAndScreenshotsNeedHeadlessAndTapsFitTheFrames) {
 
 TEST(ZelvaneOptions, TheHelpListsEveryOptionOfTheGameAndOfTheDeveloperEntry) {
     const std::string help = zelvane::zelvaneUsage("zelvane");
-    for (const char* option : {"--device", "--developer", "--frames", "--headless", "--screenshot", "--taps", "--help", "--level",
+    for (const char* option : {"--device", "--developer", "--fullscreen", "--frames", "--headless", "--screenshot", "--taps", "--help", "--level",
                                "--tutorial", "--wait", "--tap ", "--drag"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option << " is not explained";
     }

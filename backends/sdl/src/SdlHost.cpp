@@ -146,8 +146,11 @@ bool SdlHost::open() {
         return false;
     }
     const WindowSize size = fitWindow({view.pixelsWide(), view.pixelsHigh()}, usableDesktop());
+    // Fullscreen keeps the desktop's mode: the frame is letterboxed into it as into a resized
+    // window, and the window's own size stays the one it returns to.
+    const Uint32 fullscreen = options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                               size.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                               size.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | fullscreen);
     if (window_ == nullptr) {
         plat::logError("sdl: cannot open the window: {}", SDL_GetError());
         close();
@@ -187,12 +190,36 @@ fw::Vec2 SdlHost::toWorld(int logicalX, int logicalY) const {
     return {static_cast<float>(logicalX) / view.scale, view.points.height - static_cast<float>(logicalY) / view.scale};
 }
 
+bool SdlHost::isFullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool SdlHost::setFullscreen(bool fullscreen) {
+    if (window_ == nullptr) return false;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        plat::logWarning("sdl: cannot turn the window {} ({})", fullscreen ? "fullscreen" : "back from fullscreen",
+                         SDL_GetError());
+        return false;
+    }
+    // The window's size changes: the next frame is drawn in full.
+    shownValid_ = false;
+    return true;
+}
+
+void SdlHost::handleKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat != 0) return;
+    const SDL_Keycode code = key.keysym.sym;
+    const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+    if (code == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0)) setFullscreen(!isFullscreen());
+}
+
 void SdlHost::handle(const SDL_Event& event) {
     fw::Application& application = fw::Application::shared();
     forwardApplicationEvent(event, application);
     if (application.state() == fw::Application::State::Terminated) quitRequested_ = true;
     switch (event.type) {
         case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_KEYDOWN: handleKey(event.key); break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 // Motion and the release keep coming while the pointer is outside the window.

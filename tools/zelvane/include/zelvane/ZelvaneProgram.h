@@ -23,6 +23,8 @@ struct ZelvaneOptions : cli::CommonOptions {
     std::vector<ScriptedTap> taps;
     // --developer, or the setting ZELVANE_DEVELOPER: the developer tools are reachable.
     bool developer = plat::isDeveloperMode();
+    // --fullscreen: the window opens fullscreen on the desktop.
+    bool fullscreen = false;
 };
 
 // nullopt (with `error` set) for unknown options or bad values.
