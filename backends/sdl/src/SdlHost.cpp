@@ -46,17 +46,12 @@ void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
     }
 }
 
-// Processor time of the process since it started (its threads, and the helper programs it waited
-// for), seconds.
-double processorSecondsSoFar() {
-    double seconds = 0.0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        seconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    }
-    return seconds;
+// Processor time, user and system, of the process itself or of the children it waited for, seconds.
+double processorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 WindowSize usableDesktop() {
@@ -121,6 +116,9 @@ SdlHost::SdlHost(Options options)
 SdlHost::~SdlHost() { close(); }
 
 bool SdlHost::open() {
+    // Children waited for before: a script that built the game and then became it (exec) hands
+    // over its compilers' time with the process.
+    childrenSecondsBefore_ = processorSeconds(RUSAGE_CHILDREN);
     const render::DeviceView& view = options_.view;
     plat::setDeviceConfig(plat::DeviceConfig::forClass(view.deviceClass));
     fw::Director& director = fw::Director::shared();
@@ -335,6 +333,10 @@ void SdlHost::sleepUntilFrameDue() {
     if (waitMs > 0) SDL_Delay(waitMs);
 }
 
+double SdlHost::gameProcessorSeconds() const {
+    return processorSeconds(RUSAGE_SELF) + (processorSeconds(RUSAGE_CHILDREN) - childrenSecondsBefore_);
+}
+
 double SdlHost::secondsNow() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -395,7 +397,7 @@ void SdlHost::run() {
             // benchmark reads this line.
             plat::logInfo("sdl: first frame shown {} ms after the window opened, {} ms of processor time since the start",
                           static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0),
-                          static_cast<int>(processorSecondsSoFar() * 1000.0));
+                          static_cast<int>(gameProcessorSeconds() * 1000.0));
         }
         frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);

@@ -97,6 +97,9 @@ private:
     void close();
     // The performance counter in seconds.
     double secondsNow() const;
+    // Processor time of the game so far: its own threads, and the helper programs it waited for
+    // since open() (the renderer probe), seconds.
+    double gameProcessorSeconds() const;
 
     Options options_;
     SDL_Window* window_ = nullptr;
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<render::RendererTarget> target_;
     bool videoStarted_ = false;
     double windowOpenedAt_ = 0.0;  // secondsNow() when the window was made
+    double childrenSecondsBefore_ = 0.0;  // processor time of children waited for before open()
     MouseFinger finger_;
     bool quitRequested_ = false;
     std::uint64_t frames_ = 0;
