@@ -27,6 +27,12 @@ bool hasDataDirectoryOverride();
 // runs without saving: every write and every move-aside into the folder fails quietly.
 bool checkDataDirectory();
 
+enum class DataFolderState { Usable, Unusable, InUseByAnotherCopy };
+// checkDataDirectory's check and lock, for a program that ends when another copy holds the
+// folder: that case is not logged (the program tells the player), and the folder is left exactly
+// as it was (only the lock is tried). An unusable folder is said once, as checkDataDirectory says it.
+DataFolderState claimDataDirectory();
+
 // Removes the temporary files that saves into the data folder and its folders left when their
 // process was killed before the rename (see writeFileAtomically), each with a log line; a
 // temporary whose writer may still be running is left alone. Programs call it at start, before
