@@ -285,6 +285,15 @@ std::string dataDirectory() {
 
 std::string documentsDirectory() { return joinPath(dataDirectory(), "Documents"); }
 
+std::string cacheDirectory() {
+    const std::string own = environment("ZELVANE_CACHE_DIR");
+    if (!own.empty()) return own;
+    // A relative XDG_CACHE_HOME is invalid and ignored, as for XDG_DATA_HOME.
+    const std::string xdg = environment("XDG_CACHE_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return joinPath(xdg, "zelvane");
+    return joinPath(homeDirectory(), ".cache/zelvane");
+}
+
 void setDataDirectoryOverride(std::optional<std::string> directory) {
     dataDirectoryOverride() = std::move(directory);
     reportedUnusableFolder().reset();

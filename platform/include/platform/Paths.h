@@ -2,6 +2,9 @@
 // The data folders and the only file access the rest of the program uses.
 // Data folder: $ZELVANE_DATA_DIR, else $XDG_DATA_HOME/zelvane, else ~/.local/share/zelvane.
 // Documents folder: "Documents" inside it. Folders are created owner-only (0700) on demand.
+// Cache folder: $ZELVANE_CACHE_DIR, else $XDG_CACHE_HOME/zelvane, else ~/.cache/zelvane: what is
+// kept there can be made again, so it may be deleted at any time; the data folder holds only what
+// must be kept.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +16,7 @@ namespace plat {
 
 std::string dataDirectory();
 std::string documentsDirectory();
+std::string cacheDirectory();
 // Overrides the data folder for this process (tests, profiles); nullopt returns to the
 // environment's choice.
 void setDataDirectoryOverride(std::optional<std::string> directory);

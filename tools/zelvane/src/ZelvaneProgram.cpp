@@ -41,6 +41,7 @@
 #include "services/LocalyticsEventsManager.h"
 #include "services/PlayerServicesInstall.h"
 #include "ui/KPThemeManager.h"
+#include "zelvane/ImageCacheFolder.h"
 #include "zelvane/LevelEntry.h"
 
 namespace zelvane {
@@ -126,7 +127,7 @@ int runWindowed(const ZelvaneOptions& options, double launchTime, const std::fun
     if (!host.open()) return 1;
     // Sprite sheets decoded at one start are read back at the next.
     if (auto* backend = dynamic_cast<render::CairoRenderBackend*>(&fw::renderBackend())) {
-        backend->keepDecodedImagesIn(plat::joinPath(plat::dataDirectory(), "Caches/DecodedImages"));
+        if (auto folder = prepareImageCacheFolder()) backend->keepDecodedImagesIn(std::move(*folder));
     }
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     plat::setUrlOpener(sdl::openUrlOnDesktop);
