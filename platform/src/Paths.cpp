@@ -285,6 +285,15 @@ std::string dataDirectory() {
 
 std::string documentsDirectory() { return joinPath(dataDirectory(), "Documents"); }
 
+std::string cacheDirectory() {
+    const std::string own = environment("ZELVANE_CACHE_DIR");
+    if (!own.empty()) return own;
+    // A relative XDG_CACHE_HOME is invalid and ignored, as for XDG_DATA_HOME.
+    const std::string xdg = environment("XDG_CACHE_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return joinPath(xdg, "zelvane");
+    return joinPath(homeDirectory(), ".cache/zelvane");
+}
+
 void setDataDirectoryOverride(std::optional<std::string> directory) {
     dataDirectoryOverride() = std::move(directory);
     reportedUnusableFolder().reset();
@@ -296,18 +305,15 @@ bool hasDataDirectoryOverride() { return dataDirectoryOverride().has_value(); }
 
 namespace {
 
+// Takes the folder's lock; false when another copy holds it (nothing is written into the folder
+// by this process then).
 bool lockDataDirectory(const std::string& directory) {
     switch (lockFolder(directory)) {
         case LockResult::Held:
             lockedOutFolder().reset();
             return true;
         case LockResult::HeldByAnotherCopy:
-            if (!isLockedOut(directory)) {
-                logError("Another copy of the game is using the data folder {}: this copy runs without saving "
-                         "settings or progress",
-                         directory);
-                lockedOutFolder() = directory;
-            }
+            lockedOutFolder() = directory;
             return false;
         case LockResult::Unavailable:
             break;
@@ -318,7 +324,7 @@ bool lockDataDirectory(const std::string& directory) {
 
 } // namespace
 
-bool checkDataDirectory() {
+DataFolderState claimDataDirectory() {
     const std::string directory = dataDirectory();
     std::string problem;
     struct stat info{};
@@ -326,6 +332,10 @@ bool checkDataDirectory() {
         problem = "is a file, not a folder";
     } else if (!ensureDirectory(directory)) {
         problem = "cannot be created";
+    } else if (!lockDataDirectory(directory)) {
+        // Before the write test: the copy that holds the folder finds nothing of this one in it.
+        reportedUnusableFolder().reset();
+        return DataFolderState::InUseByAnotherCopy;
     } else {
         // Writing is the only true test (permissions, read-only mounts, a full disk).
         std::string probe = joinPath(directory, ".write-check-XXXXXX");
@@ -339,7 +349,7 @@ bool checkDataDirectory() {
     }
     if (problem.empty()) {
         reportedUnusableFolder().reset();
-        return lockDataDirectory(directory);
+        return DataFolderState::Usable;
     }
     if (!alreadyReported(directory)) {
         logError("The data folder {} {}: settings and progress will not be saved (choose another folder with "
@@ -347,7 +357,18 @@ bool checkDataDirectory() {
                  directory, problem);
         reportedUnusableFolder() = directory;
     }
-    return false;
+    return DataFolderState::Unusable;
+}
+
+bool checkDataDirectory() {
+    const bool saidBefore = lockedOutFolder() == dataDirectory();
+    const DataFolderState state = claimDataDirectory();
+    if (state == DataFolderState::InUseByAnotherCopy && !saidBefore) {
+        logError("Another copy of the game is using the data folder {}: this copy runs without saving settings or "
+                 "progress",
+                 dataDirectory());
+    }
+    return state == DataFolderState::Usable;
 }
 
 void removeLeftoverTemporaryFiles() {

@@ -37,15 +37,16 @@ GDBusConnection* FreedesktopNotifier::connection() {
         connection_ = g_dbus_connection_new_for_address_sync(busAddress_->c_str(), flags, nullptr, nullptr, &error);
     } else if (const auto missing = sessionBusMissing(std::getenv("DBUS_SESSION_BUS_ADDRESS"), g_get_user_runtime_dir(),
                                                       std::getenv("PATH"))) {
-        // GIO would only start a helper that cannot run.
-        plat::logWarning("notifications: no session bus: {}", *missing);
+        // GIO would only start a helper that cannot run. The scheduler says once that no
+        // notification service answers; the reason is a detail.
+        plat::logDebug("notifications: no session bus: {}", *missing);
         unreachable_ = !everConnected_;
         return nullptr;
     } else {
         connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     }
     if (!connection_) {
-        plat::logWarning("notifications: no session bus: {}", takeMessage(error));
+        plat::logDebug("notifications: no session bus: {}", takeMessage(error));
         unreachable_ = !everConnected_;
         return nullptr;
     }

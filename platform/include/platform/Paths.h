@@ -2,6 +2,9 @@
 // The data folders and the only file access the rest of the program uses.
 // Data folder: $ZELVANE_DATA_DIR, else $XDG_DATA_HOME/zelvane, else ~/.local/share/zelvane.
 // Documents folder: "Documents" inside it. Folders are created owner-only (0700) on demand.
+// Cache folder: $ZELVANE_CACHE_DIR, else $XDG_CACHE_HOME/zelvane, else ~/.cache/zelvane: what is
+// kept there can be made again, so it may be deleted at any time; the data folder holds only what
+// must be kept.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +16,7 @@ namespace plat {
 
 std::string dataDirectory();
 std::string documentsDirectory();
+std::string cacheDirectory();
 // Overrides the data folder for this process (tests, profiles); nullopt returns to the
 // environment's choice.
 void setDataDirectoryOverride(std::optional<std::string> directory);
@@ -26,6 +30,12 @@ bool hasDataDirectoryOverride();
 // folder at a time. When another copy holds it, this one says so in one line, answers false and
 // runs without saving: every write and every move-aside into the folder fails quietly.
 bool checkDataDirectory();
+
+enum class DataFolderState { Usable, Unusable, InUseByAnotherCopy };
+// checkDataDirectory's check and lock, for a program that ends when another copy holds the
+// folder: that case is not logged (the program tells the player), and the folder is left exactly
+// as it was (only the lock is tried). An unusable folder is said once, as checkDataDirectory says it.
+DataFolderState claimDataDirectory();
 
 // Removes the temporary files that saves into the data folder and its folders left when their
 // process was killed before the rename (see writeFileAtomically), each with a log line; a
