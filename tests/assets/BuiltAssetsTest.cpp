@@ -322,3 +322,37 @@ TEST_F(BuiltAssets, PiecesAreDrawnCrispAtEveryScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// The beyond-two band's black holes read as holes: a dark, solid core inside a round body whose
+// edge fades out (its picture's corners clear), alike in every direction.
+TEST_F(BuiltAssets, BlackHolesAreRoundWithSoftEdges) {
+    for (const char* suffix : {"", "-hd", "-ipadhd"}) {
+        SCOPED_TRACE(suffix);
+        const auto frames = sheetFrames(dir_, "world_beyond_two.plist", suffix);
+        const auto found = frames.find("bw2_blackHoleBackground.png");
+        ASSERT_NE(found, frames.end());
+        const FramePixels& hole = found->second;
+        const double c = (hole.width - 1) / 2.0, r = hole.width / 2.0;
+        const auto alphaAt = [&](double radius, double turn) {
+            return alphaOf(hole.at(static_cast<int>(std::lround(c + radius * std::cos(turn))),
+                                   static_cast<int>(std::lround(c + radius * std::sin(turn)))));
+        };
+        const std::uint32_t core = hole.at(static_cast<int>(c), static_cast<int>(c));
+        EXPECT_EQ(alphaOf(core), 255);
+        EXPECT_LT(((core >> 16) & 0xFF) + ((core >> 8) & 0xFF) + (core & 0xFF), 60) << "a dark core";
+        for (const auto& [x, y] : {std::pair{0, 0}, {hole.width - 1, 0}, {0, hole.height - 1}, {hole.width - 1, hole.height - 1}}) {
+            EXPECT_EQ(alphaOf(hole.at(x, y)), 0) << "a corner shows";
+        }
+        for (int k = 0; k < 8; ++k) {
+            const double turn = k * 3.14159265358979 / 4 + 0.2;  // off the arcs' ends
+            SCOPED_TRACE(k);
+            EXPECT_LE(alphaAt(r * 0.97, turn), 24) << "a hard edge";
+            EXPECT_GT(alphaAt(r * 0.75, turn), alphaAt(r * 0.9, turn)) << "the edge fades outward";
+            EXPECT_NEAR(alphaAt(r * 0.8, turn), alphaAt(r * 0.8, 0.2), 40) << "not round";
+        }
+    }
+}
+
+}  // namespace
