@@ -41,7 +41,10 @@ std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::player() {
 
 bool KivoPuzzlePlayerMe::archiveMe() const {
     const bool written = plat::KeyedArchiver::archiveRootObject(*this, kArchiveFileName);
-    if (!written) plat::logError("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
+    // A kept archive was said once, when it was read: this run goes on in memory.
+    if (!written && !plat::KeyedArchiver::isKept(kArchiveFileName)) {
+        plat::logError("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
+    }
     return written;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/UnreadableFiles.h"
 #include "PlayerTestSupport.h"
 #include "model/KPPurchaseItem.h"
 #include "model/KivoPuzzleLives.h"
@@ -300,6 +301,29 @@ TEST_F(KivoPuzzlePlayerMeTest, ServerScoresRaiseOnlyLowerScoresOfExistingLevels)
     EXPECT_TRUE(me.getStarsDict().empty()) << "stars are the manager's";
     EXPECT_TRUE(log.contains("puzzle186"));
     EXPECT_TRUE(log.contains("-40"));
+}
+
+// An archive that cannot be read was logged at every save: 168 lines in 5 s.
+TEST_F(KivoPuzzlePlayerMeTest, AnArchiveThatCannotBeReadIsKeptAndSaidOncePerRun) {
+    for (const auto& form : zeltest::unreadableForms()) {
+        SCOPED_TRACE(form.name);
+        // A readable archive first: a file read well again is no longer kept (a new run).
+        fs::remove_all(archivePath());
+        ASSERT_TRUE(plat::writeFileAtomically(archivePath(), plat::KeyedArchiver::archivedText(KivoPuzzlePlayerMe())));
+        ASSERT_TRUE(plat::KeyedArchiver::unarchiveObjectWithFile(KivoPuzzlePlayerMe::kArchiveFileName));
+        form.make(archivePath());
+        const std::string before = zeltest::describePath(archivePath());
+        plat::LogCapture log;
+        auto me = KivoPuzzlePlayerMe::player();
+        for (int save = 0; save < 50; ++save) {
+            me->setProgress(2 + save % 3);
+            EXPECT_FALSE(me->archiveMe());
+        }
+        EXPECT_EQ(me->getProgress(), 3) << "the run goes on in memory";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("not written over"));
+        EXPECT_EQ(zeltest::describePath(archivePath()), before) << "the file is kept as it was";
+    }
 }
 
 TEST_F(KivoPuzzlePlayerMeTest, DamagedArchiveIsMovedAsideAndAFreshRecordSavedBesideIt) {
