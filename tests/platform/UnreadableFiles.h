@@ -11,7 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paths.h"
+#include "platform/ScratchFolder.h"
+#include "platform/TestSandbox.h"
+
 namespace zeltest {
+
+// A file found unreadable stays kept for the rest of the run (the process): a test that makes the
+// same file unreadable in several forms gives each form a data folder of its own. While it lives
+// the data folder is a scratch folder; then the sandbox's again.
+class DataFolderOfItsOwn {
+public:
+    explicit DataFolderOfItsOwn(const plat::TestSandbox& sandbox) : sandbox_(sandbox) {
+        plat::setDataDirectoryOverride(folder_.path());
+    }
+    ~DataFolderOfItsOwn() { plat::setDataDirectoryOverride(sandbox_.dataDirectory()); }
+    DataFolderOfItsOwn(const DataFolderOfItsOwn&) = delete;
+    DataFolderOfItsOwn& operator=(const DataFolderOfItsOwn&) = delete;
+
+private:
+    const plat::TestSandbox& sandbox_;
+    plat::ScratchFolder folder_{"run"};
+};
 
 struct UnreadableForm {
     const char* name;
