@@ -369,7 +369,7 @@ void KPMapScene::onStartPuzzle(fw::Button&) {
     const auto tutorial = tutorialPackBeforePuzzle(*puzzle);
     // The crate the Quests tutorial hands out, given once.
     if (tutorial == kQuestsTutorialPack && !KPDefaultHelper::didUserGotFirstSupplyCrates()) {
-        me().setSupplyCrateQuantity(me().supplyCrateQuantity() + 1);
+        me().addSupplyCrates(1);
         me().archiveMe();
         KPDefaultHelper::setUserGotFirstSupplyCrates();
     }

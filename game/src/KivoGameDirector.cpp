@@ -785,6 +785,7 @@ void KivoGameDirector::showGameOverPopUps() {
     disableTopHUD();
     hidePowerUpTutorialOverlay();
     if (puzzle_->checkForPuzzleWin()) {
+        giveBackKeptPowerUps();
         const int score = puzzle_->stars() ? puzzle_->stars()->currentScore() : 0;
         const int medal = KivoPuzzlePlayerManager::sharedManager().updateMeWithCurrentScore(score, puzzle_->puzzleIndex());
         isLevelFinished_ = true;
@@ -807,6 +808,7 @@ void KivoGameDirector::showGameOverPopUps() {
 void KivoGameDirector::showOutOfMovesOfferOrFailCard() { offerPowerUpOnLostRound(); }
 
 void KivoGameDirector::showFailCard() {
+    giveBackKeptPowerUps();
     transitionOffGameBoardAndHUD();
     addFailEndOfGamePopUp();
     transitionOnGameOverPopUp();

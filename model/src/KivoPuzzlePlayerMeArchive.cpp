@@ -8,6 +8,7 @@
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePostcard.h"
+#include "model/PowerUpType.h"
 #include "model/LevelKey.h"
 #include "model/PlayerServices.h"
 #include "platform/Calendar.h"
@@ -87,6 +88,30 @@ std::set<std::string> decodeGrantedPurchases(plat::Decoder& decoder) {
     return granted;
 }
 
+// The paid power-ups kept for the interrupted level. An entry that is no power-up code still
+// stood for something paid: it is counted in `unreadable`, to be given back.
+std::vector<int> decodeKeptPowerUps(plat::Decoder& decoder, int& unreadable) {
+    std::vector<int> kept;
+    const auto stored = decoder.decodeValue("powerUpsForCurrentPuzzle");
+    if (!stored || stored->isNull()) return kept;
+    if (!stored->isArray()) {
+        plat::logError("Player archive: the interrupted level's power-ups are {}, not a list",
+                       stored->debugDescription());
+        ++unreadable;
+        return kept;
+    }
+    for (const plat::Value& entry : stored->asArray()) {
+        const std::int64_t code = entry.isInteger() ? entry.asInteger() : -1;
+        if (code >= 0 && code < kPowerUpTypeCount && isEndOfLevelPowerUpType(static_cast<int>(code))) {
+            kept.push_back(static_cast<int>(code));
+        } else {
+            plat::logError("Player archive: kept power-up {} cannot be read", entry.debugDescription());
+            ++unreadable;
+        }
+    }
+    return kept;
+}
+
 bool layoutIsRectangular(const Layout& layout) {
     if (layout.empty() || layout.front().empty()) return false;
     return std::all_of(layout.begin(), layout.end(), [&](const LayoutRow& row) { return row.size() == layout.front().size(); });
@@ -141,6 +166,8 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
     coder.encodeDate("timeForNextQuest", timeForNextQuest_);
     coder.encodeValue("grantedPurchases",
                       plat::Value(plat::Value::Array(grantedPurchases_.begin(), grantedPurchases_.end())));
+    coder.encodeValue("powerUpsForCurrentPuzzle",
+                      plat::Value(plat::Value::Array(powerUpsForCurrentPuzzle_.begin(), powerUpsForCurrentPuzzle_.end())));
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {
@@ -173,6 +200,9 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
         timeForNextQuest_.reset();
     }
     grantedPurchases_ = decodeGrantedPurchases(decoder);
+    int unreadablePowerUps = 0;
+    powerUpsForCurrentPuzzle_ = decodeKeptPowerUps(decoder, unreadablePowerUps);
+    giveBackPowerUps(unreadablePowerUps, "their entries in the record cannot be read");
 }
 
 void KivoPuzzlePlayerMe::mendAfterLoading() {
@@ -206,6 +236,11 @@ void KivoPuzzlePlayerMe::mendAfterLoading() {
         plat::logError("Player archive: the interrupted level {} cannot be played again; dropped",
                        currentPuzzle_->puzzleIndex());
         currentPuzzle_.reset();
+    }
+    if (!currentPuzzle_ && !powerUpsForCurrentPuzzle_.empty()) {
+        const int kept = static_cast<int>(powerUpsForCurrentPuzzle_.size());
+        powerUpsForCurrentPuzzle_.clear();
+        giveBackPowerUps(kept, "no interrupted level to put them on");
     }
 }
 

@@ -408,17 +408,19 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+FileRead tryReadFile(const std::string& path, std::size_t maxBytes) {
+    FileRead result;
     // Non-blocking open: opening a pipe with no writer would otherwise wait for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT) logError("Cannot open {}: {}", path, errnoText(errno));
-        return std::nullopt;
+        result.missing = errno == ENOENT;
+        if (!result.missing) result.problem = "cannot open it: " + errnoText(errno);
+        return result;
     }
-    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
-        logError("Cannot read {}: {}", path, why);
+    auto refuse = [&](const std::string& why) {
+        result.problem = why;
         ::close(fd);
-        return std::nullopt;
+        return result;
     };
     struct stat info{};
     if (::fstat(fd, &info) != 0) return refuse(errnoText(errno));
@@ -443,7 +445,14 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
         contents.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return contents;
+    result.contents = std::move(contents);
+    return result;
+}
+
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+    FileRead read = tryReadFile(path, maxBytes);
+    if (!read.contents && !read.missing) logError("Cannot read {}: {}", path, read.problem);
+    return std::move(read.contents);
 }
 
 namespace {

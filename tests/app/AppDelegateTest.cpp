@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../game/StoreTestSupport.h"
 #include "AppTestSupport.h"
@@ -19,6 +20,8 @@
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "model/PowerUpType.h"
 #include "platform/AppInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -287,6 +290,24 @@ TEST_F(AppDelegateTest, ReturningToTheFrontDropsTheSavedLevelAndEndsAnOpenChain)
     EXPECT_EQ(events.back().name, "App Opened");
     EXPECT_EQ(events.back().attributes.at("State").asString(), "Resumed");
     EXPECT_TRUE(zel::LocalyticsEventsManager::sharedManager().isSessionOpen());
+}
+
+// A level holding a paid power-up not yet on its board stays saved across a return to the front:
+// a game killed afterwards still restores it with the power-up.
+TEST_F(AppDelegateTest, ReturningToTheFrontKeepsALevelHoldingPaidPowerUps) {
+    storeRunningVersion();
+    auto delegate = makeDelegate();
+    auto& application = fw::Application::shared();
+    application.setDelegate(delegate);
+    harness->runScene(delegate->startScene());
+    application.activate();
+    const auto interrupted = level(9);
+    player().setCurrentPuzzle(interrupted);
+    ASSERT_TRUE(player().keepPowerUpForPuzzle(*interrupted, zel::kPowerUpAddMoves));
+    application.hide();
+    application.show();
+    EXPECT_EQ(player().currentPuzzle(), interrupted);
+    EXPECT_EQ(nextProcessPlayer().powerUpsForCurrentPuzzle(), std::vector<int>{zel::kPowerUpAddMoves}) << "saved";
 }
 
 TEST_F(AppDelegateTest, TheBackgroundSchedulesTheLivesNotificationOnlyWithPushOnAndNoLifeLeft) {

@@ -56,6 +56,14 @@ inline constexpr std::size_t kMaxReadBytes = 256u << 20;
 // Only regular files are read (a pipe or a device is refused without waiting on it), and only up
 // to `maxBytes`.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
+// What reading a file came to, for callers that give their own log line.
+struct FileRead {
+    std::optional<std::string> contents;  // the whole file, when it was read
+    bool missing = false;                 // no file there: not an error
+    std::string problem;                  // otherwise, why it could not be read
+};
+// As readFile, without a log line.
+FileRead tryReadFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
 // Reads a regular file of exactly `out.size()` bytes into `out` (no copy in between, for large
 // files of a known size); false when the file is missing, of another size or cannot be read
 // (logged unless missing), `out` then holding no promised content.
