@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../game/StoreTestSupport.h"
+#include "../services/RecordingDesktopNotifier.h"
 #include "AppTestSupport.h"
 #include "app/AppDelegate.h"
 #include "platform/DesktopNotifier.h"
@@ -343,24 +344,9 @@ TEST_F(AppDelegateTest, TheBackgroundSchedulesTheLivesNotificationOnlyWithPushOn
     }
 }
 
-// A desktop notification service that records what it shows and closes.
-class RecordingNotifier : public plat::DesktopNotifier {
-public:
-    bool available() override { return true; }
-    std::optional<std::uint32_t> show(const std::string&, const std::string& body) override {
-        shown.push_back(body);
-        return 21u;
-    }
-    bool close(std::uint32_t id) override {
-        closed.push_back(id);
-        return true;
-    }
-    std::vector<std::string> shown;
-    std::vector<std::uint32_t> closed;
-};
-
 TEST_F(AppDelegateTest, TheLivesNotificationComesInTheBackgroundAndTheReturnClosesIt) {
-    auto notifier = std::make_shared<RecordingNotifier>();
+    auto notifier = std::make_shared<zeltest::RecordingDesktopNotifier>();
+    notifier->nextId = 21;
     plat::setDesktopNotifier(notifier);
     auto config = plat::deviceConfig();
     const auto previousDevice = config;
@@ -380,7 +366,8 @@ TEST_F(AppDelegateTest, TheLivesNotificationComesInTheBackgroundAndTheReturnClos
     ASSERT_TRUE(notifications.scheduledFullLifeDate());
     harness->clock().setNow(*notifications.scheduledFullLifeDate() + 1.0);
     harness->step();
-    EXPECT_EQ(notifier->shown, std::vector<std::string>{"Full of Life. Play again!"});
+    harness->step();  // the desktop's answer
+    EXPECT_EQ(notifier->shownBodies(), std::vector<std::string>{"Full of Life. Play again!"});
 
     application.show();
     application.activate();

@@ -375,8 +375,9 @@ void SdlHost::run() {
         if (!director.isAnimating()) {
             // In the background: no frames until an event (the window restored) comes.
             SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
-            // Calls due at a date (the lives notification) still come in the background.
-            plat::RunLoop::main().runDatedCalls();
+            // Calls due at a date (the lives notification) and answers of other threads still come
+            // in the background.
+            plat::RunLoop::main().runBackgroundCalls();
             // Time in the background is no play time: the first frame back takes one frame's step.
             pacer_.restart(secondsNow());
             continue;
