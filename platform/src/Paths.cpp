@@ -387,15 +387,25 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes, std::string* whyNot) {
+    if (whyNot) whyNot->clear();
     // Non-blocking open: opening a pipe with no writer would otherwise wait for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT) logError("Cannot open {}: {}", path, errnoText(errno));
+        if (errno == ENOENT) return std::nullopt;
+        if (whyNot) {
+            *whyNot = "it cannot be opened: " + errnoText(errno);
+        } else {
+            logError("Cannot open {}: {}", path, errnoText(errno));
+        }
         return std::nullopt;
     }
     auto refuse = [&](const std::string& why) -> std::optional<std::string> {
-        logError("Cannot read {}: {}", path, why);
+        if (whyNot) {
+            *whyNot = why;
+        } else {
+            logError("Cannot read {}: {}", path, why);
+        }
         ::close(fd);
         return std::nullopt;
     };

@@ -317,6 +317,12 @@ TEST_F(PathsTest, ReadsOnlyRegularFilesWithinTheCap) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, plat::LogLevel::Error);
         EXPECT_TRUE(log.contains(c.reason)) << log.lines()[0].text;
+        // Asked for the reason, the caller gets it instead of the log and says it itself.
+        plat::LogCapture quiet;
+        std::string whyNot;
+        EXPECT_EQ(plat::readFile(c.path, c.cap, &whyNot), std::nullopt);
+        EXPECT_TRUE(quiet.lines().empty());
+        EXPECT_NE(whyNot.find(c.reason), std::string::npos) << whyNot;
     }
     EXPECT_EQ(plat::readFile(big, 11), std::string(11, 'x'));
 }

@@ -44,8 +44,11 @@ bool fileExists(const std::string& path);
 inline constexpr std::size_t kMaxReadBytes = 256u << 20;
 // The whole file; nullopt when it cannot be read (missing: no log line; other errors: logged).
 // Only regular files are read (a pipe or a device is refused without waiting on it), and only up
-// to `maxBytes`.
-std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
+// to `maxBytes` (a larger file is refused before any of it is read). With `whyNot` given, the
+// reason a present file is not read goes there instead of the log (the caller says it in a line of
+// its own); a missing file leaves it empty.
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes,
+                                    std::string* whyNot = nullptr);
 // Reads a regular file of exactly `out.size()` bytes into `out` (no copy in between, for large
 // files of a known size); false when the file is missing, of another size or cannot be read
 // (logged unless missing), `out` then holding no promised content.
