@@ -4,6 +4,7 @@
 
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerMe.h"
@@ -112,11 +113,6 @@ std::vector<int> decodeKeptPowerUps(plat::Decoder& decoder, int& unreadable) {
     return kept;
 }
 
-bool layoutIsRectangular(const Layout& layout) {
-    if (layout.empty() || layout.front().empty()) return false;
-    return std::all_of(layout.begin(), layout.end(), [&](const LayoutRow& row) { return row.size() == layout.front().size(); });
-}
-
 bool isPuzzleType(int type) { return type == kMoves || type == kTimed || type == kFixed; }
 
 bool goalAmountsInRange(const KivoPuzzleGoal& goal) {
@@ -136,14 +132,6 @@ bool numbersInRange(const KivoPuzzle& puzzle) {
     if (puzzle.stars() && !starScoresInRange(*puzzle.stars())) return false;
     return std::all_of(puzzle.goalsList().begin(), puzzle.goalsList().end(),
                        [](const auto& goal) { return !goal || goalAmountsInRange(*goal); });
-}
-
-bool sameShape(const Layout& a, const Layout& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t r = 0; r < a.size(); ++r) {
-        if (a[r].size() != b[r].size()) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -254,12 +242,8 @@ void KivoPuzzlePlayerMe::afterLoading() {
 }
 
 bool KivoPuzzlePlayerMe::isRestorableLevel(const KivoPuzzle& puzzle) {
-    const auto& dots = puzzle.dotLayout();
-    if (!dots || !layoutIsRectangular(*dots)) return false;
-    const auto& tiles = puzzle.tileLayout();
-    // An empty tile layout is a level without tiles.
-    if (tiles && !tiles->empty() && !sameShape(*dots, *tiles)) return false;
-    return !puzzle.hasDamagedLayoutCells() && numbersInRange(puzzle);
+    // The level must be playable, and the running numbers it was saved with must be in range.
+    return !KivoPuzzleCheck::problemWithPuzzle(puzzle) && numbersInRange(puzzle);
 }
 
 }  // namespace zel

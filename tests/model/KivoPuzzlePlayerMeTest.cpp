@@ -504,8 +504,10 @@ TEST_F(KivoPuzzlePlayerMeTest, RestorableLevelsHaveRectangularWellFormedLayouts)
     auto good = makeTestLevel(2);
     EXPECT_TRUE(KivoPuzzlePlayerMe::isRestorableLevel(*good));
     auto textCells = makeTestLevel(2);
-    textCells->setDotLayout(makeLayout({LayoutRow{LayoutCell::text("1"), LayoutCell::text("9")}}));
-    textCells->setTileLayout(makeLayout({LayoutRow{LayoutCell::text("8"), LayoutCell::text("8")}}));
+    // The board as the save writes it: the level's own size, every cell as decimal text.
+    textCells->setDotLayout(makeLayout(Layout(4, LayoutRow{LayoutCell::text("1"), LayoutCell::text("9"),
+                                                            LayoutCell::text("1"), LayoutCell::text("9")})));
+    textCells->setTileLayout(makeLayout(Layout(4, LayoutRow(4, LayoutCell::text("8")))));
     EXPECT_TRUE(KivoPuzzlePlayerMe::isRestorableLevel(*textCells)) << "the save writes cells as decimal text";
 
     auto damaged = makeTestLevel(2);

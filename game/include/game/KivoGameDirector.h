@@ -108,7 +108,8 @@ public:
     static constexpr float kBottomBarHeight = 28.0f;
 
     // With `isRestoring` the level was interrupted and saved: no start pop-up, and it counts as
-    // started from the outset.
+    // started from the outset. None (one log line) for a level that fails the level check
+    // (model/KivoPuzzleCheck.h): no scene is built on it.
     static std::shared_ptr<KivoGameDirector> initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle, bool isRestoring);
     ~KivoGameDirector() override;
 
