@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ScratchFolder.h"
 #include "platform/TestSandbox.h"
@@ -66,6 +67,13 @@ inline std::vector<UnreadableForm> unreadableForms() {
                          }});
     }
     return forms;
+}
+
+// How many captured log lines name `path`.
+inline long linesNaming(const plat::LogCapture& log, const std::string& path) {
+    long count = 0;
+    for (const auto& line : log.lines()) count += line.text.find(path) != std::string::npos ? 1 : 0;
+    return count;
 }
 
 // What stands at `path`: its kind, permissions and size, to tell that nothing wrote over it.

@@ -142,11 +142,7 @@ TEST_F(GameCenterStandInTest, AFileThatCannotBeReadIsKeptAndTheAchievementsLiveI
         answerAll();
         EXPECT_EQ(reportsOf("ann:firstSquare@100"), 1) << "held in memory: not reported twice";
         EXPECT_EQ(zeltest::describePath(file), before) << "never written over";
-        const auto lines = log.lines();
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [&](const plat::LogCapture::Line& line) { return line.text.find(file) != std::string::npos; }),
-                  1)
-            << "said once";
+        EXPECT_EQ(zeltest::linesNaming(log, file), 1) << "said once";
     }
 }
 

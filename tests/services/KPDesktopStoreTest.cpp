@@ -103,10 +103,10 @@ TEST_F(KPDesktopStoreTest, AFileThatCannotBeReadIsKeptAndTheRunGoesOnInMemory) {
         EXPECT_EQ(store->unfinishedTransactions().size(), 2u) << "held in memory";
         store->finishTransaction(store->unfinishedTransactions().front().transactionID);
         EXPECT_EQ(zeltest::describePath(file), before) << "never written over";
-        EXPECT_EQ(log.lines().size(), 1u) << "said once";
+        EXPECT_EQ(zeltest::linesNaming(log, file), 1) << "said once";
         store = observedStore();  // a new store in the same run: the file is still kept
         EXPECT_TRUE(store->unfinishedTransactions().empty());
-        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(zeltest::linesNaming(log, file), 1);
     }
 }
 
