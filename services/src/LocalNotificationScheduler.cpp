@@ -112,15 +112,17 @@ void LocalNotificationScheduler::forget() {
 void LocalNotificationScheduler::readFile() {
     const std::string path = schedulePath();
     if (!plat::fileExists(path)) return;
-    const auto contents = plat::readFile(path);
-    if (!contents) {
+    const plat::FileRead read = plat::tryReadFile(path);
+    if (!read.contents) {
+        if (read.missing) return;
         // Writing now would replace every notification the file holds.
         fileKept_ = true;
-        plat::logError("notifications: {} cannot be read; it stays as it is and is not written over, and what is "
-                       "scheduled now lasts this run only",
-                       path);
+        plat::logError("notifications: {} cannot be read ({}); it stays as it is and is not written over, and what "
+                       "is scheduled now lasts this run only",
+                       path, read.problem);
         return;
     }
+    const auto& contents = read.contents;
     const auto parsed = plat::Json::parse(*contents);
     if (!parsed || !parsed->isArray()) {
         const auto aside = plat::moveFileAside(path);

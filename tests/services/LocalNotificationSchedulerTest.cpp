@@ -311,6 +311,9 @@ TEST_F(LocalNotificationSchedulerTest, AnUnreadableScheduleFileIsKeptAndTheRunGo
         std::size_t said = 0;
         for (const auto& line : log.lines()) said += line.text.find("is not written over") != std::string::npos ? 1 : 0;
         EXPECT_EQ(said, 1u);
+        std::size_t aboutTheFile = 0;
+        for (const auto& line : log.lines()) aboutTheFile += line.text.find(path) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(aboutTheFile, 1u) << "one line, with the reason, says it all";
         plat::setDataDirectoryOverride(sandbox.dataDirectory());
         ::chmod(path.c_str(), 0600);
     }
