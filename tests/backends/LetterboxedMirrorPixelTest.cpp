@@ -1,16 +1,18 @@
 // A window whose shape is not the frame's shows the frame scaled and letterboxed. There a mirrored
 // sprite must land on exactly the pixels its mirror image, drawn unmirrored, lands on: SDL's
-// software renderer places its own flipped copies off in such a window.
+// software renderer places its own flipped copies off in such a window. The same holds for a frame
+// drawn at its own size and stretched onto the window.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "LetterboxedWindow.h"
 #include "PixelTestSupport.h"
 #include "fw/Texture.h"
-#include "render/RendererTarget.h"
 
 using namespace testing_support;
 
@@ -20,53 +22,6 @@ constexpr int kFrameW = 40;
 constexpr int kFrameH = 60;
 constexpr int kImageW = 7;
 constexpr int kImageH = 5;
-
-// A software renderer drawing a kFrameW x kFrameH frame into a window surface of its own size,
-// scaled with the aspect kept, as the desktop window draws it.
-class LetterboxedWindow {
-public:
-    LetterboxedWindow(int windowW, int windowH)
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, windowW, windowH, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer_(surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr) {
-        if (renderer_ == nullptr) return;
-        SDL_RenderSetLogicalSize(renderer_, kFrameW, kFrameH);
-        target_ = std::make_unique<render::RendererTarget>(renderer_, kFrameW, kFrameH);
-    }
-    ~LetterboxedWindow() {
-        target_.reset();
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-        if (surface_ != nullptr) SDL_FreeSurface(surface_);
-    }
-    LetterboxedWindow(const LetterboxedWindow&) = delete;
-    LetterboxedWindow& operator=(const LetterboxedWindow&) = delete;
-
-    bool ready() const { return target_ != nullptr; }
-
-    // The window's pixels after one frame: bars and frame cleared, then `draw`.
-    template <typename Draw>
-    std::vector<std::uint32_t> frame(Draw draw) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        {
-            auto canvas = target_->beginFrame(1.0f);
-            canvas->clear({0.1f, 0.2f, 0.3f, 1.0f});
-            draw(*canvas);
-        }
-        SDL_RenderPresent(renderer_);
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface_->w) * surface_->h);
-        for (int y = 0; y < surface_->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface_->pixels) +
-                                                                      y * surface_->pitch);
-            std::copy(row, row + surface_->w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface_->w);
-        }
-        return pixels;
-    }
-
-private:
-    SDL_Surface* surface_;
-    SDL_Renderer* renderer_;
-    std::unique_ptr<render::RendererTarget> target_;
-};
 
 // Every pixel its own colour, some half transparent: any misplaced or wrongly mirrored pixel shows.
 fw::PixelBuffer distinctPixels() {
@@ -123,9 +78,15 @@ TEST(LetterboxedMirrorPixelTest, MirroredSpriteLandsWhereItsMirrorImageDoes) {
     // Whole and half points: the mirrored sprite takes the pixels the plain one's rounding gives.
     const fw::Vec2 places[] = {{3, 4}, {29.5f, 51.25f}};
     const auto image = fw::Texture::create(distinctPixels());
+    const std::pair<const char*, LetterboxedWindow::Drawing> drawings[] = {
+        {"each call scaled", LetterboxedWindow::Drawing::ScaledCalls},
+        {"the frame stretched", LetterboxedWindow::Drawing::StretchedFrame},
+    };
+    for (const auto& [drawingName, drawing] : drawings) {
+    SCOPED_TRACE(drawingName);
     for (const Window& window : windows) {
         SCOPED_TRACE(window.name);
-        LetterboxedWindow screen(window.w, window.h);
+        LetterboxedWindow screen(kFrameW, kFrameH, window.w, window.h, drawing);
         ASSERT_TRUE(screen.ready()) << SDL_GetError();
         for (const Mirror& mirror : mirrors) {
             SCOPED_TRACE(mirror.name);
@@ -149,6 +110,7 @@ TEST(LetterboxedMirrorPixelTest, MirroredSpriteLandsWhereItsMirrorImageDoes) {
                 EXPECT_EQ(pixelsApart(drawn, expected), 0);
             }
         }
+    }
     }
 }
 

@@ -512,6 +512,107 @@ TEST_F(SdlHostWindowTest, AScrolledPictureMovedInTheWindowShowsTheFramesDrawnInF
     EXPECT_GT(host.framesMoved(), host.framesPresented() / 2);
 }
 
+// Window pixels that differ from the frame the scene draws now, drawn in full and stretched onto
+// the window's black as the window's renderer places and filters a copy of the whole frame
+// (ignoring alpha); -1 when they cannot be read.
+int pixelsApartFromTheSceneStretched(SDL_Window* window, const render::DeviceView& view) {
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    if (shown == nullptr || SDL_MUSTLOCK(shown) || shown->format->BytesPerPixel != 4) return -1;
+    render::CairoRenderBackend backend;
+    fw::PixelBuffer drawn(view.pixelsWide(), view.pixelsHigh());
+    std::fill(drawn.pixels.begin(), drawn.pixels.end(), 0xFF000000u);
+    fw::Director::shared().drawScene(*backend.canvasFor(drawn, view.scale));
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = stretched != nullptr ? SDL_CreateSoftwareRenderer(stretched) : nullptr;
+    SDL_Texture* frame = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                                 drawn.width, drawn.height)
+                                             : nullptr;
+    int apart = -1;
+    if (frame != nullptr) {
+        SDL_RenderSetLogicalSize(renderer, drawn.width, drawn.height);
+        SDL_UpdateTexture(frame, nullptr, drawn.pixels.data(), drawn.strideBytes());
+        SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        apart = 0;
+        for (int y = 0; y < shown->h; ++y) {
+            const auto* shownRow = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch);
+            const auto* expectedRow =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(stretched->pixels) + y * stretched->pitch);
+            for (int x = 0; x < shown->w; ++x) apart += ((shownRow[x] ^ expectedRow[x]) & 0xFFFFFFu) != 0 ? 1 : 0;
+        }
+    }
+    if (frame != nullptr) SDL_DestroyTexture(frame);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (stretched != nullptr) SDL_FreeSurface(stretched);
+    return apart;
+}
+
+// Resized to sizes that scale the frame (1.8 times, 0.7 times, another shape), the software window
+// draws the frame at its own size and stretches it: what it shows is the whole frame stretched,
+// frame after frame of a scroll (drawn by moving rows and patching), after a resize in the middle
+// of it and after minimising and restoring, and unscaled again once back at the frame's size.
+TEST_F(SdlHostWindowTest, AScaledSoftwareWindowShowsTheWholeFrameStretched) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    sdl::SdlHost host({view, "Zelvane window test", 0});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    SDL_Window* window = host.window();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != view.pixelsWide() || h != view.pixelsHigh()) GTEST_SKIP() << "the desktop cannot hold the view unscaled";
+    auto scene = fw::Scene::create();
+    auto picture = std::make_shared<ScrollingPicture>(view.pixelsWide(), view.pixelsHigh());
+    picture->setScale(1.0f / view.scale);  // one image pixel a frame pixel
+    scene->addChild(picture);
+    picture->scheduleUpdate();
+    fw::Director::shared().runWithScene(scene);
+    std::vector<std::pair<std::string, int>> looks;
+    std::uint64_t movedWhileScaled = 0;
+    std::thread events([&] {
+        using std::chrono::milliseconds;
+        const auto onMainThread = [](std::function<void()> call) { plat::RunLoop::main().post(std::move(call)); };
+        const auto look = [&](const char* when) {
+            onMainThread([&looks, when, window, view] { looks.emplace_back(when, pixelsApartFromTheSceneStretched(window, view)); });
+        };
+        const auto resize = [&](int toW, int toH) {
+            onMainThread([=] { SDL_SetWindowSize(window, toW, toH); });
+            std::this_thread::sleep_for(milliseconds(300));
+        };
+        resize(w * 9 / 5, h * 9 / 5);
+        look("1.8 times");
+        onMainThread([&] { movedWhileScaled = host.framesMoved(); });
+        std::this_thread::sleep_for(milliseconds(300));
+        look("1.8 times, scrolled on");
+        onMainThread([&] { movedWhileScaled = host.framesMoved() - movedWhileScaled; });
+        resize(w * 7 / 10 + 1, h * 7 / 10);
+        look("0.7 times, an odd size");
+        resize(w + 77, h - 31);
+        look("another shape");
+        pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
+        std::this_thread::sleep_for(milliseconds(300));
+        pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+        std::this_thread::sleep_for(milliseconds(300));
+        look("restored");
+        resize(w, h);
+        onMainThread([&looks, window, view] { looks.emplace_back("back at the frame's size", pixelsApartFromTheScene(window, view)); });
+        std::this_thread::sleep_for(milliseconds(100));
+        onMainThread([&] { host.quit(); });
+    });
+    host.run();
+    events.join();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"1.8 times", 0}, {"1.8 times, scrolled on", 0}, {"0.7 times, an odd size", 0},
+        {"another shape", 0}, {"restored", 0}, {"back at the frame's size", 0}};
+    EXPECT_EQ(looks, expected);
+    EXPECT_GT(movedWhileScaled, 5u) << "a scroll moves the stretched frame's rows";
+}
+
 // Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the
 // first frame; without a graphics device the window neither draws nor shows its frames through it.
 TEST_F(SdlHostWindowTest, WithoutAGraphicsDeviceTheWindowNeverStartsOpenGl) {

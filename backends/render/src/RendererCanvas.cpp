@@ -64,6 +64,17 @@ bool misplacesFlippedCopies(SDL_Renderer* renderer) {
     return (viewport.x != 0 || viewport.y != 0) && (scaleX != 1.0f || scaleY != 1.0f);
 }
 
+// The pixel format of `target` (the window where null); ARGB8888 where neither says.
+Uint32 targetFormat(SDL_Renderer* renderer, SDL_Texture* target) {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (target != nullptr) {
+        SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    } else if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
+        format = SDL_GetWindowPixelFormat(window);
+    }
+    return format;
+}
+
 // Whether copies may be written straight into `surface`, the pixels the renderer's current target
 // (w x h logical pixels) draws into: the same size, unscaled, at the origin, in a layout SurfaceBlit
 // writes as SDL does.
@@ -111,11 +122,9 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
         held_->setDirectFill([this](const SDL_Rect& rect, SDL_Color colour) { return fillInSurface(rect, colour); });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
-    // format; SDL converts each pixel into a window surface of another (XRGB), where blending
-    // opaque pixels (copied as they are) costs less.
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    if (modulationIsSlow_ && initialTarget_ == nullptr && window != nullptr &&
-        SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_ARGB8888) {
+    // format; SDL converts each pixel into a window surface of another (XRGB), or a frame texture
+    // in the window's format, where blending opaque pixels (copied as they are) costs less.
+    if (modulationIsSlow_ && targetFormat(renderer_, initialTarget_) != SDL_PIXELFORMAT_ARGB8888) {
         opaqueCopyMode_ = SDL_BLENDMODE_BLEND;
     }
 }

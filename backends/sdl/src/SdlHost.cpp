@@ -17,6 +17,7 @@
 #include "platform/RunLoop.h"
 #include "render/CairoRenderBackend.h"
 #include "render/RendererTarget.h"
+#include "render/StretchedFrame.h"
 #include "sdl/ApplicationEvents.h"
 #include "sdl/RendererChoice.h"
 #include "sdl/VideoDriverCheck.h"
@@ -165,11 +166,14 @@ bool SdlHost::open() {
     // frame pixels.
     SDL_RenderSetLogicalSize(renderer_, view.pixelsWide(), view.pixelsHigh());
     target_ = std::make_unique<render::RendererTarget>(renderer_, view.pixelsWide(), view.pixelsHigh());
+    stretched_ = std::make_unique<render::StretchedFrame>(renderer_, view.pixelsWide(), view.pixelsHigh(),
+                                                          SDL_GetWindowPixelFormat(window_));
     return true;
 }
 
 void SdlHost::close() {
-    target_.reset();  // its textures go before the renderer
+    stretched_.reset();  // textures go before the renderer
+    target_.reset();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
@@ -238,6 +242,7 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             // The renderer's textures are gone; they are uploaded again from the caches' pixels.
             if (target_) target_->dropTextures();
+            if (stretched_) stretched_->drop();
             shownValid_ = false;
             break;
         case SDL_WINDOWEVENT:
@@ -256,13 +261,17 @@ void SdlHost::handle(const SDL_Event& event) {
     }
 }
 
-bool SdlHost::keepsShownPixels() const {
-    if (!shownValid_ || !target_->isSoftware()) return false;
-    // Drawn unscaled into the whole window: no letterbox, and a pixel of the frame is a pixel of
-    // the window (a scaled copy's pixels depend on what else is drawn).
+bool SdlHost::drawsStretched() const {
+    if (!target_->isSoftware()) return false;
     int w = 0, h = 0;
-    return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == options_.view.pixelsWide() &&
-           h == options_.view.pixelsHigh();
+    return SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w != options_.view.pixelsWide() ||
+           h != options_.view.pixelsHigh();
+}
+
+bool SdlHost::keepsShownPixels(bool stretched) const {
+    // Drawn unscaled into the whole window, or into the frame stretched onto it: a pixel drawn is
+    // a pixel kept (a copy scaled onto the window has pixels that depend on what else is drawn).
+    return shownValid_ && target_->isSoftware() && stretched == shownStretched_;
 }
 
 bool SdlHost::drawAndPresent() {
@@ -272,42 +281,57 @@ bool SdlHost::drawAndPresent() {
     // The software renderer draws into the window's surface, which keeps the shown frame: only
     // what changed is drawn again. Other renderers' back buffers hold nothing defined after a
     // present.
-    if (keepsShownPixels()) {
+    const bool stretched = drawsStretched();
+    if (keepsShownPixels(stretched)) {
         const render::DirtyRegion changed = recording_.changesFrom(shown_);
         if (changed.empty()) {
             // What changed is off the window or hidden under a cover: the window shows this frame.
             std::swap(recording_, shown_);
             return false;
         }
-        if (changed.share() <= kMostRedrawnInPart) return drawInsideAndPresent(changed);
+        if (changed.share() <= kMostRedrawnInPart) return drawInsideAndPresent(changed, stretched);
         // Most of the window changed: it may be the shown frame scrolled, whose pixels moved leave
         // less to draw. (Looked for only here: finding a move costs about a tenth of a
         // millisecond, which a frame drawn in part anyway would pay for nothing.)
         const std::optional<render::FrameMove> move = recording_.movedFrom(shown_);
-        if (move && move->patch.share() < kMostRedrawnInPart && moveShownPixels(*move)) {
+        if (move && move->patch.share() < kMostRedrawnInPart && moveShownPixels(*move, stretched)) {
             ++moved_;
-            return drawInsideAndPresent(move->patch);
+            return drawInsideAndPresent(move->patch, stretched);
         }
     }
-    // The letterbox bars: clearing with the logical size set clears the whole window.
+    return drawInFullAndPresent(stretched);
+}
+
+bool SdlHost::drawInFullAndPresent(bool stretched) {
+    if (stretched) {
+        // Without a frame to stretch, the renderer scales each call onto the window itself.
+        stretched = stretched_->beginDrawing();
+    } else {
+        // Unscaled again: the frame's textures are not needed until the window is scaled.
+        stretched_->drop();
+    }
+    // The letterbox bars: clearing with the logical size set clears the whole window (or the
+    // whole frame stretched onto it).
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replay(*canvas);
     }
-    return present();
+    return present(stretched);
 }
 
-bool SdlHost::drawInsideAndPresent(const render::DirtyRegion& area) {
+bool SdlHost::drawInsideAndPresent(const render::DirtyRegion& area, bool stretched) {
+    if (stretched && !stretched_->beginDrawing()) return drawInFullAndPresent(false);
     {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replayInside(*canvas, area, kWindowBackground);
     }
-    return present();
+    return present(stretched);
 }
 
-bool SdlHost::moveShownPixels(const render::FrameMove& move) {
+bool SdlHost::moveShownPixels(const render::FrameMove& move, bool stretched) {
+    if (stretched) return stretched_->move(move);
     // The software renderer draws into the window's surface, which holds the shown frame.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->w != options_.view.pixelsWide() || surface->h != options_.view.pixelsHigh() ||
@@ -320,10 +344,16 @@ bool SdlHost::moveShownPixels(const render::FrameMove& move) {
     return true;
 }
 
-bool SdlHost::present() {
+bool SdlHost::present(bool stretched) {
+    if (stretched) {
+        // Once a presented frame: the whole frame, scaled onto the window in one filtered copy.
+        stretched_->endDrawing();
+        stretched_->show(kWindowBackground);
+    }
     SDL_RenderPresent(renderer_);
     std::swap(recording_, shown_);
     shownValid_ = true;
+    shownStretched_ = stretched;
     ++presented_;
     return true;
 }

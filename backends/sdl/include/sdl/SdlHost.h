@@ -6,7 +6,9 @@
 // window's SDL renderer (accelerated with vsync where there is one), whose textures are kept from
 // frame to frame and rebuilt after a device reset. A frame the same as the one shown is not drawn;
 // on the software renderer, whose window keeps its pixels, a frame is drawn only where it differs
-// from the one shown, unless the window was resized, scaled, restored or exposed since. F11 and
+// from the one shown, unless the window was resized, restored or exposed since; while the window
+// is scaled (its size not the frame's), the software renderer draws the frame at its own size and
+// stretches it onto the window once, so pictures that abut in the frame abut on screen. F11 and
 // Alt+Enter turn the window to fullscreen on its desktop and back; fullscreen letterboxes the
 // frame as a resized window does.
 //
@@ -21,6 +23,7 @@
 #include "render/DeviceView.h"
 #include "render/FrameRecorder.h"
 #include "render/RendererTarget.h"
+#include "render/StretchedFrame.h"
 #include "sdl/FramePacer.h"
 #include "sdl/MouseFinger.h"
 
@@ -81,19 +84,26 @@ private:
     fw::Vec2 toWorld(int logicalX, int logicalY) const;
     // Draws and presents the frame unless the window already shows it; true when presented.
     bool drawAndPresent();
-    // Draws the frame only inside `area` of the window, which holds the frame shown_ drew (or
-    // those pixels moved), and presents it; true.
-    bool drawInsideAndPresent(const render::DirtyRegion& area);
-    // Presents the frame drawn and takes it as the one shown; true.
-    bool present();
+    // `stretched`: the frame is drawn into stretched_ and shown from there (see drawsStretched).
+    // Draws the whole frame and presents it; true.
+    bool drawInFullAndPresent(bool stretched);
+    // Draws the frame only inside `area` of the window (or of stretched_), which holds the frame
+    // shown_ drew (or those pixels moved), and presents it; true.
+    bool drawInsideAndPresent(const render::DirtyRegion& area, bool stretched);
+    // Presents the frame drawn (stretching it onto the window) and takes it as the one shown; true.
+    bool present(bool stretched);
     // Sleeps until the pacer's next frame is due (to the millisecond below).
     void sleepUntilFrameDue();
-    // Whether the window still holds the frame shown_ drew, pixel for pixel: a frame may then be
-    // drawn only where it changed.
-    bool keepsShownPixels() const;
-    // Moves the window's pixels as `move` says (the frame scrolled); false when they cannot be
-    // reached, and the frame is drawn another way.
-    bool moveShownPixels(const render::FrameMove& move);
+    // Whether the software renderer shows the window scaled: the frame is then drawn at its own
+    // size and stretched (SDL would round each scaled copy's place on its own, leaving lines
+    // between pictures that abut).
+    bool drawsStretched() const;
+    // Whether the window (or the stretched frame, `stretched`) still holds the frame shown_ drew,
+    // pixel for pixel: a frame may then be drawn only where it changed.
+    bool keepsShownPixels(bool stretched) const;
+    // Moves the pixels the frame is drawn into as `move` says (the frame scrolled); false when
+    // they cannot be reached, and the frame is drawn another way.
+    bool moveShownPixels(const render::FrameMove& move, bool stretched);
     void close();
     // The performance counter in seconds.
     double secondsNow() const;
@@ -105,6 +115,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::RendererTarget> target_;
+    // The frame at its own size, while the software renderer shows the window scaled.
+    std::unique_ptr<render::StretchedFrame> stretched_;
     bool videoStarted_ = false;
     double windowOpenedAt_ = 0.0;  // secondsNow() when the window was made
     double childrenSecondsBefore_ = 0.0;  // processor time of children waited for before open()
@@ -116,6 +128,7 @@ private:
     render::FrameRecorder recording_;
     render::FrameRecorder shown_;  // what the window shows, once shownValid_
     bool shownValid_ = false;
+    bool shownStretched_ = false;  // shown_ was drawn into stretched_
     FramePacer pacer_;
 };
 

@@ -1,0 +1,80 @@
+#include "render/StretchedFrame.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "RenderLog.h"
+
+namespace render {
+namespace {
+
+Uint8 channelByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+StretchedFrame::StretchedFrame(SDL_Renderer* renderer, int pixelsWide, int pixelsHigh, std::uint32_t pixelFormat)
+    : renderer_(renderer), width_(pixelsWide), height_(pixelsHigh), pixelFormat_(pixelFormat) {}
+
+StretchedFrame::~StretchedFrame() { drop(); }
+
+SDL_Texture* StretchedFrame::makeTexture() const {
+    const Uint32 format =
+        pixelFormat_ != SDL_PIXELFORMAT_UNKNOWN ? pixelFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (texture == nullptr) {
+        logRenderError("cannot make a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                       " frame to stretch: " + SDL_GetError());
+        return nullptr;
+    }
+    // Copied whole, nothing under it to blend with; filtered as every scaled image is.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+bool StretchedFrame::beginDrawing() {
+    if (frame_ == nullptr) frame_ = makeTexture();
+    return frame_ != nullptr && SDL_SetRenderTarget(renderer_, frame_) == 0;
+}
+
+void StretchedFrame::endDrawing() { SDL_SetRenderTarget(renderer_, nullptr); }
+
+bool StretchedFrame::move(const FrameMove& move) {
+    if (frame_ == nullptr) return false;
+    if (spare_ == nullptr) spare_ = makeTexture();
+    if (spare_ == nullptr || SDL_SetRenderTarget(renderer_, spare_) != 0) return false;
+    // A texture cannot be copied onto itself: the rows that stay go to the spare, which becomes
+    // the frame.
+    const int kept = height_ - std::abs(move.rows);
+    if (kept > 0) {
+        const SDL_Rect from{0, move.rows > 0 ? 0 : -move.rows, width_, kept};
+        const SDL_Rect to{0, move.rows > 0 ? move.rows : 0, width_, kept};
+        SDL_RenderCopy(renderer_, frame_, &from, &to);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    std::swap(frame_, spare_);
+    return true;
+}
+
+void StretchedFrame::show(fw::Color4F bars) {
+    SDL_SetRenderDrawColor(renderer_, channelByte(bars.r), channelByte(bars.g), channelByte(bars.b), channelByte(bars.a));
+    // With the logical size set, a clear takes the whole window (the letterbox bars too) and a
+    // copy of the whole frame its letterboxed place.
+    SDL_RenderClear(renderer_);
+    if (frame_ != nullptr) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+}
+
+void StretchedFrame::drop() {
+    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
+    if (spare_ != nullptr) SDL_DestroyTexture(spare_);
+    frame_ = nullptr;
+    spare_ = nullptr;
+}
+
+}  // namespace render
