@@ -167,6 +167,12 @@ void KPFacebookManager::disconnectFacebook() {
     KPWidgetDataProxy::sharedProxy().storeFriendsAndMe(plat::Value());
 }
 
+// gcc 12 at -O3 with -fsanitize=undefined takes the payload of each empty std::optional<std::string>
+// passed here for read (a false -Wmaybe-uninitialized).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void KPFacebookManager::cleanMeUp() {
     auto& me = playerMe();
     me.setFacebookAccessToken(std::nullopt);
@@ -175,6 +181,9 @@ void KPFacebookManager::cleanMeUp() {
     me.setFacebookEmail(std::nullopt);
     me.throwAwayAllMedals();
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void KPFacebookManager::cleanFriendsUp() {
     for (const auto& friendPlayer : KivoPuzzlePlayerManager::sharedManager().playerFriends()) {
