@@ -722,6 +722,8 @@ StartCost startUntilLine(const std::vector<std::string>& argv, const std::string
         close(out[0]);
         close(out[1]);
         setenv("ZELVANE_DATA_DIR", dataFolder.c_str(), 1);
+        // The scratch folder holds the cache too, so it goes with it.
+        setenv("ZELVANE_CACHE_DIR", (dataFolder + "/cache").c_str(), 1);
         for (const auto& [name, value] : extra) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> args;
         for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -862,6 +864,7 @@ bool playTakesATap(const fw::Scene& scene) {
 // wall time may hold part of one frame interval of waiting).
 StartCost oursToHomeInteractive(const std::string& dataFolder) {
     setenv("ZELVANE_DATA_DIR", dataFolder.c_str(), 1);
+    setenv("ZELVANE_CACHE_DIR", (dataFolder + "/cache").c_str(), 1);
     std::string error;
     auto options = zelvane::parseZelvaneOptions({"--frames", "240"}, error);
     if (!options) return {};

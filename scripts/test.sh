@@ -28,7 +28,10 @@ if [ "${ZEL_CLANG_BUILD:-1}" != "0" ]; then
   cmake --build "$clang_build" -j "$jobs"
 fi
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# gcc 12's sanitizer runtime misreads the thread-local blocks of libraries opened at run time
+# (libjpeg's, opened through SDL_image) and its leak check then crashes at exit; without that
+# interception the blocks are still scanned, reached through each thread's own static TLS.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy
 echo "Running the tests ($jobs at a time)..."

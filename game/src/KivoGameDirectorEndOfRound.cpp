@@ -26,6 +26,7 @@
 #include "model/KPQuest.h"
 #include "model/KPQuestManager.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePackMailExport.h"
 #include "model/KivoPuzzlePlayerManager.h"
@@ -121,6 +122,7 @@ void KivoGameDirector::showGameOverPopUps() {
     disableTopHUD();
     hidePowerUpTutorialOverlay();
     if (puzzle_->checkForPuzzleWin()) {
+        giveBackKeptPowerUps();
         const int score = puzzle_->stars() ? puzzle_->stars()->currentScore() : 0;
         const int medal = KivoPuzzlePlayerManager::sharedManager().updateMeWithCurrentScore(score, puzzle_->puzzleIndex());
         isLevelFinished_ = true;
@@ -143,6 +145,7 @@ void KivoGameDirector::showGameOverPopUps() {
 void KivoGameDirector::showOutOfMovesOfferOrFailCard() { offerPowerUpOnLostRound(); }
 
 void KivoGameDirector::showFailCard() {
+    giveBackKeptPowerUps();
     transitionOffGameBoardAndHUD();
     addFailEndOfGamePopUp();
     transitionOnGameOverPopUp();

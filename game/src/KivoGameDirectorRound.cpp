@@ -26,6 +26,7 @@
 #include "model/KPQuest.h"
 #include "model/KPQuestManager.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePackMailExport.h"
 #include "model/KivoPuzzlePlayerManager.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "AlsaMessages.h"
 #include "MixerLibrary.h"
 
 #include "fw/ResourceLocator.h"
@@ -51,6 +52,8 @@ void SdlAudioEngine::openDevice() {
         plat::logWarning("audio: the sound library is missing ({}); the game runs silent", missing);
         return;
     }
+    // A machine without a sound card gets the one line below, not ALSA's own as well.
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         plat::logWarning("audio: cannot start SDL audio ({}); the game runs silent", SDL_GetError());
         return;
