@@ -2,7 +2,9 @@
 set(pure_layers platform framework model levels ui board services game worldart app editor)
 set(offenders "")
 foreach(layer ${pure_layers})
-  file(GLOB_RECURSE files ${ROOT}/${layer}/src/*.cpp ${ROOT}/${layer}/src/*.h ${ROOT}/${layer}/include/*.h)
+  # A layer's own sources and headers, and those of its rooms (services/<room>/src, .../include).
+  file(GLOB_RECURSE files ${ROOT}/${layer}/src/*.cpp ${ROOT}/${layer}/src/*.h ${ROOT}/${layer}/include/*.h
+    ${ROOT}/${layer}/*/src/*.cpp ${ROOT}/${layer}/*/src/*.h ${ROOT}/${layer}/*/include/*.h)
   foreach(f ${files})
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|cairo)")
     if(lines)

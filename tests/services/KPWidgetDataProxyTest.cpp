@@ -14,7 +14,10 @@ using Map = plat::Value::Map;
 class KPWidgetDataProxyTest : public ::testing::Test {
 protected:
     static plat::Value suiteValue(const std::string& key) {
-        return plat::UserDefaults::suite(plat::kWidgetSuiteName).objectForKey(key).value_or(plat::Value());
+        // Not value_or(plat::Value()): gcc 12 at -O3 with -fsanitize=undefined takes the empty
+        // temporary's variant index for uninitialised (a false -Wmaybe-uninitialized).
+        const auto stored = plat::UserDefaults::suite(plat::kWidgetSuiteName).objectForKey(key);
+        return stored ? *stored : plat::Value();
     }
 
     plat::TestSandbox sandbox;

@@ -19,11 +19,13 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
+#include "model/PlayerServices.h"
 #include "platform/TestSandbox.h"
 #include "platform/UserDefaults.h"
 #include "services/KPFacebookManager.h"
 #include "services/KPSocialNetworkStandIn.h"
 #include "services/LocalyticsEventsManager.h"
+#include "services/PlayerServicesInstall.h"
 
 namespace zel::test {
 namespace {
@@ -37,11 +39,13 @@ protected:
         installBuiltInPacks();
         registerModelArchiveClasses();
         KivoPuzzlePlayerManager::resetSharedManager();
+        installPlayerServices();
         Analytics::setRunningScreenSource([this] { return screen; });
     }
     ~LocalyticsEventsManagerTest() override {
         KPFacebookManager::setClient(nullptr);
         Analytics::setRunningScreenSource(nullptr);
+        setPlayerServices(nullptr);
         KivoPuzzlePlayerManager::resetSharedManager();
     }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kMotions[] = {"Blink", "Idle", "Look"};
 
 std::string frameName(const std::string& name, const std::string& motion, int index) {
-    char text[16];
+    char text[24];  // room for any int
     std::snprintf(text, sizeof text, "_%02d.png", index);
     return name + "_" + motion + text;
 }

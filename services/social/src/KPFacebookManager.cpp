@@ -167,6 +167,12 @@ void KPFacebookManager::disconnectFacebook() {
     KPWidgetDataProxy::sharedProxy().storeFriendsAndMe(plat::Value());
 }
 
+// gcc 12 at -O3 with -fsanitize=undefined takes the payload of each empty std::optional<std::string>
+// passed here for read (a false -Wmaybe-uninitialized).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void KPFacebookManager::cleanMeUp() {
     auto& me = playerMe();
     me.setFacebookAccessToken(std::nullopt);
@@ -184,6 +190,9 @@ void KPFacebookManager::dropFriendsOfTheAccount() {
     players.forgetFriends();
     KPWidgetDataProxy::sharedProxy().storeFriendsAndMe(plat::Value());
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void KPFacebookManager::cleanFriendsUp() {
     for (const auto& friendPlayer : KivoPuzzlePlayerManager::sharedManager().playerFriends()) {

@@ -12,7 +12,7 @@
 #include "model/KivoTutorialPack.h"
 #include "model/KivoPuzzleGoal.h"
 #include "model/KivoPuzzleLives.h"
-#include "services/KPFacebookManager.h"
+#include "model/PlayerServices.h"
 #include "services/LevelEndedEvent.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -189,7 +189,7 @@ void LocalyticsEventsManager::tagEventAppBackgrounded() {
          formatted("%02d", playerProgress() - levelsCompletedBeforeSession_ - 1)},
         {"Lives Purchased", yesOrNo(livesBought_)},
         {"# of lives remaining", lives ? formatted("%d", lives->currentNumberOfLives()) : kNotApplicable},
-        {"Facebook Single Sign-on Enabled", yesOrNo(KPFacebookManager::sharedManager().isConnected())},
+        {"Facebook Single Sign-on Enabled", yesOrNo(playerServices()->isConnected())},
         {"Number of Results Shared", "0"},
         {"Time in App", getBucketedSessionTime()},
     };
@@ -280,7 +280,7 @@ void LocalyticsEventsManager::setCustomDimensionNumberOfLevelsComplete(int progr
 void LocalyticsEventsManager::setCustomDimensionAmountSpent() { setCustomDimension(1, getBucketedSpentAmount()); }
 
 void LocalyticsEventsManager::setCustomDimensionSignInMethod() {
-    const bool connected = KPFacebookManager::sharedManager().isConnected();
+    const bool connected = playerServices()->isConnected();
     setCustomDimension(2, connected ? "Facebook" : "None");
     if (!connected) return;
     const auto& me = playerMe();
@@ -340,7 +340,7 @@ void LocalyticsEventsManager::tagEventQuestCompleted(const KPQuest& quest) {
 
 void LocalyticsEventsManager::tagEventSocialAuthentication() {
     tagEvent("Social Network Authenticated",
-             {{"Type", KPFacebookManager::sharedManager().isConnected() ? "Facebook" : "None"},
+             {{"Type", playerServices()->isConnected() ? "Facebook" : "None"},
               {"Previous Screen", getCurrentScreen()},
               {"Level #", kNotApplicable}});
     setCustomDimensionSignInMethod();
