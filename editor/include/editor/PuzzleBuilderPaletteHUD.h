@@ -81,6 +81,7 @@ public:
     void updateRowCount(fw::Label& label, int step);
     // Star 1, 2 or any other number for the third.
     void updateStarAmount(fw::Label& label, int step, int star);
+    // The limiter stays within what the level check accepts (0 to its most); a step beyond is refused.
     void updateLimiterAmount(fw::Label& label, int step);
     // The next mode of the palette's types, after the last the first.
     void tickModeType(fw::Label& label);
