@@ -72,17 +72,30 @@ void PuzzleBuilderPaletteHUD::build() {
 }
 
 void PuzzleBuilderPaletteHUD::showSaveProblem(const std::string& text) {
-    if (!saveProblemLabel_) {
-        const float width = contentSize().width - sized(kSaveProblemMargin) * 2.0f;
-        saveProblemLabel_ = fw::Label::create("", "GothamBook", sized(kSaveProblemFontSize),
-                                              {width, sized(kSaveProblemHeight)}, fw::TextAlignment::Center);
-        saveProblemLabel_->setColor(kSaveProblemColour);
-        saveProblemLabel_->setPosition(0.0f, contentSize().height / 2.0f - sized(kSaveProblemHeight) / 2.0f -
-                                                 sized(kSaveProblemMargin));
-        addChild(saveProblemLabel_, kZSaveProblem);
+    if (text.empty()) {
+        // Hidden, not removed: this may run inside the banner's own tap.
+        if (saveProblemBanner_) saveProblemBanner_->setVisible(false);
+        if (saveProblemLabel_) saveProblemLabel_->setVisible(false);
+        return;
     }
-    saveProblemLabel_->setString(text);
-    saveProblemLabel_->setVisible(!text.empty());
+    // Built anew for each text: the box is as tall as the text wraps.
+    if (saveProblemBanner_) removeChild(saveProblemBanner_.get());
+    const float width = contentSize().width - sized(kSaveProblemMargin) * 2.0f;
+    const float padding = sized(kSaveProblemPadding);
+    saveProblemLabel_ = fw::Label::create(text, "GothamBook", sized(kSaveProblemFontSize),
+                                          {width - padding * 2.0f, 0.0f}, fw::TextAlignment::Center);
+    const float height = saveProblemLabel_->contentSize().height + padding * 2.0f;
+    saveProblemBanner_ = KPBuilderButton::create();
+    saveProblemBanner_->setText("", kButtonFont);
+    saveProblemBanner_->makeCustomWidth(width, height, sized(kButtonFontSize));
+    saveProblemBanner_->setToRed();
+    // Centred on the banner's origin, as the inner button is.
+    saveProblemBanner_->addChild(saveProblemLabel_, 1);
+    saveProblemBanner_->setOnPressEvent([weak = weakSelf()] {
+        if (auto menu = weak.lock()) menu->showSaveProblem("");
+    });
+    saveProblemBanner_->setPosition(0.0f, contentSize().height / 2.0f - height / 2.0f - sized(kSaveProblemMargin));
+    addChild(saveProblemBanner_, kZSaveProblem);
 }
 
 void PuzzleBuilderPaletteHUD::setProperties() {
@@ -175,6 +188,8 @@ void PuzzleBuilderPaletteHUD::updateRowCount(fw::Label& label, int step) {
 
 void PuzzleBuilderPaletteHUD::transitionPaletteToActivePosition(const std::shared_ptr<fw::Node>& panel) {
     if (!panel) return;
+    // The banner covers the top of every panel: a designer who moves on has read it.
+    if (panel != currentPalette_) showSaveProblem("");
     if (currentPalette_) transitionPaletteToInactivePosition(*currentPalette_);
     KPTransitionHelper::transitionOnScreenFromTop(*panel, activePanelY());
     currentPalette_ = panel;

@@ -8,6 +8,7 @@
 #include "editor/PuzzleBuilderPaletteHUD.h"
 #include "fw/Label.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzleGoal.h"
 #include "platform/Log.h"
 #include "ui/KPPositionHelper.h"
@@ -138,7 +139,9 @@ void PuzzleBuilderPaletteHUD::updateStarAmount(fw::Label& label, int step, int s
 }
 
 void PuzzleBuilderPaletteHUD::updateLimiterAmount(fw::Label& label, int step) {
-    modifiedLimiterAmount_ += step;
+    const int next = modifiedLimiterAmount_ + step;
+    if (next < 0 || next > KivoPuzzleCheck::kMostLimiterAmount) return;
+    modifiedLimiterAmount_ = next;
     label.setString(number(modifiedLimiterAmount_, "%d "));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "model/KivoPuzzleCheck.h"
 #include "EditorMenuTestSupport.h"
 
 namespace zel {
@@ -120,6 +121,40 @@ TEST_F(EditorMenuPanelsTest, StarsPanelLabelsKeepTheirTextsAndBlanks) {
     EXPECT_EQ(plainLabelTexts(stars)[2], "2nd: -10 ");
     EXPECT_EQ(level->stars()->starValue1(), 10) << "the level changes only when the stars are applied";
     EXPECT_EQ(level->limiterAmount(), 15);
+}
+
+// The limiter's arrows never reach an amount the level check refuses (the editor would then refuse
+// to save): below 0 and above the most are steps that do nothing.
+TEST_F(EditorMenuPanelsTest, LimiterArrowsStayWithinWhatTheLevelCheckAccepts) {
+    struct Case {
+        const char* name;
+        int from;
+        bool up;
+        int expected;
+    };
+    const int most = KivoPuzzleCheck::kMostLimiterAmount;
+    const std::vector<Case> cases = {
+        {"down from 1 to 0", 1, false, 0},
+        {"down from 0 stays", 0, false, 0},
+        {"up from the most stays", most, true, most},
+        {"up below the most", most - 1, true, most},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto edited = zeltest::editedLevel();
+        edited->setLimiterAmount(c.from);
+        menuFor(edited);
+        const auto& stars = *menu->starsPalette();
+        const auto shownBefore = plainLabelTexts(stars)[5];
+        press(buttonsTitled(stars, c.up ? kUp : kDown).at(3));
+        EXPECT_EQ(menu->modifiedLimiterAmount(), c.expected);
+        if (c.expected == c.from) {
+            EXPECT_EQ(plainLabelTexts(stars)[5], shownBefore) << "nothing changes";
+        } else {
+            EXPECT_EQ(plainLabelTexts(stars)[5], std::to_string(c.expected) + " ");
+        }
+        menu->removeFromParent();
+    }
 }
 
 TEST_F(EditorMenuPanelsTest, ModeCyclesForwardOnBothArrows) {

@@ -3,6 +3,7 @@
 // counts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,50 @@ TEST_F(PuzzleBuilderPaletteHUDTest, ShowingAPanelWhileAnotherSlidesCutsBothMoves
     settle();
     EXPECT_EQ(built->zezuPalette()->positionY(), 0.0f);
     EXPECT_EQ(built->gridPalette()->positionY(), PuzzleBuilderPaletteHUD::inactivePanelY());
+}
+
+// The refusal of "Save & Play Puzzle" on a phone and an iPad: a solid banner at the top of the
+// menu, inside it and holding its whole wrapped text (never text mixed into the panel under it);
+// a tap on it, or opening another panel, puts it away; a new refusal brings it back.
+void expectSaveProblemBanner(PuzzleBuilderPaletteHUD& menu, const std::function<void()>& settle) {
+    const std::string text = "Not saved: level 12 of \"World 2\": the initial dot layout is 6 x 5, the current one 5 x 5";
+    menu.showSaveProblem(text);
+    const auto banner = menu.saveProblemBanner();
+    const auto label = menu.saveProblemLabel();
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(label->string(), text);
+    EXPECT_EQ(label->parent(), banner.get()) << "the text lies on the banner";
+    const fw::Size box = banner->contentSize();
+    const fw::Size words = label->contentSize();
+    EXPECT_GT(words.height, 0.0f);
+    EXPECT_LT(words.width, box.width);
+    EXPECT_LT(words.height, box.height) << "the banner is as tall as its text";
+    const float top = menu.contentSize().height / 2.0f;
+    const float half = menu.contentSize().width / 2.0f;
+    EXPECT_LE(banner->positionY() + box.height / 2.0f, top) << "inside the menu's top";
+    EXPECT_LE(banner->positionX() + box.width / 2.0f, half);
+    EXPECT_GE(banner->positionX() - box.width / 2.0f, -half);
+    EXPECT_GT(banner->zOrder(), menu.zezuPalette()->zOrder()) << "drawn over every panel";
+
+    press(banner);
+    EXPECT_FALSE(banner->isVisible()) << "a tap puts it away";
+    EXPECT_FALSE(label->isVisible());
+
+    menu.showSaveProblem(text);
+    EXPECT_TRUE(menu.saveProblemBanner()->isVisible()) << "a new refusal shows it again";
+    press(menu.editStarsButton());
+    settle();
+    EXPECT_FALSE(menu.saveProblemBanner()->isVisible()) << "opening a panel puts it away";
+}
+
+TEST_F(PuzzleBuilderPaletteHUDTest, SaveProblemIsABannerOverTheTopOfTheMenu) {
+    expectSaveProblemBanner(*menuFor(zeltest::editedLevel()), [this] { settle(); });
+}
+
+TEST_F(PuzzleBuilderPaletteHUDIPadTest, SaveProblemIsABannerOverTheTopOfTheMenu) {
+    expectSaveProblemBanner(*menuFor(zeltest::editedLevel()), [this] { settle(); });
 }
 
 }  // namespace

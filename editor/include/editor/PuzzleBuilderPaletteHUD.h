@@ -49,11 +49,11 @@ public:
     // The grid sizes a board may take.
     static constexpr int kMinGridCount = 2;
     static constexpr int kMaxGridCount = 8;
-    // The line saying why a level was not saved (phone points).
+    // The banner saying why a level was not saved (phone points): white text on a solid red
+    // box as tall as the wrapped text, over the top of the menu.
     static constexpr float kSaveProblemFontSize = 13.0f;
-    static constexpr float kSaveProblemHeight = 64.0f;
+    static constexpr float kSaveProblemPadding = 8.0f;
     static constexpr float kSaveProblemMargin = 6.0f;
-    static constexpr fw::Color3B kSaveProblemColour{150, 0, 0};
     static constexpr int kZSaveProblem = 100;
 
     static std::shared_ptr<PuzzleBuilderPaletteHUD> HUDwithMenuPalette(std::shared_ptr<PuzzleBuilderPalette> palette,
@@ -81,6 +81,7 @@ public:
     void updateRowCount(fw::Label& label, int step);
     // Star 1, 2 or any other number for the third.
     void updateStarAmount(fw::Label& label, int step, int star);
+    // The limiter stays within what the level check accepts (0 to its most); a step beyond is refused.
     void updateLimiterAmount(fw::Label& label, int step);
     // The next mode of the palette's types, after the last the first.
     void tickModeType(fw::Label& label);
@@ -95,11 +96,13 @@ public:
     void switchGoal(fw::Label& label, bool active, const std::shared_ptr<KivoPuzzleGoal>& goal, fw::Node& lit,
                     fw::Node& dimmed);
 
-    // Says in the menu why "Save & Play Puzzle" did not save: wrapped text over the top of the
-    // menu, above every panel, until it is cleared with an empty text.
+    // Says in the menu why "Save & Play Puzzle" did not save: a banner over the top of the menu,
+    // above every panel (it covers what lies under it, so it never mixes with it), until it is
+    // tapped, another panel is opened or it is cleared with an empty text.
     void showSaveProblem(const std::string& text);
-    // None until a first problem is shown.
+    // None until a first problem is shown. The label is the banner's.
     const std::shared_ptr<fw::Label>& saveProblemLabel() const { return saveProblemLabel_; }
+    const std::shared_ptr<KPBuilderButton>& saveProblemBanner() const { return saveProblemBanner_; }
 
     // ---- working fields ---------------------------------------------------------------------
     int modifiedLimiterAmount() const { return modifiedLimiterAmount_; }
@@ -201,6 +204,7 @@ private:
     std::shared_ptr<fw::Node> starsPalette_;
     std::shared_ptr<fw::Node> currentPalette_;
     std::shared_ptr<fw::Label> saveProblemLabel_;
+    std::shared_ptr<KPBuilderButton> saveProblemBanner_;
 };
 
 }  // namespace zel
