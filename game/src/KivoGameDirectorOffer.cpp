@@ -199,7 +199,8 @@ void KivoGameDirector::getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& p
             break;
         case kPowerUpBombPlacer:
         case kPowerUpMovesAndBomb:
-            givePowerUpToBoard(powerUp);
+            gameBoard_->getPowerUp(powerUp);
+            showBombExplanation();
             if (powerUp->powerUpType() == kPowerUpMovesAndBomb) setLimiter(kBundleMoves);
             break;
         case kPowerUpMovesAndFireExtinguisher:
@@ -214,9 +215,9 @@ void KivoGameDirector::getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& p
     powerUp->setTutorialWatched();
 }
 
-void KivoGameDirector::givePowerUpToBoard(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp) {
-    gameBoard_->getPowerUp(powerUp);
-    const int type = powerUp->powerUpType();
+void KivoGameDirector::showBombExplanation() {
+    if (!powerUp_) return;
+    const int type = powerUp_->powerUpType();
     if (type != kPowerUpBombPlacer && type != kPowerUpMovesAndBomb) return;
     showPowerUpTutorialOverlay();
     performAfterDelay(kBombFlipDelay, [](KivoGameDirector& scene) {

@@ -209,7 +209,12 @@ void KivoGameDirector::putPowerUpBackOnBoard() {
     powerUp_ = powerUp;
     isPowerUpInForcePaid_ = kept->paid;
     // Its board part only: the limiter was saved with the moves a bundle gave.
-    givePowerUpToBoard(powerUp);
+    gameBoard_->getPowerUp(powerUp);
+    // The bomb's explanation leaves one dot touchable: it comes after the laid board's first check
+    // (scheduled before this, as long), which would take such a board for a dead one.
+    performAfterDelay(kFreshBoardCheckDelay, [](KivoGameDirector& scene) {
+        if (scene.isRoundLive() && scene.isPowerUpWaitingForTap()) scene.showBombExplanation();
+    });
 }
 
 // ---- out of lives ---------------------------------------------------------------------------------

@@ -320,9 +320,9 @@ public:
     void purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
     // The round leaves its end and goes on with the power-up's grant.
     void getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
-    // What of a grant goes to the board: the board receives it; a bomb brings its explanation and
-    // the top bar's bomb button.
-    void givePowerUpToBoard(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
+    // A bomb in force (bomb placer, moves and bomb) brings its explanation over the board and,
+    // 0.3 s later, the top bar's bomb button.
+    void showBombExplanation();
     // "Call It Quits": the offer goes and the level ends as lost.
     void onPowerUpGameEndButtonTapped();
     // The bomb explanation over the board (bomb placer, moves and bomb); hiding fades it out.
