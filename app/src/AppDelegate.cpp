@@ -128,7 +128,11 @@ void AppDelegate::chooseFirstScene() {
         firstSceneToHandOver_ = restoreSceneBuilder_(interrupted);
     }
     if (!firstSceneToHandOver_) {
-        if (interrupted) plat::logWarning("start: no gameplay scene to restore level {} into", interrupted->puzzleIndex());
+        if (interrupted) {
+            plat::logWarning("start: no gameplay scene to restore level {} into; dropped", interrupted->puzzleIndex());
+            // What was kept with it is given back.
+            playerMe()->setCurrentPuzzle(nullptr);
+        }
         firstSceneToHandOver_ = KPHomeScene::create();
     }
     firstScene_ = firstSceneToHandOver_;
@@ -172,6 +176,9 @@ void AppDelegate::applicationDidBecomeActive(fw::Application& application) {
     notifications.deleteFullLifeRegenNotifications();
     InstallAttributionTracker::sharedTracker().measureSession();
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationAppBecomeActive);
+    // A power-up saved waiting on the level's board is on a running scene's board now: the one
+    // that was saved, or the restored one, which took it at its start.
+    playerMe()->takePowerUpOnBoardForCurrentPuzzle();
     // A level holding paid power-ups not yet on its board stays until they are: the running scene
     // puts them there, or the next start restores the level with them.
     if (playerMe()->powerUpsForCurrentPuzzle().empty()) playerMe()->setCurrentPuzzle(nullptr);

@@ -201,6 +201,7 @@ void KivoGameDirector::attemptToSaveLayout() {
     puzzle_->setTileLayout(makeLayout(std::move(tiles)));
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
     if (me) me->setCurrentPuzzle(puzzle_);
+    keepPowerUpWaitingOnBoard();
 }
 
 // ---- analytics ------------------------------------------------------------------------------------

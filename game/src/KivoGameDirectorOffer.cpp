@@ -173,6 +173,8 @@ void KivoGameDirector::purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>&
 void KivoGameDirector::getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp) {
     closeOffer();
     powerUp_ = powerUp;
+    // A paid grant says so once it is in force.
+    isPowerUpInForcePaid_ = false;
     gameMode_->setGameIsPaused(false);
     gameMode_->setGameIsOver(false);
     gameMode_->setGameIsWaitingToBeOver(false);
@@ -198,10 +200,7 @@ void KivoGameDirector::getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& p
         case kPowerUpBombPlacer:
         case kPowerUpMovesAndBomb:
             gameBoard_->getPowerUp(powerUp);
-            showPowerUpTutorialOverlay();
-            performAfterDelay(kBombFlipDelay, [](KivoGameDirector& scene) {
-                if (scene.topHUD_) scene.topHUD_->flipTransitionTopLeftButton();
-            });
+            showBombExplanation();
             if (powerUp->powerUpType() == kPowerUpMovesAndBomb) setLimiter(kBundleMoves);
             break;
         case kPowerUpMovesAndFireExtinguisher:
@@ -214,6 +213,16 @@ void KivoGameDirector::getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& p
             break;
     }
     powerUp->setTutorialWatched();
+}
+
+void KivoGameDirector::showBombExplanation() {
+    if (!powerUp_) return;
+    const int type = powerUp_->powerUpType();
+    if (type != kPowerUpBombPlacer && type != kPowerUpMovesAndBomb) return;
+    showPowerUpTutorialOverlay();
+    performAfterDelay(kBombFlipDelay, [](KivoGameDirector& scene) {
+        if (scene.topHUD_) scene.topHUD_->flipTransitionTopLeftButton();
+    });
 }
 
 void KivoGameDirector::setLimiter(int amount) {

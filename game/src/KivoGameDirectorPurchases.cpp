@@ -1,5 +1,6 @@
 // The gameplay scene's supply crates and purchases: the start with a crate (the wheel, then the
 // power-up on the board) and the store purchases made through the purchase overlay.
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoPuzzlePowerUpsManager.h"
+#include "model/PowerUpType.h"
 #include "platform/Log.h"
 #include "services/KPPurchaseGrant.h"
 #include "services/KPPurchaseLoadingOverlay.h"
@@ -134,6 +136,7 @@ void KivoGameDirector::putPaidPowerUpOnBoard(const std::shared_ptr<KivoPuzzlePow
         return;
     }
     getEOGPowerUp(powerUp);
+    isPowerUpInForcePaid_ = true;
     if (me->powerUpsForCurrentPuzzle().empty()) me->setCurrentPuzzle(nullptr);
     me->archiveMe();
 }
@@ -146,6 +149,7 @@ bool KivoGameDirector::putKeptPowerUpsOnBoard() {
         if (!powerUp || !me->takePowerUpForCurrentPuzzle(type)) continue;
         plat::logInfo("game: level {} goes on with paid power-up {} kept for it", puzzle_->puzzleIndex(), type);
         getEOGPowerUp(powerUp);
+        isPowerUpInForcePaid_ = true;
     }
     me->setCurrentPuzzle(nullptr);
     me->archiveMe();
@@ -157,6 +161,60 @@ void KivoGameDirector::giveBackKeptPowerUps() {
     if (!me || me->currentPuzzle() != puzzle_ || me->powerUpsForCurrentPuzzle().empty()) return;
     me->setCurrentPuzzle(nullptr);  // gives them back
     me->archiveMe();
+}
+
+// ---- the power-up waiting on the board, kept with a saved level ---------------------------------
+
+bool KivoGameDirector::isPowerUpWaitingForTap() const {
+    if (!powerUp_ || !isTapOnBoardPowerUpType(powerUp_->powerUpType()) || powerUp_->quantity() <= 0) return false;
+    // The board holds it until its tap (a replay's reset drops it).
+    const auto atWork = gameBoard_ ? gameBoard_->powerUpAtWork() : std::nullopt;
+    return atWork && atWork->powerUpType == powerUp_->powerUpType() && atWork->quantity > 0;
+}
+
+void KivoGameDirector::keepPowerUpWaitingOnBoard() {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (!me) return;
+    std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> waiting;
+    // A round that is over took its power-up with it.
+    if (isRoundLive() && isPowerUpWaitingForTap()) {
+        waiting = KivoPuzzlePlayerMe::PowerUpOnBoard{powerUp_->powerUpType(), isPowerUpInForcePaid_};
+    }
+    me->keepPowerUpOnBoardForPuzzle(*puzzle_, waiting);
+}
+
+void KivoGameDirector::takePowerUpOnBoardFromRecord() {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (!me || me->currentPuzzle() != puzzle_) return;
+    // Taken now, before the start's become-active step drops the level from the record.
+    powerUpToPutBackOnBoard_ = me->takePowerUpOnBoardForCurrentPuzzle();
+}
+
+void KivoGameDirector::putPowerUpBackOnBoard() {
+    const auto kept = std::exchange(powerUpToPutBackOnBoard_, std::nullopt);
+    if (!kept) return;
+    const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(kept->powerUpType);
+    if (!isBoardBuiltInRound_ || !powerUp) {
+        plat::logError("game: level {} has no board for power-up {} kept with it", puzzle_->puzzleIndex(),
+                       kept->powerUpType);
+        const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+        if (me && kept->paid) {
+            me->giveBackPowerUps(1, "its level cannot be played again");
+            me->archiveMe();
+        }
+        return;
+    }
+    plat::logInfo("game: level {} goes on with power-up {} waiting on its board", puzzle_->puzzleIndex(),
+                  kept->powerUpType);
+    powerUp_ = powerUp;
+    isPowerUpInForcePaid_ = kept->paid;
+    // Its board part only: the limiter was saved with the moves a bundle gave.
+    gameBoard_->getPowerUp(powerUp);
+    // The bomb's explanation leaves one dot touchable: it comes after the laid board's first check
+    // (scheduled before this, as long), which would take such a board for a dead one.
+    performAfterDelay(kFreshBoardCheckDelay, [](KivoGameDirector& scene) {
+        if (scene.isRoundLive() && scene.isPowerUpWaitingForTap()) scene.showBombExplanation();
+    });
 }
 
 // ---- out of lives ---------------------------------------------------------------------------------

@@ -137,8 +137,12 @@ void KivoGameDirector::startRestoredRound() {
     beginRound();
     // The saved board was played: cleared, it ends at its first settle like any cleared board.
     isMoveMadeInRound_ = true;
+    takePowerUpOnBoardFromRecord();
     performAfterDelay(kSlideInDelay, [](KivoGameDirector& scene) { scene.transitionOnGameBoardAndHUD(); });
-    performAfterDelay(kBuildBoardDelay, [](KivoGameDirector& scene) { scene.makePuzzleBoard(); });
+    performAfterDelay(kBuildBoardDelay, [](KivoGameDirector& scene) {
+        scene.makePuzzleBoard();
+        scene.putPowerUpBackOnBoard();
+    });
     performAfterDelay(kRestoredStartRoundDelay, [](KivoGameDirector& scene) { scene.gameMode_->startRound(); });
 }
 
@@ -203,6 +207,9 @@ void KivoGameDirector::checkForNoMoreMovesAndAllZezuRemoved() {
     // A fixed board counts no limiter: it ends only cleared or stuck.
     if (puzzle_->puzzleType() == kFixed) return;
     if (puzzle_->limiterAmount() > 0) return;
+    // A bomb or expander given with the limiter out waits for its tap; the settle after it ends
+    // the round (a restored board settles once before the tap).
+    if (isPowerUpWaitingForTap() && powerUp_->powerUpType() != kPowerUpMovesAndBomb) return;
     gameMode_->setGameIsWaitingToBeOver(true);
 }
 

@@ -59,8 +59,9 @@ void KivoPuzzleMode::stopClock() {
 }
 
 void KivoPuzzleMode::startRound() {
-    // A round paused before it started takes its clock up when it is unpaused.
-    if (gameIsOver_ || gameIsPaused_) return;
+    // A round paused before it started takes its clock up when it is unpaused. With no time left
+    // there is nothing to count down (a restored round waiting on a bomb's tap).
+    if (gameIsOver_ || gameIsPaused_ || puzzle_->limiterAmount() <= 0) return;
     startClock();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "model/KPPurchaseItem.h"
 #include "model/KPQuest.h"
@@ -201,9 +202,11 @@ void KivoPuzzlePlayerMe::addSupplyCrates(int amount) {
 }
 
 void KivoPuzzlePlayerMe::setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
-    if (puzzle != currentPuzzle_ && !powerUpsForCurrentPuzzle_.empty()) {
-        const int kept = static_cast<int>(powerUpsForCurrentPuzzle_.size());
+    if (puzzle != currentPuzzle_) {
+        const int paidOnBoard = powerUpOnBoard_ && powerUpOnBoard_->paid ? 1 : 0;
+        const int kept = static_cast<int>(powerUpsForCurrentPuzzle_.size()) + paidOnBoard;
         powerUpsForCurrentPuzzle_.clear();
+        powerUpOnBoard_.reset();
         giveBackPowerUps(kept, "the level they were bought in is no longer the interrupted one");
     }
     currentPuzzle_ = std::move(puzzle);
@@ -220,6 +223,25 @@ bool KivoPuzzlePlayerMe::keepPowerUpForPuzzle(const KivoPuzzle& puzzle, int powe
     }
     powerUpsForCurrentPuzzle_.push_back(powerUpType);
     return true;
+}
+
+void KivoPuzzlePlayerMe::keepPowerUpOnBoardForPuzzle(const KivoPuzzle& puzzle, std::optional<PowerUpOnBoard> powerUp) {
+    if (currentPuzzle_.get() != &puzzle) {
+        if (powerUp && powerUp->paid) {
+            giveBackPowerUps(1, "level " + std::to_string(puzzle.puzzleIndex()) + " is not the interrupted level");
+        }
+        return;
+    }
+    if (powerUp && !isTapOnBoardPowerUpType(powerUp->powerUpType)) {
+        plat::logError("Player: power-up {} does not wait on a board; not kept", powerUp->powerUpType);
+        if (powerUp->paid) giveBackPowerUps(1, "power-up " + std::to_string(powerUp->powerUpType) + " cannot be kept");
+        powerUp.reset();
+    }
+    powerUpOnBoard_ = powerUp;
+}
+
+std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> KivoPuzzlePlayerMe::takePowerUpOnBoardForCurrentPuzzle() {
+    return std::exchange(powerUpOnBoard_, std::nullopt);
 }
 
 bool KivoPuzzlePlayerMe::takePowerUpForCurrentPuzzle(int powerUpType) {

@@ -113,6 +113,23 @@ std::vector<int> decodeKeptPowerUps(plat::Decoder& decoder, int& unreadable) {
     return kept;
 }
 
+// The power-up waiting on the interrupted level's board. One that cannot be read but was paid
+// is counted in `unreadable`, to be given back.
+std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> decodePowerUpOnBoard(plat::Decoder& decoder, int& unreadable) {
+    const auto stored = decoder.decodeValue("powerUpOnBoardForCurrentPuzzle");
+    if (!stored || stored->isNull()) return std::nullopt;
+    const auto paidValue = decoder.decodeValue("powerUpOnBoardIsPaid");
+    const bool paid = paidValue && paidValue->isBool() && paidValue->asBool();
+    const std::int64_t code = stored->isInteger() ? stored->asInteger() : -1;
+    if (code < 0 || code >= kPowerUpTypeCount || !isTapOnBoardPowerUpType(static_cast<int>(code))) {
+        plat::logError("Player archive: the power-up on the interrupted level's board, {}, cannot be read",
+                       stored->debugDescription());
+        if (paid) ++unreadable;
+        return std::nullopt;
+    }
+    return KivoPuzzlePlayerMe::PowerUpOnBoard{static_cast<int>(code), paid};
+}
+
 bool isPuzzleType(int type) { return type == kMoves || type == kTimed || type == kFixed; }
 
 bool goalAmountsInRange(const KivoPuzzleGoal& goal) {
@@ -156,6 +173,10 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
                       plat::Value(plat::Value::Array(grantedPurchases_.begin(), grantedPurchases_.end())));
     coder.encodeValue("powerUpsForCurrentPuzzle",
                       plat::Value(plat::Value::Array(powerUpsForCurrentPuzzle_.begin(), powerUpsForCurrentPuzzle_.end())));
+    if (powerUpOnBoard_) {
+        coder.encodeInteger("powerUpOnBoardForCurrentPuzzle", powerUpOnBoard_->powerUpType);
+        coder.encodeBool("powerUpOnBoardIsPaid", powerUpOnBoard_->paid);
+    }
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {
@@ -190,6 +211,7 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
     grantedPurchases_ = decodeGrantedPurchases(decoder);
     int unreadablePowerUps = 0;
     powerUpsForCurrentPuzzle_ = decodeKeptPowerUps(decoder, unreadablePowerUps);
+    powerUpOnBoard_ = decodePowerUpOnBoard(decoder, unreadablePowerUps);
     giveBackPowerUps(unreadablePowerUps, "their entries in the record cannot be read");
 }
 
@@ -225,9 +247,11 @@ void KivoPuzzlePlayerMe::mendAfterLoading() {
                        currentPuzzle_->puzzleIndex());
         currentPuzzle_.reset();
     }
-    if (!currentPuzzle_ && !powerUpsForCurrentPuzzle_.empty()) {
-        const int kept = static_cast<int>(powerUpsForCurrentPuzzle_.size());
+    if (!currentPuzzle_) {
+        const int paidOnBoard = powerUpOnBoard_ && powerUpOnBoard_->paid ? 1 : 0;
+        const int kept = static_cast<int>(powerUpsForCurrentPuzzle_.size()) + paidOnBoard;
         powerUpsForCurrentPuzzle_.clear();
+        powerUpOnBoard_.reset();
         giveBackPowerUps(kept, "no interrupted level to put them on");
     }
 }

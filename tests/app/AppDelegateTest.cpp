@@ -311,6 +311,40 @@ TEST_F(AppDelegateTest, ReturningToTheFrontKeepsALevelHoldingPaidPowerUps) {
     EXPECT_EQ(nextProcessPlayer().powerUpsForCurrentPuzzle(), std::vector<int>{zel::kPowerUpAddMoves}) << "saved";
 }
 
+// A power-up saved waiting on the level's board is on the running scene's board once the game is
+// back in front: the level goes from the record with nothing given back for it. A start with no
+// scene to restore the level into drops it and gives a paid one back.
+TEST_F(AppDelegateTest, APowerUpSavedOnTheBoardGoesWithTheLevelOnlyWhenNoSceneHoldsIt) {
+    using OnBoard = zel::KivoPuzzlePlayerMe::PowerUpOnBoard;
+    storeRunningVersion();
+    {
+        auto delegate = makeDelegate();
+        auto& application = fw::Application::shared();
+        application.setDelegate(delegate);
+        harness->runScene(delegate->startScene());
+        application.activate();
+        const auto interrupted = level(9);
+        player().setCurrentPuzzle(interrupted);
+        player().keepPowerUpOnBoardForPuzzle(*interrupted, OnBoard{zel::kPowerUpBombPlacer, true});
+        application.hide();
+        application.show();
+        EXPECT_FALSE(player().currentPuzzle());
+        EXPECT_FALSE(player().powerUpOnBoardForCurrentPuzzle());
+        EXPECT_EQ(nextProcessPlayer().supplyCrateQuantity(), 0) << "nothing given back: the scene holds it";
+    }
+    freshPlayer();
+    const auto interrupted = level(9);
+    player().setCurrentPuzzle(interrupted);
+    player().keepPowerUpOnBoardForPuzzle(*interrupted, OnBoard{zel::kPowerUpBombPlacer, true});
+    ASSERT_TRUE(player().archiveMe());
+    nextProcessPlayer();
+    auto delegate = std::make_shared<AppDelegate>();
+    delegate->setRestoreSceneBuilder([](std::shared_ptr<zel::KivoPuzzle>) { return std::shared_ptr<fw::Scene>(); });
+    EXPECT_FALSE(std::dynamic_pointer_cast<RestoredLevelScene>(delegate->startScene()));
+    EXPECT_FALSE(player().currentPuzzle()) << "dropped";
+    EXPECT_EQ(player().supplyCrateQuantity(), 1) << "given back";
+}
+
 TEST_F(AppDelegateTest, TheBackgroundSchedulesTheLivesNotificationOnlyWithPushOnAndNoLifeLeft) {
     const struct {
         const char* name;

@@ -254,6 +254,124 @@ TEST_F(PowerUpOfferTest, AKeptPowerUpThatCanNoLongerBeUsedIsGivenBack) {
     EXPECT_EQ(next.supplyCrateQuantity(), crates + 1) << "given back as a crate";
 }
 
+// A bomb, an expander or the bomb of moves and bomb still waiting for its tap was not part of the
+// saved round: the level saved on going to the background came back without it after the game
+// was killed. It is saved with the level and waits on the restored board once, its board part
+// only (a bundle's moves are in the saved limiter); used before the save, nothing is kept.
+TEST_F(PowerUpOfferTest, APowerUpWaitingOnTheBoardComesBackWithTheRestoredLevel) {
+    const struct {
+        const char* name;
+        int type;
+        bool paid;
+        bool usedBeforeTheSave;
+        int limiterAtTheSave;
+    } cases[] = {
+        {"a paid bomb", zel::kPowerUpBombPlacer, true, false, 0},
+        {"a free bomb", zel::kPowerUpBombPlacer, false, false, 0},
+        {"a paid expander", zel::kPowerUpExpander, true, false, 0},
+        {"paid moves and bomb, two moves made", zel::kPowerUpMovesAndBomb, true, false, 3},
+        {"a bomb used before the save", zel::kPowerUpBombPlacer, true, true, 0},
+    };
+    zel::registerModelArchiveClasses();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int crates = 0;
+        {
+            StoreScope store;
+            auto puzzle = level(kMoves, 10, kFive);
+            loseAndOffer(puzzle);
+            if (c.paid) {
+                scene->purchasePowerUp(KivoPuzzlePowerUp::powerUpWithType(c.type));
+                harness.advance(1.0);
+                ASSERT_TRUE(scene->purchaseOverlay()->successBox());
+                tapNode(*scene->purchaseOverlay()->successBox()->activeButton());
+            } else {
+                scene->getEOGPowerUp(KivoPuzzlePowerUp::powerUpWithType(c.type));
+            }
+            ASSERT_TRUE(scene->powerUp());
+            ASSERT_EQ(scene->powerUp()->powerUpType(), c.type);
+            harness.advance(0.5);
+            if (c.usedBeforeTheSave) scene->gameBoard()->useBombPowerUpWithDot(scene->gameBoard()->getDotViaRow(3, 3));
+            puzzle->setLimiterAmount(c.limiterAtTheSave);
+            crates = player().supplyCrateQuantity();
+            // Going to the background: the level and the record are saved; then the game is killed.
+            scene->attemptToSaveLayout();
+            ASSERT_TRUE(player().archiveMe());
+        }
+        auto& next = savedPlayer();
+        ASSERT_TRUE(next.currentPuzzle());
+        EXPECT_TRUE(next.powerUpsForCurrentPuzzle().empty());
+        if (c.usedBeforeTheSave) {
+            EXPECT_FALSE(next.powerUpOnBoardForCurrentPuzzle()) << "used: nothing kept";
+            continue;
+        }
+        ASSERT_TRUE(next.powerUpOnBoardForCurrentPuzzle());
+        EXPECT_EQ(*next.powerUpOnBoardForCurrentPuzzle(), (zel::KivoPuzzlePlayerMe::PowerUpOnBoard{c.type, c.paid}));
+
+        const auto restored = next.currentPuzzle();
+        const int failuresBefore = effectsNamed("cheesy.caf");
+        open(restored, true);
+        // The start's become-active step drops the level from the record.
+        next.takePowerUpOnBoardForCurrentPuzzle();
+        next.setCurrentPuzzle(nullptr);
+        harness.advance(3.0);
+        ASSERT_TRUE(scene->powerUp());
+        EXPECT_EQ(scene->powerUp()->powerUpType(), c.type);
+        const auto atWork = scene->gameBoard()->powerUpAtWork();
+        ASSERT_TRUE(atWork) << "waiting on the restored board";
+        EXPECT_EQ(atWork->powerUpType, c.type);
+        EXPECT_EQ(atWork->quantity, 1) << "once";
+        EXPECT_EQ(restored->limiterAmount(), c.limiterAtTheSave) << "a bundle's moves are not given twice";
+        EXPECT_FALSE(scene->gameMode()->gameIsOver()) << "the round waits for the tap";
+        EXPECT_FALSE(scene->gameMode()->gameIsWaitingToBeOver());
+        EXPECT_EQ(effectsNamed("cheesy.caf"), failuresBefore) << "no failure reported on the restore";
+        EXPECT_EQ(scene->powerUpTutorialOverlay() != nullptr, c.type != zel::kPowerUpExpander);
+        ASSERT_TRUE(player().archiveMe());
+        auto& after = savedPlayer();
+        EXPECT_FALSE(after.currentPuzzle());
+        EXPECT_FALSE(after.powerUpOnBoardForCurrentPuzzle());
+        EXPECT_EQ(after.supplyCrateQuantity(), crates) << "nothing given back: it is on the board";
+    }
+}
+
+// Used on the restored board, it is gone: the next save keeps nothing, and a bomb or expander
+// given with the limiter out ends the round at the settle after its use.
+TEST_F(PowerUpOfferTest, ARestoredPowerUpOnceUsedIsNoLongerKept) {
+    zel::registerModelArchiveClasses();
+    auto puzzle = level(kMoves, 0, kFive);
+    player().setCurrentPuzzle(puzzle);
+    player().keepPowerUpOnBoardForPuzzle(*puzzle, zel::KivoPuzzlePlayerMe::PowerUpOnBoard{zel::kPowerUpBombPlacer, true});
+    ASSERT_TRUE(player().archiveMe());
+    const auto restored = savedPlayer().currentPuzzle();
+    ASSERT_TRUE(restored);
+    open(restored, true);
+    harness.advance(3.0);
+    ASSERT_TRUE(scene->gameBoard()->powerUpAtWork());
+    scene->gameBoard()->useBombPowerUpWithDot(scene->gameBoard()->getDotViaRow(3, 3));
+    EXPECT_EQ(scene->powerUp()->quantity(), 0);
+    scene->attemptToSaveLayout();
+    EXPECT_FALSE(player().powerUpOnBoardForCurrentPuzzle());
+    harness.advance(5.0);
+    EXPECT_TRUE(scene->gameMode()->gameIsOver()) << "the round ends once the bomb is used";
+}
+
+// A timed level restored with a bomb waiting and no second left starts no clock: the round
+// waits for the tap instead of running out at the first tick.
+TEST_F(PowerUpOfferTest, ATimedLevelRestoredWithABombWaitingDoesNotRunOut) {
+    zel::registerModelArchiveClasses();
+    auto puzzle = level(kTimed, 0, kFive);
+    player().setCurrentPuzzle(puzzle);
+    player().keepPowerUpOnBoardForPuzzle(*puzzle, zel::KivoPuzzlePlayerMe::PowerUpOnBoard{zel::kPowerUpBombPlacer, true});
+    ASSERT_TRUE(player().archiveMe());
+    const auto restored = savedPlayer().currentPuzzle();
+    ASSERT_TRUE(restored);
+    open(restored, true);
+    harness.advance(4.0);
+    EXPECT_EQ(restored->limiterAmount(), 0);
+    EXPECT_FALSE(scene->gameMode()->gameIsOver());
+    ASSERT_TRUE(scene->gameBoard()->powerUpAtWork());
+}
+
 TEST_F(PowerUpOfferTest, ExtraTimeRestartsTheClockAndFlashesTheLimiter) {
     auto puzzle = level(kTimed, 10, kPlayable);
     loseAndOffer(puzzle);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -676,6 +677,93 @@ TEST_F(KivoPuzzlePlayerMeTest, KeptPowerUpsThatCannotBeReadAreGivenBack) {
         writeArchive(root);
         auto me = KivoPuzzlePlayerMe::player();
         EXPECT_EQ(me->powerUpsForCurrentPuzzle(), c.read);
+        EXPECT_EQ(me->supplyCrateQuantity(), c.crates);
+    }
+}
+
+// The power-up waiting on the saved board goes with the level: kept and read back with it, taken
+// once by the level's running scene, and, where the level goes without being played again, given
+// back as a crate when it was paid (a free first take is not).
+TEST_F(KivoPuzzlePlayerMeTest, APowerUpWaitingOnTheSavedBoardGoesWithTheLevel) {
+    using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
+    KivoPuzzlePlayerMe me;
+    auto level = makeTestLevel(2);
+    level->setPuzzleIndex(2);
+    me.setCurrentPuzzle(level);
+    me.keepPowerUpOnBoardForPuzzle(*level, OnBoard{kPowerUpMovesAndBomb, true});
+    ASSERT_TRUE(me.archiveMe());
+    auto read = KivoPuzzlePlayerMe::player();
+    ASSERT_TRUE(read->currentPuzzle());
+    EXPECT_EQ(read->powerUpOnBoardForCurrentPuzzle(), (OnBoard{kPowerUpMovesAndBomb, true})) << "saved with the level";
+    EXPECT_EQ(read->takePowerUpOnBoardForCurrentPuzzle(), (OnBoard{kPowerUpMovesAndBomb, true}));
+    EXPECT_FALSE(read->takePowerUpOnBoardForCurrentPuzzle()) << "taken once";
+    read->setCurrentPuzzle(nullptr);
+    EXPECT_EQ(read->supplyCrateQuantity(), 0) << "taken to a board: nothing to give back";
+
+    me.keepPowerUpOnBoardForPuzzle(*level, std::nullopt);
+    EXPECT_FALSE(me.powerUpOnBoardForCurrentPuzzle()) << "used by the next save: nothing kept";
+    me.keepPowerUpOnBoardForPuzzle(*level, OnBoard{kPowerUpAddMoves, true});
+    EXPECT_FALSE(me.powerUpOnBoardForCurrentPuzzle()) << "extra moves do not wait on a board";
+    EXPECT_EQ(me.supplyCrateQuantity(), 1) << "given back";
+
+    const struct {
+        const char* name;
+        std::function<void(KivoPuzzlePlayerMe&)> leave;
+    } ways[] = {
+        {"the level dropped (an update)", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(nullptr); }},
+        {"another level interrupted", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(makeTestLevel(3)); }},
+        {"a saved level that cannot be played again",
+         [](KivoPuzzlePlayerMe& p) {
+             p.currentPuzzle()->setLimiterAmount(-1);
+             ASSERT_TRUE(p.archiveMe());
+             p = *KivoPuzzlePlayerMe::player();
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const bool paid : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (paid ? ", paid" : ", free"));
+            KivoPuzzlePlayerMe player;
+            auto interrupted = makeTestLevel(2);
+            interrupted->setPuzzleIndex(2);
+            player.setCurrentPuzzle(interrupted);
+            player.keepPowerUpOnBoardForPuzzle(*interrupted, OnBoard{kPowerUpBombPlacer, paid});
+            way.leave(player);
+            EXPECT_FALSE(player.powerUpOnBoardForCurrentPuzzle());
+            EXPECT_EQ(player.supplyCrateQuantity(), paid ? 1 : 0);
+        }
+    }
+}
+
+// A damaged entry for the power-up on the saved board: a paid one still stood for a payment.
+TEST_F(KivoPuzzlePlayerMeTest, APowerUpOnTheSavedBoardThatCannotBeReadIsGivenBackWhenPaid) {
+    using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
+    auto interrupted = makeTestLevel(2);
+    interrupted->setPuzzleIndex(2);
+    const struct {
+        const char* name;
+        plat::Value type;
+        plat::Value paid;
+        std::optional<OnBoard> read;
+        int crates;
+    } cases[] = {
+        {"sound", plat::Value(std::int64_t{4}), plat::Value(true), OnBoard{kPowerUpExpander, true}, 0},
+        {"extra moves, paid", plat::Value(std::int64_t{1}), plat::Value(true), std::nullopt, 1},
+        {"a word, paid", plat::Value(std::string("bomb")), plat::Value(true), std::nullopt, 1},
+        {"a word, free", plat::Value(std::string("bomb")), plat::Value(false), std::nullopt, 0},
+        {"paid flag unreadable", plat::Value(std::int64_t{3}), plat::Value(std::string("yes")), OnBoard{3, false}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawRecord root("KivoPuzzlePlayerMe", [&](plat::Coder& coder) {
+            coder.encodeInteger("progress", 7);
+            coder.encodeObject("currentPuzzle", interrupted.get());
+            coder.encodeValue("powerUpOnBoardForCurrentPuzzle", c.type);
+            coder.encodeValue("powerUpOnBoardIsPaid", c.paid);
+        });
+        writeArchive(root);
+        auto me = KivoPuzzlePlayerMe::player();
+        ASSERT_TRUE(me);
+        EXPECT_EQ(me->powerUpOnBoardForCurrentPuzzle(), c.read);
         EXPECT_EQ(me->supplyCrateQuantity(), c.crates);
     }
 }

@@ -30,11 +30,13 @@
 // pop-ups and messages 1000, the quest pop-up 2000.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/KivoGameBoardDelegate.h"
 #include "game/KivoPuzzleMode.h"
 #include "game/KivoPuzzleModeDelegate.h"
+#include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePowerUpsManager.h"
 #include "platform/ObserverToken.h"
 #include "services/KPPurchaseLoadingOverlayDelegate.h"
@@ -274,6 +276,15 @@ public:
     void putPaidPowerUpOnBoard(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
     bool putKeptPowerUpsOnBoard();
     void giveBackKeptPowerUps();
+    // The power-up in force that waits on the board for its tap (bomb, expander, the bomb of moves
+    // and bomb) is part of the round a save keeps: the save records it with the level, and the
+    // restored level takes it from the record at its start and puts it back once its board is
+    // laid, its board part only (a bundle's moves are in the saved limiter already). Used, or
+    // gone with its round, it is not recorded; free or paid as it was given.
+    void keepPowerUpWaitingOnBoard();
+    void takePowerUpOnBoardFromRecord();
+    void putPowerUpBackOnBoard();
+    bool isPowerUpWaitingForTap() const;
     // KPPurchaseLoadingOverlayDelegate: the overlay goes into the scene at z 1000 (blocking what is
     // under it), and out again, kept for the next purchase.
     void purchaseOverlayShown() override;
@@ -309,6 +320,9 @@ public:
     void purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
     // The round leaves its end and goes on with the power-up's grant.
     void getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
+    // A bomb in force (bomb placer, moves and bomb) brings its explanation over the board and,
+    // 0.3 s later, the top bar's bomb button.
+    void showBombExplanation();
     // "Call It Quits": the offer goes and the level ends as lost.
     void onPowerUpGameEndButtonTapped();
     // The bomb explanation over the board (bomb placer, moves and bomb); hiding fades it out.
@@ -436,6 +450,10 @@ private:
     KPPurchaseLoadingOverlay& purchaseOverlayMadeOnce();
     std::shared_ptr<KPPowerUpSpinner> powerUpSpinner_;
     std::shared_ptr<KPPurchaseLoadingOverlay> purchaseOverlay_;
+    // The power-up in force was paid for (given back when its level can no longer be played).
+    bool isPowerUpInForcePaid_ = false;
+    // Taken from the record by a restored level, waiting for its board to be laid.
+    std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> powerUpToPutBackOnBoard_;
     void addOutOfLivesPopUp();
     // The pop-up goes, the board and top bar take touches again.
     void closeLivesPopUp();

@@ -120,7 +120,8 @@ public:
     void setFacebookEmail(std::optional<std::string> email) { facebookEmail_ = std::move(email); }
 
     const std::shared_ptr<KivoPuzzle>& currentPuzzle() const { return currentPuzzle_; }
-    // Another level (or none) in place of the interrupted one gives back the power-ups kept for it.
+    // Another level (or none) in place of the interrupted one gives back the power-ups kept for it
+    // (and the paid one on its board).
     void setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle);
 
     // Paid power-ups granted while the interrupted level was played and not yet on its board
@@ -135,6 +136,22 @@ public:
     bool takePowerUpForCurrentPuzzle(int powerUpType);
     // A paid power-up with no level to go into: one supply crate each, so nothing paid for is lost.
     void giveBackPowerUps(int count, const std::string& why);
+
+    // The power-up that was on the interrupted level's board waiting for its tap when the level
+    // was saved (a bomb, an expander, the bomb of moves and bomb): part of the saved round, so the
+    // restored level gets it back on its board. Paid, it is given back as a supply crate when the
+    // level goes without being played again; a free first take is not.
+    struct PowerUpOnBoard {
+        int powerUpType = 0;
+        bool paid = false;
+        bool operator==(const PowerUpOnBoard&) const = default;
+    };
+    const std::optional<PowerUpOnBoard>& powerUpOnBoardForCurrentPuzzle() const { return powerUpOnBoard_; }
+    // Saved with `puzzle`, which must be the interrupted level: what waits on its board now (none
+    // when nothing does; what was kept before was used or ran out with the round).
+    void keepPowerUpOnBoardForPuzzle(const KivoPuzzle& puzzle, std::optional<PowerUpOnBoard> powerUp);
+    // Takes it off the record: the level's running scene holds it on its board from now on.
+    std::optional<PowerUpOnBoard> takePowerUpOnBoardForCurrentPuzzle();
     const std::shared_ptr<KPQuest>& currentQuest() const { return currentQuest_; }
     void setCurrentQuest(std::shared_ptr<KPQuest> quest) { currentQuest_ = std::move(quest); }
     const std::optional<double>& timeForNextQuest() const { return timeForNextQuest_; }
@@ -172,6 +189,7 @@ private:
     std::vector<std::shared_ptr<KivoPuzzlePostcard>> postcards_;
     std::shared_ptr<KivoPuzzle> currentPuzzle_;
     std::vector<int> powerUpsForCurrentPuzzle_;
+    std::optional<PowerUpOnBoard> powerUpOnBoard_;
     std::shared_ptr<KPQuest> currentQuest_;
     std::optional<double> timeForNextQuest_;
     std::set<std::string> grantedPurchases_;

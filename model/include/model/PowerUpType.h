@@ -35,6 +35,11 @@ inline constexpr bool isSoldPowerUpType(int code) { return code >= kPowerUpLives
 inline constexpr bool isEndOfLevelPowerUpType(int code) {
     return isSoldPowerUpType(code) && code != kPowerUpLivesRefill;
 }
+// The kinds that wait on the board for the player's tap on a dot (bomb placer, expander, and the
+// bomb of moves and bomb).
+inline constexpr bool isTapOnBoardPowerUpType(int code) {
+    return code == kPowerUpBombPlacer || code == kPowerUpExpander || code == kPowerUpMovesAndBomb;
+}
 // The nine kinds a supply crate can hold (the shuffle dot and the pyramid are never in one).
 inline constexpr bool isSupplyCrateType(int code) {
     return code >= kPowerUpFireFreeze && code <= kPowerUpSquaresMaker && code != kPowerUpShuffleDot &&
