@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -44,6 +45,13 @@ void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
         case TouchPhase::Ended: touches.touchEnded(id, at); break;
         case TouchPhase::Cancelled: touches.touchCancelled(id, at); break;
     }
+}
+
+// Processor time of the calling thread, seconds.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Processor time of the process since it started (its threads, and the helper programs it waited
@@ -362,14 +370,18 @@ void SdlHost::run() {
             continue;
         }
 
-        director.mainLoop(pacer_.beginFrame(secondsNow()));
-        if (drawAndPresent() && presented_ == 1) {
+        const double frameStart = secondsNow(), frameCpuStart = threadCpuSeconds();
+        director.mainLoop(pacer_.beginFrame(frameStart));
+        const bool presented = drawAndPresent();
+        const FrameWork frameWork{secondsNow() - frameStart, threadCpuSeconds() - frameCpuStart, presented};
+        if (presented && presented_ == 1) {
             // How long the window stayed empty, and what the whole start cost; the start-up
             // benchmark reads this line.
             plat::logInfo("sdl: first frame shown {} ms after the window opened, {} ms of processor time since the start",
                           static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0),
                           static_cast<int>(processorSecondsSoFar() * 1000.0));
         }
+        if (frameDone_) frameDone_(frameWork);
         frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);
         if (options_.maxFrames != 0 && frames_ >= options_.maxFrames) break;

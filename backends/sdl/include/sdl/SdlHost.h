@@ -13,6 +13,7 @@
 //   fw::Director::shared().runWithScene(scene);
 //   host.run();
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,13 @@ struct SDL_Renderer;
 union SDL_Event;
 
 namespace sdl {
+
+// What one frame's work (its step, drawing and present) took.
+struct FrameWork {
+    double wallSeconds = 0.0;  // on the performance counter
+    double cpuSeconds = 0.0;   // the processor time of the thread that runs the frames
+    bool presented = false;
+};
 
 class SdlHost {
 public:
@@ -52,6 +60,9 @@ public:
     // background) no frames run.
     void run();
     void quit() { quitRequested_ = true; }
+    // Told after each frame that ran (its step, drawing and present) what its work took; for
+    // benchmarks.
+    void setFrameDone(std::function<void(const FrameWork& work)> frameDone) { frameDone_ = std::move(frameDone); }
 
     // Frame intervals run (a sleep while nothing was due counts the intervals it covered).
     std::uint64_t framesRun() const { return frames_; }
@@ -102,6 +113,7 @@ private:
     render::FrameRecorder shown_;  // what the window shows, once shownValid_
     bool shownValid_ = false;
     FramePacer pacer_;
+    std::function<void(const FrameWork& work)> frameDone_;
 };
 
 }  // namespace sdl
