@@ -1,12 +1,18 @@
 #pragma once
 // What a piece of work costs when run alone in a child process: the processor time it used and
 // its peak resident memory. The benchmarks that set the game beside a bare SDL program run each
-// side this way, so neither inherits the other's textures, caches or heap.
+// side this way, so neither inherits the other's textures, caches or heap. Peak memory is taken in
+// a fresh process (outputOfThisProgram): a forked child counts its parent's resident pages.
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace zelbench {
 
@@ -27,6 +33,41 @@ inline ChildCost inChild(const std::function<void()>& work) {
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return {cpu, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// This process's peak resident memory so far (VmHWM), in MB.
+inline double peakMegabytesOfThisProcess() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0.0;
+}
+
+// Runs this program again with `args` (a fresh process: none of this one's pages count in its
+// memory, as they do in a forked child's) and returns what it printed on its standard output.
+inline std::string outputOfThisProgram(const std::vector<std::string>& args) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv{const_cast<char*>(self.c_str())};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const bool spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string reply;
+    char buffer[256];
+    for (ssize_t got; spawned && (got = read(out[0], buffer, sizeof buffer)) > 0;) reply.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    if (spawned) waitpid(child, &status, 0);
+    return reply;
 }
 
 }  // namespace zelbench

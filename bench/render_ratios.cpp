@@ -39,6 +39,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -844,11 +845,17 @@ double cpuSeconds(int who) {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// The offscreen video driver where there is no display (xvfb-run gives one).
+// The offscreen video driver where there is no display (xvfb-run gives one), and SDL's software
+// renderer for both sides, its frames shown as an X image as the game's are: the game draws with
+// it wherever OpenGL would rasterise on the processor, and a bare window left to SDL's choice
+// would draw with OpenGL (a ratio of two renderers, and more than a core at rest). Set before
+// each window opens: SDL_Quit clears every hint.
 void useOffscreenVideo() {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 // Processor and wall time at two moments of a run.
@@ -887,6 +894,7 @@ private:
 
 double oursAtRest(std::uint64_t* sleeps) {
     RestSpan span;
+    useOffscreenVideo();
     {
         sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", kWarmFrames + kRestFrames});
         if (!host.open()) return 0.0;
@@ -905,6 +913,7 @@ double oursAtRest(std::uint64_t* sleeps) {
 // A bare SDL window that clears and presents at 60 frames a second.
 double bareAtRest() {
     RestSpan span;
+    useOffscreenVideo();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     const render::DeviceView view = render::DeviceView::forClass(kDevice);
     SDL_Window* window = SDL_CreateWindow("bare", 0, 0, view.pixelsWide(), view.pixelsHigh(), SDL_WINDOW_HIDDEN);
@@ -1000,15 +1009,29 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+constexpr const char* kMemoryChildFlag = "--peak-memory-child";
+
+// The peak memory of a fresh process running one side (a forked child would count this
+// process's pages).
+double peakOfFreshProcess(const char* side) {
+    const std::string reply = zelbench::outputOfThisProgram({kMemoryChildFlag, side});
+    const auto at = reply.rfind("peak ");
+    return at == std::string::npos ? 0.0 : std::stod(reply.substr(at + 5));
+}
+
 void BM_PeakMemoryOver300Frames(benchmark::State& state) {
-    ChildCost ours, bare;
+    double ours = 0.0, bare = 0.0;
     for (auto _ : state) {
-        ours = inChild([] { oursProgram(300); });
-        bare = inChild([] { bareProgram(300, 150); });
+        ours = peakOfFreshProcess("ours");
+        bare = peakOfFreshProcess("bare");
     }
-    state.counters["ours_MB"] = ours.peakMegabytes;
-    state.counters["bare_MB"] = bare.peakMegabytes;
-    state.counters["ratio"] = ours.peakMegabytes / bare.peakMegabytes;
+    if (ours <= 0.0 || bare <= 0.0) {
+        state.SkipWithError("a side's process reported nothing");
+        return;
+    }
+    state.counters["ours_MB"] = ours;
+    state.counters["bare_MB"] = bare;
+    state.counters["ratio"] = ours / bare;
 }
 BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -1016,6 +1039,12 @@ BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMilliseco
 
 // Every side of the parent draws through our backend; the cold-start child installs its own.
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == kMemoryChildFlag) {
+        if (std::string(argv[2]) == "ours") oursProgram(300);
+        else bareProgram(300, 150);
+        std::printf("peak %.1f\n", zelbench::peakMegabytesOfThisProcess());
+        return 0;
+    }
     fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildCost.h"
 #include "CopyReplayer.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
@@ -375,20 +376,12 @@ BENCHMARK(BM_ReplayedScene)
 
 constexpr const char* kChildFlag = "--traverse-peak-child";
 
-double peakMegabytesOfThisProcess() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0.0;
-}
-
 // The child: the traverse alone, nothing recorded; prints its peak and whether it reached the top.
 int traversePeakChild(int deviceIndex, int rendererIndex) {
     plat::TestSandbox sandbox;
     fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     const OursRun run = oursInWindow(Scene::MapTraverse, kDevices[deviceIndex], kRenderers[rendererIndex], false);
-    std::printf("peak %.1f finished %d renderer %s\n", peakMegabytesOfThisProcess(), run.finished ? 1 : 0,
+    std::printf("peak %.1f finished %d renderer %s\n", zelbench::peakMegabytesOfThisProcess(), run.finished ? 1 : 0,
                 run.renderer.c_str());
     return 0;
 }
@@ -398,27 +391,10 @@ void BM_MapTraversePeakMemory(benchmark::State& state) {
         state.SkipWithError("no such renderer here");
         return;
     }
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string device = std::to_string(state.range(0)), renderer = std::to_string(state.range(1));
     std::string reply;
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) break;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv{const_cast<char*>(self.c_str()), const_cast<char*>(kChildFlag),
-                                const_cast<char*>(device.c_str()), const_cast<char*>(renderer.c_str()), nullptr};
-        pid_t child = 0;
-        const bool spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char buffer[256];
-        for (ssize_t got; spawned && (got = read(out[0], buffer, sizeof buffer)) > 0;) reply.append(buffer, static_cast<std::size_t>(got));
-        close(out[0]);
-        int status = 0;
-        if (spawned) waitpid(child, &status, 0);
+        reply = zelbench::outputOfThisProgram(
+            {kChildFlag, std::to_string(state.range(0)), std::to_string(state.range(1))});
     }
     const auto at = reply.rfind("peak ");
     if (at == std::string::npos) {
