@@ -597,7 +597,7 @@ double bareCopiesFrameSeconds(const fw::PixelBuffer& sprite, const std::vector<C
 
 // A world row: Google Benchmark times the scene stepped headless (after `settleFrames`), then our
 // frame against the bare loop drawing the copies ours drew, as the median of pairs, with the
-// counters the README quotes. Returns the recorder of ours' copies for a row's own counters.
+// counters docs/PERFORMANCE.md quotes. Returns the recorder of ours' copies for a row's own counters.
 CopyRecorder measureWorldRow(benchmark::State& state, const std::function<std::shared_ptr<fw::Scene>()>& scene,
                              int settleFrames, const std::function<double(CopyRecorder*)>& ours,
                              const std::function<double(const fw::PixelBuffer&, const CopyRecorder&)>& bare) {
