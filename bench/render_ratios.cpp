@@ -41,6 +41,7 @@
 #include <memory>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildCost.h"
@@ -871,25 +872,24 @@ double wallNow() {
 constexpr int kWarmFrames = 60;   // a second: the window open, textures made, the first frames shown
 constexpr int kRestFrames = 300;  // then five seconds at rest
 
-// Samples the clocks at the first visit a second after the scene started (the window open, the
-// textures made, the first frames shown); the run's end is sampled after it. A window at rest
-// may visit the scene only a few times a second.
-class RestProbe final : public fw::Node {
+// Samples the clocks a second after the window's run began (the window open, the textures made,
+// the first frames shown), from a thread of its own: a window at rest may visit its scene only at
+// its very last frame, and a span begun there measures that frame's work over no time at all
+// (once printed as 106.7 % of a core).
+class RestStart {
 public:
-    explicit RestProbe(RestSpan& span) : span_(span), created_(wallNow()) {}
-    void visit(fw::Canvas& canvas, const fw::AffineTransform& parentToWorld) override {
-        if (!started_ && wallNow() - created_ >= 1.0) {
-            span_.cpuStart = cpuSeconds(RUSAGE_SELF);
-            span_.wallStart = wallNow();
-            started_ = true;
-        }
-        fw::Node::visit(canvas, parentToWorld);
-    }
+    explicit RestStart(RestSpan& span)
+        : thread_([&span] {
+              std::this_thread::sleep_for(std::chrono::seconds(1));
+              span.cpuStart = cpuSeconds(RUSAGE_SELF);
+              span.wallStart = wallNow();
+          }) {}
+    ~RestStart() { thread_.join(); }
+    RestStart(const RestStart&) = delete;
+    RestStart& operator=(const RestStart&) = delete;
 
 private:
-    RestSpan& span_;
-    double created_;
-    bool started_ = false;
+    std::thread thread_;
 };
 
 double oursAtRest(std::uint64_t* sleeps) {
@@ -899,9 +899,11 @@ double oursAtRest(std::uint64_t* sleeps) {
         sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", kWarmFrames + kRestFrames});
         if (!host.open()) return 0.0;
         auto scene = boardScene(false, render::DeviceView::forClass(kDevice).points);
-        scene->addChild(std::make_shared<RestProbe>(span));
         fw::Director::shared().runWithScene(scene);
-        host.run();
+        {
+            const RestStart start(span);
+            host.run();
+        }
         span.cpuEnd = cpuSeconds(RUSAGE_SELF);
         span.wallEnd = wallNow();
         *sleeps = host.idleSleeps();
