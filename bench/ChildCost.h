@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace zelbench {
 
@@ -68,6 +71,55 @@ inline std::string outputOfThisProgram(const std::vector<std::string>& args) {
     int status = 0;
     if (spawned) waitpid(child, &status, 0);
     return reply;
+}
+
+// The flag a memory row's fresh process is started with, followed by the side it runs; the
+// program's main() runs that side alone and ends with runMemorySide's "peak N" line.
+constexpr const char* kMemoryChildFlag = "--peak-memory-child";
+
+// Runs `side` in this process and prints its peak memory for peakOfFreshProcess; 0 on success.
+inline int runMemorySide(const std::function<void()>& side) {
+    side();
+    std::printf("peak %.1f\n", peakMegabytesOfThisProcess());
+    return 0;
+}
+
+// The peak memory of a fresh process of this program running one side, in MB (0: none reported).
+inline double peakOfFreshProcess(const std::string& side) {
+    const std::string reply = outputOfThisProgram({kMemoryChildFlag, side});
+    const auto at = reply.rfind("peak ");
+    return at == std::string::npos ? 0.0 : std::stod(reply.substr(at + 5));
+}
+
+// Runs the sides named `ours` and `bare` each in a fresh process once per iteration and reports
+// the last pair's peak resident memory: ours_MB, bare_MB and their ratio.
+inline void comparePeakMemory(benchmark::State& state, const std::string& ours, const std::string& bare) {
+    double oursPeak = 0.0, barePeak = 0.0;
+    for (auto _ : state) {
+        oursPeak = peakOfFreshProcess(ours);
+        barePeak = peakOfFreshProcess(bare);
+    }
+    if (oursPeak <= 0.0 || barePeak <= 0.0) {
+        state.SkipWithError("a side's process reported nothing");
+        return;
+    }
+    state.counters["ours_MB"] = oursPeak;
+    state.counters["bare_MB"] = barePeak;
+    state.counters["ratio"] = oursPeak / barePeak;
+}
+
+// Runs `ours` and `bare` each in a child of its own once per iteration and reports the processor
+// time each child used: ours_ms, bare_ms and their ratio.
+inline void compareProcessorTime(benchmark::State& state, const std::function<void()>& ours,
+                                 const std::function<void()>& bare) {
+    ChildCost oursCost, bareCost;
+    for (auto _ : state) {
+        oursCost = inChild(ours);
+        bareCost = inChild(bare);
+    }
+    state.counters["ours_ms"] = oursCost.seconds * 1e3;
+    state.counters["bare_ms"] = bareCost.seconds * 1e3;
+    state.counters["ratio"] = oursCost.seconds / bareCost.seconds;
 }
 
 }  // namespace zelbench

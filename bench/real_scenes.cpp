@@ -637,6 +637,8 @@ BENCHMARK(BM_SceneAtRest)
 
 // ---- Processes -------------------------------------------------------------------------------
 
+using zelbench::comparePeakMemory;
+
 // Ours: the game's launch sheets and the home scene in a window, `frames` frames.
 void oursProgram(int frames) {
     pickRenderer("software");
@@ -726,6 +728,8 @@ StartCost startUntilLine(const std::vector<std::string>& argv, const std::string
         close(out[0]);
         close(out[1]);
         setenv("ZELVANE_DATA_DIR", dataFolder.c_str(), 1);
+        // The scratch folder holds the cache too, so it goes with it.
+        setenv("ZELVANE_CACHE_DIR", (dataFolder + "/cache").c_str(), 1);
         for (const auto& [name, value] : extra) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> args;
         for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -873,6 +877,7 @@ bool playTakesATap(const fw::Scene& scene) {
 // wall time may hold part of one frame interval of waiting).
 StartCost oursToHomeInteractive(const std::string& dataFolder) {
     setenv("ZELVANE_DATA_DIR", dataFolder.c_str(), 1);
+    setenv("ZELVANE_CACHE_DIR", (dataFolder + "/cache").c_str(), 1);
     for (const auto& [name, value] : kSameRenderer) setenv(name.c_str(), value.c_str(), 1);
     std::string error;
     auto options = zelvane::parseZelvaneOptions({"--frames", "240"}, error);
@@ -929,33 +934,8 @@ void BM_WindowToHomeInteractive(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowToHomeInteractive)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-constexpr const char* kMemoryChildFlag = "--peak-memory-child";
-
-// The peak memory of a fresh process running one side (a forked child would count this
-// process's pages: a bare program headless once showed 121 MB so).
-double peakOfFreshProcess(const char* side) {
-    const std::string reply = zelbench::outputOfThisProgram({kMemoryChildFlag, side});
-    const auto at = reply.rfind("peak ");
-    return at == std::string::npos ? 0.0 : std::stod(reply.substr(at + 5));
-}
-
-void reportPeaks(benchmark::State& state, double ours, double bare) {
-    if (ours <= 0.0 || bare <= 0.0) {
-        state.SkipWithError("a side's process reported nothing");
-        return;
-    }
-    state.counters["ours_MB"] = ours;
-    state.counters["bare_MB"] = bare;
-    state.counters["ratio"] = ours / bare;
-}
-
 void BM_PeakMemoryOver300Frames(benchmark::State& state) {
-    double ours = 0.0, bare = 0.0;
-    for (auto _ : state) {
-        ours = peakOfFreshProcess("ours-window");
-        bare = peakOfFreshProcess("bare-window");
-    }
-    reportPeaks(state, ours, bare);
+    comparePeakMemory(state, "ours-window", "bare-window");
 }
 BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -985,30 +965,23 @@ void bareHeadless(int frames) {
 }
 
 void BM_PeakMemoryHeadlessOver300Frames(benchmark::State& state) {
-    double ours = 0.0, bare = 0.0;
-    for (auto _ : state) {
-        ours = peakOfFreshProcess("ours-headless");
-        bare = peakOfFreshProcess("bare-headless");
-    }
-    reportPeaks(state, ours, bare);
+    comparePeakMemory(state, "ours-headless", "bare-headless");
 }
 
 // A side of a memory row, in its own process.
 int runMemoryChild(const std::string& side) {
-    if (side == "ours-window") oursProgram(300);
-    else if (side == "bare-window") bareProgram(300);
-    else if (side == "ours-headless") oursHeadless(300);
-    else if (side == "bare-headless") bareHeadless(300);
-    else return 1;
-    std::printf("peak %.1f\n", zelbench::peakMegabytesOfThisProcess());
-    return 0;
+    if (side == "ours-window") return zelbench::runMemorySide([] { oursProgram(300); });
+    if (side == "bare-window") return zelbench::runMemorySide([] { bareProgram(300); });
+    if (side == "ours-headless") return zelbench::runMemorySide([] { oursHeadless(300); });
+    if (side == "bare-headless") return zelbench::runMemorySide([] { bareHeadless(300); });
+    return 1;
 }
 BENCHMARK(BM_PeakMemoryHeadlessOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == kMemoryChildFlag) return runMemoryChild(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == zelbench::kMemoryChildFlag) return runMemoryChild(argv[2]);
     fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -960,8 +960,8 @@ void BM_WindowAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-using zelbench::ChildCost;
-using zelbench::inChild;
+using zelbench::comparePeakMemory;
+using zelbench::compareProcessorTime;
 
 // Ours: renderer, window, board scene, `frames` frames presented.
 void oursProgram(int frames) {
@@ -1000,40 +1000,12 @@ void bareProgram(int frames, int quads) {
 }
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
-    ChildCost ours, bare;
-    for (auto _ : state) {
-        ours = inChild([] { oursProgram(1); });
-        bare = inChild([] { bareProgram(1, 150); });
-    }
-    state.counters["ours_ms"] = ours.seconds * 1e3;
-    state.counters["bare_ms"] = bare.seconds * 1e3;
-    state.counters["ratio"] = ours.seconds / bare.seconds;
+    compareProcessorTime(state, [] { oursProgram(1); }, [] { bareProgram(1, 150); });
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-constexpr const char* kMemoryChildFlag = "--peak-memory-child";
-
-// The peak memory of a fresh process running one side (a forked child would count this
-// process's pages).
-double peakOfFreshProcess(const char* side) {
-    const std::string reply = zelbench::outputOfThisProgram({kMemoryChildFlag, side});
-    const auto at = reply.rfind("peak ");
-    return at == std::string::npos ? 0.0 : std::stod(reply.substr(at + 5));
-}
-
 void BM_PeakMemoryOver300Frames(benchmark::State& state) {
-    double ours = 0.0, bare = 0.0;
-    for (auto _ : state) {
-        ours = peakOfFreshProcess("ours");
-        bare = peakOfFreshProcess("bare");
-    }
-    if (ours <= 0.0 || bare <= 0.0) {
-        state.SkipWithError("a side's process reported nothing");
-        return;
-    }
-    state.counters["ours_MB"] = ours;
-    state.counters["bare_MB"] = bare;
-    state.counters["ratio"] = ours / bare;
+    comparePeakMemory(state, "ours", "bare");
 }
 BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -1041,11 +1013,9 @@ BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMilliseco
 
 // Every side of the parent draws through our backend; the cold-start child installs its own.
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == kMemoryChildFlag) {
-        if (std::string(argv[2]) == "ours") oursProgram(300);
-        else bareProgram(300, 150);
-        std::printf("peak %.1f\n", zelbench::peakMegabytesOfThisProcess());
-        return 0;
+    if (argc == 3 && std::string(argv[1]) == zelbench::kMemoryChildFlag) {
+        const bool ours = std::string(argv[2]) == "ours";
+        return zelbench::runMemorySide([ours] { ours ? oursProgram(300) : bareProgram(300, 150); });
     }
     fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     benchmark::Initialize(&argc, argv);

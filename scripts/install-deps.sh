@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential clang cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev libpng-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev ca-certificates
   libglib2.0-dev dbus-daemon

@@ -172,7 +172,9 @@ void AppDelegate::applicationDidBecomeActive(fw::Application& application) {
     notifications.deleteFullLifeRegenNotifications();
     InstallAttributionTracker::sharedTracker().measureSession();
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationAppBecomeActive);
-    playerMe()->setCurrentPuzzle(nullptr);
+    // A level holding paid power-ups not yet on its board stays until they are: the running scene
+    // puts them there, or the next start restores the level with them.
+    if (playerMe()->powerUpsForCurrentPuzzle().empty()) playerMe()->setCurrentPuzzle(nullptr);
 }
 
 void AppDelegate::applicationDidRegisterUserNotificationSettings(bool badgeAllowed) {

@@ -55,6 +55,10 @@ std::shared_ptr<HUDBtmMenuMedalCount> HUDBtmMenuMedalCount::initHUDBtmMenuMedalC
     panel->sessionClosedObserver_ = centre.addObserver(plat::kNotificationFBSessionClosed, [weak](const auto&) {
         if (const auto self = weak.lock()) self->routineAfterFacebookDisconnected();
     });
+    // The profile of a session reopened under another account: the earlier account's rows are gone.
+    panel->accountKnownObserver_ = centre.addObserver(plat::kNotificationFBMyInfoProcessed, [weak](const auto&) {
+        if (const auto self = weak.lock()) self->routineAfterFacebookConnected();
+    });
     return panel;
 }
 

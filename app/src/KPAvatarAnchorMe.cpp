@@ -11,6 +11,9 @@
 namespace zel {
 namespace {
 constexpr float kPictureRise = 6.0f;  // points above the pin's middle (12 on iPad)
+// The picture shows through the window in the pin's head, which is as wide as the pin; this share
+// of the pin's width reaches under the window's rim, so no gap shows round the picture.
+constexpr float kPictureShareOfPinWidth = 0.8f;
 }  // namespace
 
 std::shared_ptr<KPAvatarAnchorMe> KPAvatarAnchorMe::withAvatar(std::shared_ptr<fw::Sprite> avatar) {
@@ -22,6 +25,10 @@ std::shared_ptr<KPAvatarAnchorMe> KPAvatarAnchorMe::withAvatar(std::shared_ptr<f
     pin->avatar_ = std::move(avatar);
     const float rise = KPDeviceHelper::isiPad() ? kPictureRise * 2.0f : kPictureRise;
     pin->avatar_->setPosition(0.0f, height / 2.0f + rise);
+    const float pictureWidth = pin->avatar_->contentSize().width;
+    if (pictureWidth > 0.0f) {
+        pin->avatar_->setScale(pin->anchorSprite_->contentSize().width * kPictureShareOfPinWidth / pictureWidth);
+    }
     pin->addChild(pin->avatar_, 1);
     return pin;
 }

@@ -70,6 +70,8 @@ void KPMapContentNode::init() {
     auto& centre = plat::NotificationCenter::defaultCenter();
     dataProcessedObserver_ = centre.addObserver(plat::kNotificationDBDataProcessed, refresh);
     sessionClosedObserver_ = centre.addObserver(plat::kNotificationFBSessionClosed, refresh);
+    // The profile of a session reopened under another account: the earlier account's pins are gone.
+    accountKnownObserver_ = centre.addObserver(plat::kNotificationFBMyInfoProcessed, refresh);
 }
 
 float KPMapContentNode::worldY(const std::vector<std::shared_ptr<KPWorldBaseNode>>& worlds, std::size_t n) {

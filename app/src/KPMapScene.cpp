@@ -366,14 +366,15 @@ void KPMapScene::onStartPuzzle(fw::Button&) {
         plat::logError("map: no level {} to start", selectedPuzzleIndex_);
         return;
     }
+    const auto game = KivoGameDirector::initWithPuzzle(puzzle, false);
+    if (!game) return;  // a level that cannot be played (logged): the map stays
     const auto tutorial = tutorialPackBeforePuzzle(*puzzle);
     // The crate the Quests tutorial hands out, given once.
     if (tutorial == kQuestsTutorialPack && !KPDefaultHelper::didUserGotFirstSupplyCrates()) {
-        me().setSupplyCrateQuantity(me().supplyCrateQuantity() + 1);
+        me().addSupplyCrates(1);
         me().archiveMe();
         KPDefaultHelper::setUserGotFirstSupplyCrates();
     }
-    const auto game = KivoGameDirector::initWithPuzzle(puzzle, false);
     std::shared_ptr<fw::Scene> next = game;
     if (tutorial) {
         if (const auto pack = KivoTutorialPackFactory::sharedFactory().getPackByPackName(*tutorial)) {

@@ -7,6 +7,7 @@
 #include "fw/Actions.h"
 #include "fw/AudioEngine.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/PieceCodes.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -28,10 +29,6 @@ constexpr int kColourCount = 5;
 
 std::string layoutSize(std::size_t rows, std::size_t columns) {
     return std::to_string(rows) + " x " + std::to_string(columns);
-}
-
-std::string cellText(const LayoutCell& cell) {
-    return cell.isNumber() ? std::to_string(cell.intValue()) : cell.textValue();
 }
 
 bool contains(const std::vector<int>& codes, int code) {
@@ -61,60 +58,13 @@ void KivoGameBoardGrid::setUpGrid(int puzzleType) {
 // ---- checking layouts ---------------------------------------------------------------------------
 
 std::optional<std::string> KivoGameBoardGrid::problemWithLayouts(const Layout& dotLayout, const Layout* tileLayout) {
-    if (dotLayout.empty() || dotLayout.front().empty()) return "the dot layout is empty";
-    const std::size_t rows = dotLayout.size();
-    const std::size_t columns = dotLayout.front().size();
-    for (std::size_t r = 0; r < rows; ++r) {
-        if (dotLayout[r].size() != columns) {
-            return "the dot layout is ragged: row " + std::to_string(r) + " has " + std::to_string(dotLayout[r].size()) +
-                   " cells, row 0 has " + std::to_string(columns);
-        }
-    }
-    if (rows > static_cast<std::size_t>(kMaxRows) || columns > static_cast<std::size_t>(kMaxColumns)) {
-        return "the dot layout is " + layoutSize(rows, columns) + ", larger than " + layoutSize(kMaxRows, kMaxColumns);
-    }
-    if (tileLayout) {
-        bool sameShape = tileLayout->size() == rows;
-        for (std::size_t r = 0; sameShape && r < rows; ++r) sameShape = (*tileLayout)[r].size() == columns;
-        if (!sameShape) return "the tile layout is not of the dot layout's shape " + layoutSize(rows, columns);
-    }
-    return std::nullopt;
+    return KivoPuzzleCheck::problemWithLayouts(dotLayout, tileLayout);
 }
 
-LayoutRef KivoGameBoardGrid::tileLayoutOf(const KivoPuzzle& puzzle) {
-    const LayoutRef& tiles = puzzle.tileLayout();
-    return tiles && !tiles->empty() ? tiles : nullptr;
-}
+LayoutRef KivoGameBoardGrid::tileLayoutOf(const KivoPuzzle& puzzle) { return KivoPuzzleCheck::tilesToLay(puzzle.tileLayout()); }
 
 std::optional<std::string> KivoGameBoardGrid::problemWithPuzzle(const KivoPuzzle& puzzle) {
-    const LayoutRef dots = puzzle.dotLayout();
-    const LayoutRef tiles = tileLayoutOf(puzzle);
-    if (!dots) return "it has no dot layout";
-    if (auto problem = problemWithLayouts(*dots, tiles.get())) return problem;
-    for (std::size_t r = 0; r < dots->size(); ++r) {
-        for (std::size_t c = 0; c < (*dots)[r].size(); ++c) {
-            const LayoutCell& cell = (*dots)[r][c];
-            if (!cell.isWellFormed() || !piececodes::isKnownDotCode(cell.intValue())) {
-                return "unknown dot code \"" + cellText(cell) + "\" at row " + std::to_string(r) + ", column " +
-                       std::to_string(c);
-            }
-            if (tiles && !(*tiles)[r][c].isWellFormed()) {
-                return "damaged tile cell \"" + cellText((*tiles)[r][c]) + "\" at row " + std::to_string(r) +
-                       ", column " + std::to_string(c);
-            }
-        }
-    }
-    // An empty spawn list keeps the board's five colours; any other must let a random draw find a colour.
-    const auto& spawn = puzzle.dotIndexList();
-    for (const int code : spawn) {
-        if (!piececodes::isKnownDotCode(code) || code == kEmptyCellCode) {
-            return "the spawn list holds " + std::to_string(code) + ", which makes no dot";
-        }
-    }
-    if (!spawn.empty() && std::none_of(spawn.begin(), spawn.end(), [](int code) { return piececodes::isColourDot(code); })) {
-        return "the spawn list holds no colour 0 to 4";
-    }
-    return std::nullopt;
+    return KivoPuzzleCheck::problemWithPuzzle(puzzle);
 }
 
 // ---- construction -------------------------------------------------------------------------------
@@ -122,7 +72,7 @@ std::optional<std::string> KivoGameBoardGrid::problemWithPuzzle(const KivoPuzzle
 bool KivoGameBoardGrid::initializeWithPuzzle(const KivoPuzzle& puzzle) {
     const LayoutRef dots = puzzle.dotLayout();
     const LayoutRef tiles = tileLayoutOf(puzzle);
-    if (const auto problem = problemWithPuzzle(puzzle)) {
+    if (const auto problem = KivoPuzzleCheck::problemWithBoard(puzzle)) {
         plat::logError("board: level {} refused: {}; nothing laid", puzzle.puzzleIndex(), *problem);
         return false;
     }

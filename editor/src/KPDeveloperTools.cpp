@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/KPMapScene.h"
-#include "board/KivoGameBoardGrid.h"
 #include "editor/HUDwithDevMenu.h"
 #include "editor/HUDwithDevSaveLoadPuzzlesMenu.h"
 #include "editor/KPBuilderButton.h"
@@ -13,9 +12,9 @@
 #include "fw/Button.h"
 #include "game/KivoGameDirector.h"
 #include "levels/BuiltInPacks.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzlePack.h"
 #include "platform/Log.h"
-#include "platform/Paths.h"
 #include "ui/HUD.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPDeviceHelper.h"
@@ -77,20 +76,15 @@ std::vector<KivoPuzzlePackFactory::PackGetter> KPDeveloperTools::packGetters(
         if (auto pack = getter ? getter() : nullptr) builtInPacks.push_back(std::move(pack));
     }
     auto packs = builtInPacks;
-    // Asked first: a file that cannot be read is moved aside by the reading.
-    const bool fileIsThere =
-        plat::fileExists(plat::joinPath(plat::documentsDirectory(), KivoPuzzlePackFactory::kPacksFileName));
-    if (const auto saved = KivoPuzzlePackFactory::retrievePacksFromDisk()) {
-        if (const auto problem = problemWithSavedPacks(*saved, builtInPacks)) {
-            plat::logError("developer: the saved packs \"{}\" are refused ({}); the built-in levels are used",
-                           KivoPuzzlePackFactory::kPacksFileName, *problem);
-        } else {
-            plat::logInfo("developer: the levels come from the saved packs \"{}\"", KivoPuzzlePackFactory::kPacksFileName);
-            packs = *saved;
-        }
-    } else if (fileIsThere) {
-        plat::logError("developer: the saved packs \"{}\" cannot be read; the built-in levels are used",
-                       KivoPuzzlePackFactory::kPacksFileName);
+    auto read = KivoPuzzlePackFactory::readPacksFile();
+    if (read.found && !read.problem) read.problem = problemWithSavedPacks(read.packs, builtInPacks);
+    if (read.problem) {
+        // Moved aside first, so that the next "Save & Play Puzzle" cannot write over its levels.
+        plat::logError("developer: the saved packs \"{}\" are refused ({}); {}; the built-in levels are used",
+                       KivoPuzzlePackFactory::kPacksFileName, *read.problem, KivoPuzzlePackFactory::movePacksFileAside());
+    } else if (read.found) {
+        plat::logInfo("developer: the levels come from the saved packs \"{}\"", KivoPuzzlePackFactory::kPacksFileName);
+        packs = std::move(read.packs);
     }
     const bool hasExperimental = std::any_of(packs.begin(), packs.end(), [](const auto& pack) {
         return pack->packName() == KivoPuzzlePackFactory::kExperimentalPackName;
@@ -119,15 +113,8 @@ std::optional<std::string> KPDeveloperTools::problemWithSavedPacks(const KivoPuz
                        " levels, not " + std::to_string(builtIn[p]->puzzles().size());
             }
         }
-        for (size_t l = 0; l < pack->puzzles().size(); ++l) {
-            const auto& puzzle = pack->puzzles()[l];
-            if (!puzzle) return "level " + std::to_string(l + 1) + " of \"" + pack->packName() + "\" is empty";
-            if (const auto problem = KivoGameBoardGrid::problemWithPuzzle(*puzzle)) {
-                return "level " + std::to_string(l + 1) + " of \"" + pack->packName() + "\": " + *problem;
-            }
-        }
     }
-    return std::nullopt;
+    return KivoPuzzleCheck::problemWithPacks(saved);
 }
 
 void KPDeveloperTools::attachDeveloperMenu(KivoGameDirector& scene) {

@@ -17,6 +17,7 @@
 #include "game/KivoGameDirector.h"
 #include "game/SideButtonForHUD.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzleGoal.h"
 #include "model/KivoPuzzlePack.h"
 #include "model/KivoPuzzlePackFactory.h"
@@ -66,7 +67,7 @@ void PuzzleBuilder::onEnter() {
         const auto& packs = KivoPuzzlePackFactory::sharedFactory().getPacks();
         if (!packs.empty()) pack_ = packs.back();
     }
-    puzzle_->resetPuzzle();
+    completeLevelForEditing();
     palette_ = PuzzleBuilderPalette::paletteWithPuzzle(*puzzle_);
     initializePuzzleBoardTiles();
     initializePuzzleZezu();
@@ -104,6 +105,67 @@ void PuzzleBuilder::makeEmptyTileLayout() {
     const auto layout = makeLayout(std::move(tiles));
     puzzle_->setTileLayout(layout);
     puzzle_->setInitialTileLayout(layout);
+}
+
+Layout PuzzleBuilder::completedLayout(const LayoutRef& layout, std::size_t rows, std::size_t columns, int filler) {
+    Layout completed(rows, LayoutRow(columns, LayoutCell(filler)));
+    if (!layout) return completed;
+    for (std::size_t r = 0; r < rows && r < layout->size(); ++r) {
+        const LayoutRow& row = (*layout)[r];
+        for (std::size_t c = 0; c < columns && c < row.size(); ++c) completed[r][c] = row[c];
+    }
+    return completed;
+}
+
+namespace {
+
+std::size_t widestRow(const LayoutRef& layout) {
+    std::size_t widest = 0;
+    if (layout) {
+        for (const auto& row : *layout) widest = std::max(widest, row.size());
+    }
+    return widest;
+}
+
+std::size_t rowsOf(const LayoutRef& layout) { return layout ? layout->size() : 0; }
+
+bool isWhole(const LayoutRef& layout, std::size_t rows, std::size_t columns) {
+    return rowsOf(layout) == rows && std::all_of(layout->begin(), layout->end(),
+                                                  [columns](const LayoutRow& row) { return row.size() == columns; });
+}
+
+}  // namespace
+
+void PuzzleBuilder::completeLevelForEditing() {
+    // The reset makes the initial layouts current: a level that lacks them keeps its current ones.
+    if (!puzzle_->initialDotLayout()) puzzle_->setInitialDotLayout(puzzle_->dotLayout());
+    if (!puzzle_->initialTileLayout()) puzzle_->setInitialTileLayout(puzzle_->tileLayout());
+    if (!puzzle_->stars()) {
+        puzzle_->setStars(KivoStarScore::starsWithValue1(0, 0, 0));
+        puzzle_->autoCalculateStarFirstStarValue();
+        plat::logInfo("editor: level {} had no star thresholds; they follow from its goals and limiter",
+                      puzzle_->puzzleIndex());
+    }
+    puzzle_->resetPuzzle();
+    const LayoutRef dots = puzzle_->dotLayout();
+    const LayoutRef tiles = puzzle_->tileLayout();
+    std::size_t rows = std::max(rowsOf(dots), rowsOf(tiles));
+    std::size_t columns = std::max(widestRow(dots), widestRow(tiles));
+    if (rows == 0 || columns == 0) rows = columns = kBlankGridCount;
+    if (!isWhole(dots, rows, columns)) {
+        const auto whole = makeLayout(completedLayout(dots, rows, columns, kNoDot));
+        puzzle_->setDotLayout(whole);
+        puzzle_->setInitialDotLayout(whole);
+        plat::logInfo("editor: level {}: dot layout completed to {} x {} with empty cells", puzzle_->puzzleIndex(), rows,
+                      columns);
+    }
+    if (!isWhole(tiles, rows, columns)) {
+        const auto whole = makeLayout(completedLayout(tiles, rows, columns, kPlainTile));
+        puzzle_->setTileLayout(whole);
+        puzzle_->setInitialTileLayout(whole);
+        plat::logInfo("editor: level {}: tile layout completed to {} x {} with plain tiles", puzzle_->puzzleIndex(),
+                      rows, columns);
+    }
 }
 
 int PuzzleBuilder::rowCount(const KivoPuzzle& puzzle, bool tiles) {
@@ -221,19 +283,24 @@ void PuzzleBuilder::changeGridLayoutToNumberOfRows(int rows, int columns) {
     const auto oldTiles = puzzle_->tileLayout();
     const int oldRows = rowCount(*puzzle_, false);
     const int oldColumns = columnCount(*puzzle_, false);
+    // A cell of the old grid, read only where the layout has it (both are whole while editing).
+    const auto oldCell = [](const LayoutRef& layout, int i, int j) -> std::optional<LayoutCell> {
+        if (!layout || static_cast<size_t>(i) >= layout->size()) return std::nullopt;
+        const LayoutRow& row = (*layout)[static_cast<size_t>(i)];
+        if (static_cast<size_t>(j) >= row.size()) return std::nullopt;
+        return row[static_cast<size_t>(j)];
+    };
     Layout tiles;
     Layout dots;
     for (int i = 0; i < rows; ++i) {
         LayoutRow tileRow;
         LayoutRow dotRow;
         for (int j = 0; j < columns; ++j) {
-            if (i < oldRows && j < oldColumns) {
-                tileRow.push_back((*oldTiles)[static_cast<size_t>(i)][static_cast<size_t>(j)]);
-                dotRow.push_back((*oldDots)[static_cast<size_t>(i)][static_cast<size_t>(j)]);
-            } else {
-                tileRow.push_back(LayoutCell(kPlainTile));
-                dotRow.push_back(LayoutCell(kRandomDot));
-            }
+            const bool kept = i < oldRows && j < oldColumns;
+            const auto tile = kept ? oldCell(oldTiles, i, j) : std::nullopt;
+            const auto dot = kept ? oldCell(oldDots, i, j) : std::nullopt;
+            tileRow.push_back(tile.value_or(LayoutCell(kPlainTile)));
+            dotRow.push_back(dot.value_or(LayoutCell(kRandomDot)));
         }
         tiles.push_back(std::move(tileRow));
         dots.push_back(std::move(dotRow));
@@ -273,8 +340,25 @@ void PuzzleBuilder::changeGoalsList() {
     initializeTopHUD();
 }
 
+std::optional<std::string> PuzzleBuilder::problemWithSaving() const {
+    if (const auto problem = KivoPuzzleCheck::problemWithPuzzle(*puzzle_)) return *problem;
+    return KivoPuzzleCheck::problemWithPacks(KivoPuzzlePackFactory::sharedFactory().getPacks());
+}
+
+void PuzzleBuilder::saveAndPlay() {
+    if (const auto problem = problemWithSaving()) {
+        plat::logError("editor: level {} not saved: {}", puzzle_->puzzleIndex(), *problem);
+        sideMenu_->showSaveProblem("Not saved: " + *problem);
+        return;
+    }
+    sideMenu_->showSaveProblem("");
+    KivoPuzzlePackFactory::sharedFactory().storePacksToDisk();
+    playPuzzle();
+}
+
 void PuzzleBuilder::playPuzzle() {
-    exitToAndReplaceScene(KivoGameDirector::initWithPuzzle(puzzle_, false));
+    // The level was checked before it was saved; the gameplay scene asks once more and logs a refusal.
+    if (auto game = KivoGameDirector::initWithPuzzle(puzzle_, false)) exitToAndReplaceScene(std::move(game));
 }
 
 // ---- bars and menu ------------------------------------------------------------------------------
@@ -304,10 +388,7 @@ void PuzzleBuilder::connectSideMenuButtons() {
     // The handlers hold the editor weakly: the menu is the editor's child and must not keep it alive.
     const auto weak = weakSelf();
     sideMenu_->playPuzzleButton()->setOnPressEvent([weak] {
-        auto editor = weak.lock();
-        if (!editor) return;
-        KivoPuzzlePackFactory::sharedFactory().storePacksToDisk();
-        editor->playPuzzle();
+        if (auto editor = weak.lock()) editor->saveAndPlay();
     });
     sideMenu_->saveGridButton()->setOnPressEvent([weak] {
         auto editor = weak.lock();

@@ -12,6 +12,7 @@
 #include "fw/Sprite.h"
 #include "fw/Touch.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 
 namespace zel {
 namespace {
@@ -197,10 +198,13 @@ void PuzzleBuilder::changeSpawnZezuWithDot(Dot& swatch) {
     const bool mayGoOff = entries > kFewestCountedSpawnEntriesToSwitchOff ||
                           (entries == kFewestCountedSpawnEntriesToSwitchOff &&
                            countedSpawnEntries(spawn) >= kFewestCountedSpawnEntriesToSwitchOff);
-    if (on && mayGoOff) {
+    std::vector<int> without = spawn;
+    if (const auto found = std::find(without.begin(), without.end(), code); found != without.end()) without.erase(found);
+    // Nor may it leave a list the level check refuses: the last colour 0 to 4 stays on.
+    const bool staysPlayable = !KivoPuzzleCheck::problemWithSpawnList(without);
+    if (on && mayGoOff && staysPlayable) {
         PuzzleBuilderPalette::setSpawnSwatchOn(swatch, false);
-        const auto found = std::find(spawn.begin(), spawn.end(), code);
-        if (found != spawn.end()) spawn.erase(found);
+        spawn = std::move(without);
     } else if (!on) {
         PuzzleBuilderPalette::setSpawnSwatchOn(swatch, true);
         spawn.push_back(code);

@@ -71,6 +71,20 @@ void PuzzleBuilderPaletteHUD::build() {
     setInactivePosition({width + boundingBox().size.width / 2.0f, height / 2.0f});
 }
 
+void PuzzleBuilderPaletteHUD::showSaveProblem(const std::string& text) {
+    if (!saveProblemLabel_) {
+        const float width = contentSize().width - sized(kSaveProblemMargin) * 2.0f;
+        saveProblemLabel_ = fw::Label::create("", "GothamBook", sized(kSaveProblemFontSize),
+                                              {width, sized(kSaveProblemHeight)}, fw::TextAlignment::Center);
+        saveProblemLabel_->setColor(kSaveProblemColour);
+        saveProblemLabel_->setPosition(0.0f, contentSize().height / 2.0f - sized(kSaveProblemHeight) / 2.0f -
+                                                 sized(kSaveProblemMargin));
+        addChild(saveProblemLabel_, kZSaveProblem);
+    }
+    saveProblemLabel_->setString(text);
+    saveProblemLabel_->setVisible(!text.empty());
+}
+
 void PuzzleBuilderPaletteHUD::setProperties() {
     const KivoPuzzle& level = *puzzle_;
     modifiedModeType_ = level.puzzleType();

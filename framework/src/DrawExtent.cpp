@@ -43,4 +43,13 @@ DrawExtent DrawExtent::through(const AffineTransform& t) const {
     return DrawExtent(Kind::Rect, Rect(left, bottom, right - left, top - bottom));
 }
 
+DrawExtent DrawExtent::swept(const Rect& moves) const {
+    if (kind_ != Kind::Rect) return *this;
+    const DrawExtent offsets = of(moves);
+    if (offsets.isAnywhere()) return anywhere();
+    const Rect& m = offsets.rect_;
+    return of(Rect(rect_.minX() + m.minX(), rect_.minY() + m.minY(), rect_.size.width + m.size.width,
+                   rect_.size.height + m.size.height));
+}
+
 }  // namespace fw

@@ -31,6 +31,59 @@ Color4F variedColour(Color4F value, Color4F variance) {
 
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 
+// A frame step is at most this long (a stall's step is clamped); the step-by-step motion runs
+// ahead of the exact curve by at most half the acceleration times the time times one step.
+constexpr double kLongestStep = 0.25;
+
+struct Span {
+    double low;
+    double high;
+};
+
+// cos over the angles from `from` to `to` degrees.
+Span cosineOver(double from, double to) {
+    if (to - from >= 360.0) return {-1.0, 1.0};
+    const double a = std::cos(from * std::numbers::pi / 180.0), b = std::cos(to * std::numbers::pi / 180.0);
+    Span span{std::min(a, b), std::max(a, b)};
+    // A whole turn (cos 1) or a half turn past one (cos -1) inside the range.
+    if (std::floor(to / 360.0) > std::floor(from / 360.0)) span.high = 1.0;
+    if (std::floor((to - 180.0) / 360.0) > std::floor((from - 180.0) / 360.0)) span.low = -1.0;
+    return span;
+}
+
+// Every product of a value in `a` and one in `b`.
+Span productOf(Span a, Span b) {
+    const double p[] = {a.low * b.low, a.low * b.high, a.high * b.low, a.high * b.high};
+    return {*std::min_element(std::begin(p), std::end(p)), *std::max_element(std::begin(p), std::end(p))};
+}
+
+// Along one axis, where start + speed·t + gravity·t²/2 can be for a start in `start`, a speed in
+// `speed` and t from 0 to `life`, widened by `pull`·t²/2 (a pull of that strength in any direction)
+// and by the step-by-step motion's lead.
+Span axisReach(Span start, Span speed, double gravity, double pull, double life) {
+    const auto at = [gravity](double from, double v, double t) { return from + v * t + gravity * t * t / 2.0; };
+    const auto extremes = [&](double from, double v) {
+        Span span{std::min(at(from, v, 0.0), at(from, v, life)), std::max(at(from, v, 0.0), at(from, v, life))};
+        if (gravity != 0.0) {
+            const double turn = -v / gravity;  // where the motion along the axis turns back
+            if (turn > 0.0 && turn < life) {
+                span.low = std::min(span.low, at(from, v, turn));
+                span.high = std::max(span.high, at(from, v, turn));
+            }
+        }
+        return span;
+    };
+    const double slack = pull * life * life / 2.0 + (std::abs(gravity) + pull) * life * kLongestStep / 2.0;
+    return {extremes(start.low, speed.low).low - slack, extremes(start.high, speed.high).high + slack};
+}
+
+void addReach(DrawExtent& extent, Span x, Span y, double size) {
+    const double reach = size * 0.7072;  // half the diagonal: the square turned any way
+    extent.add(DrawExtent::of(Rect(static_cast<float>(x.low - reach), static_cast<float>(y.low - reach),
+                                   static_cast<float>(x.high - x.low + 2.0 * reach),
+                                   static_cast<float>(y.high - y.low + 2.0 * reach))));
+}
+
 }  // namespace
 
 std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
@@ -202,6 +255,40 @@ DrawExtent ParticleSystem::drawExtent() const {
         const float reach = p.size * 0.7072f;  // half the diagonal: the square turned any way
         extent.add(DrawExtent::of(Rect(at.x - reach, at.y - reach, 2 * reach, 2 * reach)));
     }
+    return extent;
+}
+
+DrawExtent ParticleSystem::reachExtent() const {
+    DrawExtent extent = DrawExtent::nothing();
+    if (!texture_) return extent;
+    const ParticleDefinition& d = definition_;
+    const Vec2 g = d.gravity;
+    const AffineTransform worldToNode = positionType_ == PositionType::Free ? nodeToWorldTransform().inverted()
+                                                                            : AffineTransform::identity();
+    for (const Particle& p : particles_) {
+        const Vec2 at = p.position + drawOffset(p, worldToNode);
+        const double pull = std::abs(p.radialAcceleration) + std::abs(p.tangentialAcceleration);
+        const double size = std::max(static_cast<double>(p.size), p.size + p.sizeStep * p.life);
+        addReach(extent, axisReach({at.x, at.x}, {p.velocity.x, p.velocity.x}, g.x, pull, p.life),
+                 axisReach({at.y, at.y}, {p.velocity.y, p.velocity.y}, g.y, pull, p.life), size);
+    }
+    if (!active_ || d.emissionRate <= 0.0 || d.maxParticles <= 0) return extent;
+
+    // Particles still to come are born at the emitter's origin now, whatever the position type.
+    const double life = std::max(0.0, d.life + std::abs(d.lifeVariance));
+    const Span speeds{d.speed - std::abs(d.speedVariance), d.speed + std::abs(d.speedVariance)};
+    const double from = d.angle - std::abs(d.angleVariance), to = d.angle + std::abs(d.angleVariance);
+    const Span vx = productOf(speeds, cosineOver(from, to));
+    const Span vy = productOf(speeds, cosineOver(from - 90.0, to - 90.0));  // sin a = cos(a - 90°)
+    const Span x{sourcePosition_.x - std::abs(d.positionVariance.x), sourcePosition_.x + std::abs(d.positionVariance.x)};
+    const Span y{sourcePosition_.y - std::abs(d.positionVariance.y), sourcePosition_.y + std::abs(d.positionVariance.y)};
+    const double pull = std::abs(d.radialAcceleration) + std::abs(d.radialAccelerationVariance) +
+                        std::abs(d.tangentialAcceleration) + std::abs(d.tangentialAccelerationVariance);
+    double size = d.startSize + std::abs(d.startSizeVariance);
+    if (d.endSize != ParticleDefinition::kStartSizeEqualToEndSize) {
+        size = std::max(size, static_cast<double>(d.endSize + std::abs(d.endSizeVariance)));
+    }
+    addReach(extent, axisReach(x, vx, g.x, pull, life), axisReach(y, vy, g.y, pull, life), size);
     return extent;
 }
 

@@ -71,6 +71,12 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
+    if (!loadFrames(sheet)) return false;
+    claimed_.insert(sheet);
+    return true;
+}
+
+bool SpriteFrameCache::loadFrames(const std::string& sheet) {
     if (sheets_.count(sheet) != 0) return true;
     stopWaitingFor(sheet);
     SheetFrames added;
@@ -80,7 +86,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFileWhenNeeded(const std::string& sheet) {
-    if (isSheetLoaded(sheet)) return true;
+    if (isSheetLoaded(sheet)) {
+        claimed_.insert(sheet);
+        return true;
+    }
     const auto loaded = ResourceLocator::shared().load(sheet);
     const auto document = loaded ? plat::Json::parse(loaded->bytes) : std::nullopt;
     const plat::Value* frames = document ? document->find("frames") : nullptr;
@@ -89,6 +98,7 @@ bool SpriteFrameCache::addSpriteFramesWithFileWhenNeeded(const std::string& shee
         return addSpriteFramesWithFile(sheet);
     }
     deferred_.insert(sheet);
+    claimed_.insert(sheet);
     for (const auto& entry : frames->asMap()) waiting_.emplace(entry.first, sheet);
     return true;
 }
@@ -166,7 +176,7 @@ void SpriteFrameCache::addSpriteFrame(std::shared_ptr<SpriteFrame> frame, const 
 std::shared_ptr<SpriteFrame> SpriteFrameCache::spriteFrameByName(const std::string& name) {
     if (const auto found = frames_.find(name); found != frames_.end()) return found->second;
     if (const auto waiting = waiting_.find(name); waiting != waiting_.end()) {
-        addSpriteFramesWithFile(std::string(waiting->second));
+        loadFrames(std::string(waiting->second));
         if (const auto found = frames_.find(name); found != frames_.end()) return found->second;
     }
     if (reportedMissing_.insert(name).second) plat::logError("sprite frames: no frame named \"{}\"", name);
@@ -179,6 +189,12 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheet) {
+    claimed_.erase(sheet);
+    if (isSheetHeld(sheet)) return;
+    dropSheet(sheet);
+}
+
+void SpriteFrameCache::dropSheet(const std::string& sheet) {
     const auto found = sheets_.find(sheet);
     if (found == sheets_.end()) return;
     for (const auto& [name, frame] : found->second) {
@@ -209,6 +225,22 @@ void SpriteFrameCache::removeSpriteFrames() {
     sheets_.clear();
     deferred_.clear();
     waiting_.clear();
+    claimed_.clear();
+}
+
+SpriteFrameCache::SheetHold::SheetHold(std::string sheet) : sheet_(std::move(sheet)) {
+    SpriteFrameCache& cache = shared();
+    ++cache.holds_[sheet_];
+    cache.loadFrames(sheet_);
+}
+
+SpriteFrameCache::SheetHold::~SheetHold() { shared().releaseHold(sheet_); }
+
+void SpriteFrameCache::releaseHold(const std::string& sheet) {
+    const auto held = holds_.find(sheet);
+    if (held == holds_.end() || --held->second > 0) return;
+    holds_.erase(held);
+    if (claimed_.count(sheet) == 0) dropSheet(sheet);
 }
 
 }  // namespace fw

@@ -104,7 +104,7 @@ void TestHarness::step(int frames) {
         if (director().isAnimating()) {
             director().mainLoop(Director::kFrameInterval);
         } else {
-            plat::RunLoop::main().runDatedCalls();  // in the background dates still come
+            plat::RunLoop::main().runBackgroundCalls();  // in the background dates and answers still come
         }
     }
 }

@@ -24,6 +24,7 @@
 #include "model/KPQuest.h"
 #include "model/KPQuestManager.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePackMailExport.h"
 #include "model/KivoPuzzlePlayerManager.h"
@@ -95,6 +96,12 @@ KivoGameDirector::DeveloperMenuAttacher& developerMenuAttacher() {
 
 std::shared_ptr<KivoGameDirector> KivoGameDirector::initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle,
                                                                     bool isRestoring) {
+    if (!puzzle) return nullptr;
+    // A level that cannot be played gets no scene: its bars and board would read what it lacks.
+    if (const auto problem = KivoPuzzleCheck::problemWithPuzzle(*puzzle)) {
+        plat::logError("game: level {} cannot be played ({}); not started", puzzle->puzzleIndex(), *problem);
+        return nullptr;
+    }
     auto scene = std::make_shared<KivoGameDirector>();
     scene->puzzle_ = std::move(puzzle);
     scene->initWithPuzzle(isRestoring);
@@ -785,6 +792,7 @@ void KivoGameDirector::showGameOverPopUps() {
     disableTopHUD();
     hidePowerUpTutorialOverlay();
     if (puzzle_->checkForPuzzleWin()) {
+        giveBackKeptPowerUps();
         const int score = puzzle_->stars() ? puzzle_->stars()->currentScore() : 0;
         const int medal = KivoPuzzlePlayerManager::sharedManager().updateMeWithCurrentScore(score, puzzle_->puzzleIndex());
         isLevelFinished_ = true;
@@ -807,6 +815,7 @@ void KivoGameDirector::showGameOverPopUps() {
 void KivoGameDirector::showOutOfMovesOfferOrFailCard() { offerPowerUpOnLostRound(); }
 
 void KivoGameDirector::showFailCard() {
+    giveBackKeptPowerUps();
     transitionOffGameBoardAndHUD();
     addFailEndOfGamePopUp();
     transitionOnGameOverPopUp();

@@ -84,6 +84,8 @@ PowerUpList KivoGameDirector::getAvailablePowerUps() const {
 // ---- the offer card -------------------------------------------------------------------------------
 
 void KivoGameDirector::offerPowerUpOnLostRound() {
+    // A restored level ends where it was saved, at the offer: what was bought there goes on.
+    if (putKeptPowerUpsOnBoard()) return;
     if (getAvailablePowerUps().empty()) {
         // Nothing would help this level (a fixed board): it ends as lost at once.
         declinePowerUpOffer();
@@ -150,18 +152,19 @@ void KivoGameDirector::onPowerUpButtonTapped(KPPurchaseButton& button) {
 void KivoGameDirector::purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp) {
     if (!powerUp || !powerUp->purchaseItem()) return;
     std::weak_ptr<KivoGameDirector> weak = self();
-    // The power-up goes onto this level's board on Let's Play; the payment itself is what the
-    // ledger records (a level that is gone has nothing to put it into).
+    // The ledger's grant keeps the power-up with this level in the player's record; Let's Play
+    // takes it from there onto the board.
     purchaseOverlayMadeOnce().purchaseItemWithIdentifier(
         powerUp->purchaseItem()->productID(),
         [weak, powerUp] {
             auto scene = weak.lock();
             if (!scene || scene->isLeaving()) return;
-            scene->getEOGPowerUp(powerUp);
+            scene->putPaidPowerUpOnBoard(powerUp);
         },
         nullptr,
-        [item = powerUp->purchaseItem(), puzzle = puzzle_] {
+        [weak, item = powerUp->purchaseItem(), type = powerUp->powerUpType(), puzzle = puzzle_] {
             LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*item, puzzle.get());
+            keepPaidPowerUp(weak, type);
         });
 }
 

@@ -1,6 +1,7 @@
 // The gameplay scene's supply crates and purchases: the start with a crate (the wheel, then the
 // power-up on the board) and the store purchases made through the purchase overlay.
 #include <utility>
+#include <vector>
 
 #include "board/KivoGameBoardGrid.h"
 #include "game/KPPowerUpSpinner.h"
@@ -39,7 +40,7 @@ void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& bu
         startFirstRound();
         return;
     }
-    me->setSupplyCrateQuantity(me->supplyCrateQuantity() - 1);
+    me->addSupplyCrates(-1);
     me->archiveMe();
     isWaitingForCrateEffect_ = true;
     if (button) button->removeFromParent();
@@ -106,6 +107,56 @@ void KivoGameDirector::purchaseOverlayShown() {
 void KivoGameDirector::purchaseOverlayHidden() {
     purchaseOverlayTouchesOfOffer(true);
     if (purchaseOverlay_ && purchaseOverlay_->parent() == this) purchaseOverlay_->removeFromParent(false);
+}
+
+// ---- paid power-ups kept with the level ----------------------------------------------------------
+
+void KivoGameDirector::keepPaidPowerUp(const std::weak_ptr<KivoGameDirector>& weak, int powerUpType) {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (!me) return;
+    const auto scene = weak.lock();
+    if (!scene || scene->isLeaving()) {
+        me->giveBackPowerUps(1, "its level was left before the payment came");
+        return;
+    }
+    // Saved with the purchase by the ledger: a game that ends before Let's Play restores the level
+    // with the power-up. A finished level is not saved, and the power-up is given back.
+    scene->attemptToSaveLayout();
+    me->keepPowerUpForPuzzle(*scene->puzzle_, powerUpType);
+}
+
+void KivoGameDirector::putPaidPowerUpOnBoard(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp) {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    // What the ledger granted is in the record; without it, it went elsewhere (given back).
+    if (!me || me->currentPuzzle() != puzzle_ || !me->takePowerUpForCurrentPuzzle(powerUp->powerUpType())) {
+        plat::logWarning("game: no paid power-up {} kept for level {}; none put on the board", powerUp->powerUpType(),
+                         puzzle_->puzzleIndex());
+        return;
+    }
+    getEOGPowerUp(powerUp);
+    if (me->powerUpsForCurrentPuzzle().empty()) me->setCurrentPuzzle(nullptr);
+    me->archiveMe();
+}
+
+bool KivoGameDirector::putKeptPowerUpsOnBoard() {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (!me || me->currentPuzzle() != puzzle_ || me->powerUpsForCurrentPuzzle().empty()) return false;
+    for (const int type : std::vector<int>(me->powerUpsForCurrentPuzzle())) {
+        const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(type);
+        if (!powerUp || !me->takePowerUpForCurrentPuzzle(type)) continue;
+        plat::logInfo("game: level {} goes on with paid power-up {} kept for it", puzzle_->puzzleIndex(), type);
+        getEOGPowerUp(powerUp);
+    }
+    me->setCurrentPuzzle(nullptr);
+    me->archiveMe();
+    return true;
+}
+
+void KivoGameDirector::giveBackKeptPowerUps() {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    if (!me || me->currentPuzzle() != puzzle_ || me->powerUpsForCurrentPuzzle().empty()) return;
+    me->setCurrentPuzzle(nullptr);  // gives them back
+    me->archiveMe();
 }
 
 // ---- out of lives ---------------------------------------------------------------------------------

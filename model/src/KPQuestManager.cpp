@@ -63,7 +63,7 @@ void KPQuestManager::rewardPlayerMeAndMarkQuestCompletion() {
     KivoPuzzlePlayerMe& me = playerMe();
     const auto quest = me.currentQuest();
     if (!quest) return;
-    me.setSupplyCrateQuantity(me.supplyCrateQuantity() + quest->rewardQuantity());
+    me.addSupplyCrates(quest->rewardQuantity());
     playerServices()->tagEventQuestCompleted(*quest);
     me.setCurrentQuest(nullptr);
     const double next = getTimeForNextQuest();

@@ -1,7 +1,6 @@
 // The level record in a keyed archive (the player's interrupted level, the editor's pack file).
 #include "ArchiveFields.h"
 #include "model/KivoPuzzle.h"
-#include "platform/Log.h"
 
 namespace zel {
 
@@ -57,9 +56,8 @@ std::shared_ptr<KivoPuzzle> KivoPuzzle::initWithCoder(plat::Decoder& decoder) {
     puzzle->setInitialDotLayout(decodeLayout(decoder, "initialDotLayout"));
     puzzle->setInitialTileLayout(decodeLayout(decoder, "initialTileLayout"));
     puzzle->shareEqualLayouts();
-    if (puzzle->hasDamagedLayoutCells()) {
-        plat::logError("Level {} was archived with a layout cell that is not a code", puzzle->puzzleIndex());
-    }
+    // A damaged cell is not said here: whoever plays the level asks the level check, whose one
+    // refusal line names the cell.
     return puzzle;
 }
 

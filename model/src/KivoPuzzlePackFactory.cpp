@@ -8,6 +8,7 @@
 #include "model/KivoPuzzlePackList.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 
 namespace zel {
 namespace {
@@ -16,6 +17,14 @@ std::vector<KivoPuzzlePackFactory::PackGetter>& installedGetters() {
     static std::vector<KivoPuzzlePackFactory::PackGetter> getters;
     return getters;
 }
+
+// A refused pack file that could not be moved aside: kept from being written over.
+bool& packsFileKept() {
+    static bool kept = false;
+    return kept;
+}
+
+std::string packsFilePath() { return plat::joinPath(plat::documentsDirectory(), KivoPuzzlePackFactory::kPacksFileName); }
 
 LayoutRef uniformLayout(int rows, int columns, int code) {
     return makeLayout(Layout(static_cast<size_t>(rows), LayoutRow(static_cast<size_t>(columns), LayoutCell(code))));
@@ -198,16 +207,58 @@ std::shared_ptr<KivoPuzzlePack> KivoPuzzlePackFactory::getEmptyPack() {
 }
 
 bool KivoPuzzlePackFactory::storePacksToDisk() const {
+    if (packsFileKept()) {
+        plat::logError("The pack archive \"{}\" was refused and could not be moved aside; it is not written over",
+                       kPacksFileName);
+        return false;
+    }
     const bool written = plat::KeyedArchiver::archiveRootObject(KivoPuzzlePackList(packs_), kPacksFileName);
     if (!written) plat::logError("Could not write the pack archive \"{}\"", kPacksFileName);
     return written;
 }
 
 std::optional<KivoPuzzlePackFactory::PackList> KivoPuzzlePackFactory::retrievePacksFromDisk() {
+    auto read = readPacksFile();
+    if (!read.found) return std::nullopt;
+    if (read.problem) {
+        plat::logError("The pack archive \"{}\" is refused ({}); {}", kPacksFileName, *read.problem, movePacksFileAside());
+        return std::nullopt;
+    }
+    return std::move(read.packs);
+}
+
+KivoPuzzlePackFactory::PacksFileRead KivoPuzzlePackFactory::readPacksFile() {
+    packsFileKept() = false;  // a file left in place before is judged again
+    PacksFileRead read;
+    const std::string path = packsFilePath();
+    if (!plat::fileExists(path)) return read;
+    read.found = true;
+    const plat::FileRead file = plat::tryReadFile(path, kMaxPacksFileBytes);
+    if (!file.contents) {
+        read.problem = file.problem.empty() ? "it cannot be read" : file.problem;
+        return read;
+    }
+    const auto& text = file.contents;
     KivoPuzzlePack::registerArchiveClasses();
-    const auto root = plat::KeyedArchiver::unarchiveObjectOfClassWithFile<KivoPuzzlePackList>(kPacksFileName);
-    if (!root) return std::nullopt;
-    return root->packs();
+    std::string error;
+    const auto root = plat::KeyedArchiver::unarchiveText(*text, &error);
+    if (!root) {
+        read.problem = "it is not a readable archive: " + error;
+        return read;
+    }
+    const auto list = std::dynamic_pointer_cast<KivoPuzzlePackList>(root);
+    if (!list) {
+        read.problem = "its root is a " + root->archiveClassName() + ", not a pack list";
+        return read;
+    }
+    read.packs = list->packs();
+    return read;
+}
+
+std::string KivoPuzzlePackFactory::movePacksFileAside() {
+    if (const auto aside = plat::moveFileAside(packsFilePath())) return "moved to " + *aside;
+    packsFileKept() = true;
+    return "it could not be moved aside, so it stays and is not written over";
 }
 
 std::shared_ptr<KivoPuzzlePack> KivoPuzzlePackFactory::getDebugDayWithPackName(const std::string& name, int count) {

@@ -1,6 +1,8 @@
 #include "model/KivoPuzzlePlayerMe.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "model/KPPurchaseItem.h"
 #include "model/KPQuest.h"
@@ -39,7 +41,10 @@ std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::player() {
 
 bool KivoPuzzlePlayerMe::archiveMe() const {
     const bool written = plat::KeyedArchiver::archiveRootObject(*this, kArchiveFileName);
-    if (!written) plat::logError("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
+    // A kept archive was said once, when it was read: this run goes on in memory.
+    if (!written && !plat::KeyedArchiver::isKept(kArchiveFileName)) {
+        plat::logError("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
+    }
     return written;
 }
 
@@ -184,8 +189,50 @@ void KivoPuzzlePlayerMe::useFreeLives() {
 }
 
 void KivoPuzzlePlayerMe::getSupplyCrates(const KPPurchaseItem& item) {
-    supplyCrateQuantity_ += item.quantity();
+    addSupplyCrates(item.quantity());
     archiveMe();
+}
+
+void KivoPuzzlePlayerMe::addSupplyCrates(int amount) {
+    // Summed wide: two 32-bit counts always fit in 64 bits.
+    const std::int64_t sum = static_cast<std::int64_t>(supplyCrateQuantity_) + amount;
+    supplyCrateQuantity_ = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                                      std::numeric_limits<int>::max()));
+}
+
+void KivoPuzzlePlayerMe::setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
+    if (puzzle != currentPuzzle_ && !powerUpsForCurrentPuzzle_.empty()) {
+        const int kept = static_cast<int>(powerUpsForCurrentPuzzle_.size());
+        powerUpsForCurrentPuzzle_.clear();
+        giveBackPowerUps(kept, "the level they were bought in is no longer the interrupted one");
+    }
+    currentPuzzle_ = std::move(puzzle);
+}
+
+bool KivoPuzzlePlayerMe::keepPowerUpForPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
+    if (!isEndOfLevelPowerUpType(powerUpType)) {
+        giveBackPowerUps(1, "power-up " + std::to_string(powerUpType) + " is not one a level keeps");
+        return false;
+    }
+    if (currentPuzzle_.get() != &puzzle) {
+        giveBackPowerUps(1, "level " + std::to_string(puzzle.puzzleIndex()) + " is not the interrupted level");
+        return false;
+    }
+    powerUpsForCurrentPuzzle_.push_back(powerUpType);
+    return true;
+}
+
+bool KivoPuzzlePlayerMe::takePowerUpForCurrentPuzzle(int powerUpType) {
+    const auto found = std::find(powerUpsForCurrentPuzzle_.begin(), powerUpsForCurrentPuzzle_.end(), powerUpType);
+    if (found == powerUpsForCurrentPuzzle_.end()) return false;
+    powerUpsForCurrentPuzzle_.erase(found);
+    return true;
+}
+
+void KivoPuzzlePlayerMe::giveBackPowerUps(int count, const std::string& why) {
+    if (count <= 0) return;
+    addSupplyCrates(count);
+    plat::logWarning("Player: {} paid power-up(s) given back as supply crates: {}", count, why);
 }
 
 bool KivoPuzzlePlayerMe::hasGrantedPurchase(const std::string& transactionID) const {

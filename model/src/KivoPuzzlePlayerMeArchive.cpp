@@ -4,10 +4,12 @@
 
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePostcard.h"
+#include "model/PowerUpType.h"
 #include "model/LevelKey.h"
 #include "model/PlayerServices.h"
 #include "platform/Calendar.h"
@@ -87,9 +89,28 @@ std::set<std::string> decodeGrantedPurchases(plat::Decoder& decoder) {
     return granted;
 }
 
-bool layoutIsRectangular(const Layout& layout) {
-    if (layout.empty() || layout.front().empty()) return false;
-    return std::all_of(layout.begin(), layout.end(), [&](const LayoutRow& row) { return row.size() == layout.front().size(); });
+// The paid power-ups kept for the interrupted level. An entry that is no power-up code still
+// stood for something paid: it is counted in `unreadable`, to be given back.
+std::vector<int> decodeKeptPowerUps(plat::Decoder& decoder, int& unreadable) {
+    std::vector<int> kept;
+    const auto stored = decoder.decodeValue("powerUpsForCurrentPuzzle");
+    if (!stored || stored->isNull()) return kept;
+    if (!stored->isArray()) {
+        plat::logError("Player archive: the interrupted level's power-ups are {}, not a list",
+                       stored->debugDescription());
+        ++unreadable;
+        return kept;
+    }
+    for (const plat::Value& entry : stored->asArray()) {
+        const std::int64_t code = entry.isInteger() ? entry.asInteger() : -1;
+        if (code >= 0 && code < kPowerUpTypeCount && isEndOfLevelPowerUpType(static_cast<int>(code))) {
+            kept.push_back(static_cast<int>(code));
+        } else {
+            plat::logError("Player archive: kept power-up {} cannot be read", entry.debugDescription());
+            ++unreadable;
+        }
+    }
+    return kept;
 }
 
 bool isPuzzleType(int type) { return type == kMoves || type == kTimed || type == kFixed; }
@@ -113,14 +134,6 @@ bool numbersInRange(const KivoPuzzle& puzzle) {
                        [](const auto& goal) { return !goal || goalAmountsInRange(*goal); });
 }
 
-bool sameShape(const Layout& a, const Layout& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t r = 0; r < a.size(); ++r) {
-        if (a[r].size() != b[r].size()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
@@ -141,6 +154,8 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
     coder.encodeDate("timeForNextQuest", timeForNextQuest_);
     coder.encodeValue("grantedPurchases",
                       plat::Value(plat::Value::Array(grantedPurchases_.begin(), grantedPurchases_.end())));
+    coder.encodeValue("powerUpsForCurrentPuzzle",
+                      plat::Value(plat::Value::Array(powerUpsForCurrentPuzzle_.begin(), powerUpsForCurrentPuzzle_.end())));
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {
@@ -173,6 +188,9 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
         timeForNextQuest_.reset();
     }
     grantedPurchases_ = decodeGrantedPurchases(decoder);
+    int unreadablePowerUps = 0;
+    powerUpsForCurrentPuzzle_ = decodeKeptPowerUps(decoder, unreadablePowerUps);
+    giveBackPowerUps(unreadablePowerUps, "their entries in the record cannot be read");
 }
 
 void KivoPuzzlePlayerMe::mendAfterLoading() {
@@ -207,6 +225,11 @@ void KivoPuzzlePlayerMe::mendAfterLoading() {
                        currentPuzzle_->puzzleIndex());
         currentPuzzle_.reset();
     }
+    if (!currentPuzzle_ && !powerUpsForCurrentPuzzle_.empty()) {
+        const int kept = static_cast<int>(powerUpsForCurrentPuzzle_.size());
+        powerUpsForCurrentPuzzle_.clear();
+        giveBackPowerUps(kept, "no interrupted level to put them on");
+    }
 }
 
 void KivoPuzzlePlayerMe::afterLoading() {
@@ -219,12 +242,8 @@ void KivoPuzzlePlayerMe::afterLoading() {
 }
 
 bool KivoPuzzlePlayerMe::isRestorableLevel(const KivoPuzzle& puzzle) {
-    const auto& dots = puzzle.dotLayout();
-    if (!dots || !layoutIsRectangular(*dots)) return false;
-    const auto& tiles = puzzle.tileLayout();
-    // An empty tile layout is a level without tiles.
-    if (tiles && !tiles->empty() && !sameShape(*dots, *tiles)) return false;
-    return !puzzle.hasDamagedLayoutCells() && numbersInRange(puzzle);
+    // The level must be playable, and the running numbers it was saved with must be in range.
+    return !KivoPuzzleCheck::problemWithPuzzle(puzzle) && numbersInRange(puzzle);
 }
 
 }  // namespace zel

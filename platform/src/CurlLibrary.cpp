@@ -33,7 +33,9 @@ Loaded load() {
                        library.bind(f.multiInfoRead, "curl_multi_info_read") &&
                        library.bind(f.multiCleanup, "curl_multi_cleanup") &&
                        library.bind(f.slistAppend, "curl_slist_append") &&
-                       library.bind(f.slistFreeAll, "curl_slist_free_all");
+                       library.bind(f.slistFreeAll, "curl_slist_free_all") && library.bind(f.urlNew, "curl_url") &&
+                       library.bind(f.urlSet, "curl_url_set") && library.bind(f.urlGet, "curl_url_get") &&
+                       library.bind(f.urlCleanup, "curl_url_cleanup") && library.bind(f.free, "curl_free");
     if (!bound) {
         loaded.error = library.error();
         return loaded;

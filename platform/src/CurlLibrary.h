@@ -24,6 +24,11 @@ struct CurlLibrary {
     decltype(&curl_multi_cleanup) multiCleanup = nullptr;
     decltype(&curl_slist_append) slistAppend = nullptr;
     decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    decltype(&curl_url) urlNew = nullptr;
+    decltype(&curl_url_set) urlSet = nullptr;
+    decltype(&curl_url_get) urlGet = nullptr;
+    decltype(&curl_url_cleanup) urlCleanup = nullptr;
+    decltype(&curl_free) free = nullptr;
 
     // The library, loaded and globally initialised once per process on whichever thread asks
     // first; nullptr when it cannot be, with `error` saying why.

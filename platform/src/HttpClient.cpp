@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <limits>
 #include <map>
@@ -23,6 +24,29 @@ struct Outcome {
     std::optional<HttpResponse> response;
     std::string failure;  // why there is no response
 };
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The request that follows a redirect of `status` to `target`: 303, and 301 or 302 after a POST,
+// become a GET without the body (what servers expect of every client); 307 and 308 keep all.
+HttpRequest redirected(HttpRequest request, long status, const std::string& target) {
+    request.url = target;
+    const bool asGet = status == 303 ? request.method != "GET" && request.method != "HEAD"
+                                     : (status == 301 || status == 302) && request.method == "POST";
+    if (asGet) {
+        request.method = "GET";
+        request.body.clear();
+        request.contentType.clear();
+    }
+    return request;
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
 
 }  // namespace
 
@@ -89,6 +113,7 @@ private:
         curl_slist* headers = nullptr;
         std::string body;
         std::size_t maxBodyBytes = 0;
+        int redirectsFollowed = 0;
         bool overCap = false;
         char error[CURL_ERROR_SIZE] = {};
     };
@@ -179,10 +204,11 @@ private:
         }
     }
 
-    void start(RequestId id, HttpRequest request) {
+    void start(RequestId id, HttpRequest request, int redirectsFollowed = 0) {
         auto transfer = std::make_unique<Transfer>();
         transfer->id = id;
         transfer->request = std::move(request);
+        transfer->redirectsFollowed = redirectsFollowed;
         transfer->maxBodyBytes = transfer->request.maxBodyBytes > 0 ? transfer->request.maxBodyBytes : kDefaultMaxBodyBytes;
         const double seconds =
             transfer->request.timeoutSeconds > 0.0 ? transfer->request.timeoutSeconds : kDefaultTimeoutSeconds;
@@ -192,9 +218,8 @@ private:
         curl_->easySetopt(easy, CURLOPT_URL, r.url.c_str());
         curl_->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_->easySetopt(easy, CURLOPT_MAXREDIRS, 5L);
+        // Redirects are followed here, one hop at a time, each checked before it is taken (follow).
+        curl_->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_->easySetopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         curl_->easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(seconds * 1000.0));
         curl_->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -228,11 +253,85 @@ private:
             const auto found = std::find_if(running_.begin(), running_.end(),
                                             [&](const auto& entry) { return entry.second->easy == message->easy_handle; });
             if (found == running_.end()) continue;
-            Transfer& transfer = *found->second;
-            post(transfer.id, outcomeOf(transfer, message->data.result));
-            drop(transfer);
+            const std::unique_ptr<Transfer> transfer = std::move(found->second);
             running_.erase(found);
+            const CURLcode result = message->data.result;
+            long status = 0;
+            curl_->easyGetinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+            char* target = nullptr;
+            if (result == CURLE_OK && !transfer->overCap && isRedirect(status)) {
+                curl_->easyGetinfo(transfer->easy, CURLINFO_REDIRECT_URL, &target);
+            }
+            if (target == nullptr) {
+                post(transfer->id, outcomeOf(*transfer, result));
+                drop(*transfer);
+                continue;
+            }
+            const std::string next = target;  // owned by the handle, which drop() frees
+            drop(*transfer);
+            follow(*transfer, status, next);
         }
+    }
+
+    // Starts the next hop of a redirected transfer under the same id, or ends the request when
+    // the redirect is not one it may take.
+    void follow(Transfer& transfer, long status, const std::string& target) {
+        if (const auto refused = refusalOf(transfer.request, target)) {
+            post(transfer.id, Outcome{std::nullopt, "the redirect to " + target + " was refused: " + *refused});
+            return;
+        }
+        if (transfer.redirectsFollowed >= kMaxRedirects) {
+            post(transfer.id, Outcome{std::nullopt, "more than " + std::to_string(kMaxRedirects) +
+                                                        " redirects in a row, the last to " + target});
+            return;
+        }
+        start(transfer.id, redirected(std::move(transfer.request), status, target), transfer.redirectsFollowed + 1);
+    }
+
+    struct Origin {
+        std::string scheme;
+        std::string host;
+        std::string port;
+    };
+
+    // Scheme, host and port (the scheme's own when none is written) of an absolute address, in
+    // lower case; nullopt when libcurl cannot read it.
+    std::optional<Origin> originOf(const std::string& url) const {
+        CURLU* handle = curl_->urlNew();
+        if (handle == nullptr) return std::nullopt;
+        std::optional<Origin> origin;
+        Origin parts;
+        if (curl_->urlSet(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            part(handle, CURLUPART_SCHEME, 0, parts.scheme) && part(handle, CURLUPART_HOST, 0, parts.host) &&
+            part(handle, CURLUPART_PORT, CURLU_DEFAULT_PORT, parts.port)) {
+            origin = std::move(parts);
+        }
+        curl_->urlCleanup(handle);
+        return origin;
+    }
+
+    bool part(CURLU* handle, CURLUPart which, unsigned flags, std::string& out) const {
+        char* text = nullptr;
+        if (curl_->urlGet(handle, which, &text, flags) != CURLUE_OK || text == nullptr) return false;
+        out = lowerCase(text);
+        curl_->free(text);
+        return true;
+    }
+
+    // Why `request` may not be redirected to `target`; nullopt when it may.
+    std::optional<std::string> refusalOf(const HttpRequest& request, const std::string& target) const {
+        const auto to = originOf(target);
+        if (!to) return "it is not an address";
+        if (request.redirects == HttpRedirects::HttpOrHttps) {
+            if (to->scheme == "http" || to->scheme == "https") return std::nullopt;
+            return "only http and https are followed";
+        }
+        const auto from = originOf(request.url);
+        if (to->scheme != "https") return "only https on the same host is followed";
+        if (!from || from->host != to->host || from->port != to->port) {
+            return "it leads to another host; only https on the same host is followed";
+        }
+        return std::nullopt;
     }
 
     Outcome outcomeOf(Transfer& transfer, CURLcode result) const {

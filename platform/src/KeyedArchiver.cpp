@@ -51,9 +51,11 @@ void keepForALaterBuild(const std::string& path, const std::string& reason) {
              path, reason);
 }
 
-void keepUnreadable(const std::string& path) {
+void keepUnreadable(const std::string& path, const std::string& problem) {
     keptPaths()[path] = "as it could not be read";
-    logError("Archive {} cannot be read; no record is used; the file stays as it is and is not written over", path);
+    logError("Archive {} cannot be read ({}); no record is used; the file stays as it is and is not written over "
+             "in this run, which goes on in memory",
+             path, problem);
 }
 
 // The first class name in the tree that has no factory here; nullopt when every class is known.
@@ -180,10 +182,8 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveText(const std::string& text
 bool KeyedArchiver::archiveRootObject(const Archivable& root, const std::string& fileName) {
     std::string path;
     if (!archivePath(fileName, path)) return false;
-    if (const auto kept = keptPaths().find(path); kept != keptPaths().end()) {
-        logError("Archive {} is kept {}; nothing was written", path, kept->second);
-        return false;
-    }
+    // Said once, when the file was read; every save of the run would repeat it.
+    if (keptPaths().contains(path)) return false;
     auto text = encodeRoot(root);
     if (!text) return false;
     if (!ensureDirectory(documentsDirectory(), 0700)) return false;
@@ -194,12 +194,12 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveObjectWithFile(const std::st
     std::string path;
     if (!archivePath(fileName, path)) return nullptr;
     if (!fileExists(path)) return nullptr;  // no record yet: not an error
-    auto text = readFile(path);
-    if (!text) {
-        keepUnreadable(path);  // the reason is logged by readFile
+    const FileRead read = tryReadFile(path);
+    if (!read.contents) {
+        keepUnreadable(path, read.problem);
         return nullptr;
     }
-    DecodedText decoded = decodeText(*text);
+    DecodedText decoded = decodeText(*read.contents);
     if (decoded.root) {
         keptPaths().erase(path);  // readable again: the record in hand is the file's
         return decoded.root;
@@ -210,6 +210,11 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveObjectWithFile(const std::st
         moveDamagedAside(path, decoded.reason);
     }
     return nullptr;
+}
+
+bool KeyedArchiver::isKept(const std::string& fileName) {
+    std::string path;
+    return isPlainFileName(fileName) && archivePath(fileName, path) && keptPaths().contains(path);
 }
 
 void KeyedArchiver::reportWrongRootClass(const std::string& fileName, const std::string& className) {

@@ -285,6 +285,15 @@ std::string dataDirectory() {
 
 std::string documentsDirectory() { return joinPath(dataDirectory(), "Documents"); }
 
+std::string cacheDirectory() {
+    const std::string own = environment("ZELVANE_CACHE_DIR");
+    if (!own.empty()) return own;
+    // A relative XDG_CACHE_HOME is invalid and ignored, as for XDG_DATA_HOME.
+    const std::string xdg = environment("XDG_CACHE_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return joinPath(xdg, "zelvane");
+    return joinPath(homeDirectory(), ".cache/zelvane");
+}
+
 void setDataDirectoryOverride(std::optional<std::string> directory) {
     dataDirectoryOverride() = std::move(directory);
     reportedUnusableFolder().reset();
@@ -296,18 +305,15 @@ bool hasDataDirectoryOverride() { return dataDirectoryOverride().has_value(); }
 
 namespace {
 
+// Takes the folder's lock; false when another copy holds it (nothing is written into the folder
+// by this process then).
 bool lockDataDirectory(const std::string& directory) {
     switch (lockFolder(directory)) {
         case LockResult::Held:
             lockedOutFolder().reset();
             return true;
         case LockResult::HeldByAnotherCopy:
-            if (!isLockedOut(directory)) {
-                logError("Another copy of the game is using the data folder {}: this copy runs without saving "
-                         "settings or progress",
-                         directory);
-                lockedOutFolder() = directory;
-            }
+            lockedOutFolder() = directory;
             return false;
         case LockResult::Unavailable:
             break;
@@ -318,7 +324,7 @@ bool lockDataDirectory(const std::string& directory) {
 
 } // namespace
 
-bool checkDataDirectory() {
+DataFolderState claimDataDirectory() {
     const std::string directory = dataDirectory();
     std::string problem;
     struct stat info{};
@@ -326,6 +332,10 @@ bool checkDataDirectory() {
         problem = "is a file, not a folder";
     } else if (!ensureDirectory(directory)) {
         problem = "cannot be created";
+    } else if (!lockDataDirectory(directory)) {
+        // Before the write test: the copy that holds the folder finds nothing of this one in it.
+        reportedUnusableFolder().reset();
+        return DataFolderState::InUseByAnotherCopy;
     } else {
         // Writing is the only true test (permissions, read-only mounts, a full disk).
         std::string probe = joinPath(directory, ".write-check-XXXXXX");
@@ -339,7 +349,7 @@ bool checkDataDirectory() {
     }
     if (problem.empty()) {
         reportedUnusableFolder().reset();
-        return lockDataDirectory(directory);
+        return DataFolderState::Usable;
     }
     if (!alreadyReported(directory)) {
         logError("The data folder {} {}: settings and progress will not be saved (choose another folder with "
@@ -347,7 +357,18 @@ bool checkDataDirectory() {
                  directory, problem);
         reportedUnusableFolder() = directory;
     }
-    return false;
+    return DataFolderState::Unusable;
+}
+
+bool checkDataDirectory() {
+    const bool saidBefore = lockedOutFolder() == dataDirectory();
+    const DataFolderState state = claimDataDirectory();
+    if (state == DataFolderState::InUseByAnotherCopy && !saidBefore) {
+        logError("Another copy of the game is using the data folder {}: this copy runs without saving settings or "
+                 "progress",
+                 dataDirectory());
+    }
+    return state == DataFolderState::Usable;
 }
 
 void removeLeftoverTemporaryFiles() {
@@ -387,17 +408,19 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+FileRead tryReadFile(const std::string& path, std::size_t maxBytes) {
+    FileRead result;
     // Non-blocking open: opening a pipe with no writer would otherwise wait for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT) logError("Cannot open {}: {}", path, errnoText(errno));
-        return std::nullopt;
+        result.missing = errno == ENOENT;
+        if (!result.missing) result.problem = "cannot open it: " + errnoText(errno);
+        return result;
     }
-    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
-        logError("Cannot read {}: {}", path, why);
+    auto refuse = [&](const std::string& why) {
+        result.problem = why;
         ::close(fd);
-        return std::nullopt;
+        return result;
     };
     struct stat info{};
     if (::fstat(fd, &info) != 0) return refuse(errnoText(errno));
@@ -422,7 +445,14 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
         contents.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return contents;
+    result.contents = std::move(contents);
+    return result;
+}
+
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+    FileRead read = tryReadFile(path, maxBytes);
+    if (!read.contents && !read.missing) logError("Cannot read {}: {}", path, read.problem);
+    return std::move(read.contents);
 }
 
 namespace {

@@ -128,9 +128,13 @@ bool RunLoop::popNextDue(double now, Entry& out) {
     return false;
 }
 
-void RunLoop::post(std::function<void()> fn) {
+void RunLoop::post(std::function<void()> fn) { postCall(std::move(fn), false); }
+
+void RunLoop::postInBackgroundToo(std::function<void()> fn) { postCall(std::move(fn), true); }
+
+void RunLoop::postCall(std::function<void()> fn, bool inBackground) {
     const std::lock_guard<std::mutex> lock(postedMutex_);
-    posted_.push_back(std::move(fn));
+    posted_.push_back(Posted{std::move(fn), inBackground});
     if (postWaker_) postWaker_();
 }
 
@@ -139,21 +143,32 @@ void RunLoop::setPostWaker(std::function<void()> waker) {
     postWaker_ = std::move(waker);
 }
 
-void RunLoop::runPosted() {
+void RunLoop::runPosted(bool inBackground) {
     // Taken out under the lock and run without it: a posted call may post again (next pass) and
     // other threads keep posting meanwhile.
-    std::vector<std::function<void()>> calls;
+    std::vector<Posted> calls;
     {
         const std::lock_guard<std::mutex> lock(postedMutex_);
-        calls.swap(posted_);
+        if (inBackground) {
+            std::vector<Posted> waiting;
+            for (auto& call : posted_) (call.inBackground ? calls : waiting).push_back(std::move(call));
+            posted_.swap(waiting);
+        } else {
+            calls.swap(posted_);
+        }
     }
     for (auto& call : calls) {
-        if (call) call();
+        if (call.fn) call.fn();
     }
 }
 
+void RunLoop::runBackgroundCalls() {
+    runPosted(true);
+    runDatedCalls();
+}
+
 void RunLoop::runDue() {
-    runPosted();
+    runPosted(false);
     runDatedCalls();
     const std::uint64_t outerPass = currentPass_;
     currentPass_ = ++passCounter_;
@@ -206,7 +221,7 @@ double RunLoop::nextDue() const {
 void RunLoop::reset() {
     // Taken out whole before anything dies: a dropped call may hold the last reference to an object
     // whose destructor cancels, posts or schedules work on this loop.
-    std::vector<std::function<void()>> posted;
+    std::vector<Posted> posted;
     {
         const std::lock_guard<std::mutex> lock(postedMutex_);
         posted.swap(posted_);

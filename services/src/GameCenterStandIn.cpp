@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/DataFile.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -11,28 +12,37 @@
 namespace zel {
 namespace {
 
-std::string filePath() { return plat::joinPath(plat::dataDirectory(), GameCenterStandIn::kFileName); }
-
-// Every player's achievements; an unreadable file counts as empty (and is replaced at the next report).
-plat::Value::Map readAll() {
-    const auto text = plat::readFile(filePath());
+// Every player's achievements in the file (none when it is missing, kept or damaged; a damaged
+// file is moved aside, never written over).
+plat::Value::Map readAll(const plat::DataFile& file) {
+    const auto text = file.read();
     if (!text) return {};
     const auto parsed = plat::Json::parse(*text);
     if (!parsed || !parsed->isMap()) {
-        plat::logWarning("Game Center: {} is not a map of players; starting empty", filePath());
+        const auto aside = plat::moveFileAside(file.path());
+        plat::logError("Game Center: {} is not a map of players; starting empty; the file was moved to {}",
+                       file.path(), aside.value_or("(nowhere: it stays in place)"));
         return {};
     }
     return parsed->asMap();
-}
-
-void writeAll(const plat::Value::Map& players) {
-    plat::writeFileAtomically(filePath(), plat::Json::serialize(plat::Value(players), true));
 }
 
 }  // namespace
 
 GameCenterStandIn::GameCenterStandIn(std::optional<std::string> playerToSignIn)
     : playerToSignIn_(std::move(playerToSignIn)) {}
+
+plat::DataFile GameCenterStandIn::file() { return plat::DataFile(kFileName, "Game Center"); }
+
+plat::Value::Map& GameCenterStandIn::players() {
+    if (!players_) players_ = readAll(file());
+    return *players_;
+}
+
+void GameCenterStandIn::savePlayers() {
+    // A kept file: the achievements live in memory for this run.
+    file().write(plat::Json::serialize(plat::Value(players()), true));
+}
 
 void GameCenterStandIn::later(std::function<void()> answer) {
     plat::RunLoop::main().performAfterDelay(0.0, [alive = std::weak_ptr<bool>(alive_), answer = std::move(answer)] {
@@ -72,26 +82,29 @@ void GameCenterStandIn::signInChanged() {
     GCManager::sharedManager().authenticationChanged();
 }
 
-GCManager::Achievements GameCenterStandIn::storedFor(const std::string& player) {
+GCManager::Achievements GameCenterStandIn::achievementsIn(const plat::Value::Map& players, const std::string& player) {
     GCManager::Achievements held;
-    const plat::Value::Map all = readAll();
-    const auto found = all.find(player);
-    if (found == all.end() || !found->second.isMap()) return held;
+    const auto found = players.find(player);
+    if (found == players.end() || !found->second.isMap()) return held;
     for (const auto& [id, percent] : found->second.asMap()) {
         if (percent.isNumber()) held[id] = percent.asDouble();
     }
     return held;
 }
 
+GCManager::Achievements GameCenterStandIn::storedFor(const std::string& player) {
+    return achievementsIn(readAll(file()), player);
+}
+
 void GameCenterStandIn::loadAchievements(std::function<void(std::optional<GCManager::Achievements>)> done) {
     // The player is the one signed in when the request is made.
-    later([player = signedIn_, done = std::move(done)] {
+    later([this, player = signedIn_, done = std::move(done)] {
         if (!player) {
             plat::logInfo("Game Center: no player signed in, no achievements to load");
             done(std::nullopt);
             return;
         }
-        done(storedFor(*player));
+        done(achievementsIn(players(), *player));
     });
 }
 
@@ -103,12 +116,12 @@ void GameCenterStandIn::reportAchievement(const std::string& id, double percent,
             return;
         }
         reportsReceived_.push_back(*player + ":" + id + "@" + std::to_string(static_cast<int>(percent)));
-        plat::Value::Map all = readAll();
+        plat::Value::Map& all = players();
         plat::Value::Map held = all.count(*player) != 0 && all[*player].isMap() ? all[*player].asMap() : plat::Value::Map{};
         const double before = held.count(id) != 0 ? held[id].asDouble() : 0.0;
         held[id] = plat::Value(std::max(before, percent));
         all[*player] = plat::Value(std::move(held));
-        writeAll(all);
+        savePlayers();
         done(true);
     });
 }
@@ -129,11 +142,10 @@ void GameCenterStandIn::presentAchievementsScreen() {
 }
 
 void GameCenterStandIn::resetAchievements() {
-    later([player = signedIn_] {
+    later([this, player = signedIn_] {
         if (!player) return;
-        plat::Value::Map all = readAll();
-        all.erase(*player);
-        writeAll(all);
+        players().erase(*player);
+        savePlayers();
     });
 }
 

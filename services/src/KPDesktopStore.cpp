@@ -36,8 +36,6 @@ constexpr ProductName kProductNames[] = {
     {"PowerUpMovesAndIceCracker", "5 Moves & 1 Icepick"},
 };
 
-std::string storePath() { return plat::joinPath(plat::dataDirectory(), KPDesktopStore::kFileName); }
-
 plat::Value transactionValue(const InAppPurchaseManager::Transaction& transaction,
                              InAppPurchaseManager::TransactionState state) {
     plat::Value::Map entry{{"id", transaction.transactionID},
@@ -100,13 +98,14 @@ std::optional<KPDesktopStore::SheetStep> KPDesktopStore::sheetStepNamed(const st
 }
 
 void KPDesktopStore::load() {
-    const auto text = plat::readFile(storePath());
+    const auto text = file_.read();
     if (!text) return;
     const auto parsed = plat::Json::parse(*text);
     const plat::Value* list = parsed ? parsed->find("transactions") : nullptr;
     if (!list || !list->isArray()) {
-        plat::logError("store: \"{}\" cannot be read; its transactions are lost", kFileName);
-        plat::moveFileAside(storePath());
+        const auto aside = plat::moveFileAside(file_.path());
+        plat::logError("store: \"{}\" is damaged; its transactions are not handed over; the file was moved to {}",
+                       kFileName, aside.value_or("(nowhere: it stays in place)"));
         return;
     }
     for (const plat::Value& entry : list->asArray()) {
@@ -119,6 +118,7 @@ void KPDesktopStore::load() {
             transaction->state = TransactionState::Failed;
             transaction->error = kClosedSheetError;
         }
+        if (transaction->state == TransactionState::Deferred) deferredOfEarlierRun_.insert(transaction->transactionID);
         unfinished_.push_back(*transaction);
     }
 }
@@ -130,7 +130,7 @@ bool KPDesktopStore::save() const {
         list.push_back(transactionValue(transaction, approved ? TransactionState::Purchased : transaction.state));
     }
     const plat::Value file(plat::Value::Map{{"transactions", std::move(list)}});
-    return plat::writeFileAtomically(storePath(), plat::Json::serialize(file, true));
+    return file_.write(plat::Json::serialize(file, true));
 }
 
 void KPDesktopStore::afterDelay(double seconds, std::function<void(KPDesktopStore&)> step) {
@@ -164,7 +164,35 @@ void KPDesktopStore::requestProducts(const std::vector<std::string>& productIDs,
 
 void KPDesktopStore::setTransactionObserver(InAppPurchaseManager::TransactionObserver observer) {
     observer_ = std::move(observer);
+    settleDeferredOfEarlierRun();
     if (!unfinished_.empty()) deliver(unfinished_);
+}
+
+void KPDesktopStore::settleDeferredOfEarlierRun() {
+    // Its approval was due while the program was closed: the sheet gives it now. Left deferred,
+    // it would come back deferred at every start and never end.
+    if (deferredOfEarlierRun_.empty()) return;
+    for (Transaction& transaction : unfinished_) {
+        if (!deferredOfEarlierRun_.contains(transaction.transactionID)) continue;
+        const SheetStep step = takeSheetStep();
+        if (step == SheetStep::Cancel || step == SheetStep::Fail) {
+            transaction.state = TransactionState::Failed;
+            transaction.error = step == SheetStep::Cancel ? kCancelledError : kFailedError;
+        } else {
+            transaction.state = TransactionState::Purchased;
+        }
+        plat::logInfo("store: payment {} deferred in an earlier run is settled as {}", transaction.transactionID,
+                      transaction.state == TransactionState::Purchased ? "approved" : "refused");
+    }
+    deferredOfEarlierRun_.clear();
+    save();
+}
+
+KPDesktopStore::SheetStep KPDesktopStore::takeSheetStep() {
+    if (script_.empty()) return SheetStep::Approve;
+    const SheetStep step = script_.front();
+    script_.pop_front();
+    return step;
 }
 
 void KPDesktopStore::deliver(std::vector<Transaction> transactions) {
@@ -187,12 +215,7 @@ void KPDesktopStore::addPayment(const std::string& productID) {
     unfinished_.push_back(transaction);
     save();
     deliver({transaction});
-    SheetStep step = SheetStep::Approve;
-    if (!script_.empty()) {
-        step = script_.front();
-        script_.pop_front();
-    }
-    afterDelay(sheetSeconds_, [id = transaction.transactionID, step](KPDesktopStore& store) {
+    afterDelay(sheetSeconds_, [id = transaction.transactionID, step = takeSheetStep()](KPDesktopStore& store) {
         store.playSheetStep(id, step);
     });
 }

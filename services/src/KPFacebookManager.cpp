@@ -174,6 +174,15 @@ void KPFacebookManager::cleanMeUp() {
     me.setFacebookName(std::nullopt);
     me.setFacebookEmail(std::nullopt);
     me.throwAwayAllMedals();
+    dropFriendsOfTheAccount();
+}
+
+void KPFacebookManager::dropFriendsOfTheAccount() {
+    ++accountGeneration_;
+    auto& players = KivoPuzzlePlayerManager::sharedManager();
+    if (players.playerFriends().empty()) return;
+    players.forgetFriends();
+    KPWidgetDataProxy::sharedProxy().storeFriendsAndMe(plat::Value());
 }
 
 void KPFacebookManager::cleanFriendsUp() {
@@ -218,8 +227,10 @@ void KPFacebookManager::getFacebookMe() {
 
 void KPFacebookManager::myInfoReceived(const plat::Value& result) {
     auto& me = playerMe();
+    const auto previousId = me.facebookId();
     me.setFacebookEmail(textField(result, "email"));
     me.setFacebookId(textField(result, "id"));
+    if (me.facebookId() != previousId) dropFriendsOfTheAccount();
     me.setFacebookName(firstName(textField(result, "name")));
     storeNextFacebookExpirationCheckDate();
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationFBMyInfoProcessed, &me);
@@ -256,9 +267,18 @@ void KPFacebookManager::handleAPICallError(const SessionError& error) {
 void KPFacebookManager::contactDB() {
     // The levels sent are those of now: the ones improved while the upload is under way stay listed.
     const auto uploaded = KivoPuzzlePlayerManager::sharedManager().playerMe()->snapshotPuzzlesChangedDuringSession();
+    auto sentIn = [generation = accountGeneration_] {
+        if (generation == sharedManager().accountGeneration_) return true;
+        plat::logInfo("score server: the answer to an upload of an account that has signed out is dropped");
+        return false;
+    };
     KPDatabaseConnectionManager::sharedClient().sendHighScoresWithSuccess(
-        [uploaded](const plat::Value& reply) { sharedManager().uploadSucceeded(reply, uploaded); },
-        [] { sharedManager().uploadFailed(); });
+        [uploaded, sentIn](const plat::Value& reply) {
+            if (sentIn()) sharedManager().uploadSucceeded(reply, uploaded);
+        },
+        [sentIn] {
+            if (sentIn()) sharedManager().uploadFailed();
+        });
 }
 
 void KPFacebookManager::uploadSucceeded(const plat::Value& reply, const KivoPuzzlePlayerMe::UploadSnapshot& uploaded) {

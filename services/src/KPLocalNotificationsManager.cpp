@@ -1,7 +1,5 @@
 #include "services/KPLocalNotificationsManager.h"
 
-#include <vector>
-
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "ui/KPDeviceHelper.h"
@@ -48,12 +46,8 @@ void KPLocalNotificationsManager::scheduleFullLifeRegenNotification(std::optiona
 
 void KPLocalNotificationsManager::deleteFullLifeRegenNotifications() {
     if (!shouldDoLocalNotification()) return;
-    auto& scheduler = LocalNotificationScheduler::shared();
-    std::vector<LocalNotification> tagged;
-    for (const LocalNotification& notification : scheduler.scheduledLocalNotifications()) {
-        if (isFullLifeNotification(notification)) tagged.push_back(notification);
-    }
-    for (const LocalNotification& notification : tagged) scheduler.cancelLocalNotification(notification);
+    // All at once: a schedule left with many of them (stale ones of an earlier version) is written once.
+    LocalNotificationScheduler::shared().cancelLocalNotifications(isFullLifeNotification);
 }
 
 std::optional<double> KPLocalNotificationsManager::scheduledFullLifeDate() const {

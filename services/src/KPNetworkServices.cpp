@@ -83,6 +83,9 @@ KivoPlayerAvatar::Downloader KPNetworkServices::pictureDownloader(const std::sha
         plat::HttpRequest request;
         request.url = url;
         request.maxBodyBytes = kPictureMaxBytes;
+        // The picture host answers with a redirect to wherever the picture is kept; the cache file
+        // stays named after the address asked for, whatever the hops.
+        request.redirects = plat::HttpRedirects::HttpOrHttps;
         http->send(std::move(request), [url, success = std::move(success)](std::optional<plat::HttpResponse> got) {
             if (!got) return;  // failed in transit: the client has logged it
             if (got->status < 200 || got->status > 299 || !isImageType(got->contentType)) {

@@ -76,25 +76,61 @@ std::shared_ptr<KPPurchaseButton> KPPurchaseButton::buttonWithRandomCratesForTut
 
 void KPPurchaseButton::initWithRandomCrates() {
     buttonSize_ = sized(kSmallSide);
-    const fw::Size size{buttonSize_, buttonSize_};
-    auto frame = fw::SpriteFrame::create(KPPolyTexture::makeCircleOfSize(size, 0.0f));
-    fw::Button::initWithTitle("", frame);
-    setContentSize(size);
+    initDisc();
     setBackgroundColor(colorFromHex(kCrateBackground), State::Normal);
     setBackgroundOpacity(1.0f, State::Normal);
     setBackgroundColor(colorFromHex(kCrateHighlight), State::Highlighted);
 
     innerCircle_ = getInnerCircleOfColor(colorFromHex(kCrateBackground), colorFromHex(kCrateHighlight));
     innerCircle_->setPosition(buttonSize_ / 2, buttonSize_ / 2);
-    addChild(innerCircle_);
+    face_->addChild(innerCircle_);
     icon_ = fw::Sprite::createWithSpriteFrame(spriteFrameNamed(kCrateIcon));
     icon_->setPosition(buttonSize_ / 2, buttonSize_ / 2);
-    addChild(icon_);
+    face_->addChild(icon_);
 
     isTouchable_ = true;
     fontSize_ = sized(kFontSize);
     fontPadding_ = sized(kFontPadding);
     addCtaLabelWithText(plat::localized("Supply Crates"));
+    fitToLabels();
+}
+
+void KPPurchaseButton::initDisc() {
+    const fw::Size size{buttonSize_, buttonSize_};
+    auto frame = fw::SpriteFrame::create(KPPolyTexture::makeCircleOfSize(size, 0.0f));
+    fw::Button::initWithTitle("", frame);
+    // The disc and what sits on it and around it: the button's taller box moves it, not them.
+    disc_ = fw::Sprite::createWithSpriteFrame(frame);
+    disc_->setPosition(buttonSize_ / 2, buttonSize_ / 2);
+    auto background = fw::Node::create();
+    background->setCascadeColorEnabled(true);
+    background->setCascadeOpacityEnabled(true);
+    background->addChild(disc_);
+    setBackgroundNode(background, State::Normal);
+    face_ = fw::Node::create();
+    face_->setContentSize(size);
+    face_->setCascadeOpacityEnabled(true);
+    addChild(face_);
+    setContentSize(size);
+}
+
+void KPPurchaseButton::fitToLabels() {
+    const float side = buttonSize_;
+    const float infoHeight = infoLabel_ ? infoLabel_->contentSize().height : 0.0f;
+    const float ctaHeight = ctaLabel_ ? ctaLabel_->contentSize().height : 0.0f;
+    const float height = side + infoHeight + ctaHeight + fontPadding_;
+    // The labels' centres sit a padding away from the disc; their reach is centred in the height.
+    const float below = fontPadding_ + ctaHeight / 2;
+    const float above = infoLabel_ ? fontPadding_ + infoHeight / 2 : 0.0f;
+    const float discBottom = below + (height - (below + side + above)) / 2;
+    setContentSize({side, height});
+    // The disc stays on the button's position, where its holders place it.
+    setAnchorPoint({0.5f, (discBottom + side / 2) / height});
+    face_->setPosition(0.0f, discBottom);
+    if (const auto& background = backgroundNode(State::Normal)) {
+        background->setContentSize({side, height});
+        disc_->setPosition(side / 2, discBottom + side / 2);
+    }
 }
 
 std::shared_ptr<fw::Node> KPPurchaseButton::getInnerCircleOfColor(fw::Color4F color, fw::Color4F strokeColor,
@@ -126,6 +162,7 @@ std::shared_ptr<KPPurchaseButton> KPPurchaseButton::buttonWithPowerUp(std::share
         // The first one is free: its two first-time texts in place of price and title.
         button->infoLabel_->setString(powerUp->failPopupTutorialTopMessage().value_or(""));
         button->ctaLabel_->setString(powerUp->failPopupTutorialBottomMessage().value_or(""));
+        button->fitToLabels();
     }
     return button;
 }
@@ -138,10 +175,7 @@ bool KPPurchaseButton::isCratePackProduct(const std::string& productID) {
 void KPPurchaseButton::initWithPurchaseItem(std::shared_ptr<KPPurchaseItem> item, bool isLarge) {
     purchaseItem_ = std::move(item);
     buttonSize_ = sized(isLarge ? kLargeSide : kSmallSide);
-    const fw::Size size{buttonSize_, buttonSize_};
-    auto frame = fw::SpriteFrame::create(KPPolyTexture::makeCircleOfSize(size, 0.0f));
-    fw::Button::initWithTitle("", frame);
-    setContentSize(size);
+    initDisc();
 
     const fw::Color4F color = purchaseItem_->buttonColor().value_or(colorFromHex(kCrateBackground));
     fw::Color4F ring = themeColorOrWhite(KPThemeManager::sharedManager().defaultTheme()->hudLightGrey);
@@ -156,11 +190,11 @@ void KPPurchaseButton::initWithPurchaseItem(std::shared_ptr<KPPurchaseItem> item
 
     innerCircle_ = getInnerCircleOfColor(color, ring, isLarge);
     innerCircle_->setPosition(buttonSize_ / 2, buttonSize_ / 2);
-    addChild(innerCircle_);
+    face_->addChild(innerCircle_);
     if (purchaseItem_->buttonIconURL()) {
         icon_ = fw::Sprite::createWithSpriteFrame(spriteFrameNamed(*purchaseItem_->buttonIconURL()));
         icon_->setPosition(buttonSize_ / 2, buttonSize_ / 2);
-        addChild(icon_);
+        face_->addChild(icon_);
     }
 
     isTouchable_ = true;
@@ -169,17 +203,21 @@ void KPPurchaseButton::initWithPurchaseItem(std::shared_ptr<KPPurchaseItem> item
     addInfoLabelWithText(KPDefaultHelper::getPriceStringForProductID(purchaseItem_->productID()));
     addCtaLabelWithText(purchaseItem_->buttonTitle().value_or(""));
     if (isCratePackProduct(purchaseItem_->productID())) addCountIconWithNumber(purchaseItem_->quantity());
+    fitToLabels();
 }
 
 void KPPurchaseButton::addInfoLabelWithText(const std::string& text) {
     infoLabel_ = fw::Label::create(text, kFont, fontSize_);
     tintNode(*infoLabel_, KPThemeManager::sharedManager().defaultTheme()->labelDarkGrey);
     infoLabel_->setPosition(std::trunc(buttonSize_ * 0.5f), std::trunc(buttonSize_ + fontPadding_));
-    addChild(infoLabel_);
+    face_->addChild(infoLabel_);
 }
 
 void KPPurchaseButton::updatePriceLabelForProductId(const std::string& productID) {
-    if (infoLabel_) infoLabel_->setString(KPDefaultHelper::getPriceStringForProductID(productID));
+    if (infoLabel_) {
+        infoLabel_->setString(KPDefaultHelper::getPriceStringForProductID(productID));
+        fitToLabels();
+    }
     std::weak_ptr<KPPurchaseButton> weak = std::static_pointer_cast<KPPurchaseButton>(shared_from_this());
     InAppPurchaseManager::sharedManager().requestDataForProduct(
         productID,
@@ -190,7 +228,10 @@ void KPPurchaseButton::updatePriceLabelForProductId(const std::string& productID
             const std::string price = InAppPurchaseManager::localizePrice(product->price, product->priceLocale);
             KPDefaultHelper::setPriceString(price, productID);
             // The cache is the player's; the label only while the button is there.
-            if (auto button = weak.lock(); button && button->infoLabel_) button->infoLabel_->setString(price);
+            if (auto button = weak.lock(); button && button->infoLabel_) {
+                button->infoLabel_->setString(price);
+                button->fitToLabels();
+            }
         },
         [productID](const std::optional<std::string>& error) {
             if (error) plat::logInfo("store: no price for \"{}\": {}", productID, *error);
@@ -205,7 +246,7 @@ void KPPurchaseButton::addCtaLabelWithText(const std::string& text) {
     ctaLabel_ = fw::Label::create(text, kFont, fontSize_);
     tintNode(*ctaLabel_, KPThemeManager::sharedManager().defaultTheme()->labelDarkGrey);
     ctaLabel_->setPosition(std::trunc(buttonSize_ * 0.5f), std::trunc(-fontPadding_));
-    addChild(ctaLabel_);
+    face_->addChild(ctaLabel_);
 }
 
 void KPPurchaseButton::addCountIconWithNumber(int number) {
@@ -222,7 +263,7 @@ void KPPurchaseButton::addCountIconWithNumber(int number) {
     tintNode(*powerupCountLabel_, colorFromHex(kBadgeText));
     powerupCountLabel_->setPosition(ring->contentSize().width / 2, ring->contentSize().height / 2);
     ring->addChild(powerupCountLabel_);
-    addChild(badge);
+    face_->addChild(badge);
 }
 
 void KPPurchaseButton::updateCratesCount() {

@@ -29,10 +29,14 @@ bool KPPurchaseGrant::grantFromCatalogue(const std::string& productID, const Kiv
         player->refillLivesToMaximum();
         granted = true;
     } else if (player && isSupplyCratePack(productID)) {
-        player->setSupplyCrateQuantity(player->supplyCrateQuantity() + item->quantity());
+        player->addSupplyCrates(item->quantity());
+        granted = true;
+    } else if (player) {
+        // A power-up: no level waits for it (paid in a run that ended, or after its level was left).
+        player->giveBackPowerUps(1, "\"" + productID + "\" was paid with no level waiting for it");
         granted = true;
     } else {
-        plat::logWarning("store: \"{}\" has no level to be given in; only the purchase is reported", productID);
+        plat::logWarning("store: \"{}\" paid with no player record to put it in", productID);
     }
     LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*item, puzzle);
     return granted;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <source_location>
+#include <string>
+#include <version>
 
 #include "model/KPDefaultHelper.h"
 #include "platform/Localization.h"
@@ -27,10 +29,21 @@ void dismiss(const std::shared_ptr<PopUpMessagesWithButtonForOverlay>& box) {
 }
 
 // "<operation> line <n> $ <what>" in the crash reporter's log.
-void crashLog(const char* what, const std::source_location where = std::source_location::current()) {
-    CrashReporter::sharedReporter().log(std::string(where.function_name()) + " line " + std::to_string(where.line()) +
-                                        " $ " + what);
+void crashLogAt(const char* operation, unsigned line, const char* what) {
+    CrashReporter::sharedReporter().log(std::string(operation) + " line " + std::to_string(line) + " $ " + what);
 }
+
+#if defined(__cpp_lib_source_location)
+void crashLog(const char* what, const std::source_location where = std::source_location::current()) {
+    crashLogAt(where.function_name(), where.line(), what);
+}
+#else
+// libstdc++'s std::source_location needs a builtin that clang gained only in version 15; the older
+// builtins give the operation's short name and the line.
+void crashLog(const char* what, const char* operation = __builtin_FUNCTION(), unsigned line = __builtin_LINE()) {
+    crashLogAt(operation, line, what);
+}
+#endif
 
 void removeBox(std::shared_ptr<PopUpMessagesWithButtonForOverlay>& box) {
     if (box) box->removeFromParentAndCleanup(true);

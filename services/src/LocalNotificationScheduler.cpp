@@ -33,6 +33,29 @@ plat::Value toValue(const LocalNotification& notification, const std::optional<s
     return plat::Value(std::move(entry));
 }
 
+// A notification cancelled but not yet closed on the desktop. It has no fire date, so a reader
+// that knows only notifications passes over it.
+plat::Value owedCloseValue(std::uint32_t id) {
+    return plat::Value(plat::Value::Map{{"closeOwed", static_cast<std::int64_t>(id)}});
+}
+
+std::optional<std::uint32_t> idOf(const plat::Value& entry, const char* key) {
+    const plat::Value* id = entry.find(key);
+    if (!id || !id->isInteger() || id->asInteger() < 0 || id->asInteger() > 0xffffffffLL) return std::nullopt;
+    return static_cast<std::uint32_t>(id->asInteger());
+}
+
+plat::DesktopNotification desktopNotificationOf(const LocalNotification& notification) {
+    plat::DesktopNotification shown;
+    shown.title = plat::appName();
+    shown.body = notification.alertBody;
+    shown.actionLabel = notification.alertAction;
+    shown.soundName = notification.soundName == LocalNotificationScheduler::kDefaultSoundName
+                          ? std::string(plat::DesktopNotification::kDefaultSound)
+                          : notification.soundName;
+    return shown;
+}
+
 std::string text(const plat::Value& entry, const char* key) {
     const plat::Value* field = entry.find(key);
     return field && field->isString() ? field->asString() : std::string();
@@ -58,12 +81,6 @@ std::optional<LocalNotification> fromValue(const plat::Value& entry) {
     return notification;
 }
 
-std::optional<std::uint32_t> shownIdOf(const plat::Value& entry) {
-    const plat::Value* id = entry.find("shownId");
-    if (!id || !id->isInteger() || id->asInteger() < 0 || id->asInteger() > 0xffffffffLL) return std::nullopt;
-    return static_cast<std::uint32_t>(id->asInteger());
-}
-
 }  // namespace
 
 LocalNotificationScheduler& LocalNotificationScheduler::shared() {
@@ -74,58 +91,158 @@ LocalNotificationScheduler& LocalNotificationScheduler::shared() {
 void LocalNotificationScheduler::load() {
     const std::string folder = plat::dataDirectory();
     if (loadedFrom_ == folder) return;
-    for (const Delivery& delivery : deliveries_) plat::RunLoop::main().cancel(delivery.due);
-    scheduled_.clear();
-    deliveries_.clear();
+    forget();
     loadedFrom_ = folder;
-    const auto contents = plat::readFile(schedulePath());
-    if (!contents) return;
-    const auto parsed = plat::Json::parse(*contents);
-    if (!parsed || !parsed->isArray()) {
-        plat::logWarning("notifications: {} is not a list; starting with none scheduled", schedulePath());
-        return;
-    }
-    for (const plat::Value& entry : parsed->asArray()) {
-        auto notification = fromValue(entry);
-        if (!notification) continue;
-        scheduled_.push_back(std::move(*notification));
-        deliveries_.push_back(Delivery{shownIdOf(entry), 0});
-        arm(scheduled_.size() - 1);
-    }
+    readFile();
+    rearm();
+    closeOwed();
 }
 
-void LocalNotificationScheduler::save() const {
+void LocalNotificationScheduler::forget() {
+    if (timer_) plat::RunLoop::main().cancel(*timer_);
+    timer_.reset();
+    scheduled_.clear();
+    deliveries_.clear();
+    closesOwed_.clear();
+    closing_.clear();
+    ++generation_;
+    fileKept_ = false;
+}
+
+void LocalNotificationScheduler::readFile() {
+    const std::string path = schedulePath();
+    if (!plat::fileExists(path)) return;
+    const plat::FileRead read = plat::tryReadFile(path);
+    if (!read.contents) {
+        if (read.missing) return;
+        // Writing now would replace every notification the file holds.
+        fileKept_ = true;
+        plat::logError("notifications: {} cannot be read ({}); it stays as it is and is not written over, and what "
+                       "is scheduled now lasts this run only",
+                       path, read.problem);
+        return;
+    }
+    const auto& contents = read.contents;
+    const auto parsed = plat::Json::parse(*contents);
+    if (!parsed || !parsed->isArray()) {
+        const auto aside = plat::moveFileAside(path);
+        fileKept_ = !aside;
+        plat::logError("notifications: {} is not a list of notifications; {}; starting with none scheduled", path,
+                       aside ? "moved to " + *aside : "it stays as it is and is not written over");
+        return;
+    }
+    std::size_t unreadable = 0;
+    for (const plat::Value& entry : parsed->asArray()) {
+        if (const auto owed = idOf(entry, "closeOwed")) {
+            closesOwed_.push_back(*owed);
+        } else if (auto notification = fromValue(entry)) {
+            scheduled_.push_back(std::move(*notification));
+            deliveries_.push_back(Delivery{nextSerial(), idOf(entry, "shownId"), false, false});
+        } else {
+            ++unreadable;
+        }
+    }
+    if (unreadable > 0) plat::logWarning("notifications: {} entries of {} cannot be read; dropped", unreadable, path);
+}
+
+void LocalNotificationScheduler::save() {
+    if (fileKept_) return;
     plat::Value::Array entries;
+    entries.reserve(scheduled_.size() + closesOwed_.size());
     for (std::size_t i = 0; i < scheduled_.size(); ++i) entries.push_back(toValue(scheduled_[i], deliveries_[i].shownId));
+    for (const std::uint32_t id : closesOwed_) entries.push_back(owedCloseValue(id));
     plat::writeFileAtomically(schedulePath(), plat::Json::serialize(plat::Value(std::move(entries)), true));
 }
 
-void LocalNotificationScheduler::arm(std::size_t index) {
-    if (deliveries_[index].shownId) return;  // shown already, waiting to be cancelled
-    // The call is dropped with its notification; one made for another data folder does nothing.
-    deliveries_[index].due =
-        plat::RunLoop::main().performAtDate(scheduled_[index].fireDate, [this, folder = *loadedFrom_] {
-            if (loadedFrom_ == folder) deliverDue();
-        });
+void LocalNotificationScheduler::rearm() {
+    std::optional<double> earliest;
+    for (std::size_t i = 0; i < scheduled_.size(); ++i) {
+        if (deliveries_[i].shownId || deliveries_[i].showing || deliveries_[i].failed) continue;
+        if (!earliest || scheduled_[i].fireDate < *earliest) earliest = scheduled_[i].fireDate;
+    }
+    if (timer_) plat::RunLoop::main().cancel(*timer_);
+    timer_.reset();
+    if (!earliest) return;
+    timer_ = plat::RunLoop::main().performAtDate(*earliest, [this, generation = generation_] {
+        if (generation != generation_) return;  // made for another data folder's schedule
+        timer_.reset();
+        deliverDue();
+    });
 }
 
 void LocalNotificationScheduler::deliverDue() {
     const double now = plat::now();
-    bool shownAny = false;
+    const auto notifier = plat::desktopNotifier();
     for (std::size_t i = 0; i < scheduled_.size(); ++i) {
-        if (deliveries_[i].shownId || scheduled_[i].fireDate > now) continue;
-        deliveries_[i].due = 0;
-        const auto notifier = plat::desktopNotifier();
-        const auto shown = notifier ? notifier->show(plat::appName(), scheduled_[i].alertBody) : std::nullopt;
-        if (!shown) {
+        Delivery& delivery = deliveries_[i];
+        if (delivery.shownId || delivery.showing || scheduled_[i].fireDate > now) continue;
+        if (!notifier) {
             // Kept: the next start (or a new schedule) tries again.
             plat::logWarning("notifications: \"{}\" could not be shown; it stays scheduled", scheduled_[i].alertBody);
+            delivery.failed = true;
             continue;
         }
-        deliveries_[i].shownId = shown;
-        shownAny = true;
+        delivery.showing = true;
+        notifier->show(desktopNotificationOf(scheduled_[i]),
+                       [this, generation = generation_, serial = delivery.serial](std::optional<std::uint32_t> id) {
+                           if (generation == generation_) {
+                               shown(serial, id);
+                           } else if (id) {
+                               // Shown for a schedule no longer in force: nothing will cancel it.
+                               if (const auto current = plat::desktopNotifier()) current->close(*id, nullptr);
+                           }
+                       });
     }
-    if (shownAny) save();
+    rearm();
+    closeOwed();
+}
+
+void LocalNotificationScheduler::shown(std::uint64_t serial, std::optional<std::uint32_t> id) {
+    const auto found = std::find_if(deliveries_.begin(), deliveries_.end(),
+                                    [serial](const Delivery& delivery) { return delivery.serial == serial; });
+    if (found == deliveries_.end()) {
+        // Cancelled while the desktop was showing it: it goes as soon as it is there.
+        if (id) {
+            closesOwed_.push_back(*id);
+            save();
+            closeOwed();
+        }
+        return;
+    }
+    const auto index = static_cast<std::size_t>(found - deliveries_.begin());
+    found->showing = false;
+    if (!id) {
+        found->failed = true;
+        // Kept: the next start (or a new schedule) tries again.
+        plat::logWarning("notifications: \"{}\" could not be shown; it stays scheduled", scheduled_[index].alertBody);
+        return;
+    }
+    found->shownId = id;
+    save();
+}
+
+void LocalNotificationScheduler::closeOwed() {
+    const auto notifier = plat::desktopNotifier();
+    if (!notifier) return;
+    for (const std::uint32_t id : closesOwed_) {
+        if (std::find(closing_.begin(), closing_.end(), id) != closing_.end()) continue;
+        closing_.push_back(id);
+        notifier->close(id, [this, generation = generation_, id](bool closed) {
+            if (generation == generation_) closeAnswered(id, closed);
+        });
+    }
+}
+
+void LocalNotificationScheduler::closeAnswered(std::uint32_t id, bool closed) {
+    closing_.erase(std::remove(closing_.begin(), closing_.end(), id), closing_.end());
+    if (!closed) {
+        plat::logWarning("notifications: notification {} could not be closed on the desktop; tried again later", id);
+        return;
+    }
+    const auto owed = std::find(closesOwed_.begin(), closesOwed_.end(), id);
+    if (owed == closesOwed_.end()) return;
+    closesOwed_.erase(owed);
+    save();
 }
 
 const std::vector<LocalNotification>& LocalNotificationScheduler::scheduledLocalNotifications() {
@@ -133,18 +250,40 @@ const std::vector<LocalNotification>& LocalNotificationScheduler::scheduledLocal
     return scheduled_;
 }
 
+const std::vector<std::uint32_t>& LocalNotificationScheduler::closesOwed() {
+    load();
+    return closesOwed_;
+}
+
 void LocalNotificationScheduler::scheduleLocalNotification(LocalNotification notification) {
     load();
     scheduled_.push_back(std::move(notification));
-    deliveries_.push_back(Delivery{});
-    arm(scheduled_.size() - 1);
+    deliveries_.push_back(Delivery{nextSerial(), std::nullopt, false, false});
+    // A new schedule tries again the ones that could not be shown.
+    for (Delivery& delivery : deliveries_) delivery.failed = false;
     save();
+    rearm();
+    closeOwed();
 }
 
-void LocalNotificationScheduler::eraseAt(std::size_t index) {
-    plat::RunLoop::main().cancel(deliveries_[index].due);
-    scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(index));
-    deliveries_.erase(deliveries_.begin() + static_cast<std::ptrdiff_t>(index));
+std::size_t LocalNotificationScheduler::takeOut(const std::function<bool(std::size_t)>& which) {
+    std::size_t kept = 0;
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < scheduled_.size(); ++i) {
+        if (which(i)) {
+            if (const auto shown = deliveries_[i].shownId) closesOwed_.push_back(*shown);
+            ++taken;
+            continue;
+        }
+        if (kept != i) {
+            scheduled_[kept] = std::move(scheduled_[i]);
+            deliveries_[kept] = deliveries_[i];
+        }
+        ++kept;
+    }
+    scheduled_.resize(kept);
+    deliveries_.resize(kept);
+    return taken;
 }
 
 void LocalNotificationScheduler::cancelLocalNotification(const LocalNotification& notification) {
@@ -155,14 +294,19 @@ void LocalNotificationScheduler::cancelLocalNotification(const LocalNotification
         return;
     }
     const auto index = static_cast<std::size_t>(found - scheduled_.begin());
-    if (const auto shown = deliveries_[index].shownId) {
-        const auto notifier = plat::desktopNotifier();
-        if (!notifier || !notifier->close(*shown)) {
-            plat::logWarning("notifications: \"{}\" could not be closed on the desktop", notification.alertBody);
-        }
-    }
-    eraseAt(index);
+    takeOut([index](std::size_t i) { return i == index; });
     save();
+    rearm();
+    closeOwed();
+}
+
+std::size_t LocalNotificationScheduler::cancelLocalNotifications(const std::function<bool(const LocalNotification&)>& which) {
+    load();
+    const std::size_t taken = takeOut([&](std::size_t i) { return which(scheduled_[i]); });
+    if (taken > 0) save();
+    rearm();
+    closeOwed();
+    return taken;
 }
 
 std::optional<std::uint32_t> LocalNotificationScheduler::shownId(const LocalNotification& notification) {
@@ -186,7 +330,7 @@ unsigned LocalNotificationScheduler::currentNotificationTypes() const {
 }
 
 void LocalNotificationScheduler::reset() {
-    while (!scheduled_.empty()) eraseAt(scheduled_.size() - 1);
+    forget();
     // Taken as the folder's schedule without reading or writing it: tests reset outside their
     // sandboxes too, and the real data folder is never touched for them.
     loadedFrom_ = plat::dataDirectory();

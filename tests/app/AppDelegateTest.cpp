@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../game/StoreTestSupport.h"
+#include "../services/RecordingDesktopNotifier.h"
 #include "AppTestSupport.h"
 #include "app/AppDelegate.h"
 #include "platform/DesktopNotifier.h"
@@ -19,6 +21,8 @@
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePlayerMe.h"
+#include "model/PowerUpType.h"
 #include "platform/AppInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -289,6 +293,24 @@ TEST_F(AppDelegateTest, ReturningToTheFrontDropsTheSavedLevelAndEndsAnOpenChain)
     EXPECT_TRUE(zel::LocalyticsEventsManager::sharedManager().isSessionOpen());
 }
 
+// A level holding a paid power-up not yet on its board stays saved across a return to the front:
+// a game killed afterwards still restores it with the power-up.
+TEST_F(AppDelegateTest, ReturningToTheFrontKeepsALevelHoldingPaidPowerUps) {
+    storeRunningVersion();
+    auto delegate = makeDelegate();
+    auto& application = fw::Application::shared();
+    application.setDelegate(delegate);
+    harness->runScene(delegate->startScene());
+    application.activate();
+    const auto interrupted = level(9);
+    player().setCurrentPuzzle(interrupted);
+    ASSERT_TRUE(player().keepPowerUpForPuzzle(*interrupted, zel::kPowerUpAddMoves));
+    application.hide();
+    application.show();
+    EXPECT_EQ(player().currentPuzzle(), interrupted);
+    EXPECT_EQ(nextProcessPlayer().powerUpsForCurrentPuzzle(), std::vector<int>{zel::kPowerUpAddMoves}) << "saved";
+}
+
 TEST_F(AppDelegateTest, TheBackgroundSchedulesTheLivesNotificationOnlyWithPushOnAndNoLifeLeft) {
     const struct {
         const char* name;
@@ -322,24 +344,9 @@ TEST_F(AppDelegateTest, TheBackgroundSchedulesTheLivesNotificationOnlyWithPushOn
     }
 }
 
-// A desktop notification service that records what it shows and closes.
-class RecordingNotifier : public plat::DesktopNotifier {
-public:
-    bool available() override { return true; }
-    std::optional<std::uint32_t> show(const std::string&, const std::string& body) override {
-        shown.push_back(body);
-        return 21u;
-    }
-    bool close(std::uint32_t id) override {
-        closed.push_back(id);
-        return true;
-    }
-    std::vector<std::string> shown;
-    std::vector<std::uint32_t> closed;
-};
-
 TEST_F(AppDelegateTest, TheLivesNotificationComesInTheBackgroundAndTheReturnClosesIt) {
-    auto notifier = std::make_shared<RecordingNotifier>();
+    auto notifier = std::make_shared<zeltest::RecordingDesktopNotifier>();
+    notifier->nextId = 21;
     plat::setDesktopNotifier(notifier);
     auto config = plat::deviceConfig();
     const auto previousDevice = config;
@@ -359,7 +366,8 @@ TEST_F(AppDelegateTest, TheLivesNotificationComesInTheBackgroundAndTheReturnClos
     ASSERT_TRUE(notifications.scheduledFullLifeDate());
     harness->clock().setNow(*notifications.scheduledFullLifeDate() + 1.0);
     harness->step();
-    EXPECT_EQ(notifier->shown, std::vector<std::string>{"Full of Life. Play again!"});
+    harness->step();  // the desktop's answer
+    EXPECT_EQ(notifier->shownBodies(), std::vector<std::string>{"Full of Life. Play again!"});
 
     application.show();
     application.activate();

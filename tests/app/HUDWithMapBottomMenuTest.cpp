@@ -179,6 +179,32 @@ TEST_F(BottomMenuTest, EarnedAndLockedPlacesShareTheirRowsAndNeverOverlap) {
     }
 }
 
+// An earned postcard's thumbnail takes a place exactly as large as a locked one, on every device
+// class, so the grid's rows and columns stay even.
+class BottomMenuPlacesTest : public ::testing::WithParamInterface<plat::DeviceClass>, public zeltest::MapFixture {
+protected:
+    BottomMenuPlacesTest() : MapFixture(GetParam()) {}
+};
+
+TEST_P(BottomMenuPlacesTest, EarnedPlacesAreAsLargeAsLockedOnes) {
+    for (int pack = 0; pack < 8; ++pack) me().addPostcardForPackWithIndex(pack, true);
+    auto drawer = HUDWithMapBottomMenu::HUDwithMapBottomMenu();
+    scene->addChild(drawer, 40);
+    const auto& places = drawer->buttons();
+    ASSERT_EQ(places.size(), 9u);
+    const auto& locked = places.back();
+    ASSERT_FALSE(locked->postcard());
+    for (std::size_t i = 0; i + 1 < places.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(places[i]->postcard());
+        EXPECT_EQ(places[i]->contentSize(), locked->contentSize());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, BottomMenuPlacesTest,
+                         ::testing::Values(plat::DeviceClass::Phone, plat::DeviceClass::RetinaPhone,
+                                           plat::DeviceClass::Pad, plat::DeviceClass::RetinaPad));
+
 TEST_F(BottomMenuTest, TheRewardLineCountsCratesInTheRightNumber) {
     for (const auto& [reward, text] : std::vector<std::pair<int, std::string>>{
              {1, "QUEST REWARD \u2013 1 SUPPLY CRATE"}, {2, "QUEST REWARD \u2013 2 SUPPLY CRATES"}}) {

@@ -77,7 +77,7 @@ TEST_F(KPMapItemButtonTest, StarsFollowThePlayersStarsInTheirLayout) {
             EXPECT_FLOAT_EQ(star->rotation(), want.rotation);
             EXPECT_FLOAT_EQ(star->scale(), want.scale);
             EXPECT_EQ(star->isVisible(), want.shown);
-            EXPECT_EQ(star->color() == fw::Color3B(0x2F, 0x2F, 0x58), want.shown) << "only shown stars are inked";
+            EXPECT_EQ(star->color() == (fw::Color3B{0x2F, 0x2F, 0x58}), want.shown) << "only shown stars are inked";
         }
     }
 }
@@ -174,7 +174,7 @@ TEST_F(KPMapItemButtonTest, TheUnlockOverlayTurnsAndRemovesItself) {
     EXPECT_EQ(number()->string(), "5");
     harness->advance(1.45 + 0.6);
     ASSERT_TRUE(number());
-    EXPECT_EQ(number()->color(), fw::Color3B(0x3F, 0x3F, 0x61)) << "the number darkens while the disc is a point";
+    EXPECT_EQ(number()->color(), (fw::Color3B{0x3F, 0x3F, 0x61})) << "the number darkens while the disc is a point";
     harness->advance(0.6);
     EXPECT_EQ(button->childrenCount(), before);
 }

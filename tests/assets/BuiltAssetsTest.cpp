@@ -10,6 +10,7 @@
 #include "AssetFiles.h"
 #include "assetgen/Generator.h"
 #include "assetgen/Manifest.h"
+#include "platform/AppInfo.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(BuiltAssets, TheHomeBackdropsHouseStandsBelowTheLogoAndThePlayButton) {
         const char* file;
         double pixelsPerPoint;
         double clearDownTo;  // points from the top of the picture
-    } cases[] = {{"HomeSceneBg.jpg", 1, 568 - 226},
+    } cases[] = {{"HomeSceneBg.jpg", 1, 480 - 226},
                  {"HomeSceneBg-hd.jpg", 2, 568 - 226},
                  {"HomeSceneBg-ipad.jpg", 1, 1024 - 489},
                  {"HomeSceneBg-ipadhd.jpg", 2, 1024 - 489}};
@@ -287,23 +288,45 @@ TEST_F(BuiltAssets, ColourBlindSymbolsReadAtPhoneSize) {
     }
 }
 
-// The home scene's backdrop is laid at the screen's lower-left corner: each device class's file
-// covers that class's whole screen, the retina iPad's included.
-TEST_F(BuiltAssets, TheHomeBackdropCoversTheScreenOfEveryDeviceClass) {
-    const struct {
-        const char* file;
-        int width;
-        int height;
-    } cases[] = {{"HomeSceneBg.jpg", 320, 568},
-                 {"HomeSceneBg-hd.jpg", 640, 1136},
-                 {"HomeSceneBg-ipad.jpg", 768, 1024},
-                 {"HomeSceneBg-ipadhd.jpg", 1536, 2048}};
-    for (const auto& c : cases) {
-        const auto size = assettest::pngSize(dir_ / c.file);
-        ASSERT_TRUE(size) << c.file;
-        EXPECT_EQ(size->first, c.width) << c.file;
-        EXPECT_EQ(size->second, c.height) << c.file;
+// A backdrop is declared at the retina phone's screen (the manifest's sizes are its points). Each
+// device class draws the file it loads over its whole screen, so that file is made at the size of
+// that screen in pixels: the plain file on the phone, "-hd" on the retina phone, "-ipadhd" on the
+// retina iPad, and the standard iPad's own picture, named with "-ipad" and made without device
+// variants. No band of plain colour shows beside it and nothing of it is cut away.
+TEST_F(BuiltAssets, EveryBackdropIsMadeAtTheScreenOfEveryDeviceClass) {
+    const auto screenPixels = [](plat::DeviceClass device) {
+        const plat::DeviceConfig config = plat::DeviceConfig::forClass(device);
+        return std::pair<int, int>{static_cast<int>(config.screenWidth * config.screenScale),
+                                   static_cast<int>(config.screenHeight * config.screenScale)};
+    };
+    const plat::DeviceConfig retinaPhone = plat::DeviceConfig::forClass(plat::DeviceClass::RetinaPhone);
+    const assetgen::PointSize phoneScreen{retinaPhone.screenWidth, retinaPhone.screenHeight};
+    std::map<std::string, const assetgen::ImageSpec*> byName;
+    for (const auto& image : manifest_.images) byName[image.name] = &image;
+
+    int backdrops = 0;
+    for (const auto& image : manifest_.images) {
+        if (!image.deviceVariants || !(image.size == phoneScreen)) continue;
+        ++backdrops;
+        const std::string ipadOwn = withSuffix(image.name, "-ipad");
+        const auto own = byName.find(ipadOwn);
+        ASSERT_NE(own, byName.end()) << image.name << " has no standard iPad picture " << ipadOwn;
+        EXPECT_FALSE(own->second->deviceVariants) << ipadOwn;
+        const struct {
+            plat::DeviceClass device;
+            std::string file;
+        } loads[] = {{plat::DeviceClass::Phone, image.name},
+                     {plat::DeviceClass::RetinaPhone, withSuffix(image.name, "-hd")},
+                     {plat::DeviceClass::Pad, ipadOwn},
+                     {plat::DeviceClass::RetinaPad, withSuffix(image.name, "-ipadhd")}};
+        for (const auto& load : loads) {
+            SCOPED_TRACE(load.file);
+            const auto size = assettest::pngSize(dir_ / load.file);
+            ASSERT_TRUE(size);
+            EXPECT_EQ(*size, screenPixels(load.device));
+        }
     }
+    EXPECT_GE(backdrops, 2) << "the home scene's and the undersea levels' backdrops";
 }
 
 // Each device class gets its own drawing: the retina iPad dot has an edge a pixel or two wide,
@@ -318,6 +341,40 @@ TEST_F(BuiltAssets, PiecesAreDrawnCrispAtEveryScale) {
             soft += alpha > 12 && alpha < 243;
         }
         EXPECT_LE(soft, 4) << "dot" << suffix << " has a blurred edge";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The beyond-two band's black holes read as holes: a dark, solid core inside a round body whose
+// edge fades out (its picture's corners clear), alike in every direction.
+TEST_F(BuiltAssets, BlackHolesAreRoundWithSoftEdges) {
+    for (const char* suffix : {"", "-hd", "-ipadhd"}) {
+        SCOPED_TRACE(suffix);
+        const auto frames = sheetFrames(dir_, "world_beyond_two.plist", suffix);
+        const auto found = frames.find("bw2_blackHoleBackground.png");
+        ASSERT_NE(found, frames.end());
+        const FramePixels& hole = found->second;
+        const double c = (hole.width - 1) / 2.0, r = hole.width / 2.0;
+        const auto alphaAt = [&](double radius, double turn) {
+            return alphaOf(hole.at(static_cast<int>(std::lround(c + radius * std::cos(turn))),
+                                   static_cast<int>(std::lround(c + radius * std::sin(turn)))));
+        };
+        const std::uint32_t core = hole.at(static_cast<int>(c), static_cast<int>(c));
+        EXPECT_EQ(alphaOf(core), 255);
+        EXPECT_LT(((core >> 16) & 0xFF) + ((core >> 8) & 0xFF) + (core & 0xFF), 60) << "a dark core";
+        for (const auto& [x, y] : {std::pair{0, 0}, {hole.width - 1, 0}, {0, hole.height - 1}, {hole.width - 1, hole.height - 1}}) {
+            EXPECT_EQ(alphaOf(hole.at(x, y)), 0) << "a corner shows";
+        }
+        for (int k = 0; k < 8; ++k) {
+            const double turn = k * 3.14159265358979 / 4 + 0.2;  // off the arcs' ends
+            SCOPED_TRACE(k);
+            EXPECT_LE(alphaAt(r * 0.97, turn), 24) << "a hard edge";
+            EXPECT_GT(alphaAt(r * 0.75, turn), alphaAt(r * 0.9, turn)) << "the edge fades outward";
+            EXPECT_NEAR(alphaAt(r * 0.8, turn), alphaAt(r * 0.8, 0.2), 40) << "not round";
+        }
     }
 }
 

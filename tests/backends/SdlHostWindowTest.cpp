@@ -4,6 +4,9 @@
 // off (SDL's system libraries keep allocations past exit).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -158,6 +161,64 @@ void pushWindowEvent(SDL_Window* window, SDL_WindowEventID what, int data1 = 0, 
     event.window.data1 = data1;
     event.window.data2 = data2;
     SDL_PushEvent(&event);
+}
+
+void pushKey(SDL_Window* window, SDL_Keycode key, Uint16 modifiers, bool repeat = false) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(window);
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
+
+// F11 and Alt+Enter turn fullscreen on and off; a held key (its repeats) turns it once, and Enter
+// alone or other keys leave it. (Whether the screen is filled is the window manager's part.)
+TEST_F(SdlHostWindowTest, F11AndAltEnterTurnFullscreenOnAndOff) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    sdl::SdlHost host({view, "Zelvane window test", 2});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    EXPECT_FALSE(host.isFullscreen());
+    const struct {
+        const char* keys;
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool repeat;
+        bool fullscreenAfter;
+    } presses[] = {
+        {"F11", SDLK_F11, KMOD_NONE, false, true},
+        {"F11 held", SDLK_F11, KMOD_NONE, true, true},
+        {"Enter", SDLK_RETURN, KMOD_NONE, false, true},
+        {"F10", SDLK_F10, KMOD_NONE, false, true},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, false, false},
+        {"right Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, false, true},
+        {"F11 with Shift", SDLK_F11, KMOD_LSHIFT, false, false},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.keys);
+        pushKey(host.window(), press.key, press.modifiers, press.repeat);
+        host.run();
+        EXPECT_EQ(host.isFullscreen(), press.fullscreenAfter);
+    }
+}
+
+TEST_F(SdlHostWindowTest, TheFullscreenOptionOpensTheWindowFullscreen) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    sdl::SdlHost::Options options{view, "Zelvane window test", 2};
+    options.fullscreen = true;
+    sdl::SdlHost host(options);
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    host.run();
+    EXPECT_TRUE(host.isFullscreen());
+    pushKey(host.window(), SDLK_F11, KMOD_NONE);
+    host.run();
+    EXPECT_FALSE(host.isFullscreen());
 }
 
 // A still scene: the window draws it once and sleeps. Minimised it runs no frame; restored, and
@@ -487,6 +548,46 @@ TEST_F(SdlHostWindowTest, TheFirstPresentedFrameIsLoggedOnce) {
     int lines = 0;
     for (const auto& line : log.lines()) lines += line.text.find("sdl: first frame shown") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+// Processor time of this process, or of the children it waited for, in milliseconds.
+double processorMs(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return 1000.0 * static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// A program started by a script that built it first (and then became it) inherits the time of the
+// compilers the script waited for: the first-frame line counts the game's own time only.
+TEST_F(SdlHostWindowTest, TheFirstFrameLineCountsNoProcessorTimeOfProgramsWaitedForBefore) {
+    constexpr double kChildMs = 700.0;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Works on the processor, as a compiler would.
+        while (processorMs(RUSAGE_SELF) < kChildMs) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GE(processorMs(RUSAGE_CHILDREN), kChildMs);
+    fw::Application::resetShared();
+    sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 1});
+    plat::LogCapture log;
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    host.run();
+    // What the process and the helpers the window waited for (a renderer probe) used, at most.
+    const double gameMs = processorMs(RUSAGE_SELF) + (processorMs(RUSAGE_CHILDREN) - kChildMs);
+    int logged = -1;
+    for (const auto& line : log.lines()) {
+        const auto at = line.text.find("ms after the window opened, ");
+        if (at != std::string::npos) logged = std::stoi(line.text.substr(at + 27));
+    }
+    ASSERT_GE(logged, 0) << "no first-frame line";
+    EXPECT_LE(logged, gameMs + 1.0);
 }
 
 // Where OpenGL rasterises on the processor (Xvfb), the window draws with SDL's software renderer,

@@ -13,16 +13,19 @@
 #include <condition_variable>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dbus/FreedesktopNotifier.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/RunLoop.h"
 #include "platform/ScratchFolder.h"
 #include "platform/TestSandbox.h"
 #include "services/KPLocalNotificationsManager.h"
@@ -91,9 +94,13 @@ class NotificationService {
 public:
     struct Shown {
         std::string appName, summary, body;
+        std::vector<std::string> actions;
+        std::string soundName;
+        bool suppressSound = false;
     };
 
-    explicit NotificationService(const std::string& address) {
+    // `answerAfterMs`: how long each call waits for its answer (a hung service: seconds).
+    explicit NotificationService(const std::string& address, int answerAfterMs = 0) : answerAfterMs_(answerAfterMs) {
         thread_ = std::thread([this, address] { run(address); });
         std::unique_lock<std::mutex> lock(mutex_);
         startedOrFailed_.wait_for(lock, std::chrono::milliseconds(kStartTimeoutMs), [this] { return started_; });
@@ -118,6 +125,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return ready_;
     }
+    // Calls answered so far.
+    int answered() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return answered_;
+    }
 
 private:
     static constexpr const char* kInterfaceXml =
@@ -140,17 +152,56 @@ private:
             GVariantIter *actions = nullptr, *hints = nullptr;
             g_variant_get(parameters, "(&su&s&s&sasa{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints,
                           &timeout);
+            Shown shown{app, summary, body, {}, {}, false};
+            const gchar* action = nullptr;
+            while (g_variant_iter_next(actions, "&s", &action)) shown.actions.emplace_back(action);
+            const gchar* key = nullptr;
+            GVariant* value = nullptr;
+            while (g_variant_iter_next(hints, "{&sv}", &key, &value)) {
+                if (g_strcmp0(key, "sound-name") == 0) shown.soundName = g_variant_get_string(value, nullptr);
+                if (g_strcmp0(key, "suppress-sound") == 0) shown.suppressSound = g_variant_get_boolean(value);
+                g_variant_unref(value);
+            }
             g_variant_iter_free(actions);
             g_variant_iter_free(hints);
-            service->shown_.push_back({app, summary, body});
-            g_dbus_method_invocation_return_value(invocation,
-                                                  g_variant_new("(u)", static_cast<guint32>(service->shown_.size())));
+            service->shown_.push_back(std::move(shown));
+            service->answerLater(invocation, g_variant_new("(u)", static_cast<guint32>(service->shown_.size())));
             return;
         }
         guint32 id = 0;
         g_variant_get(parameters, "(u)", &id);
         service->closed_.push_back(id);
-        g_dbus_method_invocation_return_value(invocation, nullptr);
+        service->answerLater(invocation, nullptr);
+    }
+
+    // Answers the call after answerAfterMs_ on the service's own loop (at once when 0).
+    void answerLater(GDBusMethodInvocation* invocation, GVariant* value) {
+        struct Answer {
+            NotificationService* service;
+            GDBusMethodInvocation* invocation;
+            GVariant* value;
+        };
+        auto* answer = new Answer{this, invocation, value ? g_variant_ref_sink(value) : nullptr};
+        GSource* source = g_timeout_source_new(static_cast<guint>(answerAfterMs_));
+        g_source_set_callback(
+            source,
+            [](gpointer data) -> gboolean {
+                auto* a = static_cast<Answer*>(data);
+                g_dbus_method_invocation_return_value(std::exchange(a->invocation, nullptr), a->value);
+                std::lock_guard<std::mutex> lock(a->service->mutex_);
+                ++a->service->answered_;
+                return G_SOURCE_REMOVE;
+            },
+            answer,
+            [](gpointer data) {
+                // After the answer, or unanswered when the service leaves first.
+                auto* a = static_cast<Answer*>(data);
+                if (a->invocation) g_object_unref(a->invocation);
+                if (a->value) g_variant_unref(a->value);
+                delete a;
+            });
+        g_source_attach(source, g_main_context_get_thread_default());
+        g_source_unref(source);
     }
 
     void run(const std::string& address) {
@@ -197,6 +248,8 @@ private:
     bool ready_ = false;
     std::vector<Shown> shown_;
     std::vector<std::uint32_t> closed_;
+    const int answerAfterMs_;
+    int answered_ = 0;
 };
 
 class FreedesktopNotifierTest : public ::testing::Test {
@@ -209,44 +262,120 @@ protected:
     std::optional<PrivateBus> bus_;
 };
 
-TEST_F(FreedesktopNotifierTest, NotifyCarriesTheTextsAndCloseTheIdTheServiceGave) {
+// The bus answers on the notifier's own thread; its answers reach the main run loop, which the
+// test runs until `done` holds (or a bound of the wall clock passed: a real process answers).
+bool pumpUntil(const std::function<bool()>& done, int boundMs = 15000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        plat::RunLoop::main().runDue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    plat::RunLoop::main().runDue();
+    return true;
+}
+
+plat::DesktopNotification lives(const std::string& body = "Full of Life. Play again!") {
+    return plat::DesktopNotification{"Zelvane", body, "OK", plat::DesktopNotification::kDefaultSound};
+}
+
+// What show answers, once it came.
+std::optional<std::uint32_t> shownBy(dbus::FreedesktopNotifier& notifier, const plat::DesktopNotification& shown) {
+    bool answered = false;
+    std::optional<std::uint32_t> id;
+    notifier.show(shown, [&](std::optional<std::uint32_t> given) {
+        answered = true;
+        id = given;
+    });
+    EXPECT_FALSE(answered) << "never inside show()";
+    EXPECT_TRUE(pumpUntil([&] { return answered; }));
+    return id;
+}
+
+bool closedBy(dbus::FreedesktopNotifier& notifier, std::uint32_t id) {
+    std::optional<bool> closed;
+    notifier.close(id, [&](bool done) { closed = done; });
+    EXPECT_TRUE(pumpUntil([&] { return closed.has_value(); }));
+    return closed.value_or(false);
+}
+
+// Whether the notifier has heard whether the service is on the bus.
+void hearOfService(dbus::FreedesktopNotifier& notifier) {
+    notifier.available();
+    EXPECT_TRUE(pumpUntil([&] { return notifier.heardOfService(); }));
+}
+
+// The program's set-up: the notifier on the bus installed (and heard from), the lives notification
+// with nothing scheduled. Undone when it goes.
+class InstalledNotifier {
+public:
+    explicit InstalledNotifier(const std::string& busAddress)
+        : notifier_(std::make_shared<dbus::FreedesktopNotifier>(busAddress)) {
+        plat::setDesktopNotifier(notifier_);
+        hearOfService(*notifier_);
+        lives().reset();
+    }
+    ~InstalledNotifier() {
+        plat::setDesktopNotifier(nullptr);
+        lives().reset();
+    }
+    static zel::KPLocalNotificationsManager& lives() { return zel::KPLocalNotificationsManager::sharedManager(); }
+
+private:
+    std::shared_ptr<dbus::FreedesktopNotifier> notifier_;
+};
+
+TEST_F(FreedesktopNotifierTest, NotifyCarriesTheTextsActionAndSoundAndCloseTheIdTheServiceGave) {
     NotificationService service(bus_->address());
     ASSERT_TRUE(service.ready());
     dbus::FreedesktopNotifier notifier(bus_->address());
+    hearOfService(notifier);
     EXPECT_TRUE(notifier.available());
-    const auto id = notifier.show("Zelvane", "Full of Life. Play again!");
+    const auto id = shownBy(notifier, lives());
     ASSERT_EQ(id, std::optional<std::uint32_t>(1));
     const auto shown = service.shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].appName, "Zelvane");
     EXPECT_EQ(shown[0].summary, "Zelvane");
     EXPECT_EQ(shown[0].body, "Full of Life. Play again!");
-    EXPECT_TRUE(notifier.close(*id));
+    EXPECT_EQ(shown[0].actions, (std::vector<std::string>{"default", "OK"}));
+    EXPECT_EQ(shown[0].soundName, dbus::FreedesktopNotifier::kDefaultSoundName);
+    EXPECT_FALSE(shown[0].suppressSound);
+    EXPECT_TRUE(closedBy(notifier, *id));
     EXPECT_EQ(service.closed(), std::vector<std::uint32_t>{1});
+
+    // Without an action or a sound: none asked for, and silence.
+    ASSERT_TRUE(shownBy(notifier, plat::DesktopNotification{"Zelvane", "quiet", "", ""}));
+    EXPECT_TRUE(service.shown().at(1).actions.empty());
+    EXPECT_TRUE(service.shown().at(1).suppressSound);
 }
 
 TEST_F(FreedesktopNotifierTest, WithoutTheServiceOrWithoutABusNothingIsShown) {
     {
         dbus::FreedesktopNotifier notifier(bus_->address());
+        hearOfService(notifier);
         EXPECT_FALSE(notifier.available()) << "a bus without the service";
-        EXPECT_FALSE(notifier.show("Zelvane", "nobody listens"));
+        EXPECT_FALSE(shownBy(notifier, lives("nobody listens")));
     }
     {
         // The service goes away mid-run, and comes back.
         dbus::FreedesktopNotifier notifier(bus_->address());
         auto service = std::make_optional<NotificationService>(bus_->address());
         ASSERT_TRUE(service->ready());
+        hearOfService(notifier);
         EXPECT_TRUE(notifier.available());
         service.reset();
-        EXPECT_FALSE(notifier.available());
-        EXPECT_FALSE(notifier.show("Zelvane", "gone"));
+        EXPECT_TRUE(pumpUntil([&] { return !notifier.available(); }));
+        EXPECT_FALSE(shownBy(notifier, lives("gone")));
+        EXPECT_FALSE(closedBy(notifier, 1)) << "a close that reaches nobody failed";
         service.emplace(bus_->address());
-        EXPECT_TRUE(notifier.show("Zelvane", "back"));
+        EXPECT_TRUE(shownBy(notifier, lives("back")));
     }
     plat::ScratchFolder empty;
     dbus::FreedesktopNotifier noBus("unix:path=" + plat::joinPath(empty.path(), "no-bus"));
+    hearOfService(noBus);
     EXPECT_FALSE(noBus.available());
-    EXPECT_FALSE(noBus.show("Zelvane", "no bus"));
+    EXPECT_FALSE(shownBy(noBus, lives("no bus")));
 }
 
 // Every start and return asks for the notification settings several times; without a session bus
@@ -255,10 +384,11 @@ TEST(FreedesktopNotifierWithoutBus, AnUnreachableBusIsTriedOnceAndSaidOnce) {
     plat::ScratchFolder empty;
     dbus::FreedesktopNotifier noBus("unix:path=" + plat::joinPath(empty.path(), "no-bus"));
     plat::LogCapture log;
+    hearOfService(noBus);
     EXPECT_FALSE(noBus.available());
     EXPECT_FALSE(noBus.available());
-    EXPECT_FALSE(noBus.show("Zelvane", "no bus"));
-    EXPECT_FALSE(noBus.close(1));
+    EXPECT_FALSE(shownBy(noBus, lives("no bus")));
+    EXPECT_FALSE(closedBy(noBus, 1));
     std::size_t tries = 0;
     for (const auto& line : log.lines()) tries += line.text.find("no session bus") != std::string::npos ? 1 : 0;
     EXPECT_EQ(tries, 1u);
@@ -268,21 +398,46 @@ TEST_F(FreedesktopNotifierTest, TheLivesNotificationReachesTheServiceWhenDueAndI
     plat::TestSandbox sandbox;
     NotificationService service(bus_->address());
     ASSERT_TRUE(service.ready());
-    plat::setDesktopNotifier(std::make_shared<dbus::FreedesktopNotifier>(bus_->address()));
-    auto& lives = zel::KPLocalNotificationsManager::sharedManager();
-    lives.reset();
+    InstalledNotifier installed(bus_->address());
+    auto& lives = InstalledNotifier::lives();
     lives.scheduleFullLifeRegenNotification(sandbox.clock().now() + 1800.0);
     lives.scheduleFullLifeRegenNotification(sandbox.clock().now() + 1800.0);  // twice: one
     sandbox.clock().advance(1801.0);
     sandbox.advance(0.1);
+    ASSERT_TRUE(pumpUntil([&] { return service.answered() == 1; }));
     ASSERT_EQ(service.shown().size(), 1u);
     EXPECT_EQ(service.shown()[0].body, "Full of Life. Play again!");
+    EXPECT_EQ(service.shown()[0].actions, (std::vector<std::string>{"default", "OK"}));
 
     lives.deleteFullLifeRegenNotifications();
-    EXPECT_EQ(service.closed(), std::vector<std::uint32_t>{1});
+    EXPECT_TRUE(pumpUntil([&] { return service.closed() == std::vector<std::uint32_t>{1}; }));
     EXPECT_FALSE(lives.scheduledFullLifeDate());
-    plat::setDesktopNotifier(nullptr);
-    lives.reset();
+}
+
+// A service that answers only after 5 s holds up nothing: the game asks and goes on (nothing it
+// asked was answered when the calls returned), and the notification the service showed late is
+// closed once its id comes.
+TEST_F(FreedesktopNotifierTest, AHungServiceHoldsUpNothingAndItsLateNotificationIsClosed) {
+    constexpr int kHungMs = 5000;
+    plat::TestSandbox sandbox;
+    NotificationService service(bus_->address(), kHungMs);
+    ASSERT_TRUE(service.ready());
+    InstalledNotifier installed(bus_->address());
+    auto& lives = InstalledNotifier::lives();
+    lives.scheduleFullLifeRegenNotification(sandbox.clock().now() + 60.0);
+    sandbox.clock().advance(61.0);
+    sandbox.advance(0.1);
+    ASSERT_TRUE(pumpUntil([&] { return service.shown().size() == 1; })) << "the service got the notification";
+
+    // The game comes back to the foreground: it cancels, and is not held up doing so.
+    lives.deleteFullLifeRegenNotifications();
+    EXPECT_FALSE(lives.scheduledFullLifeDate());
+    EXPECT_EQ(service.answered(), 0) << "the return did not wait for the service";
+    for (int frame = 0; frame < 10; ++frame) sandbox.advance(1.0 / 60.0);
+    EXPECT_EQ(service.answered(), 0) << "frames went on while the service is hung";
+
+    // The late id comes, and the notification is closed.
+    EXPECT_TRUE(pumpUntil([&] { return service.closed() == std::vector<std::uint32_t>{1}; }, 3 * kHungMs));
 }
 
 }  // namespace

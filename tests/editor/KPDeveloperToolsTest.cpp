@@ -106,14 +106,14 @@ TEST_F(DeveloperPacksTest, ADamagedOrHandEditedPacksFileIsRefusedAndTheBuiltInLe
         const char* logged;
     };
     const std::vector<Case> cases = {
-        {"not an archive", nullptr, "cannot be read"},
+        {"not an archive", nullptr, "not a readable archive"},
         {"a world pack renamed", [](auto& packs) { packs[2]->setPackName("Renamed"); }, "not \""},
         {"a world pack missing", [](auto& packs) { packs.erase(packs.begin()); }, "pack 1 is"},
         {"a level fewer", [](auto& packs) { packs[1]->puzzles().pop_back(); }, "levels, not"},
         {"rows of different lengths",
          [](auto& packs) {
              const auto& level = packs[0]->puzzles()[0];
-             level->setDotLayout(makeLayout({LayoutRow{1, 1}, LayoutRow{1}}));
+             level->setDotLayout(makeLayout({LayoutRow{1, 1}, LayoutRow{LayoutCell(1)}}));
          },
          "level 1 of"},
     };

@@ -265,3 +265,95 @@ TEST_F(ParticleSystemTest, MissingDefinitionGivesAnEmitterThatEmitsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where an emitter's particles can go, found before it runs, holds every particle it then draws:
+// living ones over the rest of their lives and those it goes on to emit, under gravity, pulls
+// away from and across the emitter, directions that cross the axes, and each position type.
+TEST_F(ParticleSystemTest, TheReachHoldsEveryParticleDrawnFromThenOn) {
+    struct Case {
+        const char* name;
+        ParticleSystem::PositionType type;
+        float angle, angleVariance, speed, speedVariance;
+        fw::Vec2 gravity;
+        float radial, tangential;
+    };
+    using Type = ParticleSystem::PositionType;
+    const Case cases[] = {
+        {"snow falling and blown sideways", Type::Free, 270, 10, 30, 10, {4, 0}, 0, 0},
+        {"smoke rising and swelling", Type::Relative, 95, 10, 14, 4, {3, 0}, 0, 0},
+        {"sand across, every way round the axis", Type::Grouped, 180, 8, 90, 30, {0, 0}, 0, 0},
+        {"thrown up and falling back", Type::Free, 80, 20, 120, 0, {0, -200}, 0, 0},
+        {"all round, pulled away and across", Type::Relative, 0, 180, 20, 25, {0, 0}, 30, -40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = steady();
+        d.duration = ParticleDefinition::kDurationInfinity;
+        d.emissionRate = 40;
+        d.life = 1.5;
+        d.lifeVariance = 0.5;
+        d.angle = c.angle;
+        d.angleVariance = c.angleVariance;
+        d.speed = c.speed;
+        d.speedVariance = c.speedVariance;
+        d.gravity = c.gravity;
+        d.positionVariance = {20, 5};
+        d.radialAcceleration = c.radial;
+        d.tangentialAcceleration = c.tangential;
+        d.startSize = 6;
+        d.startSizeVariance = 2;
+        d.endSize = 20;
+        d.endSizeVariance = 4;
+        auto root = fw::Node::create();
+        root->setPosition(30, -12);
+        auto system = ParticleSystem::create(d);
+        system->setPositionType(c.type);
+        system->setPosition(50, 60);
+        root->addChild(system);
+        for (int frame = 0; frame < 50; ++frame) system->update(1.0 / 60.0);  // particles of all ages
+
+        const fw::DrawExtent reach = system->reachExtent();
+        ASSERT_FALSE(reach.isNothing());
+        ASSERT_FALSE(reach.isAnywhere());
+        const fw::Rect& r = reach.rect();
+        const fw::AffineTransform worldToNode = system->nodeToWorldTransform().inverted();
+        int outside = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            system->update(1.0 / 60.0);
+            for (const auto& p : system->particles()) {
+                const fw::Vec2 offset = c.type == Type::Free       ? worldToNode.apply(p.birthOrigin)
+                                        : c.type == Type::Relative ? p.birthOrigin - system->position()
+                                                                   : fw::Vec2{};
+                const fw::Vec2 at = p.position + offset;
+                const float half = p.size * 0.7072f;
+                if (at.x - half < r.minX() || at.x + half > r.maxX() || at.y - half < r.minY() ||
+                    at.y + half > r.maxY()) {
+                    ++outside;
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        // Not everything: the reach stays near where the particles can go.
+        EXPECT_LT(r.size.width * r.size.height, 2000.0f * 2000.0f);
+    }
+}
+
+TEST_F(ParticleSystemTest, AStoppedEmitterReachesOnlyAsFarAsItsLivingParticles) {
+    auto d = steady();
+    d.speed = 0;
+    d.life = 1.0;
+    auto system = ParticleSystem::create(d);
+    EXPECT_FALSE(system->reachExtent().isNothing()) << "what it may still emit";
+    system->stopSystem();
+    EXPECT_TRUE(system->reachExtent().isNothing());
+    system->resetSystem();
+    for (int frame = 0; frame < 10; ++frame) system->update(1.0 / 60.0);
+    system->stopSystem();
+    const fw::DrawExtent living = system->reachExtent();
+    ASSERT_FALSE(living.isNothing());
+    EXPECT_LT(living.rect().size.width, 20.0f) << "still particles stay where they are";
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "AssetFixture.h"
 #include "fw/Director.h"
 #include "fw/Sprite.h"
@@ -195,6 +197,41 @@ TEST_F(SpriteFrameCacheTest, ASheetRegisteredWhenNeededIsDecodedAtItsFirstFrame)
     ASSERT_TRUE(cache.addSpriteFramesWithFile("more.plist"));
     EXPECT_EQ(fw::TextureCache::shared().textureCount(), 2u);
     EXPECT_NE(cache.spriteFrameByName("cyan.png"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A page showing another owner's pictures holds their sheet: the owner's removal ends only its
+// own claim, and the frames go with the last hold unless the owner loaded the sheet again.
+TEST_F(SpriteFrameCacheTest, AHeldSheetOutlivesItsOwnersRemovalUntilTheLastHoldGoes) {
+    writeSheet();
+    auto& cache = SpriteFrameCache::shared();
+    const auto framesIn = [&cache] { return cache.hasSpriteFrame("red.png") && cache.hasSpriteFrame("blue.png"); };
+
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("dots.plist"));  // the owner
+    auto page = std::make_unique<SpriteFrameCache::SheetHold>("dots.plist");
+    {
+        const SpriteFrameCache::SheetHold second("dots.plist");
+        cache.removeSpriteFramesFromFile("dots.plist");  // the owner goes
+        EXPECT_TRUE(framesIn());
+    }
+    EXPECT_TRUE(framesIn()) << "one hold is left";
+    page.reset();
+    EXPECT_FALSE(framesIn()) << "nothing claims the sheet any more";
+    EXPECT_FALSE(cache.isSheetLoaded("dots.plist"));
+
+    // Held before the owner loads it, and loaded again after a removal: the owner's claim stays.
+    page = std::make_unique<SpriteFrameCache::SheetHold>("dots.plist");
+    EXPECT_TRUE(framesIn()) << "the hold loads the sheet";
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("dots.plist"));
+    cache.removeSpriteFramesFromFile("dots.plist");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("dots.plist"));
+    page.reset();
+    EXPECT_TRUE(framesIn()) << "the owner has it loaded";
+    cache.removeSpriteFramesFromFile("dots.plist");
+    EXPECT_FALSE(framesIn()) << "unheld, a removal removes";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // buttons its owner targets, and its slides; and the supply-crate button it holds.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "game/KivoHUDGameGoal.h"
 #include "game/PopUpGameStartGoals.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KPPurchaseItem.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoTutorial.h"
@@ -90,7 +93,7 @@ TEST_F(PopUpGameStartGoalsTest, TheCrateRowShowsOnceThePlayerHasHadCrates) {
             EXPECT_EQ(card->randomPowerButton()->powerupCountLabel()->string(), c.badge);
             EXPECT_EQ(card->randomPowerButton()->position(), fw::Vec2(0, -65));
             EXPECT_EQ(card->randomPowerButton()->ctaLabel()->string(), "Supply Crates");
-            EXPECT_EQ(card->randomPowerButton()->ctaLabel()->color(), fw::Color3B(255, 255, 255));
+            EXPECT_EQ(card->randomPowerButton()->ctaLabel()->color(), (fw::Color3B{255, 255, 255}));
             EXPECT_EQ(card->infoButton()->position(), fw::Vec2(96, -110));
             EXPECT_EQ(card->infoButton()->hitAreaExpansion(), 30.0f);
         }
@@ -164,7 +167,9 @@ TEST_F(IPadPopUpGameStartGoalsTest, DoublesItsSizesOnAnIPad) {
     EXPECT_EQ(card->randomPowerButton()->position(), fw::Vec2(0, -130));
     EXPECT_EQ(card->infoButton()->position(), fw::Vec2(192, -220));
     EXPECT_NEAR(goalGap(*card), -16.0f, 1.0f);
-    EXPECT_EQ(card->randomPowerButton()->contentSize(), fw::Size(120, 120));
+    const auto& crates = *card->randomPowerButton();
+    EXPECT_EQ(crates.contentSize(), fw::Size(120, 120 + crates.ctaLabel()->contentSize().height + 32))
+        << "the disc, its label and the padding";
 }
 
 using KPPurchaseButtonTest = zeltest::PopUpFixture;
@@ -174,7 +179,7 @@ TEST_F(KPPurchaseButtonTest, TheCrateBadgeFollowsThePlayersCrates) {
     player.setSupplyCrateQuantity(0);
     auto button = KPPurchaseButton::buttonWithRandomCrates();
     EXPECT_EQ(button->powerupCountLabel()->string(), "+");
-    EXPECT_EQ(button->contentSize(), fw::Size(60, 60));
+    EXPECT_EQ(button->contentSize(), fw::Size(60, 60 + button->ctaLabel()->contentSize().height + 16));
     player.setSupplyCrateQuantity(7);
     EXPECT_EQ(button->powerupCountLabel()->string(), "+");
     button->updateCratesCount();
@@ -195,6 +200,53 @@ TEST_F(KPPurchaseButtonTest, ATouchHidesTheInnerCircleUntilItLeaves) {
     EXPECT_FALSE(button->isHighlighted());
     EXPECT_EQ(button->innerCircle()->opacity(), 1.0f);
     harness->touchEnded({160, 480});
+}
+
+// The buttons reported S by S: their price and call-to-action labels lay outside what a tap hits.
+TEST_F(KPPurchaseButtonTest, TheButtonIsAsTallAsItsDiscAndLabelsAndATapOnALabelBuys) {
+    KPDefaultHelper::setPriceString("$0.99", "powerUpBomb");
+    KPDefaultHelper::setPriceString("$0.99", "SmallSupplyCratesPack");
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<KPPurchaseButton>()> make;
+        float side;
+    } cases[] = {
+        {"supply crates", [] { return KPPurchaseButton::buttonWithRandomCrates(); }, 60},
+        {"a small product",
+         [] { return KPPurchaseButton::buttonWithPurchaseItem(KPPurchaseItem::purchaseItemWithProductID("powerUpBomb"), false); },
+         60},
+        {"a large crate pack",
+         [] {
+             return KPPurchaseButton::buttonWithPurchaseItem(
+                 KPPurchaseItem::purchaseItemWithProductID("SmallSupplyCratesPack"), true);
+         },
+         90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto button = c.make();
+        button->setPosition(160, 240);
+        scene->addChild(button);
+        int taps = 0;
+        button->setTarget([&taps](fw::Button&) { ++taps; });
+        const float info = button->infoLabel() ? button->infoLabel()->contentSize().height : 0.0f;
+        EXPECT_EQ(button->contentSize(),
+                  fw::Size(c.side, c.side + info + button->ctaLabel()->contentSize().height + 16));
+        EXPECT_EQ(button->innerCircle()->convertToWorldSpace({0, 0}), fw::Vec2(160, 240))
+            << "the disc stays where the button is placed";
+        std::vector<std::shared_ptr<fw::Label>> labels = {button->ctaLabel()};
+        if (button->infoLabel()) labels.push_back(button->infoLabel());
+        for (const auto& label : labels) {
+            const fw::Vec2 at = label->convertToWorldSpace({label->contentSize().width / 2, label->contentSize().height / 2});
+            harness->tap(at);
+            harness->step();
+        }
+        EXPECT_EQ(taps, static_cast<int>(labels.size())) << "every label buys";
+        harness->tap({160 + c.side, 240});  // beside the disc
+        harness->step();
+        EXPECT_EQ(taps, static_cast<int>(labels.size()));
+        button->removeFromParent();
+    }
 }
 
 TEST_F(KPPurchaseButtonTest, ADisabledButtonTakesATouchSilently) {

@@ -21,6 +21,7 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePowerUp.h"
+#include "model/ModelArchive.h"
 #include "model/PowerUpType.h"
 #include "services/KPPurchaseButton.h"
 #include "services/KPPurchaseLoadingOverlay.h"
@@ -56,6 +57,12 @@ protected:
         harness.advance(0.6 + kSlideSettle);
     }
     zel::PopUpCallItQuitsAndPowerUps& card() { return *scene->callItQuitsAndPowerUpsPopUp(); }
+    static zel::KivoPuzzlePlayerMe& player() { return *zel::KivoPuzzlePlayerManager::sharedManager().playerMe(); }
+    // The record as the next start reads it.
+    static zel::KivoPuzzlePlayerMe& savedPlayer() {
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
+        return player();
+    }
     void tapNode(const fw::Node& node) {
         harness.tap(centreOf(node));
         harness.step();
@@ -170,6 +177,81 @@ TEST_F(PowerUpOfferTest, TheFirstTakeIsFreeAndTheNextGoesThroughTheStore) {
     tapNode(*overlay->successBox()->activeButton());
     EXPECT_EQ(puzzle->limiterAmount(), 5);
     EXPECT_FALSE(scene->gameMode()->gameIsOver());
+}
+
+// A power-up bought at the end of a level was recorded as granted and finished but reached the
+// board only at Let's Play: a game that ended with the success box up took the money and gave
+// nothing. The grant keeps it with the level in the record; it reaches the board once.
+TEST_F(PowerUpOfferTest, APaidPowerUpReachesTheBoardOnceEvenWhenTheGameEndsBeforeLetsPlay) {
+    const struct {
+        const char* name;
+        int type;
+        bool letsPlay;  // else the game ends with the success box up
+        int limiter;
+    } cases[] = {
+        {"extra moves, Let's Play", zel::kPowerUpAddMoves, true, 5},
+        {"extra moves, the game ends", zel::kPowerUpAddMoves, false, 5},
+        {"a bomb, the game ends", zel::kPowerUpBombPlacer, false, 0},
+        {"moves and a bomb, the game ends", zel::kPowerUpMovesAndBomb, false, 5},
+    };
+    zel::registerModelArchiveClasses();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int crates = 0;
+        {
+            StoreScope store;
+            auto puzzle = level(kMoves, 10, kFive);
+            loseAndOffer(puzzle);
+            crates = player().supplyCrateQuantity();
+            scene->purchasePowerUp(KivoPuzzlePowerUp::powerUpWithType(c.type));
+            harness.advance(1.0);
+            ASSERT_TRUE(scene->purchaseOverlay()->successBox());
+            EXPECT_TRUE(store.store->unfinishedTransactions().empty()) << "granted and finished";
+            EXPECT_EQ(puzzle->limiterAmount(), 0) << "not on the board before Let's Play";
+            if (c.letsPlay) {
+                tapNode(*scene->purchaseOverlay()->successBox()->activeButton());
+                EXPECT_EQ(scene->powerUp()->powerUpType(), c.type);
+                EXPECT_EQ(puzzle->limiterAmount(), c.limiter);
+            }
+        }
+        auto& next = savedPlayer();  // the next start
+        if (!c.letsPlay) {
+            ASSERT_TRUE(next.currentPuzzle()) << "the level was saved with the power-up";
+            EXPECT_EQ(next.powerUpsForCurrentPuzzle(), std::vector<int>{c.type});
+            const auto restored = next.currentPuzzle();
+            open(restored, true);
+            harness.advance(1.5);
+            ASSERT_TRUE(scene->powerUp());
+            EXPECT_EQ(scene->powerUp()->powerUpType(), c.type) << "on the restored board";
+            EXPECT_EQ(restored->limiterAmount(), c.limiter);
+            EXPECT_FALSE(scene->gameMode()->gameIsOver());
+        }
+        auto& after = savedPlayer();
+        EXPECT_FALSE(after.currentPuzzle()) << "nothing left to restore: the power-up is on the board once";
+        EXPECT_TRUE(after.powerUpsForCurrentPuzzle().empty());
+        EXPECT_EQ(after.supplyCrateQuantity(), crates) << "nothing given back";
+    }
+}
+
+// A restored level that ends for good before its kept power-up can be used (its board has no
+// pair left) gives the power-up back, and is not restored again at every start.
+TEST_F(PowerUpOfferTest, AKeptPowerUpThatCanNoLongerBeUsedIsGivenBack) {
+    zel::registerModelArchiveClasses();
+    auto dead = level(kMoves, 0, {"P B R G Y"});
+    player().setCurrentPuzzle(dead);
+    ASSERT_TRUE(player().keepPowerUpForPuzzle(*dead, zel::kPowerUpAddMoves));
+    ASSERT_TRUE(player().archiveMe());
+    const int crates = player().supplyCrateQuantity();
+
+    const auto restored = savedPlayer().currentPuzzle();
+    ASSERT_TRUE(restored);
+    open(restored, true);
+    harness.advance(2.0);
+    EXPECT_TRUE(scene->gameOverPopUp()) << "the fail card";
+    auto& next = savedPlayer();
+    EXPECT_FALSE(next.currentPuzzle());
+    EXPECT_TRUE(next.powerUpsForCurrentPuzzle().empty());
+    EXPECT_EQ(next.supplyCrateQuantity(), crates + 1) << "given back as a crate";
 }
 
 TEST_F(PowerUpOfferTest, ExtraTimeRestartsTheClockAndFlashesTheLimiter) {

@@ -119,6 +119,11 @@ bool readRequest(const LoopbackConnection& connection, LoopbackRequest& request)
 std::string reasonOf(int status) {
     switch (status) {
         case 200: return "OK";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
         case 403: return "Forbidden";
         case 404: return "Not Found";
         case 500: return "Internal Server Error";
@@ -126,7 +131,7 @@ std::string reasonOf(int status) {
     }
 }
 
-// A key and a self-signed certificate for 127.0.0.1, valid for a day.
+// A key and a self-signed certificate for 127.0.0.1 and localhost, valid for a day.
 struct Credentials {
     EVP_PKEY* key = nullptr;
     X509* certificate = nullptr;
@@ -154,7 +159,7 @@ Credentials makeCredentials() {
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
     X509_set_issuer_name(made.certificate, name);
     addExtension(made.certificate, NID_basic_constraints, "critical,CA:TRUE");
-    addExtension(made.certificate, NID_subject_alt_name, "IP:127.0.0.1");
+    addExtension(made.certificate, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
     X509_sign(made.certificate, made.key, EVP_sha256());
     return made;
 }
@@ -212,6 +217,10 @@ LoopbackServer::~LoopbackServer() {
 
 std::string LoopbackServer::baseAddress() const {
     return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
+
+std::string LoopbackServer::baseAddressByName() const {
+    return (tls_ ? "https://localhost:" : "http://localhost:") + std::to_string(port_);
 }
 
 std::vector<LoopbackRequest> LoopbackServer::requests() const {
@@ -284,6 +293,7 @@ void LoopbackServer::answer(const LoopbackConnection& connection) {
     if (reply.delaySeconds > 0.0 && !waitUnlessStopping(reply.delaySeconds)) return;
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n";
     if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     const std::string body = reply.closeMidBody ? reply.body.substr(0, reply.body.size() / 2) : reply.body;
     connection.write(head + body);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zeltest {
@@ -35,6 +36,7 @@ struct LoopbackReply {
     std::string body;
     double delaySeconds = 0.0;  // wall clock, before anything is sent
     bool closeMidBody = false;  // announces the whole length, sends half of it, closes
+    std::vector<std::pair<std::string, std::string>> headers = {};  // further header lines (a Location)
 };
 
 class LoopbackServer {
@@ -49,6 +51,9 @@ public:
 
     // "http://127.0.0.1:<port>", or "https://..." over TLS.
     std::string baseAddress() const;
+    // The same with the host name "localhost" (the certificate names it too): another host to a
+    // client, the same server.
+    std::string baseAddressByName() const;
     // The server's own certificate in PEM form (over TLS; empty otherwise).
     const std::string& certificatePem() const { return certificatePem_; }
     int port() const { return port_; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/UnreadableFiles.h"
 #include "PlayerTestSupport.h"
 #include "model/KPPurchaseItem.h"
 #include "model/KivoPuzzleLives.h"
@@ -302,6 +303,29 @@ TEST_F(KivoPuzzlePlayerMeTest, ServerScoresRaiseOnlyLowerScoresOfExistingLevels)
     EXPECT_TRUE(log.contains("-40"));
 }
 
+// An archive that cannot be read was logged at every save: 168 lines in 5 s.
+TEST_F(KivoPuzzlePlayerMeTest, AnArchiveThatCannotBeReadIsKeptAndSaidOncePerRun) {
+    for (const auto& form : zeltest::unreadableForms()) {
+        SCOPED_TRACE(form.name);
+        // A readable archive first: a file read well again is no longer kept (a new run).
+        fs::remove_all(archivePath());
+        ASSERT_TRUE(plat::writeFileAtomically(archivePath(), plat::KeyedArchiver::archivedText(KivoPuzzlePlayerMe())));
+        ASSERT_TRUE(plat::KeyedArchiver::unarchiveObjectWithFile(KivoPuzzlePlayerMe::kArchiveFileName));
+        form.make(archivePath());
+        const std::string before = zeltest::describePath(archivePath());
+        plat::LogCapture log;
+        auto me = KivoPuzzlePlayerMe::player();
+        for (int save = 0; save < 50; ++save) {
+            me->setProgress(2 + save % 3);
+            EXPECT_FALSE(me->archiveMe());
+        }
+        EXPECT_EQ(me->getProgress(), 3) << "the run goes on in memory";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("not written over"));
+        EXPECT_EQ(zeltest::describePath(archivePath()), before) << "the file is kept as it was";
+    }
+}
+
 TEST_F(KivoPuzzlePlayerMeTest, DamagedArchiveIsMovedAsideAndAFreshRecordSavedBesideIt) {
     ASSERT_TRUE(plat::writeFileAtomically(archivePath(), "{ this is not an archive"));
     plat::LogCapture log;
@@ -480,8 +504,10 @@ TEST_F(KivoPuzzlePlayerMeTest, RestorableLevelsHaveRectangularWellFormedLayouts)
     auto good = makeTestLevel(2);
     EXPECT_TRUE(KivoPuzzlePlayerMe::isRestorableLevel(*good));
     auto textCells = makeTestLevel(2);
-    textCells->setDotLayout(makeLayout({LayoutRow{LayoutCell::text("1"), LayoutCell::text("9")}}));
-    textCells->setTileLayout(makeLayout({LayoutRow{LayoutCell::text("8"), LayoutCell::text("8")}}));
+    // The board as the save writes it: the level's own size, every cell as decimal text.
+    textCells->setDotLayout(makeLayout(Layout(4, LayoutRow{LayoutCell::text("1"), LayoutCell::text("9"),
+                                                            LayoutCell::text("1"), LayoutCell::text("9")})));
+    textCells->setTileLayout(makeLayout(Layout(4, LayoutRow(4, LayoutCell::text("8")))));
     EXPECT_TRUE(KivoPuzzlePlayerMe::isRestorableLevel(*textCells)) << "the save writes cells as decimal text";
 
     auto damaged = makeTestLevel(2);
@@ -539,6 +565,119 @@ TEST_F(KivoPuzzlePlayerMeTest, CratesUnlockingAndUploadReadiness) {
     EXPECT_FALSE(me.hasSufficientDataToContactDB());
     me.setFacebookAccessToken(std::string("token"));
     EXPECT_TRUE(me.hasSufficientDataToContactDB());
+}
+
+// 2^31-1 crates and a crate pack made a signed overflow.
+TEST_F(KivoPuzzlePlayerMeTest, CrateCountsStopAtTheBoundsOfTheirType) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        int before;
+        int added;
+        int after;
+    } cases[] = {
+        {"an ordinary pack", 3, 10, 13},
+        {"the last crate that fits", kMost - 1, 1, kMost},
+        {"a pack onto the most crates", kMost, 150, kMost},
+        {"the most onto the most", kMost, kMost, kMost},
+        {"a crate taken", 1, -1, 0},
+        {"taken below the least", kLeast, -1, kLeast},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivoPuzzlePlayerMe me;
+        me.setSupplyCrateQuantity(c.before);
+        me.addSupplyCrates(c.added);
+        EXPECT_EQ(me.supplyCrateQuantity(), c.after);
+    }
+    KivoPuzzlePlayerMe me;
+    me.setSupplyCrateQuantity(kMost);
+    me.getSupplyCrates(*KPPurchaseItem::purchaseItemWithProductID("SuperLargeSupplyCratesPack"));
+    EXPECT_EQ(KivoPuzzlePlayerMe::player()->supplyCrateQuantity(), kMost) << "saved at the bound";
+}
+
+// A paid power-up waits in the record with the interrupted level until it reaches the board; when
+// the level goes without being played it comes back as a supply crate.
+TEST_F(KivoPuzzlePlayerMeTest, PaidPowerUpsAreKeptWithTheInterruptedLevelOrGivenBack) {
+    KivoPuzzlePlayerMe me;
+    auto level = makeTestLevel(2);
+    level->setPuzzleIndex(2);
+    EXPECT_FALSE(me.keepPowerUpForPuzzle(*level, kPowerUpAddMoves)) << "not the interrupted level";
+    EXPECT_EQ(me.supplyCrateQuantity(), 1) << "given back";
+
+    me.setCurrentPuzzle(level);
+    EXPECT_TRUE(me.keepPowerUpForPuzzle(*level, kPowerUpBombPlacer));
+    EXPECT_FALSE(me.keepPowerUpForPuzzle(*level, kPowerUpLivesRefill)) << "no power-up of a level";
+    EXPECT_EQ(me.supplyCrateQuantity(), 2);
+    ASSERT_TRUE(me.archiveMe());
+
+    auto read = KivoPuzzlePlayerMe::player();
+    ASSERT_TRUE(read->currentPuzzle());
+    EXPECT_EQ(read->powerUpsForCurrentPuzzle(), std::vector<int>{kPowerUpBombPlacer}) << "saved with the level";
+    EXPECT_FALSE(read->takePowerUpForCurrentPuzzle(kPowerUpAddMoves));
+    EXPECT_TRUE(read->takePowerUpForCurrentPuzzle(kPowerUpBombPlacer));
+    EXPECT_FALSE(read->takePowerUpForCurrentPuzzle(kPowerUpBombPlacer)) << "taken once";
+    read->setCurrentPuzzle(nullptr);
+    EXPECT_EQ(read->supplyCrateQuantity(), 2) << "nothing was left to give back";
+
+    const struct {
+        const char* name;
+        std::function<void(KivoPuzzlePlayerMe&)> leave;
+    } ways[] = {
+        {"the level dropped", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(nullptr); }},
+        {"another level interrupted", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(makeTestLevel(3)); }},
+        {"a saved level that cannot be played again",
+         [](KivoPuzzlePlayerMe& p) {
+             p.currentPuzzle()->setLimiterAmount(-1);
+             ASSERT_TRUE(p.archiveMe());
+             p = *KivoPuzzlePlayerMe::player();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        KivoPuzzlePlayerMe player;
+        auto interrupted = makeTestLevel(2);
+        interrupted->setPuzzleIndex(2);
+        player.setCurrentPuzzle(interrupted);
+        player.keepPowerUpForPuzzle(*interrupted, kPowerUpAddMoves);
+        player.keepPowerUpForPuzzle(*interrupted, kPowerUpMovesAndBomb);
+        plat::LogCapture log;
+        way.leave(player);
+        EXPECT_TRUE(player.powerUpsForCurrentPuzzle().empty());
+        EXPECT_EQ(player.supplyCrateQuantity(), 2) << "one crate for each";
+        EXPECT_TRUE(log.contains("given back"));
+    }
+}
+
+// Entries of the kept list that name no power-up a level sells still stood for a payment.
+TEST_F(KivoPuzzlePlayerMeTest, KeptPowerUpsThatCannotBeReadAreGivenBack) {
+    auto interrupted = makeTestLevel(2);
+    interrupted->setPuzzleIndex(2);
+    const struct {
+        const char* name;
+        plat::Value kept;
+        std::vector<int> read;
+        int crates;
+    } cases[] = {
+        {"sound", plat::Value(plat::Value::Array{1, 5}), {1, 5}, 0},
+        {"a lives refill, a crate's power-up and words",
+         plat::Value(plat::Value::Array{0, 9, std::string("bomb"), 3}), {3}, 3},
+        {"a code past 32 bits", plat::Value(plat::Value::Array{std::int64_t{1} << 32 | 1}), {}, 1},
+        {"not a list", plat::Value(std::string("1,2")), {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawRecord root("KivoPuzzlePlayerMe", [&](plat::Coder& coder) {
+            coder.encodeInteger("progress", 7);
+            coder.encodeObject("currentPuzzle", interrupted.get());
+            coder.encodeValue("powerUpsForCurrentPuzzle", c.kept);
+        });
+        writeArchive(root);
+        auto me = KivoPuzzlePlayerMe::player();
+        EXPECT_EQ(me->powerUpsForCurrentPuzzle(), c.read);
+        EXPECT_EQ(me->supplyCrateQuantity(), c.crates);
+    }
 }
 
 TEST_F(KivoPuzzlePlayerMeTest, LevelsImprovedWhileAnUploadIsInFlightSurviveItsReply) {

@@ -103,7 +103,8 @@ TEST_F(KivoPuzzlePowerUpTest, EveryKindHasItsClassItemTextsAndColours) {
         SCOPED_TRACE("power-up type " + std::to_string(c.type));
         const auto p = KivoPuzzlePowerUp::powerUpWithType(c.type);
         ASSERT_TRUE(p);
-        EXPECT_TRUE(typeid(*p) == *c.kind);
+        const KivoPuzzlePowerUp& made = *p;
+        EXPECT_TRUE(typeid(made) == *c.kind);
         EXPECT_EQ(p->powerUpType(), c.type);
         EXPECT_EQ(p->quantity(), c.quantity);
         if (c.productID) {

@@ -4,6 +4,7 @@
 
 #include "ModelTestSupport.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "platform/Log.h"
 
 namespace zel::test {
@@ -430,12 +431,15 @@ TEST_F(KivoPuzzleTest, DamagedLayoutCellsAreReportedOrRefused) {
     using Array = plat::Value::Array;
     plat::LogCapture log;
 
-    // A text cell that is not a number reads as 0 (a purple dot), so the level reports it.
+    // A text cell that is not a number reads as 0 (a purple dot), so the level reports it, and the
+    // level check names it in the one line that refuses the level.
     auto textCell = roundTrip<KivoPuzzle>(DamagedLevelRecord(Array{Array{1, "abc", "2"}}));
     ASSERT_TRUE(textCell);
     EXPECT_EQ((*textCell->dotLayout())[0][1].intValue(), 0);
     EXPECT_TRUE(textCell->hasDamagedLayoutCells());
-    EXPECT_TRUE(log.contains("Level 12"));
+    const auto problem = KivoPuzzleCheck::problemWithPuzzle(*textCell);
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("\"abc\" at row 0, column 1"), std::string::npos) << *problem;
 
     auto fine = roundTrip<KivoPuzzle>(DamagedLevelRecord(Array{Array{1, "-1", "2"}}));
     ASSERT_TRUE(fine);

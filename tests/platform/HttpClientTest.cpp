@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "LoopbackServer.h"
 #include "platform/HttpClient.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/RunLoop.h"
 #include "platform/TestSandbox.h"
@@ -186,6 +188,150 @@ TEST_F(HttpClientTest, TlsServersAreVerifiedAgainstTheSystemOrTheGivenCaFile) {
     waitFor(trusted);
     ASSERT_TRUE(trusted.response);
     EXPECT_EQ(trusted.response->body, "{\"tls\":1}");
+}
+
+// Lines of `log` that contain `text`.
+std::size_t linesWith(const plat::LogCapture& log, const std::string& text) {
+    std::size_t count = 0;
+    for (const auto& line : log.lines()) count += line.text.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// A request of the game's servers never leaves HTTPS on its own host: every redirect elsewhere is
+// refused before anything is sent there, with one log line; one to the same host over HTTPS is
+// followed, as a GET after 301/302/303 and as sent after 307/308; a loop ends after the limit.
+TEST_F(HttpClientTest, ServerRequestsFollowRedirectsOnlyToHttpsOnTheirOwnHost) {
+    const auto recorder = [](const char* name) {
+        return [name](const LoopbackRequest&) { return LoopbackReply{200, "application/json", name}; };
+    };
+    LoopbackServer plainElsewhere(recorder("\"plain elsewhere\""));
+    LoopbackServer tlsElsewhere(recorder("\"tls elsewhere\""), LoopbackServer::Tls::On);
+    std::string redirectTo;  // the Location of the origin's "/start"; set per case, read by its thread
+    int status = 0;
+    std::mutex caseMutex;
+    LoopbackServer origin(
+        [&](const LoopbackRequest& request) {
+            if (request.path == "/same") return LoopbackReply{200, "application/json", "\"same host\""};
+            std::lock_guard lock(caseMutex);
+            LoopbackReply reply{status, "text/html", "<p>moved</p>"};
+            reply.headers = {{"Location", redirectTo}};
+            return reply;
+        },
+        LoopbackServer::Tls::On);
+    const std::string caFile = sandbox.dataDirectory() + "/loopback-ca.pem";
+    ASSERT_TRUE(plat::writeFileAtomically(caFile, origin.certificatePem() + tlsElsewhere.certificatePem()));
+    plat::HttpClient trusting({caFile});
+
+    enum class Expect { Refused, SameHost, Loop };
+    struct Target {
+        const char* name;
+        std::string location;
+        Expect expect;
+    };
+    const Target targets[] = {
+        {"http on another host", plainElsewhere.baseAddressByName() + "/steal", Expect::Refused},
+        {"https on another host", tlsElsewhere.baseAddressByName() + "/steal", Expect::Refused},
+        {"http on another port of the same address", plainElsewhere.baseAddress() + "/steal", Expect::Refused},
+        {"http on the same host and port", "http://127.0.0.1:" + std::to_string(origin.port()) + "/same",
+         Expect::Refused},
+        {"a file", "file:///etc/passwd", Expect::Refused},
+        {"https on the same host", origin.baseAddress() + "/same", Expect::SameHost},
+        {"https on the same host, relative", "/same", Expect::SameHost},
+        {"a loop", origin.baseAddress() + "/start", Expect::Loop},
+    };
+    for (const int code : {301, 302, 303, 307, 308}) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(std::to_string(code) + " to " + target.name);
+            {
+                std::lock_guard lock(caseMutex);
+                status = code;
+                redirectTo = target.location;
+            }
+            const std::size_t originBefore = origin.requestCount();
+            plat::HttpRequest post;
+            post.method = "POST";
+            post.url = origin.baseAddress() + "/start";
+            post.contentType = "application/x-www-form-urlencoded; charset=utf-8";
+            post.body = "email=a%40b.c&sign=0123";
+            Ending ending;
+            plat::LogCapture log;
+            trusting.send(post, [&ending](std::optional<plat::HttpResponse> response) {
+                ++ending.calls;
+                ending.response = std::move(response);
+            });
+            waitFor(ending);
+            ASSERT_EQ(ending.calls, 1);
+            EXPECT_EQ(plainElsewhere.requestCount(), 0u) << "nothing reaches another host";
+            EXPECT_EQ(tlsElsewhere.requestCount(), 0u) << "nothing reaches another host";
+            switch (target.expect) {
+                case Expect::Refused: {
+                    EXPECT_FALSE(ending.response);
+                    EXPECT_EQ(linesWith(log, "failed"), 1u);
+                    EXPECT_EQ(linesWith(log, "was refused"), 1u);
+                    EXPECT_EQ(origin.requestCount(), originBefore + 1);
+                    break;
+                }
+                case Expect::SameHost: {
+                    ASSERT_TRUE(ending.response);
+                    EXPECT_EQ(ending.response->body, "\"same host\"");
+                    EXPECT_EQ(log.lines().size(), 0u);
+                    const LoopbackRequest followed = origin.requests().back();
+                    const bool keeps = code == 307 || code == 308;
+                    EXPECT_EQ(followed.method, keeps ? "POST" : "GET");
+                    EXPECT_EQ(followed.body, keeps ? post.body : "");
+                    break;
+                }
+                case Expect::Loop: {
+                    EXPECT_FALSE(ending.response);
+                    EXPECT_EQ(linesWith(log, "redirects in a row"), 1u);
+                    EXPECT_EQ(origin.requestCount(), originBefore + 1 + plat::HttpClient::kMaxRedirects);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// Pictures may be redirected across hosts, over HTTP or HTTPS, and nowhere else.
+TEST_F(HttpClientTest, PictureRequestsFollowRedirectsOverHttpOrHttpsAnywhere) {
+    LoopbackServer pictures([](const LoopbackRequest&) { return LoopbackReply{200, "image/jpeg", "jpeg"}; });
+    std::string redirectTo;
+    std::mutex caseMutex;
+    LoopbackServer host([&](const LoopbackRequest&) {
+        std::lock_guard lock(caseMutex);
+        LoopbackReply reply{302, "text/html", ""};
+        reply.headers = {{"Location", redirectTo}};
+        return reply;
+    });
+    struct Case {
+        const char* name;
+        std::string location;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"http on another host", pictures.baseAddressByName() + "/p.jpg", true},
+        {"a file", "file:///etc/passwd", false},
+        {"another scheme", "ftp://127.0.0.1/p.jpg", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(caseMutex);
+            redirectTo = c.location;
+        }
+        plat::HttpRequest request = get(host.baseAddress() + "/123/picture");
+        request.redirects = plat::HttpRedirects::HttpOrHttps;
+        Ending ending;
+        plat::LogCapture log;
+        send(request, ending);
+        waitFor(ending);
+        ASSERT_EQ(ending.calls, 1);
+        EXPECT_EQ(ending.response.has_value(), c.followed);
+        if (ending.response) {
+            EXPECT_EQ(ending.response->body, "jpeg");
+        }
+        EXPECT_EQ(linesWith(log, "was refused"), c.followed ? 0u : 1u);
+    }
 }
 
 TEST_F(HttpClientTest, AClientThatGoesDropsItsRequestsWithoutCallingThem) {

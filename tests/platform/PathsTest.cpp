@@ -317,6 +317,13 @@ TEST_F(PathsTest, ReadsOnlyRegularFilesWithinTheCap) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, plat::LogLevel::Error);
         EXPECT_TRUE(log.contains(c.reason)) << log.lines()[0].text;
+        // Asked for the reason, the caller gets it instead of the log and says it itself.
+        plat::LogCapture quiet;
+        const plat::FileRead read = plat::tryReadFile(c.path, c.cap);
+        EXPECT_EQ(read.contents, std::nullopt);
+        EXPECT_FALSE(read.missing);
+        EXPECT_TRUE(quiet.lines().empty());
+        EXPECT_NE(read.problem.find(c.reason), std::string::npos) << read.problem;
     }
     EXPECT_EQ(plat::readFile(big, 11), std::string(11, 'x'));
 }

@@ -67,6 +67,24 @@ TEST_F(RunLoopTest, DatedCallsComeWithTheDateWhileTheGameClockStandsStill) {
     plat::setProcessClock(nullptr);
 }
 
+// In the background the host runs no frames: answers posted to come there too still come, then the
+// calls whose date has come; other posted calls and delayed ones wait for the game's return.
+TEST_F(RunLoopTest, TheBackgroundPassRunsOnlyCallsPostedForItThenDatedOnes) {
+    auto clock = std::make_shared<plat::VirtualClock>(1000.0);
+    plat::setProcessClock(clock);
+    loop.performAfterDelay(0.0, [&] { order.push_back("delayed"); });
+    loop.performAtDate(1000.0, [&] { order.push_back("dated"); });
+    std::thread([&] {
+        loop.post([&] { order.push_back("posted"); });
+        loop.postInBackgroundToo([&] { order.push_back("answer"); });
+    }).join();
+    loop.runBackgroundCalls();
+    EXPECT_EQ(order, (std::vector<std::string>{"answer", "dated"}));
+    loop.runDue();
+    EXPECT_EQ(order, (std::vector<std::string>{"answer", "dated", "posted", "delayed"}));
+    plat::setProcessClock(nullptr);
+}
+
 TEST_F(RunLoopTest, CallScheduledFromInsideACallWaitsForTheNextRun) {
     loop.performAfterDelay(1.0, [&] {
         order.push_back("outer");

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../platform/UnreadableFiles.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzlePlayerManager.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/RunLoop.h"
 #include "platform/TestSandbox.h"
 #include "services/GCManager.h"
@@ -115,6 +119,50 @@ TEST_F(GameCenterStandInTest, EachPlayerHasAchievementsOfTheirOwnThatOutliveTheP
     answerAll();
     EXPECT_TRUE(center->reportsReceived().empty()) << "Ann's achievement came back from the file";
     EXPECT_EQ(GameCenterStandIn::storedFor("ann"), (GCManager::Achievements{{"firstSquare", 100.0}}));
+}
+
+// The stand-in's file that could not be read was written over at the next report.
+TEST_F(GameCenterStandInTest, AFileThatCannotBeReadIsKeptAndTheAchievementsLiveInMemory) {
+    for (const auto& form : zeltest::unreadableForms()) {
+        SCOPED_TRACE(form.name);
+        const zeltest::DataFolderOfItsOwn folder(sandbox);
+        const std::string file = plat::joinPath(plat::dataDirectory(), GameCenterStandIn::kFileName);
+        form.make(file);
+        const std::string before = zeltest::describePath(file);
+        install();
+        plat::LogCapture log;
+        center->signIn("ann");
+        manager.submitAchievement("firstSquare", 100.0);
+        answerAll();
+        center->signIn("bob");
+        answerAll();
+        center->signIn("ann");  // the load after a change of player reads what Ann holds
+        answerAll();
+        manager.submitAchievement("firstSquare", 100.0);
+        answerAll();
+        EXPECT_EQ(reportsOf("ann:firstSquare@100"), 1) << "held in memory: not reported twice";
+        EXPECT_EQ(zeltest::describePath(file), before) << "never written over";
+        EXPECT_EQ(zeltest::linesNaming(log, file), 1) << "said once";
+    }
+}
+
+TEST_F(GameCenterStandInTest, ADamagedFileIsMovedAsideNotWrittenOver) {
+    const std::string file = plat::joinPath(plat::dataDirectory(), GameCenterStandIn::kFileName);
+    ASSERT_TRUE(plat::writeFileAtomically(file, "[\"not a map\"]"));
+    install();
+    center->signIn("ann");
+    manager.submitAchievement("firstSquare", 100.0);
+    answerAll();
+    EXPECT_EQ(reportsOf("ann:firstSquare@100"), 1);
+    EXPECT_EQ(GameCenterStandIn::storedFor("ann"), (GCManager::Achievements{{"firstSquare", 100.0}}));
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(plat::dataDirectory())) {
+        if (entry.path().filename().string().starts_with(std::string(GameCenterStandIn::kFileName) + ".damaged")) {
+            ++aside;
+            EXPECT_EQ(plat::readFile(entry.path().string()), "[\"not a map\"]");
+        }
+    }
+    EXPECT_EQ(aside, 1);
 }
 
 TEST_F(GameCenterStandInTest, SigningOutBetweenTheLoadAndTheReportDropsTheReport) {

@@ -2,6 +2,7 @@
 // and every paid transaction granted exactly once through the ledger before it is finished.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -228,21 +229,25 @@ TEST_F(InAppPurchaseManagerTest, ARecordThatCannotBeSavedKeepsTheTransactionForT
 }
 
 TEST_F(InAppPurchaseManagerTest, ATransactionNoBuyWaitsForIsGrantedFromTheCatalogue) {
+    constexpr int kMostCrates = std::numeric_limits<int>::max();
     const struct {
         const char* productID;
+        int cratesBefore;
         int lives;
         int crates;
     } cases[] = {
-        {"lives", zel::KivoPuzzleLives::kMaximumLives, 0},
-        {"ExtraLargeSupplyCratesPack", 0, 25},
-        {"LargeSupplyCratesPack", 0, 10},
-        {"powerUpMoves", 0, 0},  // its level is gone: only the purchase is reported
+        {"lives", 0, zel::KivoPuzzleLives::kMaximumLives, 0},
+        {"ExtraLargeSupplyCratesPack", 0, 0, 25},
+        {"LargeSupplyCratesPack", 0, 0, 10},
+        {"LargeSupplyCratesPack", kMostCrates, 0, kMostCrates},  // the count stops at its bound
+        {"powerUpMoves", 0, 0, 1},  // no level waits for it: given back as a crate
+        {"PowerUpMovesAndBomb", 3, 0, 4},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.productID);
+        SCOPED_TRACE(std::string(c.productID) + " from " + std::to_string(c.cratesBefore) + " crates");
         startRun();
         noLivesLeft();
-        player().setSupplyCrateQuantity(0);
+        player().setSupplyCrateQuantity(c.cratesBefore);
         store->setSheetScript({Step::ApproveAfterQuit});
         Purchase purchase;
         buy(c.productID, purchase);

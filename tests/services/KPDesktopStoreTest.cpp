@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "../platform/UnreadableFiles.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/RunLoop.h"
 #include "platform/TestSandbox.h"
@@ -32,8 +35,8 @@ protected:
         std::string productID;
         State state;
         bool operator==(const Seen&) const = default;
-        friend void PrintTo(const Seen& seen, std::ostream* out) {
-            *out << seen.productID << " in state " << static_cast<int>(seen.state);
+        friend void PrintTo(const Seen& each, std::ostream* out) {
+            *out << each.productID << " in state " << static_cast<int>(each.state);
         }
     };
 
@@ -78,6 +81,81 @@ TEST_F(KPDesktopStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     sandbox.advance(0.1, 0.05);
     EXPECT_TRUE(store->unfinishedTransactions().empty());
     EXPECT_FALSE(plat::fileExists(plat::joinPath(plat::dataDirectory(), KPDesktopStore::kFileName)));
+}
+
+// The store file written over at the next save lost the paid, ungranted purchases it held.
+TEST_F(KPDesktopStoreTest, AFileThatCannotBeReadIsKeptAndTheRunGoesOnInMemory) {
+    for (const auto& form : zeltest::unreadableForms()) {
+        SCOPED_TRACE(form.name);
+        const zeltest::DataFolderOfItsOwn folder(sandbox);  // a kept file stays kept for the run
+        const std::string file = plat::joinPath(plat::dataDirectory(), KPDesktopStore::kFileName);
+        form.make(file);
+        const std::string before = zeltest::describePath(file);
+        plat::LogCapture log;
+        seen.clear();
+        auto store = observedStore();
+        store->setSheetSeconds(0.0);
+        store->setSheetScript({Step::Approve, Step::Cancel});
+        store->addPayment("lives");
+        store->addPayment("powerUpBomb");
+        sandbox.advance(0.1, 0.05);
+        EXPECT_EQ(seen.back(), (Seen{"powerUpBomb", State::Failed}));
+        EXPECT_EQ(store->unfinishedTransactions().size(), 2u) << "held in memory";
+        store->finishTransaction(store->unfinishedTransactions().front().transactionID);
+        EXPECT_EQ(zeltest::describePath(file), before) << "never written over";
+        EXPECT_EQ(zeltest::linesNaming(log, file), 1) << "said once";
+        store = observedStore();  // a new store in the same run: the file is still kept
+        EXPECT_TRUE(store->unfinishedTransactions().empty());
+        EXPECT_EQ(zeltest::linesNaming(log, file), 1);
+    }
+}
+
+// A payment deferred and then cut off by the game's end stayed deferred in the file for ever,
+// handed over at every start and never resolved.
+TEST_F(KPDesktopStoreTest, APaymentLeftDeferredIsSettledAtTheNextStartAndHandedOverOnce) {
+    const struct {
+        const char* name;
+        std::deque<Step> sheetAtNextStart;
+        State settled;
+    } cases[] = {
+        {"no script: approved", {}, State::Purchased},
+        {"the sheet approves", {Step::Approve}, State::Purchased},
+        {"the sheet cancels", {Step::Cancel}, State::Failed},
+        {"the sheet fails", {Step::Fail}, State::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        auto store = observedStore();
+        store->setSheetScript({Step::DeferThenApprove});
+        store->addPayment("SmallSupplyCratesPack");
+        sandbox.advance(KPDesktopStore::kSheetSeconds + 0.1, 0.05);
+        ASSERT_EQ(seen.back(), (Seen{"SmallSupplyCratesPack", State::Deferred}));
+        store.reset();  // killed before the approval came
+        plat::RunLoop::main().reset();
+
+        seen.clear();
+        store = KPDesktopStore::create();
+        store->setSheetScript(c.sheetAtNextStart);
+        store->setTransactionObserver([this, &store](const std::vector<InAppPurchaseManager::Transaction>& update) {
+            for (const auto& transaction : update) {
+                seen.push_back({transaction.productID, transaction.state});
+                if (transaction.state != State::Deferred) store->finishTransaction(transaction.transactionID);
+            }
+        });
+        sandbox.advance(KPDesktopStore::kApprovalSeconds + 0.5, 0.05);
+        EXPECT_EQ(seen, (std::vector<Seen>{{"SmallSupplyCratesPack", c.settled}})) << "settled, handed over once";
+        store.reset();
+        plat::RunLoop::main().reset();
+
+        seen.clear();
+        store = observedStore();
+        sandbox.advance(KPDesktopStore::kApprovalSeconds + 0.5, 0.05);
+        EXPECT_TRUE(seen.empty()) << "the second start has nothing left";
+        EXPECT_TRUE(store->unfinishedTransactions().empty());
+        store.reset();
+        plat::RunLoop::main().reset();
+    }
 }
 
 }  // namespace

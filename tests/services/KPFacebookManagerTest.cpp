@@ -10,9 +10,13 @@
 #include "SocialTestSupport.h"
 #include "model/KivoPuzzlePlayer.h"
 #include "model/KivoPuzzlePlayerMe.h"
+#include "platform/Json.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
+#include "services/KPDatabaseConnectionManager.h"
+#include "services/KPServiceKeys.h"
+#include "services/KPWidgetDataProxy.h"
 #include "services/LocalyticsEventsManager.h"
 
 namespace zel {
@@ -262,14 +266,93 @@ TEST_F(KPFacebookManagerTest, AnotherAccountOnTheSameInstallSeesNoneOfTheCachedF
     }
 }
 
-TEST_F(KPFacebookManagerTest, DisconnectingAClosedSessionClearsEverythingAnOpenOneLeavesFriendsMedals) {
+// The friends, their scores and medals are the account's that fetched them: gone when its session
+// closes or the social id changes, before anything of the next account is shown, and an upload of
+// the old account still under way is not merged when it answers.
+TEST_F(KPFacebookManagerTest, FriendsGoWithTheAccountThatFetchedThem) {
+    plat::UserDefaults::standard().setObject(plat::Value(Map{{"scoreUploadPassword", "Zx81Qp07Lm"}}),
+                                             KPServiceKeys::kSettingsKey);
+    std::vector<KPServerReply> held;  // the score server's answers, given when the test says
+    KPDatabaseConnectionManager::sharedClient().setTransport([&held](const KPServerRequest&, KPServerReply reply) {
+        held.push_back(std::move(reply));
+        return KPServerCancel();
+    });
+    const auto answer = [&held](std::size_t upload, const plat::Value& reply) {
+        held.at(upload)(KPServerResponse{200, plat::Json::serialize(reply), "application/json"});
+    };
+    const auto me = [](const char* id) { return plat::Value(Map{{"id", id}, {"name", "Someone"}, {"email", "s@x.y"}}); };
+    // Friends as each notification finds them.
+    std::vector<std::string> seen;
+    auto& center = plat::NotificationCenter::defaultCenter();
+    for (const char* name : {plat::kNotificationFBSessionClosed, plat::kNotificationFBMyInfoProcessed,
+                             plat::kNotificationDBDataProcessed}) {
+        tokens.push_back(center.addObserver(name, [&seen, name](const plat::Notification&) {
+            seen.push_back(std::string(name).substr(std::string(name).find(':') + 1) + " " +
+                           std::to_string(players().playerFriends().size()));
+        }));
+    }
+
+    struct Case {
+        const char* name;
+        const char* next;  // the account that signs in after A; nullptr: nobody
+        bool closes;       // A's session closes first (otherwise it reopens under another id)
+    };
+    for (const Case& c : {Case{"A then B", "2222", true}, Case{"A then nobody", nullptr, true},
+                          Case{"A then A again", "1111", true}, Case{"A's session reopened as B", "2222", false}}) {
+        SCOPED_TRACE(c.name);
+        held.clear();
+        players().clearFriendsData();
+        plat::UserDefaults::standard().removeObjectForKey(KPFacebookManager::kExpirationCheckDateKey);
+        network().setAccessToken("token-a");
+        network().reportState(State::Open);
+        network().answerMe(me("1111"));
+        answer(0, replyWithScores(3, {300, 200}, 100));
+        ASSERT_EQ(players().playerFriends().size(), 2u);
+        // A's next upload is under way when A goes.
+        social().contactDB();
+        ASSERT_EQ(held.size(), 2u);
+
+        seen.clear();
+        if (c.closes) {
+            network().reportState(State::Closed);
+            EXPECT_TRUE(players().playerFriends().empty());
+            EXPECT_FALSE(KPWidgetDataProxy::sharedProxy().retrieveFriendsAndMe());
+        } else {
+            sandbox.clock().advance(KPFacebookManager::kExpirationCheckSeconds + 1.0);
+        }
+        if (c.next) {
+            network().setAccessToken("token-next");
+            network().reportState(State::Open);
+            network().answerMe(me(c.next));
+            ASSERT_EQ(held.size(), 3u) << "the next account's upload";
+        }
+        answer(1, replyWithScores(3, {900, 800, 700}, 100));  // A's late answer
+        EXPECT_TRUE(players().playerFriends().empty()) << "nothing of A's upload is merged";
+        if (c.next) {
+            answer(2, replyWithScores(3, {500}, 100));
+            EXPECT_EQ(players().playerFriends().size(), 1u);
+        }
+        std::vector<std::string> expected;
+        if (c.closes) expected.push_back("FB_SessionClosedNotification 0");
+        if (c.next) {
+            expected.push_back("FB_MyInfoProcessedNotification 0");
+            expected.push_back("DB_DataProcessedNotification 1");
+        }
+        EXPECT_EQ(seen, expected);
+        network().reportState(State::Closed);
+    }
+    KPDatabaseConnectionManager::sharedClient().setTransport(nullptr);
+}
+
+TEST_F(KPFacebookManagerTest, DisconnectingAClosedSessionClearsEverythingAnOpenOneLeavesItToTheClose) {
     connectWithReply(replyWithScores(3, {300, 200}, 100));
     players().issueMedalsToContestantsAndReturnMedalForMeOfPuzzle(3);
     const auto& friends = players().playerFriends();
     ASSERT_FALSE(friends.empty());
     ASSERT_GT(friends.front()->medalCountTotal, 0);
 
-    // Open: closed and the token cleared; the closed state clears the player only.
+    // Open: closed and the token cleared; the closed state clears the player, and the friends of
+    // that account go with it.
     posted.clear();
     social().disconnectFacebook();
     EXPECT_EQ(network().closes(), 1);
@@ -277,15 +360,18 @@ TEST_F(KPFacebookManagerTest, DisconnectingAClosedSessionClearsEverythingAnOpenO
     EXPECT_EQ(player().facebookId(), std::nullopt);
     EXPECT_EQ(player().facebookAccessToken(), std::nullopt);
     EXPECT_EQ(player().medalCountTotal, 0);
-    EXPECT_GT(friends.front()->medalCountTotal, 0);
+    EXPECT_TRUE(friends.empty());
     EXPECT_TRUE(plat::UserDefaults::standard().objectForKey(KivoPuzzlePlayerManager::kFriendsAndMeKey))
         << "the cached reply is kept";
     EXPECT_EQ(postedCount(posted, plat::kNotificationFBSessionClosed), 1);
 
     // Already closed: the friends' medals go too, and the closed notice comes again.
+    player().setFacebookId(meReply().find("id")->asString());
+    players().unArchiveFriendsAndMe();
+    ASSERT_FALSE(friends.empty());
     social().disconnectFacebook();
     EXPECT_EQ(network().closes(), 1);
-    EXPECT_EQ(friends.front()->medalCountTotal, 0);
+    EXPECT_TRUE(friends.empty());
     EXPECT_EQ(postedCount(posted, plat::kNotificationFBSessionClosed), 2);
     EXPECT_EQ(lastErrorType(), "FB Session Closed");
     EXPECT_TRUE(plat::UserDefaults::standard().objectForKey(KPFacebookManager::kExpirationCheckDateKey));

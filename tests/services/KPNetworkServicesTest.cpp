@@ -161,7 +161,7 @@ TEST_F(NetworkServicesTest, InstalledTheNetworkIsReachableUnlessTheSettingsSayOf
 // merged and the levels sent leave the list of changed levels.
 TEST_F(NetworkServicesTest, AConnectedPlayersUploadIsVerifiedByTheServerAndItsReplyMerged) {
     KPFacebookManager::sharedManager().contactDB();
-    pumpUntil([this] { return !players().playerFriends().empty(); });
+    pumpUntil([] { return !players().playerFriends().empty(); });
 
     ASSERT_EQ(server.requestCount(), 1u);
     const LoopbackRequest sent = server.requests()[0];
@@ -189,7 +189,7 @@ TEST_F(NetworkServicesTest, AReplyWithThousandsOfFriendsFitsUnderTheCap) {
     ASSERT_GT(body.size(), 500000u);
     serve([body](const LoopbackRequest&) { return LoopbackReply{200, "application/json", body}; });
     KPFacebookManager::sharedManager().contactDB();
-    pumpUntil([this] { return !players().playerFriends().empty(); });
+    pumpUntil([] { return !players().playerFriends().empty(); });
     EXPECT_EQ(players().playerFriends().size(), KivoPuzzlePlayerManager::kMaxFriends);
 }
 
@@ -213,7 +213,7 @@ TEST_F(NetworkServicesTest, AnUploadAlteredInTransitIsRefusedAndItsLevelsGoAgain
     // The next upload, untouched, carries the same levels and is accepted.
     KPDatabaseConnectionManager::sharedClient().setTransport(KPNetworkServices::serverTransport(http));
     KPFacebookManager::sharedManager().contactDB();
-    pumpUntil([this] { return !players().playerFriends().empty(); });
+    pumpUntil([] { return !players().playerFriends().empty(); });
     ASSERT_EQ(server.requestCount(), 2u);
     EXPECT_EQ(server.requests()[1].body, kGoldenUploadBody);
     EXPECT_TRUE(player().puzzlesChangedDuringSession().empty());
@@ -314,6 +314,39 @@ TEST_F(NetworkServicesTest, AServerSlowerThanTheTimeOutsFailsOnTheGameClockAndIt
     EXPECT_FALSE(config.appHasNewerVersion());
 }
 
+// A server that redirects elsewhere gets nothing of the player's to another host: the signed form
+// is not sent on, the variant is not taken from there, and each request fails with one log line.
+TEST_F(NetworkServicesTest, ARedirectToAnotherHostIsRefusedAndTheRequestFails) {
+    LoopbackServer elsewhere([](const LoopbackRequest&) {
+        return LoopbackReply{200, "application/json", R"({"variantVersion": 66, "variantName": "Stranger"})"};
+    });
+    KPDefaultHelper::setVariantVersionNumber(3);
+    struct Case {
+        const char* name;
+        int status;
+    };
+    for (const Case& c : {Case{"307", 307}, Case{"302", 302}, Case{"308", 308}}) {
+        SCOPED_TRACE(c.name);
+        serve([&elsewhere, &c](const LoopbackRequest& request) {
+            LoopbackReply reply{c.status, "text/html", ""};
+            reply.headers = {{"Location", elsewhere.baseAddressByName() + request.path}};
+            return reply;
+        });
+        plat::LogCapture log;
+        Outcome outcome;
+        upload(outcome);
+        int variantFailures = 0;
+        ServerConfigManager::sharedClient().getABTestTagWithSuccess(nullptr, [&] { ++variantFailures; });
+        pumpUntil([&] { return outcome.failures + outcome.successes > 0 && variantFailures > 0; });
+        pumpUntilQuiet();
+        EXPECT_EQ(outcome.failures, 1);
+        EXPECT_EQ(variantFailures, 1);
+        EXPECT_EQ(elsewhere.requestCount(), 0u);
+        EXPECT_EQ(KPDefaultHelper::getVariantVersionNumber(), 3);
+        EXPECT_EQ(reportedLines(log), 2u) << "one line for each request";
+    }
+}
+
 TEST_F(NetworkServicesTest, CancellingDuringATransferFailsOnceAbortsItAndDropsTheLateBytes) {
     serve([](const LoopbackRequest&) {
         LoopbackReply reply{200, "application/json", kUploadReply};
@@ -361,6 +394,26 @@ TEST_F(NetworkAvatarTest, APictureFromTheServerShowsAndIsCachedSoTheNextAvatarAs
     const auto second = KivoPlayerAvatar::spriteWithURL(address, false, false);
     EXPECT_TRUE(hasPicture(*second)) << "from the cache, before the call returns";
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// The picture host sends the picture from elsewhere: it is followed, and the cache file is still the
+// one named after the address asked for.
+TEST_F(NetworkAvatarTest, ARedirectedPictureIsCachedUnderTheAddressAskedFor) {
+    LoopbackServer storage([this](const LoopbackRequest&) { return LoopbackReply{200, "image/jpeg", pictureBytes}; });
+    const std::string kept = storage.baseAddressByName() + "/kept/1001.jpg";
+    serve([&kept](const LoopbackRequest&) {
+        LoopbackReply reply{302, "text/html", ""};
+        reply.headers = {{"Location", kept}};
+        return reply;
+    });
+    const std::optional<std::string> address = player().image();
+    ASSERT_TRUE(address);
+    const auto avatar = KivoPlayerAvatar::spriteWithURL(address, true, true);
+    pumpUntil([&] { return hasPicture(*avatar); });
+    EXPECT_TRUE(hasPicture(*avatar));
+    EXPECT_EQ(storage.requestCount(), 1u);
+    EXPECT_TRUE(plat::fileExists(KivoPlayerAvatar::cachePathForURL(*address)));
+    EXPECT_FALSE(plat::fileExists(KivoPlayerAvatar::cachePathForURL(kept)));
 }
 
 TEST_F(NetworkAvatarTest, APictureThatCannotServeLeavesThePlaceholderAndNoCacheFile) {

@@ -3,13 +3,18 @@
 // kept when no notification service answers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "RecordingDesktopNotifier.h"
 #include "platform/AppInfo.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Json.h"
@@ -24,26 +29,7 @@
 namespace zel::test {
 namespace {
 
-// A notification service that records what it was asked.
-class RecordingNotifier : public plat::DesktopNotifier {
-public:
-    bool available() override { return up; }
-    std::optional<std::uint32_t> show(const std::string& title, const std::string& body) override {
-        if (!up || !showsWork) return std::nullopt;
-        shown.push_back(title + "|" + body);
-        return nextId++;
-    }
-    bool close(std::uint32_t id) override {
-        closed.push_back(id);
-        return up;
-    }
-
-    bool up = true;
-    bool showsWork = true;
-    std::uint32_t nextId = 7;
-    std::vector<std::string> shown;
-    std::vector<std::uint32_t> closed;
-};
+using RecordingNotifier = zeltest::RecordingDesktopNotifier;
 
 class LocalNotificationSchedulerTest : public ::testing::Test {
 protected:
@@ -59,11 +45,15 @@ protected:
         manager.reset();
         plat::setDeviceConfig(previousDevice_);
     }
+    // Lets the notifier's answers, and what they lead to, come on the main run loop.
+    static void answersCome() {
+        for (int pass = 0; pass < 4; ++pass) plat::RunLoop::main().runDue();
+    }
     std::optional<plat::Value> storedSchedule() const {
         const auto text = plat::readFile(plat::joinPath(sandbox.dataDirectory(), LocalNotificationScheduler::kFileName));
         return text ? plat::Json::parse(*text) : std::nullopt;
     }
-    std::string shownLives() const { return plat::appName() + "|" + KPLocalNotificationsManager::kFullLifeMessage; }
+    static std::string shownLives() { return KPLocalNotificationsManager::kFullLifeMessage; }
 
     plat::TestSandbox sandbox;
     plat::DeviceConfig previousDevice_ = plat::deviceConfig();
@@ -81,7 +71,11 @@ TEST_F(LocalNotificationSchedulerTest, TheNotificationIsShownWhenItsDateComesAnd
     sandbox.advance(59.0);
     EXPECT_TRUE(notifier->shown.empty());
     sandbox.advance(2.0);
-    EXPECT_EQ(notifier->shown, std::vector<std::string>{shownLives()});
+    EXPECT_EQ(notifier->shownBodies(), std::vector<std::string>{shownLives()});
+    // What the desktop can show of the notification: the program's name, the action, the sound.
+    EXPECT_EQ(notifier->shown[0].title, plat::appName());
+    EXPECT_EQ(notifier->shown[0].actionLabel, "OK");
+    EXPECT_EQ(notifier->shown[0].soundName, plat::DesktopNotification::kDefaultSound);
     EXPECT_EQ(manager.scheduledFullLifeDate(), now + 60.0) << "shown, it stays until the game cancels it";
     sandbox.advance(60.0);
     EXPECT_EQ(notifier->shown.size(), 1u) << "shown once";
@@ -89,6 +83,7 @@ TEST_F(LocalNotificationSchedulerTest, TheNotificationIsShownWhenItsDateComesAnd
     manager.deleteFullLifeRegenNotifications();
     EXPECT_EQ(notifier->closed, std::vector<std::uint32_t>{7});
     EXPECT_FALSE(manager.scheduledFullLifeDate());
+    answersCome();
     EXPECT_TRUE(storedSchedule()->asArray().empty());
 }
 
@@ -96,12 +91,13 @@ TEST_F(LocalNotificationSchedulerTest, TheDateComesAtOnceWhenTheClockIsMovedPast
     manager.scheduleFullLifeRegenNotification(now + 3600.0);
     sandbox.clock().setNow(now + 7200.0);  // the game clock stands still
     plat::RunLoop::main().runDatedCalls();
-    EXPECT_EQ(notifier->shown, std::vector<std::string>{shownLives()});
+    EXPECT_EQ(notifier->shownBodies(), std::vector<std::string>{shownLives()});
 }
 
 TEST_F(LocalNotificationSchedulerTest, SchedulingAgainLeavesOneAndClosesTheOneShown) {
     manager.scheduleFullLifeRegenNotification(now + 10.0);
     sandbox.advance(11.0);
+    answersCome();
     manager.scheduleFullLifeRegenNotification(now + 100.0);
     EXPECT_EQ(LocalNotificationScheduler::shared().scheduledLocalNotifications().size(), 1u);
     EXPECT_EQ(notifier->closed, std::vector<std::uint32_t>{7});
@@ -160,7 +156,167 @@ TEST_F(LocalNotificationSchedulerTest, TheScheduleOutlivesTheRunAndIsDeliveredAt
     }
     EXPECT_EQ(manager.scheduledFullLifeDate(), now + 60.0) << "read back from the data folder";
     sandbox.advance(61.0);
-    EXPECT_EQ(notifier->shown, std::vector<std::string>{shownLives()});
+    EXPECT_EQ(notifier->shownBodies(), std::vector<std::string>{shownLives()});
+}
+
+// A service that answers late (a hung one) holds nothing up: the game's return cancels at once, and
+// the notification the desktop shows meanwhile is closed as soon as its id comes. A close that
+// does not reach the desktop is kept, in the file too, and asked again at the next chance.
+TEST_F(LocalNotificationSchedulerTest, ALateServiceHoldsNothingUpAndACloseThatFailedIsTriedAgain) {
+    auto& scheduler = LocalNotificationScheduler::shared();
+    manager.scheduleFullLifeRegenNotification(now + 10.0);
+    notifier->hold = true;
+    sandbox.advance(11.0);
+    ASSERT_EQ(notifier->shown.size(), 1u) << "asked to show, no answer yet";
+
+    manager.deleteFullLifeRegenNotifications();  // the return to the game
+    EXPECT_FALSE(manager.scheduledFullLifeDate());
+    EXPECT_EQ(notifier->closeRequests, 0) << "no id to close yet";
+    notifier->release();
+    answersCome();
+    EXPECT_EQ(notifier->closed, std::vector<std::uint32_t>{7}) << "closed once it is known";
+    EXPECT_TRUE(scheduler.closesOwed().empty());
+
+    // Shown, then cancelled while the desktop cannot be reached.
+    manager.scheduleFullLifeRegenNotification(now + 20.0);
+    sandbox.advance(10.0);
+    answersCome();
+    ASSERT_EQ(notifier->shown.size(), 2u);
+    notifier->closesWork = false;
+    manager.deleteFullLifeRegenNotifications();
+    answersCome();
+    EXPECT_EQ(scheduler.closesOwed(), std::vector<std::uint32_t>{8});
+    const auto stored = storedSchedule();
+    ASSERT_TRUE(stored && stored->isArray() && stored->asArray().size() == 1u);
+    EXPECT_EQ(stored->asArray()[0].find("closeOwed")->asInteger(), 8) << "kept for the next start";
+
+    // The next start asks again, and the desktop answers this time.
+    notifier->closesWork = true;
+    {
+        plat::ScratchFolder other;
+        plat::setDataDirectoryOverride(other.path());
+        EXPECT_TRUE(scheduler.closesOwed().empty());
+        plat::setDataDirectoryOverride(sandbox.dataDirectory());
+    }
+    EXPECT_EQ(scheduler.closesOwed(), std::vector<std::uint32_t>{8});
+    answersCome();
+    EXPECT_EQ(notifier->closed, (std::vector<std::uint32_t>{7, 8}));
+    EXPECT_TRUE(scheduler.closesOwed().empty());
+    EXPECT_TRUE(storedSchedule()->asArray().empty());
+}
+
+// Writing the schedule costs one file write (and sync) per change, whatever its length: a start
+// that finds a thousand stale lives notifications writes as often as one that finds one.
+TEST_F(LocalNotificationSchedulerTest, EachChangeWritesTheScheduleOnceWhateverItsLength) {
+    int syncs = 0;
+    plat::setWriteFaultInjector([&syncs](plat::WriteStep step, const std::string& path) {
+        if (step == plat::WriteStep::Sync && path.find(LocalNotificationScheduler::kFileName) != std::string::npos) {
+            ++syncs;
+        }
+        return false;
+    });
+    manager.scheduleFullLifeRegenNotification(now - 3600.0);
+    const LocalNotification lives = LocalNotificationScheduler::shared().scheduledLocalNotifications().at(0);
+    LocalNotification other = lives;
+    other.userInfo = plat::Value(plat::Value::Map{{"localNotificationType", 7}});
+    other.fireDate = now + 86400.0;
+
+    struct Case {
+        const char* name;
+        int stale;
+        int others;
+    };
+    for (const Case& c : {Case{"one stale", 1, 0}, Case{"a thousand stale", 1000, 0},
+                          Case{"one stale among a thousand others", 1, 1000}}) {
+        SCOPED_TRACE(c.name);
+        plat::ScratchFolder folder;
+        plat::Value::Array entries;
+        for (int k = 0; k < c.stale; ++k) {
+            plat::Value::Map entry{{"fireDate", now - 3600.0 - k}, {"alertBody", lives.alertBody},
+                                   {"userInfo", lives.userInfo}};
+            if (k % 2 == 1) entry["shownId"] = static_cast<std::int64_t>(100 + k);
+            entries.emplace_back(std::move(entry));
+        }
+        for (int k = 0; k < c.others; ++k) {
+            entries.emplace_back(plat::Value::Map{{"fireDate", other.fireDate + k}, {"alertBody", "other"},
+                                                  {"userInfo", other.userInfo}});
+        }
+        ASSERT_TRUE(plat::writeFileAtomically(plat::joinPath(folder.path(), LocalNotificationScheduler::kFileName),
+                                              plat::Json::serialize(plat::Value(std::move(entries)), false)));
+        plat::setDataDirectoryOverride(folder.path());
+        notifier->shown.clear();
+        syncs = 0;
+        manager.deleteFullLifeRegenNotifications();  // the start's return to the game
+        EXPECT_EQ(syncs, 1);
+        EXPECT_FALSE(manager.scheduledFullLifeDate());
+        EXPECT_EQ(LocalNotificationScheduler::shared().scheduledLocalNotifications().size(),
+                  static_cast<std::size_t>(c.others));
+        answersCome();
+        EXPECT_TRUE(notifier->shown.empty()) << "nothing stale reaches the desktop";
+
+        syncs = 0;
+        manager.scheduleFullLifeRegenNotification(now + 600.0);
+        EXPECT_EQ(syncs, 1) << "the cancel of none writes nothing; the schedule once";
+        syncs = 0;
+        manager.deleteFullLifeRegenNotifications();
+        EXPECT_EQ(syncs, 1);
+        plat::setDataDirectoryOverride(sandbox.dataDirectory());
+    }
+    plat::setWriteFaultInjector(nullptr);
+}
+
+// A schedule file that cannot be read is kept as it is and never written over; the session goes on
+// with a schedule in memory, and says so once.
+TEST_F(LocalNotificationSchedulerTest, AnUnreadableScheduleFileIsKeptAndTheRunGoesOnInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool needsPermissions;  // root reads a file of mode 000 all the same
+    };
+    const Case cases[] = {
+        {"mode 000",
+         [](const std::string& path) {
+             ASSERT_TRUE(plat::writeFileAtomically(path, "[]"));
+             ::chmod(path.c_str(), 0);
+         },
+         true},
+        {"a folder", [](const std::string& path) { ASSERT_TRUE(plat::ensureDirectory(path)); }, false},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsPermissions && ::geteuid() == 0) continue;
+        plat::ScratchFolder folder;
+        const std::string path = plat::joinPath(folder.path(), LocalNotificationScheduler::kFileName);
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        plat::setDataDirectoryOverride(folder.path());
+        plat::LogCapture log;
+        manager.scheduleFullLifeRegenNotification(now + 60.0);
+        manager.scheduleFullLifeRegenNotification(now + 120.0);
+        EXPECT_EQ(manager.scheduledFullLifeDate(), now + 120.0) << "in memory";
+        sandbox.advance(121.0);
+        answersCome();
+        ASSERT_FALSE(notifier->shown.empty());
+        EXPECT_EQ(notifier->shownBodies().back(), shownLives());
+        manager.deleteFullLifeRegenNotifications();
+        answersCome();
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+        std::size_t said = 0;
+        for (const auto& line : log.lines()) said += line.text.find("is not written over") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(said, 1u);
+        std::size_t aboutTheFile = 0;
+        for (const auto& line : log.lines()) aboutTheFile += line.text.find(path) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(aboutTheFile, 1u) << "one line, with the reason, says it all";
+        plat::setDataDirectoryOverride(sandbox.dataDirectory());
+        ::chmod(path.c_str(), 0600);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "fw/Button.h"
 #include "fw/Director.h"
 #include "fw/Label.h"
 #include "fw/RenderBackend.h"
@@ -19,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/ScratchFolder.h"
 #include "sandbox/SandboxPage.h"
+#include "sandbox/SandboxPages.h"
 #include "sandbox/SandboxProgram.h"
 #include "ui/KPThemeManager.h"
 
@@ -282,10 +284,12 @@ TEST(SandboxTest, TheEditorMenuPageShowsEveryPanel) {
 }
 
 // The world art page shows each of the map's worlds it knows, each shot animated, scrolled and in
-// the other device class.
+// the other device class. Its shapes showcase keeps finding its pictures after the beyond band,
+// whose sheet they come from, has gone off stage.
 TEST(SandboxTest, TheWorldArtPageShowsEachWorld) {
     const plat::ScratchFolder scratch("sandbox-worlds");
     const int page = sandbox::SandboxPage::worldArtPageIndex();
+    const plat::LogCapture log;
     ::testing::internal::CaptureStdout();
     const int code = sandbox::runSandbox("zelvane-sandbox", {"--headless", "--frames", "2", "--device", "phone", "--page",
                                                             std::to_string(page + 1), "--screenshot",
@@ -299,6 +303,24 @@ TEST(SandboxTest, TheWorldArtPageShowsEachWorld) {
             EXPECT_TRUE(plat::fileExists(plat::joinPath(scratch.path(), name))) << name;
         }
     }
+    EXPECT_FALSE(log.contains("no frame named"));
+}
+
+// The shapes showcase plays frames of the beyond band's sheet, which the band drops once it goes
+// off stage: the showcase holds the sheet itself, and every group it plays finds its shapes.
+TEST(SandboxTest, TheShapesShowcaseKeepsItsPicturesWhenTheBeyondBandLeaves) {
+    sandbox::chooseWorldArt("beyond");
+    headless::HeadlessHost host(plat::DeviceClass::Phone, headless::HeadlessHost::Drawing::OnDemand);
+    host.runScene(sandbox::SandboxPage::create(sandbox::SandboxPage::worldArtPageIndex()));
+    host.advance(1.0);
+    const auto page = host.director().runningScene();
+    const auto chooser = std::dynamic_pointer_cast<fw::Button>(page->getChildByName("worldArtChooser"));
+    ASSERT_NE(chooser, nullptr);
+    const plat::LogCapture log;
+    host.tap(chooser->convertToWorldSpace({chooser->contentSize().width / 2, chooser->contentSize().height / 2}));
+    host.advance(20.0);  // every group through a whole round, splashes included
+    EXPECT_FALSE(log.contains("no frame named"));
+    sandbox::chooseWorldArt("ice");
 }
 
 TEST(SandboxTest, TheTabButtonTurnsThePagesRoundAndRound) {

@@ -1,10 +1,17 @@
 // The game program's options and tap scripts, and the desktop window's life-cycle events as the
 // application delegate answers them (events made by hand, as SDL delivers them; no display).
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +32,7 @@
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
 #include "platform/AppInfo.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/TestSandbox.h"
 #include "sdl/ApplicationEvents.h"
@@ -64,6 +72,93 @@ TEST(ZelvaneOptions, DeveloperSwitchesTheDeveloperToolsOnAndOnlyThen) {
     EXPECT_EQ(developer->frames, 10u);
     EXPECT_TRUE(plat::isDeveloperMode());
     plat::setDeveloperMode(false);
+}
+
+TEST(ZelvaneOptions, FullscreenOpensTheWindowFullscreen) {
+    std::string error;
+    const auto plain = zelvane::parseZelvaneOptions({}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->fullscreen);
+    const auto fullscreen = zelvane::parseZelvaneOptions({"--device", "ipad", "--fullscreen"}, error);
+    ASSERT_TRUE(fullscreen) << error;
+    EXPECT_TRUE(fullscreen->fullscreen);
+    EXPECT_EQ(fullscreen->view.deviceClass, plat::DeviceClass::Pad) << "the other options still count";
+}
+
+// A child process standing for the copy of the game already running on a data folder: it holds
+// the folder's lock, and is in the middle of saving (its temporary file is there), until killed.
+class RunningCopy {
+public:
+    explicit RunningCopy(const std::string& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            const std::string saving = folder + "/.current_player.file.tmp-" + std::to_string(::getpid()) + "-abcdef";
+            const int file = ::open(saving.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (file < 0 || ::write(file, "half", 4) != 4) held = 'n';
+            (void)!::write(ready[1], &held, 1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char held = 'n';
+        if (pid_ > 0 && ::read(ready[0], &held, 1) == 1) ready_ = held == 'y';
+        ::close(ready[0]);
+    }
+    ~RunningCopy() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+    bool ready() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// The folder and every entry below it, each with its size and modification time (a folder's
+// changes when a file is made or removed in it).
+std::vector<std::string> folderListing(const std::string& folder) {
+    std::vector<std::string> entries;
+    const auto add = [&entries](const std::string& path) {
+        struct stat info{};
+        ::lstat(path.c_str(), &info);
+        entries.push_back(path + " " + std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+                          std::to_string(info.st_mtim.tv_nsec));
+    };
+    add(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) add(entry.path().string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A second copy opened by accident used to play on without saving anything: the player lost what
+// was played there. It now says the game is already running and ends, and leaves the running
+// copy's folder exactly as it was, a save under way included.
+TEST(ZelvaneSecondCopy, SaysTheGameIsAlreadyRunningAndEndsTouchingNothing) {
+    plat::TestSandbox sandbox;
+    const std::string folder = sandbox.dataDirectory();
+    ASSERT_TRUE(plat::writeFileAtomically(plat::joinPath(folder, "current_player.file"), "the running copy's player"));
+    RunningCopy running(folder);
+    ASSERT_TRUE(running.ready());
+    const std::vector<std::string> before = folderListing(folder);
+    // No box on a screen in a test: the log line is what such a run shows.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    plat::LogCapture log;
+    std::string error;
+    const auto options = zelvane::parseZelvaneOptions({"--frames", "5"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(zelvane::runWindowed(*options, 0.0), 3);
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_TRUE(log.contains("Zelvane is already running on the data folder " + folder));
+    EXPECT_EQ(log.lines().size(), 1u) << "one line, and no window opened";
+    EXPECT_EQ(folderListing(folder), before);
 }
 
 TEST(TapScript, ReadsFramesSecondsAndPoints) {
@@ -114,6 +209,9 @@ TEST(ZelvaneOptions, TapsAndScreenshotsNeedHeadlessAndTapsFitTheFrames) {
         {{"--device", "toaster"}, false},
         {{"--taps"}, false},
         {{"--level"}, false},
+        {{"--fullscreen"}, true},
+        {{"--fullscreen", "--device", "ipad"}, true},
+        {{"--fullscreen", "--headless"}, false},  // no window to fill the screen with
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -126,7 +224,7 @@ TEST(ZelvaneOptions, TapsAndScreenshotsNeedHeadlessAndTapsFitTheFrames) {
 
 TEST(ZelvaneOptions, TheHelpListsEveryOptionOfTheGameAndOfTheDeveloperEntry) {
     const std::string help = zelvane::zelvaneUsage("zelvane");
-    for (const char* option : {"--device", "--developer", "--frames", "--headless", "--screenshot", "--taps", "--help", "--level",
+    for (const char* option : {"--device", "--developer", "--fullscreen", "--frames", "--headless", "--screenshot", "--taps", "--help", "--level",
                                "--tutorial", "--wait", "--tap ", "--drag"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option << " is not explained";
     }

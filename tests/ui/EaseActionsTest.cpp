@@ -47,7 +47,9 @@ TEST_P(EaseActionTest, CloneKeepsTheCurveAndTag) {
     ease->setTag(7);
     const auto copy = std::dynamic_pointer_cast<fw::ActionEase>(ease->clone());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(typeid(*copy), typeid(*ease));
+    const fw::ActionEase& copied = *copy;
+    const fw::ActionEase& original = *ease;
+    EXPECT_EQ(typeid(copied), typeid(original));
     EXPECT_EQ(copy->tag(), 7);
     EXPECT_NE(copy->inner(), ease->inner());
     EXPECT_EQ(copy->easeTime(0.3), c.curve(0.3));

@@ -153,6 +153,29 @@ TEST_F(SeaweedTest, ThePhaseStartsAgainAtZeroOncePastATurn) {
     EXPECT_TRUE(wrapped);
 }
 
+// Where the plant can be drawn, found before it sways, holds what it draws over whole cycles:
+// a plant held still while that place is out of view hides nothing.
+TEST_F(SeaweedTest, TheReachHoldsEveryPoseOfTheSway) {
+    KPWorldRandom::Scope largest([] { return kTop; });  // the widest swing and the quickest step
+    for (const bool triangles : {true, false}) {
+        SCOPED_TRACE(triangles ? "triangles" : "pictures");
+        auto plant = triangles ? KPSeaweedNode::createWithTriangles({255, 219, 102}) : KPSeaweedNode::createAsRealistic(2);
+        plant->setPosition(100, 50);
+        scene->addChild(plant);
+        const fw::DrawExtent reach = plant->reachExtent();
+        ASSERT_FALSE(reach.isNothing());
+        for (int frame = 0; frame < 900; ++frame) {
+            harness->step();
+            const fw::Rect drawn = plant->subtreeExtent().rect();
+            const fw::Rect& r = reach.rect();
+            constexpr float kRounding = 0.01f;
+            ASSERT_TRUE(drawn.minX() >= r.minX() - kRounding && drawn.maxX() <= r.maxX() + kRounding &&
+                        drawn.minY() >= r.minY() - kRounding && drawn.maxY() <= r.maxY() + kRounding)
+                << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(IPadSeaweedTest, IPadLeavesSpreadTwoPointFourTimesAsFar) {
     KPWorldRandom::Scope draws([] { return 0; });
     auto plant = KPSeaweedNode::createWithTriangles({255, 255, 255});

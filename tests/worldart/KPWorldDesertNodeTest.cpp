@@ -123,7 +123,7 @@ TEST_F(KPWorldDesertNodeTest, TheLayersLieUnderTheDecoration) {
     EXPECT_EQ(children[2], world->containerNode());
     const auto blend = std::dynamic_pointer_cast<fw::LayerGradient>(children[0]);
     ASSERT_NE(blend, nullptr);
-    EXPECT_EQ(blend->startColor(), fw::Color3B(0xC5, 0x3B, 0x48)) << "the fire band's colour at the bottom edge";
+    EXPECT_EQ(blend->startColor(), (fw::Color3B{0xC5, 0x3B, 0x48})) << "the fire band's colour at the bottom edge";
 }
 
 TEST_F(KPWorldDesertNodeTest, ALowEndDeviceMakesNoEmitterAndGoesOffStageCleanly) {

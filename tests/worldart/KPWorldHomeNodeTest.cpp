@@ -186,7 +186,7 @@ TEST_F(KPWorldHomeNodeTest, TheMaskWobblesAndTheFishTankShowsItsSceneClipped) {
         EXPECT_TRUE(seaweed->isTriangleType());
         EXPECT_EQ(seaweed->position(), fw::Vec2(70.0f, -50.0f));
         EXPECT_FLOAT_EQ(seaweed->rotation(), i == 1 ? -40.0f : -60.0f);
-        EXPECT_EQ(seaweed->leaves().front()->color(), fw::Color3B(0xF3, 0x51, 0x5A));
+        EXPECT_EQ(seaweed->leaves().front()->color(), (fw::Color3B{0xF3, 0x51, 0x5A}));
     }
 }
 

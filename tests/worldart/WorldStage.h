@@ -42,6 +42,13 @@ protected:
     }
     void TearDown() override {
         setLowEnd(false);
+        // Off stage, each world drops its sheet: frames loaded for this device class must not
+        // serve the next test's.
+        for (const auto& child : content->children()) {
+            if (auto* world = dynamic_cast<zel::KPWorldBaseNode*>(child.get())) {
+                world->switchToStatus(zel::KPWorldBaseNode::kStatusOffStage);
+            }
+        }
         content.reset();
         Fixture::TearDown();
     }

@@ -1,5 +1,6 @@
 #include "worldart/KPSeaweedNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -90,6 +91,27 @@ float KPSeaweedNode::leafSpacing(std::size_t below) const {
     if (isTriangleType_) return kTriangleSpacing * iPadFactor();
     const float overlap = KPDeviceHelper::isiPad() ? kRealisticOverlapPad : kRealisticOverlapPhone;
     return leavesArr_[below]->contentSize().height - overlap;
+}
+
+fw::DrawExtent KPSeaweedNode::reachExtent() const {
+    fw::DrawExtent reach = fw::DrawExtent::nothing();
+    const float swing = 2.0f * std::abs(radius_);
+    float swayY = 0.0f;
+    for (std::size_t i = 0; i < leavesArr_.size(); ++i) {
+        const fw::Sprite& leaf = *leavesArr_[i];
+        if (i > 0) swayY += leafSpacing(i - 1);
+        const fw::Size size = leaf.contentSize();
+        if (size.width <= 0.0f || size.height <= 0.0f) continue;
+        // The leaf turns about its foot (anchor bottom centre): its farthest corner.
+        const float scale = std::max(std::abs(leaf.scaleX()), std::abs(leaf.scaleY()));
+        const float arm = std::hypot(size.width / 2.0f, size.height) * scale;
+        const float low = std::min(leaf.positionY(), swayY) - arm;
+        const float high = std::max(leaf.positionY(), swayY) + arm;
+        reach.add(fw::DrawExtent::of(fw::Rect(-swing - arm, low, 2.0f * (swing + arm), high - low)));
+    }
+    reach = reach.through(containerNode_->nodeToParentTransform());
+    reach.add(subtreeExtent());
+    return reach;
 }
 
 void KPSeaweedNode::update(double dt) {

@@ -1,6 +1,8 @@
 #include "worldart/KPWorldBaseNode.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "fw/Director.h"
 #include "fw/LayerColor.h"
@@ -17,6 +19,7 @@
 #include "ui/KPPolyTexture.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPAmbientActions.h"
+#include "worldart/KPOrbitCenterNode.h"
 #include "worldart/KPWorldParent.h"
 #include "worldart/KPWorldRandom.h"
 #include "worldart/KPWorldSprite.h"
@@ -277,24 +280,51 @@ void KPWorldBaseNode::holdStillWhileOffScreen(float bandBottomOnScreen) {
     if (!offScreen) holdFrameDrivenNodesOffScreen(*this);
 }
 
-void KPWorldBaseNode::holdFrameDrivenNodesOffScreen(fw::Node& node) {
+namespace {
+
+// The bodies the band's orbits move, each with its orbit.
+using Carriers = std::unordered_map<const fw::Node*, const KPOrbitCenterNode*>;
+
+void gatherFrameDriven(fw::Node& node, std::vector<fw::Node*>& driven, Carriers& carriers) {
     for (const auto& child : node.children()) {
-        if (fw::Director::shared().scheduler().hasUpdate(child.get())) {
-            // The screen itself: such a node goes on from its paused pose, so it needs no margin.
-            const float bottom = 0.0f;
-            const float top = KPPositionHelper::getScreenHeight();
-            const fw::AffineTransform toScreen = child->nodeToWorldTransform();
-            const float originY = toScreen.apply({0.0f, 0.0f}).y;
-            bool shows = bottom <= originY && originY <= top;
-            const fw::DrawExtent drawn = child->subtreeExtent().through(toScreen);
-            if (drawn.isAnywhere()) {
-                shows = true;
-            } else if (!drawn.isNothing()) {
-                shows = shows || (drawn.rect().minY() <= top && drawn.rect().maxY() >= bottom);
-            }
-            child->setHeldStill(!shows);
+        if (fw::Director::shared().scheduler().hasUpdate(child.get())) driven.push_back(child.get());
+        if (const auto* orbit = dynamic_cast<const KPOrbitCenterNode*>(child.get()); orbit && orbit->bodyNode()) {
+            carriers.emplace(orbit->bodyNode().get(), orbit);
         }
-        holdFrameDrivenNodesOffScreen(*child);
+        gatherFrameDriven(*child, driven, carriers);
+    }
+}
+
+// `reach` (screen points) of something inside `node`, widened by every orbit that carries one of
+// its ancestors below `band` along: a moon's orbit rides on its moving planet.
+fw::DrawExtent carriedAlong(fw::DrawExtent reach, const fw::Node& node, const fw::Node& band, const Carriers& carriers) {
+    for (const fw::Node* holder = node.parent(); holder != nullptr && holder != &band; holder = holder->parent()) {
+        const auto carrier = carriers.find(holder);
+        if (carrier == carriers.end() || holder->parent() == nullptr) continue;
+        reach = carrier->second->sweptInBodyParent(reach.through(holder->worldToNodeTransform()))
+                    .through(holder->parent()->nodeToWorldTransform());
+    }
+    return reach;
+}
+
+bool meetsScreen(const fw::DrawExtent& reach) {
+    if (reach.isAnywhere()) return true;
+    if (reach.isNothing()) return false;
+    // The screen itself: a held node goes on from its paused pose, and its reach already holds
+    // every pose it could take.
+    const fw::Rect screen{0.0f, 0.0f, KPPositionHelper::getScreenWidth(), KPPositionHelper::getScreenHeight()};
+    return reach.rect().intersectsRect(screen);
+}
+
+}  // namespace
+
+void KPWorldBaseNode::holdFrameDrivenNodesOffScreen(fw::Node& band) {
+    std::vector<fw::Node*> driven;
+    Carriers carriers;
+    gatherFrameDriven(band, driven, carriers);
+    for (fw::Node* node : driven) {
+        const fw::DrawExtent reach = node->reachExtent().through(node->nodeToWorldTransform());
+        node->setHeldStill(!meetsScreen(carriedAlong(reach, *node, band, carriers)));
     }
 }
 

@@ -65,6 +65,7 @@ private:
     std::shared_ptr<KPCallToActionButton> shareButton_;
     plat::ObserverToken dataProcessedObserver_;
     plat::ObserverToken sessionClosedObserver_;
+    plat::ObserverToken accountKnownObserver_;
 };
 
 }  // namespace zel

@@ -1,6 +1,7 @@
 #pragma once
 // The player's own pin on the map: the pin image with the round picture (or the placeholder)
-// behind it, its bottom edge on the node's origin. It pops in when the map opens and, after a won
+// behind it, showing through the window in the pin's head and scaled to it, its bottom edge (the
+// point) on the node's origin. It pops in when the map opens and, after a won
 // level, walks to the newly unlocked level; the end of the walk tells the player record that the
 // walk is over, so the next map starts the pin at the new level.
 #include <memory>

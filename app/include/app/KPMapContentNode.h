@@ -115,6 +115,7 @@ private:
     std::weak_ptr<KPMapContentNodeDelegate> delegate_;
     plat::ObserverToken dataProcessedObserver_;
     plat::ObserverToken sessionClosedObserver_;
+    plat::ObserverToken accountKnownObserver_;
 };
 
 }  // namespace zel

@@ -59,9 +59,8 @@ unsigned RecordingAudioEngine::playEffect(const std::string& file, float volume,
     call.pitch = pitch;
     call.pan = pan;
     call.loop = loop;
-    call.effectsVolume = effectsVolume_;
-    call.id = ++lastId_;
-    if (lastId_ == 0) call.id = lastId_ = 1;  // 0 means "nothing plays"
+    call.effectsVolume = effectsVolume();
+    call.id = nextEffectId();
     if (loop) loops_.push_back(call);
     return call.id;
 }
@@ -77,44 +76,44 @@ void RecordingAudioEngine::stopAllEffects() {
 }
 
 void RecordingAudioEngine::setEffectsVolume(float volume) {
-    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    record(AudioCall::Kind::SetEffectsVolume).volume = effectsVolume_;
+    keepEffectsVolume(volume);
+    record(AudioCall::Kind::SetEffectsVolume).volume = effectsVolume();
 }
 
 void RecordingAudioEngine::preloadBackgroundMusic(const std::string& file) { record(AudioCall::Kind::PreloadMusic, file); }
 
 void RecordingAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     record(AudioCall::Kind::PlayMusic, file).loop = loop;
-    currentMusic_ = file;
+    keepCurrentMusic(file);
     musicLoops_ = loop;
     musicRunning_ = true;
     musicPaused_ = false;
 }
 
 void RecordingAudioEngine::stopBackgroundMusic() {
-    record(AudioCall::Kind::StopMusic, currentMusic_);
+    record(AudioCall::Kind::StopMusic, currentMusic());
     musicRunning_ = false;
     musicPaused_ = false;
 }
 
 void RecordingAudioEngine::pauseBackgroundMusic() {
-    record(AudioCall::Kind::PauseMusic, currentMusic_);
+    record(AudioCall::Kind::PauseMusic, currentMusic());
     if (musicRunning_) musicPaused_ = true;
 }
 
 void RecordingAudioEngine::resumeBackgroundMusic() {
-    record(AudioCall::Kind::ResumeMusic, currentMusic_);
+    record(AudioCall::Kind::ResumeMusic, currentMusic());
     musicPaused_ = false;
 }
 
 void RecordingAudioEngine::setBackgroundMusicVolume(float volume) {
-    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    record(AudioCall::Kind::SetMusicVolume, currentMusic_).volume = musicVolume_;
+    keepMusicVolume(volume);
+    record(AudioCall::Kind::SetMusicVolume, currentMusic()).volume = backgroundMusicVolume();
 }
 
 void RecordingAudioEngine::setBackgroundMusicMuted(bool muted) {
-    musicMuted_ = muted;
-    record(AudioCall::Kind::SetMusicMuted, currentMusic_).muted = muted;
+    keepMusicMuted(muted);
+    record(AudioCall::Kind::SetMusicMuted, currentMusic()).muted = muted;
 }
 
 void RecordingAudioEngine::vibrate() { record(AudioCall::Kind::Vibrate); }

@@ -248,7 +248,7 @@ bool FrameRecorder::clipPixels(int link, DirtyRegion::Box& box, bool& whole) con
     if (clipPixels_.size() < clipLinks_.size()) clipPixels_.resize(clipLinks_.size());
     std::optional<ClipPixels>& found = clipPixels_[static_cast<std::size_t>(link)];
     if (!found) {
-        found.emplace();
+        found = ClipPixels{};
         found->known = findClipPixels(link, found->box);
     }
     box = found->box;

@@ -59,6 +59,18 @@ inline bool needsPainting(const Matrix& m, int w, int h) {
     return onTarget.w != w || onTarget.h != h;
 }
 
+// Whether `m` mirrors the image without turning it (a flipped copy could carry it at its size).
+inline bool mirrorsUpright(const Matrix& m) { return m.axisAligned() && (m.a < 0.0 || m.d < 0.0); }
+
+// An image mirrored at its size (see needsPainting) through `m`, moved onto exactly the pixels its
+// flipped copy takes: a whole-pixel mirror, so painting it filters nothing.
+inline Matrix flippedCopyMatrix(const Matrix& m, int w, int h) {
+    const PixelBox box = copyBox(m, w, h);
+    const double a = m.a < 0.0 ? -1.0 : 1.0, d = m.d < 0.0 ? -1.0 : 1.0;
+    return {a, 0.0, 0.0, d, static_cast<double>(a < 0.0 ? box.x + w : box.x),
+            static_cast<double>(d < 0.0 ? box.y + h : box.y)};
+}
+
 // Pictures that reach past the target's edge are painted whole while at most this many times the
 // target's size.
 constexpr std::int64_t kWholePictureTargets = 2;

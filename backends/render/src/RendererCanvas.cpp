@@ -52,6 +52,18 @@ bool drawsUnscaled(SDL_Renderer* renderer, int w, int h) {
     return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h;
 }
 
+// SDL 2.26's software renderer moves a flipped copy, and a geometry call, by its viewport's offset
+// once more after scaling it: drawing the window letterboxed and scaled (the window's shape not
+// the frame's), they land (scale - 1) x offset away from where a plain copy of the same rectangle
+// does, 10-15 pixels on a window of a few hundred.
+bool misplacesFlippedCopies(SDL_Renderer* renderer) {
+    float scaleX = 0.0f, scaleY = 0.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    return (viewport.x != 0 || viewport.y != 0) && (scaleX != 1.0f || scaleY != 1.0f);
+}
+
 // Whether copies may be written straight into `surface`, the pixels the renderer's current target
 // (w x h logical pixels) draws into: the same size, unscaled, at the origin, in a layout SurfaceBlit
 // writes as SDL does.
@@ -76,6 +88,8 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
       scale_(scale > 0.0f ? scale : 1.0f),
       modulationIsSlow_(modulationIsSlow) {
     store_.beginFrame();
+    // Layer textures are drawn unscaled from their origin; only the renderer's own target can be.
+    flippedCopiesMisplaced_ = modulationIsSlow_ && misplacesFlippedCopies(renderer_);
     Layer screen;
     screen.target = initialTarget_;
     screen.state.m = {scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
@@ -431,6 +445,12 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
     if (region.nothingShows()) return;
     if (modulationIsSlow_ && needsPainting(imageToPixels, w, h)) {
         paintSprite(texture, {x0, y0, w, h}, imageToPixels, box, tinted, opacity, additive);
+        return;
+    }
+    if (flippedCopiesMisplaced_ && layers_.size() == 1 && mirrorsUpright(imageToPixels)) {
+        // Painted onto the very pixels the flipped copy belongs on, which the renderer misses here.
+        const Matrix placed = flippedCopyMatrix(imageToPixels, w, h);
+        paintSprite(texture, {x0, y0, w, h}, placed, copyBox(placed, w, h), tinted, opacity, additive);
         return;
     }
     // What a copy with its alpha multiplied by `alpha` covers.

@@ -25,7 +25,8 @@
 // canvas writes itself, a sprite blended (not added) whose picture is neither kept nor was
 // asked for in the frame before is painted straight onto the surface's pixels instead, when its
 // held draw is made: the same words, no picture. A sprite mirrored at its size needs no
-// filtering: it is flipped as it is copied, onto the pixels its unmirrored copy would take.
+// filtering: it is flipped as it is copied, onto the pixels its unmirrored copy would take (painted
+// onto them where the renderer draws the window letterboxed and scaled, and misplaces flipped copies).
 //
 // Vector content (polygons, segments, dots, gradients, rectangles under a turned transform) is
 // rasterised by Cairo into a picture once and kept while it stays the same relative to the pixel
@@ -208,6 +209,9 @@ private:
     int height_;
     float scale_;
     bool modulationIsSlow_;
+    // The software renderer draws its own target letterboxed and scaled, where its flipped copies
+    // and geometry calls land off: mirrored sprites on it are painted as turned ones are.
+    bool flippedCopiesMisplaced_ = false;
     std::vector<Layer> layers_;
     // While a stencil clip's calls are written down: the calls, and how deep nested clips go.
     std::unique_ptr<FrameRecorder> recording_;

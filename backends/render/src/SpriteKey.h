@@ -26,12 +26,14 @@ public:
     };
 
 private:
-    // Every member 8 bytes wide or paired to 8: no padding, so bytes compare as values do.
-    std::uint64_t texture_ = 0, generation_ = 0;
-    double placement_[6] = {};  // the transform relative to the box: moved by whole pixels it is the same picture
-    std::int32_t sizes_[6] = {};  // the region, and the box's size
+    // Every member 8 bytes wide or paired to 8: no padding, so bytes compare as values do. Most are
+    // read only through those bytes, which clang does not count as a use.
+    [[maybe_unused]] std::uint64_t texture_ = 0, generation_ = 0;
+    // the transform relative to the box: moved by whole pixels it is the same picture
+    [[maybe_unused]] double placement_[6] = {};
+    [[maybe_unused]] std::int32_t sizes_[6] = {};  // the region, and the box's size
     std::int32_t cut_[6] = {};  // the painted part, and where it lies in the box; zeros when painted whole
-    std::uint32_t colour_ = 0;
+    [[maybe_unused]] std::uint32_t colour_ = 0;
     std::uint32_t isCut_ = 0;
     std::size_t hash_ = 0;
 };

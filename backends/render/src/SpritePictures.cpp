@@ -121,6 +121,8 @@ SpritePictures::Entry SpritePictures::texture(int w, int h) {
         return {};
     }
     SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+    // Where the renderer scales the frame to the window, a picture is filtered as every image is.
+    SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
     return made;
 }
 

@@ -515,10 +515,13 @@ ZEL_RASTER_AVX2 void rasterRowOfEight(const RowOfEight& o, Sink& sink) {
 }  // namespace
 
 std::vector<TurnedSpriteRaster::Width> TurnedSpriteRaster::widthsHere() {
-    std::vector<Width> widths{Width::One};
-    if (kFourWideBuilt) widths.push_back(Width::Four);
-    if (eightWideHere()) widths.push_back(Width::Eight);
-    return widths;
+    // Gathered in an array: gcc 12 at -O3 with -fsanitize=undefined reports a vector grown from one
+    // element by push_back as written out of bounds (a false -Warray-bounds).
+    Width found[3] = {Width::One};
+    std::size_t count = 1;
+    if (kFourWideBuilt) found[count++] = Width::Four;
+    if (eightWideHere()) found[count++] = Width::Eight;
+    return std::vector<Width>(found, found + count);
 }
 
 template <TurnedSpriteRaster::Width Wide, class Sink>

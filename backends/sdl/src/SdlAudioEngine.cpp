@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "AlsaMessages.h"
 #include "MixerLibrary.h"
 
 #include "fw/ResourceLocator.h"
@@ -51,6 +52,8 @@ void SdlAudioEngine::openDevice() {
         plat::logWarning("audio: the sound library is missing ({}); the game runs silent", missing);
         return;
     }
+    // A machine without a sound card gets the one line below, not ALSA's own as well.
+    silenceAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         plat::logWarning("audio: cannot start SDL audio ({}); the game runs silent", SDL_GetError());
         return;
@@ -150,8 +153,7 @@ unsigned SdlAudioEngine::playEffect(const std::string& file, float volume, float
         plat::logError("audio: cannot play \"{}\" ({})", file, Mix_GetError());
         return 0;
     }
-    if (++lastId_ == 0) lastId_ = 1;  // 0 means "nothing plays"
-    play.id = lastId_;
+    play.id = nextEffectId();
     return play.id;
 }
 
@@ -193,13 +195,13 @@ void SdlAudioEngine::stopAllEffects() {
 
 void SdlAudioEngine::setEffectsVolume(float volume) {
     awaitOpen();
-    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    keepEffectsVolume(volume);
     if (!open_) return;
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) applyChannelVolume(static_cast<int>(channel));
 }
 
 void SdlAudioEngine::applyChannelVolume(int channel) {
-    mix_->volume(channel, mixVolume(channels_[static_cast<std::size_t>(channel)].volume * effectsVolume_));
+    mix_->volume(channel, mixVolume(channels_[static_cast<std::size_t>(channel)].volume * effectsVolume()));
 }
 
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {
@@ -209,7 +211,7 @@ void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {
 
 void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     awaitOpen();
-    currentMusic_ = file;
+    keepCurrentMusic(file);
     Mix_Music* music = musicFor(file);
     if (music == nullptr) {
         if (open_) mix_->haltMusic();  // the track asked for is not there: no other keeps playing
@@ -241,18 +243,18 @@ bool SdlAudioEngine::isBackgroundMusicPlaying() const {
 
 void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
     awaitOpen();
-    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    keepMusicVolume(volume);
     applyMusicVolume();
 }
 
 void SdlAudioEngine::setBackgroundMusicMuted(bool muted) {
     awaitOpen();
-    musicMuted_ = muted;
+    keepMusicMuted(muted);
     applyMusicVolume();
 }
 
 void SdlAudioEngine::applyMusicVolume() {
-    if (open_) mix_->volumeMusic(musicMuted_ ? 0 : mixVolume(musicVolume_));
+    if (open_) mix_->volumeMusic(isBackgroundMusicMuted() ? 0 : mixVolume(backgroundMusicVolume()));
 }
 
 void SdlAudioEngine::vibrate() { plat::logDebug("audio: vibrate (the desktop has no vibration)"); }

@@ -54,17 +54,12 @@ double threadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Processor time of the process since it started (its threads, and the helper programs it waited
-// for), seconds.
-double processorSecondsSoFar() {
-    double seconds = 0.0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        seconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    }
-    return seconds;
+// Processor time, user and system, of the process itself or of the children it waited for, seconds.
+double processorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 WindowSize usableDesktop() {
@@ -129,6 +124,9 @@ SdlHost::SdlHost(Options options)
 SdlHost::~SdlHost() { close(); }
 
 bool SdlHost::open() {
+    // Children waited for before: a script that built the game and then became it (exec) hands
+    // over its compilers' time with the process.
+    childrenSecondsBefore_ = processorSeconds(RUSAGE_CHILDREN);
     const render::DeviceView& view = options_.view;
     plat::setDeviceConfig(plat::DeviceConfig::forClass(view.deviceClass));
     fw::Director& director = fw::Director::shared();
@@ -154,8 +152,11 @@ bool SdlHost::open() {
         return false;
     }
     const WindowSize size = fitWindow({view.pixelsWide(), view.pixelsHigh()}, usableDesktop());
+    // Fullscreen keeps the desktop's mode: the frame is letterboxed into it as into a resized
+    // window, and the window's own size stays the one it returns to.
+    const Uint32 fullscreen = options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                               size.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                               size.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | fullscreen);
     if (window_ == nullptr) {
         plat::logError("sdl: cannot open the window: {}", SDL_GetError());
         close();
@@ -195,12 +196,36 @@ fw::Vec2 SdlHost::toWorld(int logicalX, int logicalY) const {
     return {static_cast<float>(logicalX) / view.scale, view.points.height - static_cast<float>(logicalY) / view.scale};
 }
 
+bool SdlHost::isFullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool SdlHost::setFullscreen(bool fullscreen) {
+    if (window_ == nullptr) return false;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        plat::logWarning("sdl: cannot turn the window {} ({})", fullscreen ? "fullscreen" : "back from fullscreen",
+                         SDL_GetError());
+        return false;
+    }
+    // The window's size changes: the next frame is drawn in full.
+    shownValid_ = false;
+    return true;
+}
+
+void SdlHost::handleKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat != 0) return;
+    const SDL_Keycode code = key.keysym.sym;
+    const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+    if (code == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0)) setFullscreen(!isFullscreen());
+}
+
 void SdlHost::handle(const SDL_Event& event) {
     fw::Application& application = fw::Application::shared();
     forwardApplicationEvent(event, application);
     if (application.state() == fw::Application::State::Terminated) quitRequested_ = true;
     switch (event.type) {
         case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_KEYDOWN: handleKey(event.key); break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 // Motion and the release keep coming while the pointer is outside the window.
@@ -316,6 +341,10 @@ void SdlHost::sleepUntilFrameDue() {
     if (waitMs > 0) SDL_Delay(waitMs);
 }
 
+double SdlHost::gameProcessorSeconds() const {
+    return processorSeconds(RUSAGE_SELF) + (processorSeconds(RUSAGE_CHILDREN) - childrenSecondsBefore_);
+}
+
 double SdlHost::secondsNow() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -354,8 +383,9 @@ void SdlHost::run() {
         if (!director.isAnimating()) {
             // In the background: no frames until an event (the window restored) comes.
             SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
-            // Calls due at a date (the lives notification) still come in the background.
-            plat::RunLoop::main().runDatedCalls();
+            // Calls due at a date (the lives notification) and answers of other threads still come
+            // in the background.
+            plat::RunLoop::main().runBackgroundCalls();
             // Time in the background is no play time: the first frame back takes one frame's step.
             pacer_.restart(secondsNow());
             continue;
@@ -379,7 +409,7 @@ void SdlHost::run() {
             // benchmark reads this line.
             plat::logInfo("sdl: first frame shown {} ms after the window opened, {} ms of processor time since the start",
                           static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0),
-                          static_cast<int>(processorSecondsSoFar() * 1000.0));
+                          static_cast<int>(gameProcessorSeconds() * 1000.0));
         }
         if (frameDone_) frameDone_(frameWork);
         frames_ += pacer_.intervalsCovered();

@@ -39,6 +39,7 @@
 #include "board/KivoGameBoard.h"
 #include "board/KivoGameBoardPowerUps.h"
 #include "board/KivoPortalTile.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/LayoutCell.h"
 
 namespace zel {
@@ -51,8 +52,8 @@ class KivoGameBoardGrid : public KivoGameBoard {
 public:
     static constexpr float kGridSpacing = 39.0f;  // points; doubled on an iPad
     // The largest board the screen holds.
-    static constexpr int kMaxRows = 8;
-    static constexpr int kMaxColumns = 8;
+    static constexpr int kMaxRows = KivoPuzzleCheck::kMaxRows;
+    static constexpr int kMaxColumns = KivoPuzzleCheck::kMaxColumns;
     // Seeds are drawn in 0 .. kSaltRange - 1.
     static constexpr unsigned kSaltRange = 100000;
     // Blank zezu stop spawning above this many on the board.
@@ -79,8 +80,7 @@ public:
     // shape), or none when they can. Unknown codes are not a reason: they read as empty cells.
     static std::optional<std::string> problemWithLayouts(const Layout& dotLayout, const Layout* tileLayout);
     // Why a level, from whatever source (built-in content, the editor's archive, a saved interrupted
-    // level), cannot be laid: its layouts as above, a dot code that makes no dot, a damaged cell, or a
-    // spawn list holding a code that makes no dot or no colour at all; none when it can.
+    // level), cannot be played: the one level check (model/KivoPuzzleCheck.h); none when it can.
     static std::optional<std::string> problemWithPuzzle(const KivoPuzzle& puzzle);
     // The level's tile layout, or none when it has none or an empty one (a saved level without
     // tiles holds an empty one).
@@ -88,7 +88,7 @@ public:
 
     // ---- construction -------------------------------------------------------------------------
     // The level's spawn list (when not empty), puzzle type, tiles and zezu; false (logged, nothing
-    // laid) when problemWithPuzzle finds a fault.
+    // laid) when its current layouts or spawn list fail the level check.
     bool initializeWithPuzzle(const KivoPuzzle& puzzle);
     // Needs numberOfRows and numberOfColumns set to the dot layout's size; false when the tile
     // layout is not of that shape.

@@ -9,28 +9,14 @@
 // (w + half its width, h/2), just beyond the right edge.
 #include <memory>
 
-#include "ui/HUD.h"
+#include "editor/DevMenuHUD.h"
 
 namespace zel {
 
-class KPCallToActionButton;
-
-class HUDwithDevMenu : public HUD {
+class HUDwithDevMenu : public DevMenuHUD {
 public:
     // A new, fully built panel in no scene; it enters a scene at its inactive position.
     static std::shared_ptr<HUDwithDevMenu> create();
-
-    const std::shared_ptr<KPCallToActionButton>& activeButton() const { return activeButton_; }
-    void setActiveButton(std::shared_ptr<KPCallToActionButton> button) { activeButton_ = std::move(button); }
-    const std::shared_ptr<KPCallToActionButton>& emailButton() const { return emailButton_; }
-    void setEmailButton(std::shared_ptr<KPCallToActionButton> button) { emailButton_ = std::move(button); }
-    const std::shared_ptr<KPCallToActionButton>& exitButton() const { return exitButton_; }
-    void setExitButton(std::shared_ptr<KPCallToActionButton> button) { exitButton_ = std::move(button); }
-
-private:
-    std::shared_ptr<KPCallToActionButton> activeButton_;
-    std::shared_ptr<KPCallToActionButton> emailButton_;
-    std::shared_ptr<KPCallToActionButton> exitButton_;
 };
 
 }  // namespace zel

@@ -21,11 +21,15 @@
 //
 // Grid: cells are `gridSpacing` points apart (39, 78 on an iPad), the grid centred on the screen,
 // row 0 at the bottom. Main thread only.
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "board/Dot.h"
 #include "board/KivoBoardTile.h"
+#include "model/LayoutCell.h"
 #include "ui/KPBaseScene.h"
 
 namespace fw {
@@ -51,6 +55,8 @@ public:
     static constexpr int kRandomDot = 8;
     static constexpr int kPlainTile = 8;
     static constexpr int kIceTile = 1;
+    // The grid of a level that brings no cells at all (the blank level's).
+    static constexpr int kBlankGridCount = 4;
     static constexpr float kLeftTileSwatchOpacity = 0.25f;
     static constexpr float kTileSwatchUnderDotOpacity = 0.5f;
 
@@ -72,6 +78,13 @@ public:
     void makeBlankCanvas();
     // Plain tiles (numbers 8) in the dot layout's shape, as current and initial tile layout.
     void makeEmptyTileLayout();
+    // Makes the level whole before editing: initial layouts it lacks are its current ones, a level
+    // without star thresholds gets them from its goals and limiter, and after the reset every row
+    // of both layouts is completed to the grid (its rows, its widest row; 4 x 4 with no cells at
+    // all) with plain tiles and no dots. Layouts already whole stay the same objects.
+    void completeLevelForEditing();
+    // The layout grown to rows x columns: missing cells hold `filler`; cells beyond are dropped.
+    static Layout completedLayout(const LayoutRef& layout, std::size_t rows, std::size_t columns, int filler);
     void initializePuzzleBoardTiles();
     void initializePuzzleZezu();
     KivoBoardTilePtr getTileAtCol(int column, int row) const;
@@ -98,7 +111,8 @@ public:
     KivoBoardTilePtr getNextPortalTile() const;
     bool havePairForPortal(const KivoBoardTile& portal) const;
     void checkForIllegalLayout();
-    // Switches one spawn code; the list never drops below two entries through here.
+    // Switches one spawn code; the list never drops below two entries through here, nor to a list
+    // the level check refuses (without a colour 0 to 4).
     void changeSpawnZezuWithDot(Dot& swatch);
     // The four passes of a touch: dot swatches, tile swatches, spawn swatches, the board.
     bool touchBegan(const fw::Touch& touch) override;
@@ -110,6 +124,13 @@ public:
     void changeGridLayoutToNumberOfRows(int rows, int columns);
     void changeStarScores();
     void changeGoalsList();
+    // "Save & Play Puzzle": a level that fails the level check (or a registered level that does)
+    // is neither saved nor played; the menu says why, and so does one log line. Otherwise every
+    // pack is stored and the level played.
+    void saveAndPlay();
+    // Why the edited level or a registered one cannot be saved as playable; none when all can.
+    std::optional<std::string> problemWithSaving() const;
+    // Stays in the editor when the gameplay scene refuses the level.
     void playPuzzle();
 
     // ---- bars and menu --------------------------------------------------------------------------------

@@ -49,6 +49,12 @@ public:
     // The grid sizes a board may take.
     static constexpr int kMinGridCount = 2;
     static constexpr int kMaxGridCount = 8;
+    // The line saying why a level was not saved (phone points).
+    static constexpr float kSaveProblemFontSize = 13.0f;
+    static constexpr float kSaveProblemHeight = 64.0f;
+    static constexpr float kSaveProblemMargin = 6.0f;
+    static constexpr fw::Color3B kSaveProblemColour{150, 0, 0};
+    static constexpr int kZSaveProblem = 100;
 
     static std::shared_ptr<PuzzleBuilderPaletteHUD> HUDwithMenuPalette(std::shared_ptr<PuzzleBuilderPalette> palette,
                                                                        std::shared_ptr<KivoPuzzle> puzzle);
@@ -88,6 +94,12 @@ public:
     // (once), otherwise takes it out. Membership is by object.
     void switchGoal(fw::Label& label, bool active, const std::shared_ptr<KivoPuzzleGoal>& goal, fw::Node& lit,
                     fw::Node& dimmed);
+
+    // Says in the menu why "Save & Play Puzzle" did not save: wrapped text over the top of the
+    // menu, above every panel, until it is cleared with an empty text.
+    void showSaveProblem(const std::string& text);
+    // None until a first problem is shown.
+    const std::shared_ptr<fw::Label>& saveProblemLabel() const { return saveProblemLabel_; }
 
     // ---- working fields ---------------------------------------------------------------------
     int modifiedLimiterAmount() const { return modifiedLimiterAmount_; }
@@ -188,6 +200,7 @@ private:
     std::shared_ptr<fw::Node> goalsPalette_;
     std::shared_ptr<fw::Node> starsPalette_;
     std::shared_ptr<fw::Node> currentPalette_;
+    std::shared_ptr<fw::Label> saveProblemLabel_;
 };
 
 }  // namespace zel

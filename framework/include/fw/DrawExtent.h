@@ -22,6 +22,8 @@ public:
     void add(const DrawExtent& other);
     // The axis-aligned bounds of this extent carried through `t` (anywhere when t is not finite).
     DrawExtent through(const AffineTransform& t) const;
+    // Where this extent can be once moved by any offset within `moves` (a rectangle of offsets).
+    DrawExtent swept(const Rect& moves) const;
 
 private:
     enum class Kind { Nothing, Rect, Anywhere };

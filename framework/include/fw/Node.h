@@ -202,6 +202,12 @@ public:
     // visible children. Kept until something in the subtree changes. During a visit a child whose
     // subtree extent misses the visible part of the canvas is skipped, subtree and all.
     const DrawExtent& subtreeExtent() const;
+    // Where this node's own per-frame update can make things draw from now on, while the node and
+    // its ancestors stay where they are, in the node's own points. By default what the subtree
+    // draws now; a node whose update moves things (particles, swaying leaves, a body elsewhere in
+    // the tree) answers with every place they can reach, so that holding it still while that place
+    // is out of view hides nothing.
+    virtual DrawExtent reachExtent() const { return subtreeExtent(); }
 
     // ---- Actions -----------------------------------------------------------------------------
     // Starts the action on this node; it steps from the next scheduler update on (paused while the

@@ -104,6 +104,11 @@ public:
     // The living particles' squares, turned any way. Free particles stay where they were emitted in
     // the world, so no rectangle of the node's own space holds them while ancestors move: anywhere.
     DrawExtent drawExtent() const override;
+    // Where particles can be drawn from now on while the emitter stays where it is, in its own
+    // points: each living particle over the rest of its life, and, while it emits, every particle
+    // it may still emit over a whole life (start box, speeds and directions, gravity, and the
+    // radial and tangential pulls at their strongest in any direction).
+    DrawExtent reachExtent() const override;
 
 private:
     void emit();

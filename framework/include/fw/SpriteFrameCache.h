@@ -63,8 +63,29 @@ public:
     std::size_t removeUnusedSpriteFrames();
     void removeSpriteFrames();
 
+    // Keeps a sheet loaded while it lives, whoever removes that sheet meanwhile: a removal then
+    // only ends the remover's own claim, and the frames go with the last hold unless something
+    // loaded the sheet again since. A page that shows another owner's pictures holds their sheet.
+    // It loads the sheet when it is not loaded (and logs, as a load does, when it cannot be).
+    class SheetHold {
+    public:
+        explicit SheetHold(std::string sheet);
+        ~SheetHold();
+        SheetHold(const SheetHold&) = delete;
+        SheetHold& operator=(const SheetHold&) = delete;
+
+    private:
+        std::string sheet_;
+    };
+    bool isSheetHeld(const std::string& sheet) const { return holds_.count(sheet) != 0; }
+
 private:
     SpriteFrameCache() = default;
+    // The sheet's frames in the cache (without claiming it); false when it cannot be loaded.
+    bool loadFrames(const std::string& sheet);
+    // The frames that sheet added (those not replaced since) go, and it counts as unloaded.
+    void dropSheet(const std::string& sheet);
+    void releaseHold(const std::string& sheet);
     using SheetFrames = std::vector<std::pair<std::string, std::weak_ptr<SpriteFrame>>>;
     bool loadSheet(const std::string& sheet, SheetFrames& added);
     // A sheet that lost a frame counts as not loaded, so asking for it again loads it again.
@@ -78,6 +99,8 @@ private:
     std::set<std::string> deferred_;             // sheets registered, not loaded yet
     std::map<std::string, std::string> waiting_;  // frame name -> its deferred sheet
     mutable std::set<std::string> reportedMissing_;
+    std::map<std::string, int> holds_;  // sheet -> live holds
+    std::set<std::string> claimed_;     // sheets loaded through the add calls and not removed since
 };
 
 }  // namespace fw

@@ -108,7 +108,8 @@ public:
     static constexpr float kBottomBarHeight = 28.0f;
 
     // With `isRestoring` the level was interrupted and saved: no start pop-up, and it counts as
-    // started from the outset.
+    // started from the outset. None (one log line) for a level that fails the level check
+    // (model/KivoPuzzleCheck.h): no scene is built on it.
     static std::shared_ptr<KivoGameDirector> initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle, bool isRestoring);
     ~KivoGameDirector() override;
 
@@ -262,6 +263,17 @@ public:
     // Buys a crate pack through the purchase overlay; on success the player gets its crates, then
     // `success` runs (when given). A failed or cancelled purchase changes nothing.
     void purchaseSupplyCrates(const std::shared_ptr<KPPurchaseItem>& item, std::function<void()> success);
+    // A paid power-up is kept in the player's record with this level until it is on the board:
+    // the store's grant saves the level as the interrupted one with the power-up (the scene gone,
+    // it is given back as a supply crate) and Let's Play takes it from the record onto the board.
+    // A level restored with power-ups kept ends its round where it was saved, at the offer, and
+    // goes on with them in place of the offer (true when there were any). Each reaches the board
+    // once; the interrupted level goes once none is left. A level that ends for good with power-ups
+    // still kept (won, or lost on a dead board) gives them back.
+    static void keepPaidPowerUp(const std::weak_ptr<KivoGameDirector>& scene, int powerUpType);
+    void putPaidPowerUpOnBoard(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
+    bool putKeptPowerUpsOnBoard();
+    void giveBackKeptPowerUps();
     // KPPurchaseLoadingOverlayDelegate: the overlay goes into the scene at z 1000 (blocking what is
     // under it), and out again, kept for the next purchase.
     void purchaseOverlayShown() override;

@@ -3,29 +3,18 @@
 // Its levels are the data file levels/data/beyond.levels.
 #include <memory>
 
-#include "levels/LevelData.h"
-#include "model/KivoPuzzlePack.h"
+#include "levels/WorldPack.h"
 
 namespace zel {
 
-class KPPackBeyond {
+inline constexpr WorldPackInfo kBeyondWorld{"packNameBeyond", "beyond.levels", 5};
+
+class KPPackBeyond : public WorldPack<kBeyondWorld> {
 public:
-    static constexpr const char* kPackName = "packNameBeyond";
-
-    // The world\'s levels as data, before they are built (for the start-up checks and tools).
-    static PackData packData();
     // A new pack holding the world's levels in play order; the registry calls it once.
-    static std::shared_ptr<KivoPuzzlePack> getPackBeyond();
-    // The world's levels five at a time, each call building new levels.
-    static KivoPuzzlePack::PuzzleList getPack1();
-    static KivoPuzzlePack::PuzzleList getPack2();
-    static KivoPuzzlePack::PuzzleList getPack3();
-    static KivoPuzzlePack::PuzzleList getPack4();
-    static KivoPuzzlePack::PuzzleList getPack5();
+    static std::shared_ptr<KivoPuzzlePack> getPackBeyond() { return buildPack(); }
     // Three further levels that no pack registers (data file beyond_extras.levels), new on every call.
-    static KivoPuzzlePack::PuzzleList getPackExtras();
-
-    KPPackBeyond() = delete;
+    static KivoPuzzlePack::PuzzleList getPackExtras() { return levelSet("beyond_extras.levels"); }
 };
 
 }  // namespace zel

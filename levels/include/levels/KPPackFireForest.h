@@ -3,32 +3,21 @@
 // Its levels are the data file levels/data/fire_forest.levels.
 #include <memory>
 
-#include "levels/LevelData.h"
-#include "model/KivoPuzzlePack.h"
+#include "levels/WorldPack.h"
 
 namespace zel {
 
-class KPPackFireForest {
-public:
-    static constexpr const char* kPackName = "packNameFireForest";
+inline constexpr WorldPackInfo kFireForestWorld{"packNameFireForest", "fire_forest.levels", 5};
 
-    // The world\'s levels as data, before they are built (for the start-up checks and tools).
-    static PackData packData();
+class KPPackFireForest : public WorldPack<kFireForestWorld> {
+public:
     // A new pack holding the world's levels in play order; the registry calls it once.
-    static std::shared_ptr<KivoPuzzlePack> getPackFireForest();
-    // The world's levels five at a time, each call building new levels.
-    static KivoPuzzlePack::PuzzleList getPack1();
-    static KivoPuzzlePack::PuzzleList getPack2();
-    static KivoPuzzlePack::PuzzleList getPack3();
-    static KivoPuzzlePack::PuzzleList getPack4();
-    static KivoPuzzlePack::PuzzleList getPack5();
+    static std::shared_ptr<KivoPuzzlePack> getPackFireForest() { return buildPack(); }
     // Three further sets that no pack registers (six, four and fourteen levels; data files
     // fire_forest_pack6.levels, fire_forest_pack7.levels and fire_forest_extras.levels), new on every call.
-    static KivoPuzzlePack::PuzzleList getPack6();
-    static KivoPuzzlePack::PuzzleList getPack7();
-    static KivoPuzzlePack::PuzzleList getFireExtras();
-
-    KPPackFireForest() = delete;
+    static KivoPuzzlePack::PuzzleList getPack6() { return levelSet("fire_forest_pack6.levels"); }
+    static KivoPuzzlePack::PuzzleList getPack7() { return levelSet("fire_forest_pack7.levels"); }
+    static KivoPuzzlePack::PuzzleList getFireExtras() { return levelSet("fire_forest_extras.levels"); }
 };
 
 }  // namespace zel

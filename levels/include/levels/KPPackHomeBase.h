@@ -3,24 +3,16 @@
 // Its levels are the data file levels/data/home_base.levels.
 #include <memory>
 
-#include "levels/LevelData.h"
-#include "model/KivoPuzzlePack.h"
+#include "levels/WorldPack.h"
 
 namespace zel {
 
-class KPPackHomeBase {
+inline constexpr WorldPackInfo kHomeBaseWorld{"packNameHomeBase", "home_base.levels", 2};
+
+class KPPackHomeBase : public WorldPack<kHomeBaseWorld> {
 public:
-    static constexpr const char* kPackName = "packNameHomeBase";
-
-    // The world\'s levels as data, before they are built (for the start-up checks and tools).
-    static PackData packData();
     // A new pack holding the world's levels in play order; the registry calls it once.
-    static std::shared_ptr<KivoPuzzlePack> getPackHomeBase();
-    // The world's levels five at a time, each call building new levels.
-    static KivoPuzzlePack::PuzzleList getPack1();
-    static KivoPuzzlePack::PuzzleList getPack2();
-
-    KPPackHomeBase() = delete;
+    static std::shared_ptr<KivoPuzzlePack> getPackHomeBase() { return buildPack(); }
 };
 
 }  // namespace zel

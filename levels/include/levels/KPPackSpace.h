@@ -3,29 +3,18 @@
 // Its levels are the data file levels/data/space.levels.
 #include <memory>
 
-#include "levels/LevelData.h"
-#include "model/KivoPuzzlePack.h"
+#include "levels/WorldPack.h"
 
 namespace zel {
 
-class KPPackSpace {
+inline constexpr WorldPackInfo kSpaceWorld{"packNameSpace", "space.levels", 5};
+
+class KPPackSpace : public WorldPack<kSpaceWorld> {
 public:
-    static constexpr const char* kPackName = "packNameSpace";
-
-    // The world\'s levels as data, before they are built (for the start-up checks and tools).
-    static PackData packData();
     // A new pack holding the world's levels in play order; the registry calls it once.
-    static std::shared_ptr<KivoPuzzlePack> getPackSpace();
-    // The world's levels five at a time, each call building new levels.
-    static KivoPuzzlePack::PuzzleList getPack1();
-    static KivoPuzzlePack::PuzzleList getPack2();
-    static KivoPuzzlePack::PuzzleList getPack3();
-    static KivoPuzzlePack::PuzzleList getPack4();
-    static KivoPuzzlePack::PuzzleList getPack5();
+    static std::shared_ptr<KivoPuzzlePack> getPackSpace() { return buildPack(); }
     // Thirty-one further levels that no pack registers (data file space_extras.levels), new on every call.
-    static KivoPuzzlePack::PuzzleList getPackExtras();
-
-    KPPackSpace() = delete;
+    static KivoPuzzlePack::PuzzleList getPackExtras() { return levelSet("space_extras.levels"); }
 };
 
 }  // namespace zel

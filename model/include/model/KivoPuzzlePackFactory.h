@@ -7,6 +7,7 @@
 // The packs come from the level content, a layer above this one: the program installs the pack
 // getters (setPackGetters, done by the level content's installBuiltInPacks) before the first call of
 // sharedFactory. Asking earlier is logged, and stops a developer build (no NDEBUG).
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,10 +78,28 @@ public:
     // A new "Experimental Pack" with no levels, not added to the registry.
     static std::shared_ptr<KivoPuzzlePack> getEmptyPack();
     // Writes every pack to "packs.file" in the documents folder; a failed write is logged and the
-    // registry stays as it is. Answers whether the file was written.
+    // registry stays as it is. Answers whether the file was written. Nothing is written over a
+    // refused file that could not be moved aside.
     bool storePacksToDisk() const;
-    // The packs read back from "packs.file"; none when there is no file or it is damaged.
+    // The packs read back from "packs.file"; none when there is no file or it is refused (moved
+    // aside, one log line).
     static std::optional<PackList> retrievePacksFromDisk();
+
+    // Far above the largest pack file the editor writes (the whole registry takes about 4 MB,
+    // 22 kB a level): a larger file is refused before any of it is read.
+    static constexpr std::size_t kMaxPacksFileBytes = 32u << 20;
+    // What reading "packs.file" found: whether there is one, and its packs or why it cannot be read
+    // (too large, unreadable, not a pack archive). Nothing is logged or moved.
+    struct PacksFileRead {
+        bool found = false;
+        PackList packs;
+        std::optional<std::string> problem;
+    };
+    static PacksFileRead readPacksFile();
+    // Moves a refused "packs.file" aside (renamed beside it with a ".damaged-<time>" suffix) before
+    // anything can write over it, and says where for the caller's one log line: "moved to <path>",
+    // or, when it cannot be moved, that it stays and is not written over for the rest of the run.
+    static std::string movePacksFileAside();
     // A new test pack of `count` unnumbered levels, alternating a moves level and a timed level.
     static std::shared_ptr<KivoPuzzlePack> getDebugDayWithPackName(const std::string& name, int count);
 

@@ -104,6 +104,9 @@ public:
     void getSupplyCrates(const KPPurchaseItem& item);
     int supplyCrateQuantity() const { return supplyCrateQuantity_; }
     void setSupplyCrateQuantity(int quantity) { supplyCrateQuantity_ = quantity; }
+    // Adds (or, negative, takes) crates; the count stops at the bounds of its 32-bit type rather
+    // than wrapping over.
+    void addSupplyCrates(int amount);
     // The purchase ledger: store purchases whose goods this record holds, by transaction id. Saved
     // with the goods, so a purchase the store hands again is recognised and not granted twice.
     bool hasGrantedPurchase(const std::string& transactionID) const;
@@ -117,7 +120,21 @@ public:
     void setFacebookEmail(std::optional<std::string> email) { facebookEmail_ = std::move(email); }
 
     const std::shared_ptr<KivoPuzzle>& currentPuzzle() const { return currentPuzzle_; }
-    void setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle) { currentPuzzle_ = std::move(puzzle); }
+    // Another level (or none) in place of the interrupted one gives back the power-ups kept for it.
+    void setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle);
+
+    // Paid power-ups granted while the interrupted level was played and not yet on its board
+    // (power-up codes 1 to 7, oldest first). They belong to that level: saved with it, put on its
+    // board when it is restored, and given back as one supply crate each when the level goes
+    // without being played again.
+    const std::vector<int>& powerUpsForCurrentPuzzle() const { return powerUpsForCurrentPuzzle_; }
+    // Keeps a paid power-up for `puzzle`, which must be the interrupted level; otherwise (or for a
+    // code that is no paid power-up) it is given back at once. False when given back.
+    bool keepPowerUpForPuzzle(const KivoPuzzle& puzzle, int powerUpType);
+    // Takes one kept power-up of the type off the list; false when none of that type is kept.
+    bool takePowerUpForCurrentPuzzle(int powerUpType);
+    // A paid power-up with no level to go into: one supply crate each, so nothing paid for is lost.
+    void giveBackPowerUps(int count, const std::string& why);
     const std::shared_ptr<KPQuest>& currentQuest() const { return currentQuest_; }
     void setCurrentQuest(std::shared_ptr<KPQuest> quest) { currentQuest_ = std::move(quest); }
     const std::optional<double>& timeForNextQuest() const { return timeForNextQuest_; }
@@ -154,6 +171,7 @@ private:
     std::vector<int> puzzlesChangedDuringSession_;
     std::vector<std::shared_ptr<KivoPuzzlePostcard>> postcards_;
     std::shared_ptr<KivoPuzzle> currentPuzzle_;
+    std::vector<int> powerUpsForCurrentPuzzle_;
     std::shared_ptr<KPQuest> currentQuest_;
     std::optional<double> timeForNextQuest_;
     std::set<std::string> grantedPurchases_;

@@ -31,6 +31,10 @@ inline constexpr int kPowerUpTypeCount = 19;
 inline constexpr bool isPowerUpType(int code) { return code >= 0 && code < kPowerUpTypeCount; }
 // The kinds with a store item behind them.
 inline constexpr bool isSoldPowerUpType(int code) { return code >= kPowerUpLivesRefill && code <= kPowerUpMovesAndIceCracker; }
+// The kinds a level sells when its round is lost (every sold kind but the lives refill).
+inline constexpr bool isEndOfLevelPowerUpType(int code) {
+    return isSoldPowerUpType(code) && code != kPowerUpLivesRefill;
+}
 // The nine kinds a supply crate can hold (the shuffle dot and the pyramid are never in one).
 inline constexpr bool isSupplyCrateType(int code) {
     return code >= kPowerUpFireFreeze && code <= kPowerUpSquaresMaker && code != kPowerUpShuffleDot &&

@@ -9,8 +9,15 @@
 // address; a cancelled request is not logged and its late bytes are dropped.
 //
 // TLS certificates are always verified, against the system's certificate store or the CA file of
-// the settings (tests); there is no way to switch verification off. Redirects are followed, to
-// HTTP(S) only. Loopback addresses never go through a proxy.
+// the settings (tests); there is no way to switch verification off. Loopback addresses never go
+// through a proxy.
+//
+// Redirects (301, 302, 303, 307 and 308) are followed by the client itself, at most
+// kMaxRedirects in a row, each one checked against the request's `redirects` before anything is
+// sent there: by default only to HTTPS on the request's own host and port, so a request of the
+// game's servers never leaves them. A redirect that is refused, or one too many, ends the request
+// without an answer (one log line naming where it led). 303, and 301 or 302 after a POST, go on
+// as a GET without the body; 307 and 308 repeat the request as it was.
 //
 // libcurl is loaded by the worker when the first request comes, not at the program's start; where
 // it cannot be loaded, every request ends without an answer and the log line says why.
@@ -23,6 +30,12 @@
 
 namespace plat {
 
+// Where a request may be redirected to.
+enum class HttpRedirects {
+    SameHostHttps,  // HTTPS on the request's own host and port only
+    HttpOrHttps,    // HTTP or HTTPS on any host (pictures)
+};
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
@@ -30,6 +43,7 @@ struct HttpRequest {
     std::string body;
     double timeoutSeconds = 0.0;  // the whole transfer; 0: the client's default
     std::size_t maxBodyBytes = 0;  // the answer's body; 0: the client's default
+    HttpRedirects redirects = HttpRedirects::SameHostHttps;
 };
 
 struct HttpResponse {
@@ -44,6 +58,7 @@ class HttpClient {
 public:
     static constexpr double kDefaultTimeoutSeconds = 30.0;
     static constexpr std::size_t kDefaultMaxBodyBytes = 4 * 1024 * 1024;
+    static constexpr int kMaxRedirects = 5;
 
     struct Settings {
         // PEM file of the certificate authorities to trust instead of the system's; empty: the system's.

@@ -41,8 +41,10 @@ public:
 
     // Writes the archive to `fileName` in the documents folder. `fileName` is a plain name
     // (no folders). false when nothing was written (the old file stays), also when the file is
-    // one kept for a later version (see above).
+    // one kept (see above); that is said once, when the file was read, not at every write.
     static bool archiveRootObject(const Archivable& root, const std::string& fileName);
+    // Whether this process keeps `fileName` and writes nothing over it.
+    static bool isKept(const std::string& fileName);
     // Reads `fileName` from the documents folder. nullptr when the file is missing (no log line),
     // damaged (moved aside, logged) or from a later version (left in place, logged).
     static std::shared_ptr<Archivable> unarchiveObjectWithFile(const std::string& fileName);

@@ -2,6 +2,9 @@
 // The data folders and the only file access the rest of the program uses.
 // Data folder: $ZELVANE_DATA_DIR, else $XDG_DATA_HOME/zelvane, else ~/.local/share/zelvane.
 // Documents folder: "Documents" inside it. Folders are created owner-only (0700) on demand.
+// Cache folder: $ZELVANE_CACHE_DIR, else $XDG_CACHE_HOME/zelvane, else ~/.cache/zelvane: what is
+// kept there can be made again, so it may be deleted at any time; the data folder holds only what
+// must be kept.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +16,7 @@ namespace plat {
 
 std::string dataDirectory();
 std::string documentsDirectory();
+std::string cacheDirectory();
 // Overrides the data folder for this process (tests, profiles); nullopt returns to the
 // environment's choice.
 void setDataDirectoryOverride(std::optional<std::string> directory);
@@ -26,6 +30,12 @@ bool hasDataDirectoryOverride();
 // folder at a time. When another copy holds it, this one says so in one line, answers false and
 // runs without saving: every write and every move-aside into the folder fails quietly.
 bool checkDataDirectory();
+
+enum class DataFolderState { Usable, Unusable, InUseByAnotherCopy };
+// checkDataDirectory's check and lock, for a program that ends when another copy holds the
+// folder: that case is not logged (the program tells the player), and the folder is left exactly
+// as it was (only the lock is tried). An unusable folder is said once, as checkDataDirectory says it.
+DataFolderState claimDataDirectory();
 
 // Removes the temporary files that saves into the data folder and its folders left when their
 // process was killed before the rename (see writeFileAtomically), each with a log line; a
@@ -46,6 +56,14 @@ inline constexpr std::size_t kMaxReadBytes = 256u << 20;
 // Only regular files are read (a pipe or a device is refused without waiting on it), and only up
 // to `maxBytes`.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
+// What reading a file came to, for callers that give their own log line.
+struct FileRead {
+    std::optional<std::string> contents;  // the whole file, when it was read
+    bool missing = false;                 // no file there: not an error
+    std::string problem;                  // otherwise, why it could not be read
+};
+// As readFile, without a log line.
+FileRead tryReadFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
 // Reads a regular file of exactly `out.size()` bytes into `out` (no copy in between, for large
 // files of a known size); false when the file is missing, of another size or cannot be read
 // (logged unless missing), `out` then holding no promised content.

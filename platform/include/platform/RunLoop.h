@@ -43,9 +43,11 @@ public:
     // play time: it comes while the game clock stands still, and at once when the date was set
     // past it). The id can cancel it.
     CallId performAtDate(double date, std::function<void()> fn);
-    // Runs the calls whose date has come; runDue() does it too. Hosts call it while they run no
-    // frames (in the background), when the game clock stands still.
+    // Runs the calls whose date has come; runDue() does it too.
     void runDatedCalls();
+    // What hosts run while they run no frames (in the background), when the game clock stands
+    // still: the calls posted with postInBackgroundToo, then the calls whose date has come.
+    void runBackgroundCalls();
 
     // Drops a pending delayed or dated call; unknown or finished ids are ignored.
     void cancel(CallId id);
@@ -59,6 +61,9 @@ public:
     // calls and timers; posted calls run in the order they were posted. A call posted while runDue()
     // is running waits for the next pass. (Replies that arrive on worker threads come back this way.)
     void post(std::function<void()> fn);
+    // The same, for a call that runs in the background too (runBackgroundCalls): answers that
+    // cannot wait for the game's return, as the desktop notification service's.
+    void postInBackgroundToo(std::function<void()> fn);
     // Called on the posting thread after each post(), so that a host sleeping until something is
     // due wakes for the posted call (it must be thread-safe and must not post). None by default.
     void setPostWaker(std::function<void()> waker);
@@ -94,7 +99,9 @@ private:
     void removeTimerEntry(CallId id);
     Entry takeEntry(std::map<Key, Entry>::iterator it);
     bool popNextDue(double now, Entry& out);
-    void runPosted();
+    // Every posted call; in the background only those posted to run there too.
+    void runPosted(bool inBackground);
+    void postCall(std::function<void()> fn, bool inBackground);
 
     struct DatedCall {
         CallId id;
@@ -111,7 +118,11 @@ private:
     std::uint64_t passCounter_ = 0;
 
     mutable std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_;  // guarded by postedMutex_
+    struct Posted {
+        std::function<void()> fn;
+        bool inBackground = false;
+    };
+    std::vector<Posted> posted_;  // guarded by postedMutex_
     std::function<void()> postWaker_;            // guarded by postedMutex_
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 // Game Center where there is none (the desktop): every answer comes on a later pass of the main run
 // loop, as the real service's do, and the achievements are kept per player in one file of the data
-// folder ("game_center_achievements.json": player id -> achievement id -> percent).
+// folder ("game_center_achievements.json": player id -> achievement id -> percent), read when
+// first needed and written after each change. The file follows the player record's rule
+// (plat::DataFile): one that cannot be read is kept and never written over, the achievements then
+// living in memory for the run; a damaged one is moved aside.
 //
 // Nobody is signed in until the manager installs its authenticate handler: then, on a later pass,
 // the player given at construction (none: nobody can sign in) is signed in, the handler is called
@@ -13,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataFile.h"
+#include "platform/Value.h"
 #include "services/GCManager.h"
 
 namespace zel {
@@ -51,6 +56,12 @@ public:
     static GCManager::Achievements storedFor(const std::string& player);
 
 private:
+    static plat::DataFile file();
+    static GCManager::Achievements achievementsIn(const plat::Value::Map& players, const std::string& player);
+    // Every player's achievements, read from the file the first time.
+    plat::Value::Map& players();
+    void savePlayers();
+
     // Runs `answer` on a later pass unless this stand-in is gone by then.
     void later(std::function<void()> answer);
     void signInChanged();
@@ -61,6 +72,7 @@ private:
     bool reportsFail_ = false;
     std::vector<std::string> reportsReceived_;
     std::vector<std::string> banners_;
+    std::optional<plat::Value::Map> players_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -8,7 +8,12 @@
 // approve, or approve after quit (the payment is approved only in the file: this run sees it
 // still in the sheet, the next run's store hands it as purchased). With the script used up, the
 // sheet approves. The sheet is up for kSheetSeconds; a deferred payment is approved
-// kApprovalSeconds later. Every answer comes on the main run loop, on the virtual clock in tests.
+// kApprovalSeconds later. A payment an earlier run left deferred is settled when observing
+// starts, by the sheet's next step (failed for cancel or fail, else approved), and handed over
+// once, settled. Every answer comes on the main run loop, on the virtual clock in tests.
+//
+// The file follows the player record's rule (plat::DataFile): one that cannot be read is kept as
+// it is and never written over; this run's transactions then live in memory only.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataFile.h"
 #include "services/InAppPurchaseManager.h"
 
 namespace zel {
@@ -65,12 +71,15 @@ private:
     explicit KPDesktopStore(std::vector<Product> products);
     void load();
     bool save() const;
+    SheetStep takeSheetStep();
+    void settleDeferredOfEarlierRun();
     void playSheetStep(const std::string& transactionID, SheetStep step);
     void changeState(const std::string& transactionID, TransactionState state, std::optional<std::string> error = {});
     void deliver(std::vector<Transaction> transactions);
     void afterDelay(double seconds, std::function<void(KPDesktopStore&)> step);
     Transaction* findUnfinished(const std::string& transactionID);
 
+    plat::DataFile file_{kFileName, "store"};
     std::vector<Product> products_;
     bool paymentsAllowed_ = true;
     double sheetSeconds_ = kSheetSeconds;
@@ -80,6 +89,8 @@ private:
     std::vector<Transaction> unfinished_;
     // Approved in the file only (approve after quit).
     std::set<std::string> approvedInFileOnly_;
+    // Left deferred by an earlier run, to be settled when observing starts.
+    std::set<std::string> deferredOfEarlierRun_;
     // Purchases finished in this run, for restoring.
     std::vector<Transaction> completed_;
     int productRequestCount_ = 0;

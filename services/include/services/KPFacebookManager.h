@@ -100,7 +100,8 @@ public:
 
     void handleAuthError(const SessionError& error);
     void handleAPICallError(const SessionError& error);
-    // Clears the local player's social identity and medals (not saved here).
+    // Clears the local player's social identity and medals (not saved here), and drops the friends
+    // of that account (dropFriendsOfTheAccount).
     void cleanMeUp();
     // Throws away the friends' medals.
     void cleanFriendsUp();
@@ -123,6 +124,11 @@ public:
 private:
     KPFacebookManager();
     void myInfoReceived(const plat::Value& result);
+    // The friends, their scores and medals belong to the account whose upload fetched them: they
+    // go, in memory and in the widget's feed, when its session closes or the social id changes,
+    // and an upload of that account that is still under way is no longer merged. The cached reply
+    // stays, kept under its owner's id (merged again only for that account).
+    void dropFriendsOfTheAccount();
     void showLoginFailedAlert(const std::string& message);
 
     std::unique_ptr<Client> client_;
@@ -130,6 +136,8 @@ private:
     int tokenExpirationCheckRetryCount_ = 0;
     // A reconnect after a rejected token is under way: its profile check counts against the same retries.
     bool reconnectingAfterRejectedToken_ = false;
+    // Bumped whenever the account ends or changes; an upload answers only for the one it was sent in.
+    std::uint64_t accountGeneration_ = 0;
 };
 
 }  // namespace zel

@@ -12,8 +12,10 @@
 // A price shows from the price cache at once; a button that asks the store for its product's price
 // (`updatePriceLabelForProductId`) caches the store's answer and shows it on its own label.
 //
-// The button is S by S (60 points, large 90; doubled on an iPad), anchored at its centre like
-// every framework button; the labels hang above and below it. While a touch is on it (enabled
+// The disc is S across (60 points, large 90; doubled on an iPad), the price a padding above it
+// and the call to action a padding below. The button is S wide and as tall as the disc, both
+// labels and the padding, so a tap on a label buys; it is anchored at the disc's centre, so its
+// position places the disc as it would an S by S button. While a touch is on it (enabled
 // only) it plays "2_Click.caf"; the supply-crate button and the crate packs hide their inner
 // circle so the highlighted background shows alone; when the touch leaves, the circle comes back.
 #include <memory>
@@ -77,6 +79,11 @@ private:
     void addInfoLabelWithText(const std::string& text);
     void addCtaLabelWithText(const std::string& text);
     void addCountIconWithNumber(int number);
+    // The normal background (a node holding the disc, tinted by the button's state) and the node
+    // the disc's parts and the labels sit on, both S by S at first.
+    void initDisc();
+    // Height, anchor and the disc's place for the labels as they read now.
+    void fitToLabels();
     std::shared_ptr<fw::Node> getInnerCircleOfColor(fw::Color4F color, fw::Color4F strokeColor,
                                                     bool isLarge = false) const;
     // The supply-crate button and the crate packs hide their inner circle while touched.
@@ -88,6 +95,8 @@ private:
     bool isTouchable_ = false;
     std::shared_ptr<fw::Sprite> icon_;
     std::shared_ptr<fw::Node> innerCircle_;
+    std::shared_ptr<fw::Sprite> disc_;
+    std::shared_ptr<fw::Node> face_;
     std::shared_ptr<KPPurchaseItem> purchaseItem_;
     std::shared_ptr<KivoPuzzlePowerUp> powerUp_;
     std::shared_ptr<fw::Label> infoLabel_;

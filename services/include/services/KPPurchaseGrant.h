@@ -12,8 +12,8 @@ class KivoPuzzle;
 class KPPurchaseGrant {
 public:
     // Lives: refilled to the maximum, the lives refill counted as explained. Crate packs: their
-    // quantity added to the supply crates. A power-up is given by the level that sold it; with no
-    // such level there is nothing to put it into, so only the purchase is reported (false).
+    // quantity added to the supply crates. A power-up is given by the level that sold it; here no
+    // level waits for it, so it is given back as a supply crate. False only without a player record.
     static bool grantFromCatalogue(const std::string& productID, const KivoPuzzle* puzzle = nullptr);
 };
 

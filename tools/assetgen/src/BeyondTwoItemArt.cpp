@@ -1,7 +1,8 @@
 // The beyond-two band's pieces whose shapes the game's motion depends on: the penrose beam (a
 // stencil and the conveyor's segments), its extra shape and the static triangle made of three
 // beams, the escalator's stairs (a pattern that repeats every step the stairs travel) and its mask,
-// the thin sides around the triangle, and the square and teardrop the band tints (drawn white).
+// the thin sides around the triangle, the square and teardrop the band tints (drawn white), and the
+// black holes its ripples rise from.
 #include <cmath>
 
 #include "Painters.h"
@@ -128,9 +129,32 @@ void pathLine(cairo_t* cr, const Picture& p) {
     }
 }
 
+// A hole in space: round, its black core fading through a purple rim into nothing at the edge of
+// its circle (the picture's corners stay clear), a few arcs swirling into it.
+void blackHole(cairo_t* cr, const Picture& p) {
+    const double r = p.side() / 2;
+    const Rgb core = hex(0x05030A), rim = hex(0x4B1B3B);
+    circlePath(cr, p.cx(), p.cy(), r);
+    cairo_pattern_t* depth = cairo_pattern_create_radial(p.cx(), p.cy(), 0, p.cx(), p.cy(), r);
+    cairo_pattern_add_color_stop_rgba(depth, 0.0, core.r, core.g, core.b, 1.0);
+    cairo_pattern_add_color_stop_rgba(depth, 0.45, core.r, core.g, core.b, 0.95);
+    cairo_pattern_add_color_stop_rgba(depth, 0.7, rim.r, rim.g, rim.b, 0.6);
+    cairo_pattern_add_color_stop_rgba(depth, 1.0, rim.r, rim.g, rim.b, 0.0);
+    cairo_set_source(cr, depth);
+    cairo_fill(cr);
+    cairo_pattern_destroy(depth);
+    roundCaps(cr);
+    for (int i = 0; i < 4; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, p.cx(), p.cy(), r * (0.3 + 0.14 * i), i * 1.6, i * 1.6 + kPi * 0.9);
+        strokeWith(cr, hex(0xD871B0), r * 0.035, 0.5 - 0.1 * i);
+    }
+}
+
 }  // namespace
 
 void addBeyondTwoItemPainters(PainterTable& table) {
+    table.add("bw2_blackHoleBackground.png", blackHole);
     table.add("bw2_penroseBaseShape.png", penroseBaseShape);
     table.add("bw2_penroseExtraShape.png", penroseExtraShape);
     table.add("bw2_penroseTriangle.png", penroseTriangle);

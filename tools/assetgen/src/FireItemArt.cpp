@@ -1,7 +1,9 @@
 // The fire-forest sheet's long pictures, drawn along their long side as the band lays them: the
 // overhanging branch the ladybug walks on (its length up the picture), the dirt path under the
-// level buttons, and the dark edges of the forest floor. Colours of the fire-forest world.
+// level buttons, the dark edges of the forest floor, and the trees' trunks, each drawn where the
+// band's rules let it show. Colours of the fire-forest world.
 #include <cmath>
+#include <string>
 
 #include "Painters.h"
 
@@ -67,12 +69,91 @@ void groundSide(cairo_t* cr, const Picture& p) {
     }
 }
 
+// How the band lays a tree: the trunk is its crown's child, centred a fixed distance under the
+// crown's centre, and hides with the crown, which hides once its picture's box lies wholly beyond
+// a margin round the screen. So a trunk must show nothing farther under the crown's box than that
+// margin, or it would vanish while in view; and its top must reach up into the crown's leaves.
+//
+// Both hold on every device class when the trunk is drawn for the tightest of them: pictures show
+// at 5/6 of their phone size against the band's layout on retina phones and iPads (the retina-iPad
+// art in the layout's 2.4 times larger points), and the iPad's margin, 300 of its points, is the
+// smallest in phone points. On a plain phone the art shows at full size, so the trunk reaches a
+// little higher into the crown, where it forks into branches. Lengths in phone points.
+struct TreeKind {
+    char letter;
+    double belowCrown;  // from the crown's centre down to the trunk's centre
+    double crownSide;   // the crown's square picture
+};
+constexpr TreeKind kTreeKinds[] = {{'a', 335.2, 140}, {'b', 212, 120}, {'c', 204.5, 110}, {'d', 321.5, 130}};
+constexpr double kSmallestArtShare = 5.0 / 6.0;
+constexpr double kSmallestHideMargin = 300.0 / 2.4;
+// The crown's leaves end this share of its side under its centre (the canopy painter's).
+constexpr double kLeavesBelowCrownCentre = 0.45;
+// Into the leaves at the smallest share, and short of the hiding line, for rounding.
+constexpr double kOverlap = 4.0;
+
+// A trunk from its roots up to three branches that spread into the crown. Everything is drawn
+// above the picture's centre (the trunk's place under the crown), between the heights the rules
+// allow; the lower half of the picture stays clear.
+void treeTrunk(cairo_t* cr, const Picture& p) {
+    const std::string& name = p.spec.name;
+    const char letter = name.size() > 8 ? name[8] : 'a';  // "fw_tree_a_bottom.png"
+    TreeKind kind = kTreeKinds[0];
+    for (const TreeKind& k : kTreeKinds) {
+        if (k.letter == letter) kind = k;
+    }
+    const double leaves = kind.belowCrown / kSmallestArtShare - kLeavesBelowCrownCentre * kind.crownSide + kOverlap;
+    const double lowest = kind.crownSide / 2 + (kSmallestHideMargin - kind.belowCrown) / kSmallestArtShare - kOverlap;
+    const double top = p.cy() - leaves;     // y grows downward here
+    const double bottom = p.cy() + lowest;  // lowest is negative: above the centre
+    const double fork = bottom - (bottom - top) * 0.55;
+    const double base = p.w * 0.42, neck = p.w * 0.3;
+    const Rgb bark = hex(0x5A3A22);
+
+    roundCaps(cr);
+    // The branches first, so that the trunk's neck covers where they part.
+    const double spread[][2] = {{-0.36, 0.0}, {0.0, 0.08}, {0.38, 0.03}};
+    for (const auto& branch : spread) {
+        cairo_move_to(cr, p.cx(), fork + (bottom - fork) * 0.1);
+        cairo_curve_to(cr, p.cx() + p.w * branch[0] * 0.3, fork - (fork - top) * 0.4, p.cx() + p.w * branch[0],
+                       fork - (fork - top) * 0.6, p.cx() + p.w * branch[0], top + (fork - top) * branch[1]);
+        strokeWith(cr, shade(bark, 0.85), neck * 0.45);
+    }
+    // The trunk, widening to its roots.
+    cairo_new_path(cr);
+    cairo_move_to(cr, p.cx() - neck / 2, fork);
+    cairo_line_to(cr, p.cx() + neck / 2, fork);
+    cairo_curve_to(cr, p.cx() + neck / 2, bottom - (bottom - fork) * 0.3, p.cx() + base / 2, bottom - p.w * 0.12,
+                   p.cx() + p.w * 0.48, bottom);
+    cairo_line_to(cr, p.cx() - p.w * 0.48, bottom);
+    cairo_curve_to(cr, p.cx() - base / 2, bottom - p.w * 0.12, p.cx() - neck / 2, bottom - (bottom - fork) * 0.3,
+                   p.cx() - neck / 2, fork);
+    cairo_close_path(cr);
+    cairo_pattern_t* round = cairo_pattern_create_linear(p.cx() - base / 2, 0, p.cx() + base / 2, 0);
+    const Rgb lit = shade(bark, 1.25), dark = shade(bark, 0.75);
+    cairo_pattern_add_color_stop_rgb(round, 0.0, lit.r, lit.g, lit.b);
+    cairo_pattern_add_color_stop_rgb(round, 1.0, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, round);
+    cairo_fill(cr);
+    cairo_pattern_destroy(round);
+    // Bark grooves.
+    for (int i = 0; i < 2; ++i) {
+        const double x = p.cx() + (i == 0 ? -0.1 : 0.08) * p.w;
+        cairo_move_to(cr, x, fork + (bottom - fork) * (0.15 + 0.1 * i));
+        cairo_line_to(cr, x + p.w * 0.02, bottom - (bottom - fork) * (0.15 + 0.05 * i));
+        strokeWith(cr, shade(bark, 0.6), p.w * 0.035, 0.7);
+    }
+}
+
 }  // namespace
 
 void addFireItemPainters(PainterTable& table) {
     table.addPrefix("fw_front_branch", frontBranch);
     table.addPrefix("fw_path", pathStrip);
     table.addPrefix("fw_ground_side", groundSide);
+    for (const char* trunk : {"fw_tree_a_bottom.png", "fw_tree_b_bottom.png", "fw_tree_c_bottom.png", "fw_tree_d_bottom.png"}) {
+        table.add(trunk, treeTrunk);
+    }
 }
 
 }  // namespace assetgen::art

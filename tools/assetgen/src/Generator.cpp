@@ -75,14 +75,24 @@ Surface newSurface(int width, int height) {
     return surface;
 }
 
+// The size in points and the pixels per point that one variant of a picture is made at.
+struct VariantExtent {
+    PointSize size;
+    int pixelsPerPoint;
+};
+
+VariantExtent extentOf(const ImageSpec& image, const DeviceVariant& variant) {
+    if (variant.scale == kRetinaIpadScale && image.ipadSize) return {*image.ipadSize, kRetinaIpadPixelsPerIpadPoint};
+    if (variant.scale == 1 && image.phoneSize) return {*image.phoneSize, 1};
+    return {image.size, variant.scale};
+}
+
 void makeImage(Output& out, const ImageSpec& image) {
     for (const auto& variant : kDeviceVariants) {
         if (variant.scale != 1 && !image.deviceVariants) continue;
-        const bool ipadOwnSize = variant.scale == kRetinaIpadScale && image.ipadSize;
-        const PointSize size = ipadOwnSize ? *image.ipadSize : image.size;
-        const int pixelsPerPoint = ipadOwnSize ? kRetinaIpadPixelsPerIpadPoint : variant.scale;
-        int width = pixelExtent(size.width, pixelsPerPoint);
-        int height = pixelExtent(size.height, pixelsPerPoint);
+        const VariantExtent extent = extentOf(image, variant);
+        int width = pixelExtent(extent.size.width, extent.pixelsPerPoint);
+        int height = pixelExtent(extent.size.height, extent.pixelsPerPoint);
         Surface surface = newSurface(width, height);
         Context cr(cairo_create(surface.get()));
         paintPlaceholder(cr.get(), image, width, height, variant.scale);
@@ -163,7 +173,8 @@ json describe(const ImageSpec& image) {
     return {{"image", image.name}, {"w", image.size.width}, {"h", image.size.height}, {"shape", static_cast<int>(image.shape)},
             {"tint", image.tintable}, {"color", image.color ? static_cast<long long>(*image.color) : -1},
             {"frame", image.sequenceIndex}, {"frames", image.sequenceLength}, {"variants", image.deviceVariants},
-            {"ipad", image.ipadSize ? json{image.ipadSize->width, image.ipadSize->height} : json()}};
+            {"ipad", image.ipadSize ? json{image.ipadSize->width, image.ipadSize->height} : json()},
+            {"phone", image.phoneSize ? json{image.phoneSize->width, image.phoneSize->height} : json()}};
 }
 
 json describe(const SheetSpec& sheet) {

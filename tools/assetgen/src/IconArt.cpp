@@ -406,7 +406,30 @@ void paintMapAnchor(cairo_t* cr, const Picture& p, Rgb colour) {
     fillWith(cr, grey(0.75));
 }
 
-void paintMapAnchorMe(cairo_t* cr, const Picture& p) { paintMapAnchor(cr, p, kRed); }
+// The player's pin: a drop whose point is the picture's bottom centre and whose round head has a
+// window through which the player's picture, drawn behind the pin, shows. The map puts that
+// picture 6 points above the pin's middle, so the head is centred there; the head is as wide as
+// the picture (the pin's width), and the point stays short so that the pin, standing above its
+// level's button, keeps clear of the numbers of the levels around it.
+void paintMapAnchorMe(cairo_t* cr, const Picture& p) {
+    constexpr double kPictureRise = 6.0;  // the picture's centre above the pin's middle
+    const double cx = p.cx(), cy = p.cy() - kPictureRise;
+    const double r = std::min(p.w / 2, cy) - 0.5;
+    const double tipY = p.h - p.pixel();
+    // The sides leave the head where they touch it, so the drop has no corner there.
+    const double spread = std::acos(std::min(1.0, r / (tipY - cy)));
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, kPi / 2 + spread, kPi / 2 - spread + 2 * kPi);
+    cairo_line_to(cr, cx, tipY);
+    cairo_close_path(cr);
+    fillVertical(cr, 0, p.h, shade(kRed, 1.15), shade(kRed, 0.8));
+    circlePath(cr, cx, cy, r * 0.8);
+    fillWith(cr, kWhite);
+    circlePath(cr, cx, cy, r * 0.66);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
 void paintMapAnchorFriend(cairo_t* cr, const Picture& p) { paintMapAnchor(cr, p, kBlue); }
 
 void paintAvatarMask(cairo_t* cr, const Picture& p) {

@@ -154,7 +154,8 @@ const json& sectionArray(const json& document, const char* key, const std::strin
 std::vector<ImageSpec> parseImageEntry(const json& entry, const PointSize& defaultSize, const std::string& where,
                                       bool standalone = true) {
     std::set<std::string> keys{"name", "format", "first", "last", "size", "shape", "tint", "color"};
-    if (standalone) keys.insert({"variants", "ipadSize"});  // a sheet's frames always follow its texture
+    // A sheet's frames always follow its texture.
+    if (standalone) keys.insert({"variants", "ipadSize", "phoneSize"});
     requireKeys(entry, keys, where);
     NamedRun run = expandNames(entry, where);
     ImageSpec base;
@@ -169,6 +170,10 @@ std::vector<ImageSpec> parseImageEntry(const json& entry, const PointSize& defau
     if (entry.contains("ipadSize")) {
         if (!base.deviceVariants) fail(where, "\"ipadSize\" needs the device variants");
         base.ipadSize = parseSize(json{{"size", entry["ipadSize"]}}, base.size, where);
+    }
+    if (entry.contains("phoneSize")) {
+        if (!base.deviceVariants) fail(where, "\"phoneSize\" needs the device variants");
+        base.phoneSize = parseSize(json{{"size", entry["phoneSize"]}}, base.size, where);
     }
     std::vector<ImageSpec> images;
     for (std::size_t i = 0; i < run.names.size(); ++i) {

@@ -73,19 +73,14 @@ void pathStone(cairo_t* cr, const Picture& p, const Palette& c) {
     strokeWith(cr, shade(c.dark, 1.0), p.side() * 0.04, 0.5);
 }
 
-void treeShape(cairo_t* cr, const Picture& p, const Palette& c, bool canopyOnly, bool trunkOnly) {
+// A tree, or only its crown (the fire forest's trunks are pictures of their own).
+void treeShape(cairo_t* cr, const Picture& p, const Palette& c, bool canopyOnly) {
     double x = p.cx();
     Rgb leaf = has(p.spec.name, "fw_") ? shade(c.second, 0.7) : (has(p.spec.name, "iw_") ? hex(0x3E8E6E) : c.second);
     Rgb trunk = hex(0x7A5230);
     if (!canopyOnly) {
-        cairo_rectangle(cr, x - p.w * 0.07, trunkOnly ? 0 : p.h * 0.6, p.w * 0.14, trunkOnly ? p.h : p.h * 0.4);
+        cairo_rectangle(cr, x - p.w * 0.07, p.h * 0.6, p.w * 0.14, p.h * 0.4);
         fillVertical(cr, 0, p.h, shade(trunk, 1.1), shade(trunk, 0.8));
-    }
-    if (trunkOnly) {
-        // roots
-        polygonPath(cr, {{x - p.w * 0.2, p.h}, {x - p.w * 0.07, p.h * 0.8}, {x + p.w * 0.07, p.h * 0.8}, {x + p.w * 0.2, p.h}});
-        fillWith(cr, shade(trunk, 0.85));
-        return;
     }
     double top = canopyOnly ? p.h * 0.05 : p.h * 0.06, bottom = canopyOnly ? p.h * 0.95 : p.h * 0.68;
     if (has(p.spec.name, "round")) {
@@ -765,16 +760,6 @@ void penrose(cairo_t* cr, const Picture& p, const Palette& c, const std::string&
     }
 }
 
-void blackHole(cairo_t* cr, const Picture& p) {
-    cairo_rectangle(cr, 0, 0, p.w, p.h);
-    fillRadial(cr, p.cx(), p.cy(), p.side() * 0.7, hex(0x05030A), 1.0, hex(0x4B1B3B), 1.0);
-    for (int i = 0; i < 4; ++i) {
-        cairo_new_path(cr);
-        cairo_arc(cr, p.cx(), p.cy(), p.side() * (0.15 + 0.08 * i), i * 0.8, i * 0.8 + kPi * 1.2);
-        strokeWith(cr, hex(0xD871B0), p.side() * 0.02, 0.6 - 0.1 * i);
-    }
-}
-
 void sea(cairo_t* cr, const Picture& p, const Palette& c, bool waveOnly) {
     cairo_new_path(cr);
     double top = waveOnly ? p.h * 0.45 : p.h * 0.2;
@@ -981,7 +966,6 @@ void paintWorldItem(cairo_t* cr, const Picture& p) {
     if (has(b, "cactus")) return cactusShape(cr, p, c, b);
     if (has(b, "planet") && !has(b, "trophy")) return planetShape(cr, p, c);
     if (has(b, "penrose")) return penrose(cr, p, c, b);
-    if (has(b, "blackHole")) return blackHole(cr, p);
     if (has(b, "lamp") && !has(name, "hb_")) return lamp(cr, p, c, b);
     if (has(b, "stairs")) return stairs(cr, p, c);
     if (has(b, "ladder")) return ladder(cr, p, c);
@@ -1003,7 +987,7 @@ void paintWorldItem(cairo_t* cr, const Picture& p) {
     if (has(name, "hb_") && !has(b, "path")) return homeObject(cr, p, c, b);
     if (has(b, "path")) return pathStone(cr, p, c);
     if (has(b, "treeline")) return treeline(cr, p, c);
-    if (has(b, "tree")) return treeShape(cr, p, c, has(b, "_top"), has(b, "_bottom"));
+    if (has(b, "tree")) return treeShape(cr, p, c, has(b, "_top"));
     if (has(b, "mountain") || has(b, "volcano")) return mountainShape(cr, p, c, has(b, "tip"));
     if (has(b, "cloud")) return cloudShape(cr, p);
     if (has(b, "footprint")) return footprint(cr, p);

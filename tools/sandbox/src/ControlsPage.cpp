@@ -25,8 +25,6 @@ namespace {
 
 using namespace palette;
 
-constexpr const char* kFont = "GothamMedium";
-
 
 // A holder at `at` whose children are laid out around its origin.
 std::shared_ptr<fw::Node> holderAt(fw::Node& page, fw::Vec2 at) {

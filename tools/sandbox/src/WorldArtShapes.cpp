@@ -84,11 +84,16 @@ void playOnSpot(const std::shared_ptr<fw::Node>& spot, ShapesKind kind) {
     group->runAction(fw::Sequence::create(std::move(steps)));
 }
 
+// The showcase's shapes are frames of the beyond band's sheet, which the band drops whenever it
+// goes off stage: the showcase holds the sheet for as long as it lives.
+class Showcase : public fw::Node {
+    fw::SpriteFrameCache::SheetHold sheet_{"world_beyond.plist"};
+};
+
 }  // namespace
 
 void addShapesShowcase(fw::Node& page, fw::Size view, float unit) {
-    fw::SpriteFrameCache::shared().addSpriteFramesWithFile("world_beyond.plist");
-    auto showcase = fw::Node::create();
+    auto showcase = std::make_shared<Showcase>();
     showcase->setName("worldArtShapes");
     page.addChild(showcase, 5);
     for (const ShapesSpot& at : kSpots) {

@@ -29,6 +29,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/UrlOpener.h"
 #include "render/CairoRenderBackend.h"
+#include "sdl/DesktopMessage.h"
 #include "sdl/DesktopUrlOpener.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
@@ -40,6 +41,7 @@
 #include "services/LocalyticsEventsManager.h"
 #include "services/PlayerServicesInstall.h"
 #include "ui/KPThemeManager.h"
+#include "zelvane/ImageCacheFolder.h"
 #include "zelvane/LevelEntry.h"
 
 namespace zelvane {
@@ -97,16 +99,35 @@ std::shared_ptr<zel::KPDesktopStore> makeDesktopStore() {
     return store;
 }
 
+// The exit code of a copy that found the game already running on its data folder.
+constexpr int kAlreadyRunning = 3;
+
+// Tells the player that another copy of the game plays on this data folder: in a box on the
+// desktop, and in the log (all a run without a screen shows).
+void tellAlreadyRunning() {
+    const std::string folder = plat::dataDirectory();
+    plat::logError("Zelvane is already running on the data folder {}: this copy ends, and the one running keeps "
+                   "playing",
+                   folder);
+    sdl::showDesktopMessage("Zelvane", "Zelvane is already running.\n\nSwitch to its window to go on playing. "
+                                       "(Both copies would share the data folder " + folder + ".)");
+}
+
 }  // namespace
 
 int runWindowed(const ZelvaneOptions& options, double launchTime, const std::function<void(fw::Scene&)>& firstScene) {
-    plat::checkDataDirectory();
+    // A second copy would play without saving what the player does: it ends before it touches
+    // anything, and the first copy goes on as it was.
+    if (plat::claimDataDirectory() == plat::DataFolderState::InUseByAnotherCopy) {
+        tellAlreadyRunning();
+        return kAlreadyRunning;
+    }
     plat::removeLeftoverTemporaryFiles();
-    sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0)});
+    sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0), options.fullscreen});
     if (!host.open()) return 1;
     // Sprite sheets decoded at one start are read back at the next.
     if (auto* backend = dynamic_cast<render::CairoRenderBackend*>(&fw::renderBackend())) {
-        backend->keepDecodedImagesIn(plat::joinPath(plat::dataDirectory(), "Caches/DecodedImages"));
+        if (auto folder = prepareImageCacheFolder()) backend->keepDecodedImagesIn(std::move(*folder));
     }
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     plat::setUrlOpener(sdl::openUrlOnDesktop);
@@ -173,7 +194,8 @@ std::shared_ptr<zel::AppDelegate> launch(double launchTime) {
 
 std::string zelvaneUsage(const std::string& program) {
     return "usage: " + program +
-           " [--device NAME] [--developer] [--frames N] [--headless [--screenshot FILE] [--taps LIST]]\n" +
+           " [--device NAME] [--developer] [--fullscreen] [--frames N]\n"
+           "       [--headless [--screenshot FILE] [--taps LIST]]\n" +
            "  --device NAME      device class: " + render::DeviceView::namesHelp() +
            "\n"
            "                     (without it ZELVANE_DEVICE chooses, with the same names; a retina phone\n"
@@ -183,6 +205,7 @@ std::string zelvaneUsage(const std::string& program) {
            "  --developer        developer tools: a DEV button on the map and in a level opens the\n"
            "                     developer menu (level editor, experimental pack, its export by mail);\n"
            "                     the setting ZELVANE_DEVELOPER=1 does the same\n"
+           "  --fullscreen       open the window fullscreen (F11 or Alt+Enter turns it back and forth)\n"
            "  --frames N         quit after N frames (headless: run N frames, " +
            std::to_string(kDefaultHeadlessFrames) +
            " by default)\n"
@@ -193,8 +216,8 @@ std::string zelvaneUsage(const std::string& program) {
            "                     entries WHEN@X,Y apart by blanks or ';', WHEN a frame number from 1 or\n"
            "                     seconds with 's', X,Y points from the top-left corner\n"
            "  --help             show this text\n"
-           "In the window the mouse is the finger. To quit, close the window (or press Ctrl+C in the\n"
-           "terminal).\n"
+           "In the window the mouse is the finger; F11 or Alt+Enter turns fullscreen on and off. To quit,\n"
+           "close the window (or press Ctrl+C in the terminal).\n"
            "\n"
            "The developer entry plays one level or tutorial pack, with options of its own:\n" +
            levelEntryUsage(program);
@@ -208,6 +231,8 @@ std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>
         if (arg == "--developer") {
             plat::setDeveloperMode(true);
             options.developer = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
         } else {
             rest.push_back(arg);
         }
@@ -223,6 +248,10 @@ std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>
     };
     if (!cli::parseOptions(rest, options, own, error)) return std::nullopt;
     if (!cli::checkScreenshotIsHeadless(options, error)) return std::nullopt;
+    if (options.fullscreen && options.headless) {
+        error = "--fullscreen works without --headless";
+        return std::nullopt;
+    }
     if (!options.taps.empty()) {
         if (!options.headless) {
             error = "--taps works with --headless";

@@ -24,6 +24,14 @@ public:
 
     // Where the body sits at that angle, from the centre.
     fw::Vec2 offsetAt(float theta) const;
+    // The bounds of offsetAt over a whole turn: the tilted ellipse's box, about the centre.
+    fw::Rect offsetBounds() const;
+    // Where the body can be drawn anywhere on its ellipse, in this node's points; an orbit centred
+    // on the body (a moon's) rides along with it. Nothing without a body in the tree.
+    fw::DrawExtent reachExtent() const override;
+    // The body's own reach in its parent's points, with the whole ellipse swept: where it can be
+    // drawn as this orbit moves it. `bodyReach` is in the body's points.
+    fw::DrawExtent sweptInBodyParent(const fw::DrawExtent& bodyReach) const;
 
     float radiusY() const { return radiusY_; }
     float radiusX() const { return radiusX_; }

@@ -36,6 +36,9 @@ public:
 
     // One sway step.
     void update(double dt) override;
+    // Every place the leaves can be drawn as they sway: each leaf anywhere across the swing (twice
+    // the amplitude either side of the foot) at its height, turned any way about its foot.
+    fw::DrawExtent reachExtent() const override;
 
     // Parent of every leaf.
     const std::shared_ptr<fw::Node>& containerNode() const { return containerNode_; }

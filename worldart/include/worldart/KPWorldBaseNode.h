@@ -114,9 +114,11 @@ private:
     void removeShapeTextures();
     // The band's animations wait while no part of it is within the screen's band margins.
     void holdStillWhileOffScreen(float bandBottomOnScreen);
-    // Within a band that shows, each node moved every frame (emitters, swaying plants) waits while
-    // neither it nor anything it draws is on screen.
-    static void holdFrameDrivenNodesOffScreen(fw::Node& node);
+    // Within a band that shows, each node that moves things every frame (orbits, emitters, swaying
+    // plants) waits only while nothing it moves can reach the screen: an orbit is judged by its body
+    // anywhere on its ellipse, an emitter by where its particles can go, and anything an orbit
+    // carries along (a moon's orbit on its planet) by every place it is carried to.
+    static void holdFrameDrivenNodesOffScreen(fw::Node& band);
 
     std::vector<std::shared_ptr<KPWorldSprite>> spritesAddedToParentArr_;
     std::vector<std::string> shapeTextureNamesArr_;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "fw/AudioEngine.h"
+#include "fw/StatefulAudioEngine.h"
 
 namespace headless {
 
@@ -52,16 +52,15 @@ struct AudioCall {
 
 const char* audioCallKindName(AudioCall::Kind kind);
 
-class RecordingAudioEngine : public fw::AudioEngine {
+class RecordingAudioEngine : public fw::StatefulAudioEngine {
 public:
-    // fw::AudioEngine
+    // fw::AudioEngine (the kept state: fw::StatefulAudioEngine)
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
     unsigned playEffect(const std::string& file) override;
     unsigned playEffect(const std::string& file, float volume, float pitch, float pan, bool loop) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
-    float effectsVolume() const override { return effectsVolume_; }
     void setEffectsVolume(float volume) override;
     void preloadBackgroundMusic(const std::string& file) override;
     void playBackgroundMusic(const std::string& file, bool loop) override;
@@ -69,10 +68,7 @@ public:
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override { return musicRunning_ && !musicPaused_; }
-    std::string currentBackgroundMusic() const override { return currentMusic_; }
-    float backgroundMusicVolume() const override { return musicVolume_; }
     void setBackgroundMusicVolume(float volume) override;
-    bool isBackgroundMusicMuted() const override { return musicMuted_; }
     void setBackgroundMusicMuted(bool muted) override;
     void vibrate() override;
 
@@ -104,14 +100,9 @@ private:
     std::vector<AudioCall> calls_;
     std::set<std::string> preloadedEffects_;
     std::vector<AudioCall> loops_;
-    unsigned lastId_ = 0;
-    float effectsVolume_ = 1.0f;
-    float musicVolume_ = 1.0f;
-    bool musicMuted_ = false;
     bool musicRunning_ = false;
     bool musicPaused_ = false;
     bool musicLoops_ = false;
-    std::string currentMusic_;
 };
 
 }  // namespace headless

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "fw/AudioEngine.h"
+#include "fw/StatefulAudioEngine.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -31,7 +31,7 @@ namespace sdl {
 
 struct MixerLibrary;
 
-class SdlAudioEngine : public fw::AudioEngine {
+class SdlAudioEngine : public fw::StatefulAudioEngine {
 public:
     SdlAudioEngine();
     ~SdlAudioEngine() override;
@@ -46,14 +46,13 @@ public:
     // True while the effect started with `id` still sounds.
     bool isEffectPlaying(unsigned id) const;
 
-    // fw::AudioEngine
+    // fw::AudioEngine (the kept state: fw::StatefulAudioEngine)
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
     unsigned playEffect(const std::string& file) override;
     unsigned playEffect(const std::string& file, float volume, float pitch, float pan, bool loop) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
-    float effectsVolume() const override { return effectsVolume_; }
     void setEffectsVolume(float volume) override;
     void preloadBackgroundMusic(const std::string& file) override;
     void playBackgroundMusic(const std::string& file, bool loop) override;
@@ -61,10 +60,7 @@ public:
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
-    std::string currentBackgroundMusic() const override { return currentMusic_; }
-    float backgroundMusicVolume() const override { return musicVolume_; }
     void setBackgroundMusicVolume(float volume) override;
-    bool isBackgroundMusicMuted() const override { return musicMuted_; }
     void setBackgroundMusicMuted(bool muted) override;
     void vibrate() override;
 
@@ -91,12 +87,7 @@ private:
     std::map<std::string, Mix_Music*> music_;
     std::set<std::string> unusable_;  // names already reported missing or damaged
     std::vector<ChannelPlay> channels_;
-    unsigned lastId_ = 0;
     bool pitchReported_ = false;
-    float effectsVolume_ = 1.0f;
-    float musicVolume_ = 1.0f;
-    bool musicMuted_ = false;
-    std::string currentMusic_;
 };
 
 }  // namespace sdl

@@ -6,7 +6,9 @@
 // window's SDL renderer (accelerated with vsync where there is one), whose textures are kept from
 // frame to frame and rebuilt after a device reset. A frame the same as the one shown is not drawn;
 // on the software renderer, whose window keeps its pixels, a frame is drawn only where it differs
-// from the one shown, unless the window was resized, scaled, restored or exposed since.
+// from the one shown, unless the window was resized, scaled, restored or exposed since. F11 and
+// Alt+Enter turn the window to fullscreen on its desktop and back; fullscreen letterboxes the
+// frame as a resized window does.
 //
 //   sdl::SdlHost host({render::DeviceView::forClass(plat::DeviceClass::RetinaPhone)});
 //   if (!host.open()) return 1;
@@ -26,6 +28,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
+struct SDL_KeyboardEvent;
 
 namespace sdl {
 
@@ -43,6 +46,8 @@ public:
         std::string title = "Zelvane";
         // Stop after this many frames; 0 runs until the window is closed.
         std::uint64_t maxFrames = 0;
+        // Opens fullscreen on the desktop (F11 or Alt+Enter turns it to a window).
+        bool fullscreen = false;
     };
 
     explicit SdlHost(Options options);
@@ -75,9 +80,15 @@ public:
     std::uint64_t framesMoved() const { return moved_; }
     // The window (nullptr until open() succeeds).
     SDL_Window* window() const { return window_; }
+    // Fullscreen on the window's desktop, or back to the window it was; false (logged) when the
+    // window system refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
 
 private:
     void handle(const SDL_Event& event);
+    // F11 and Alt+Enter (either Enter key) turn fullscreen on and off.
+    void handleKey(const SDL_KeyboardEvent& key);
     fw::Vec2 toWorld(int logicalX, int logicalY) const;
     // Draws and presents the frame unless the window already shows it; true when presented.
     bool drawAndPresent();
@@ -97,6 +108,9 @@ private:
     void close();
     // The performance counter in seconds.
     double secondsNow() const;
+    // Processor time of the game so far: its own threads, and the helper programs it waited for
+    // since open() (the renderer probe), seconds.
+    double gameProcessorSeconds() const;
 
     Options options_;
     SDL_Window* window_ = nullptr;
@@ -104,6 +118,7 @@ private:
     std::unique_ptr<render::RendererTarget> target_;
     bool videoStarted_ = false;
     double windowOpenedAt_ = 0.0;  // secondsNow() when the window was made
+    double childrenSecondsBefore_ = 0.0;  // processor time of children waited for before open()
     MouseFinger finger_;
     bool quitRequested_ = false;
     std::uint64_t frames_ = 0;

@@ -46,6 +46,9 @@ struct ImageSpec {
     // The retina iPad's variant at this size in iPad points (two pixels each) instead of the phone
     // size scaled: full-screen pictures that must fill the iPad's wider screen.
     std::optional<PointSize> ipadSize;
+    // The plain (phone) variant at this size in points (one pixel each) instead of `size`:
+    // full-screen pictures that must fill the phone's shorter screen.
+    std::optional<PointSize> phoneSize;
     bool operator==(const ImageSpec&) const = default;
 };
 

@@ -23,6 +23,8 @@ struct ZelvaneOptions : cli::CommonOptions {
     std::vector<ScriptedTap> taps;
     // --developer, or the setting ZELVANE_DEVELOPER: the developer tools are reachable.
     bool developer = plat::isDeveloperMode();
+    // --fullscreen: the window opens fullscreen on the desktop.
+    bool fullscreen = false;
 };
 
 // nullopt (with `error` set) for unknown options or bad values.
@@ -41,7 +43,8 @@ std::shared_ptr<zel::AppDelegate> launch(double launchTime);
 // The game in a window, as `zelvane` runs it: the window, the process's services, the launch, the
 // first scene and frames until the window closes (or options.frames). `firstScene`, when given,
 // sees the first scene before its first frame (the start-up benchmark watches it). Returns the
-// process exit code.
+// process exit code: 3, with nothing done but a message to the player, when another copy of the
+// game runs on the same data folder.
 int runWindowed(const ZelvaneOptions& options, double launchTime,
                 const std::function<void(fw::Scene&)>& firstScene = {});
 
