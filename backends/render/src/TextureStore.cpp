@@ -496,7 +496,8 @@ SpritePictures::Picture TextureStore::spritePicture(const SpriteKey& key, int w,
     return spritePictures_.picture(key, w, h, frame_, paint);
 }
 
-SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h) {
+SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h, bool& created) {
+    created = false;
     if (layers_.size() <= depth) layers_.resize(depth + 1);
     SdlTexturePtr& slot = layers_[depth];
     int haveW = 0, haveH = 0;
@@ -508,6 +509,7 @@ SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(slot.get(), SDL_BLENDMODE_NONE);
+        created = true;
     }
     return slot.get();
 }

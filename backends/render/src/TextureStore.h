@@ -120,8 +120,9 @@ public:
     bool spritePictureWorthKeeping(const SpriteKey& key) { return spritePictures_.worthKeeping(key, frame_); }
     // Ends a frame: textures of sprite pictures that went and were not painted over are destroyed.
     void endFrame();
-    // A render-target texture of w x h pixels for the stencil layer at `depth`.
-    SDL_Texture* layer(std::size_t depth, int w, int h);
+    // A render-target texture of w x h pixels for the stencil layer at `depth`; `created` says it
+    // is new (its pixels undefined): a layer kept from before holds what its last user left.
+    SDL_Texture* layer(std::size_t depth, int w, int h, bool& created);
     // A streaming texture of w x h pixels for composited stencils.
     SDL_Texture* scratch(int w, int h);
     // The stencil clip composited from exactly these calls, threshold and inversion, and the
