@@ -1,6 +1,7 @@
 #include "sdl/SdlHost.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -60,6 +61,16 @@ double processorSeconds(int who) {
     getrusage(who, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Pixel buffers of a megabyte or more (decoded sheets, pictures painted whole, layers, a frame's
+// read-backs) come from and go back to the system on their own. glibc otherwise raises its
+// threshold to the largest such block freed, after which they come from the heap, whose freed
+// pages are seldom returned: over a traverse of the map at the iPad's size that held a hundred
+// megabytes and more of pictures long gone.
+void keepLargeBuffersOutOfTheHeap() {
+    constexpr int kLargeBufferBytes = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
 }
 
 WindowSize usableDesktop() {
@@ -127,6 +138,7 @@ bool SdlHost::open() {
     // Children waited for before: a script that built the game and then became it (exec) hands
     // over its compilers' time with the process.
     childrenSecondsBefore_ = processorSeconds(RUSAGE_CHILDREN);
+    keepLargeBuffersOutOfTheHeap();
     const render::DeviceView& view = options_.view;
     plat::setDeviceConfig(plat::DeviceConfig::forClass(view.deviceClass));
     fw::Director& director = fw::Director::shared();
