@@ -18,6 +18,7 @@
 #include "headless/HeadlessHost.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoTutorial.h"
 #include "model/KivoTutorialPack.h"
@@ -342,6 +343,12 @@ int runLevelEntry(const std::string& program, const std::vector<std::string>& ar
         if (!content.puzzle) {
             std::fprintf(stderr, "%s: level %d is not registered (levels 1 to %d are)\n", program.c_str(),
                          options->level, count);
+            return 2;
+        }
+        // The gameplay scene lays no level that fails the check; say why instead of running nothing.
+        if (const auto problem = zel::KivoPuzzleCheck::problemWithPuzzle(*content.puzzle)) {
+            std::fprintf(stderr, "%s: level %d cannot be played: %s\n", program.c_str(), options->level,
+                         problem->c_str());
             return 2;
         }
     }
