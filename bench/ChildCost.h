@@ -1,12 +1,19 @@
 #pragma once
 // What a piece of work costs when run alone in a child process: the processor time it used and
 // its peak resident memory. The benchmarks that set the game beside a bare SDL program run each
-// side this way, so neither inherits the other's textures, caches or heap.
+// side this way, so neither inherits the other's textures, caches or heap. Peak memory is taken in
+// a fresh process (outputOfThisProgram): a forked child counts its parent's resident pages.
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -31,21 +38,78 @@ inline ChildCost inChild(const std::function<void()>& work) {
     return {cpu, static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-// Runs `ours` and `bare` each in a child of its own once per iteration and reports the last pair's
-// peak resident memory: ours_MB, bare_MB and their ratio.
-inline void comparePeakMemory(benchmark::State& state, const std::function<void()>& ours,
-                              const std::function<void()>& bare) {
-    ChildCost oursCost, bareCost;
-    for (auto _ : state) {
-        oursCost = inChild(ours);
-        bareCost = inChild(bare);
+// This process's peak resident memory so far (VmHWM), in MB.
+inline double peakMegabytesOfThisProcess() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     }
-    state.counters["ours_MB"] = oursCost.peakMegabytes;
-    state.counters["bare_MB"] = bareCost.peakMegabytes;
-    state.counters["ratio"] = oursCost.peakMegabytes / bareCost.peakMegabytes;
+    return 0.0;
 }
 
-// The same for the processor time each child used: ours_ms, bare_ms and their ratio.
+// Runs this program again with `args` (a fresh process: none of this one's pages count in its
+// memory, as they do in a forked child's) and returns what it printed on its standard output.
+inline std::string outputOfThisProgram(const std::vector<std::string>& args) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv{const_cast<char*>(self.c_str())};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const bool spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string reply;
+    char buffer[256];
+    for (ssize_t got; spawned && (got = read(out[0], buffer, sizeof buffer)) > 0;) reply.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    if (spawned) waitpid(child, &status, 0);
+    return reply;
+}
+
+// The flag a memory row's fresh process is started with, followed by the side it runs; the
+// program's main() runs that side alone and ends with runMemorySide's "peak N" line.
+constexpr const char* kMemoryChildFlag = "--peak-memory-child";
+
+// Runs `side` in this process and prints its peak memory for peakOfFreshProcess; 0 on success.
+inline int runMemorySide(const std::function<void()>& side) {
+    side();
+    std::printf("peak %.1f\n", peakMegabytesOfThisProcess());
+    return 0;
+}
+
+// The peak memory of a fresh process of this program running one side, in MB (0: none reported).
+inline double peakOfFreshProcess(const std::string& side) {
+    const std::string reply = outputOfThisProgram({kMemoryChildFlag, side});
+    const auto at = reply.rfind("peak ");
+    return at == std::string::npos ? 0.0 : std::stod(reply.substr(at + 5));
+}
+
+// Runs the sides named `ours` and `bare` each in a fresh process once per iteration and reports
+// the last pair's peak resident memory: ours_MB, bare_MB and their ratio.
+inline void comparePeakMemory(benchmark::State& state, const std::string& ours, const std::string& bare) {
+    double oursPeak = 0.0, barePeak = 0.0;
+    for (auto _ : state) {
+        oursPeak = peakOfFreshProcess(ours);
+        barePeak = peakOfFreshProcess(bare);
+    }
+    if (oursPeak <= 0.0 || barePeak <= 0.0) {
+        state.SkipWithError("a side's process reported nothing");
+        return;
+    }
+    state.counters["ours_MB"] = oursPeak;
+    state.counters["bare_MB"] = barePeak;
+    state.counters["ratio"] = oursPeak / barePeak;
+}
+
+// Runs `ours` and `bare` each in a child of its own once per iteration and reports the processor
+// time each child used: ours_ms, bare_ms and their ratio.
 inline void compareProcessorTime(benchmark::State& state, const std::function<void()>& ours,
                                  const std::function<void()>& bare) {
     ChildCost oursCost, bareCost;

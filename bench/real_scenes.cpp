@@ -13,8 +13,10 @@
 //     (video, window) to the first frame at which the home scene's Play button takes a tap, against
 //     a bare SDL window's start to its first frame, each in a child process; and the play command
 //     (scripts/play.sh on this build folder, nothing to build) to the game's first frame;
-//   - peak memory over 300 frames in a child process, against a bare SDL window child; peak memory
-//     headless too, against a bare SDL software renderer over a buffer of the window's size.
+//   - peak memory over 300 frames in a fresh process (this program run again), against a bare SDL
+//     window's, both on SDL's software renderer; peak memory headless too, against a bare SDL
+//     software renderer over a buffer of the window's size.
+// The start rows set SDL's software renderer, shown as an X image, for both sides.
 // Each renderer is measured that SDL has here among "software" and "opengl" (SDL_RENDER_DRIVER set
 // for both sides before each window opens; a row whose two sides drew with other renderers stops
 // with an error). Windows need a display (xvfb-run); at the game's size, give the virtual screen
@@ -31,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -638,6 +641,7 @@ using zelbench::comparePeakMemory;
 
 // Ours: the game's launch sheets and the home scene in a window, `frames` frames.
 void oursProgram(int frames) {
+    pickRenderer("software");
     plat::TestSandbox sandbox;
     fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", static_cast<std::uint64_t>(frames)});
@@ -648,7 +652,9 @@ void oursProgram(int frames) {
 }
 
 void bareProgram(int frames) {
+    pickRenderer("software");
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const render::DeviceView view = render::DeviceView::forClass(kDevice);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view.pixelsWide(),
                                           view.pixelsHigh(), SDL_WINDOW_SHOWN);
@@ -791,6 +797,12 @@ void reportStart(benchmark::State& state, const std::vector<StartCost>& ours, co
 
 constexpr int kStartRuns = 5;
 
+// Both sides of a start draw with SDL's software renderer, shown as an X image: what the game
+// draws with wherever OpenGL would rasterise on the processor (a bare window left to SDL's choice
+// would start OpenGL, and the ratio would set two renderers side by side).
+const std::vector<std::pair<std::string, std::string>> kSameRenderer{{"SDL_RENDER_DRIVER", "software"},
+                                                                     {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+
 // Exec to the first frame: `zelvane` as a player starts it, on a warm data folder and file cache
 // (one start beforehand), against bench_bare_window; each side's processor time (median of the
 // runs, taken alternately) up to the line it logs at its first presented frame.
@@ -800,11 +812,11 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     const std::vector<std::string> bare{besideThisProgram("bench_bare_window"), "1"};
     std::vector<StartCost> ours, bares;
     for (auto _ : state) {
-        startUntilLine(game, data.path(), "first frame shown");
-        startUntilLine(bare, data.path(), "first frame shown");
+        startUntilLine(game, data.path(), "first frame shown", kSameRenderer);
+        startUntilLine(bare, data.path(), "first frame shown", kSameRenderer);
         for (int run = 0; run < kStartRuns; ++run) {
-            ours.push_back(startUntilLine(game, data.path(), "first frame shown"));
-            bares.push_back(startUntilLine(bare, data.path(), "first frame shown"));
+            ours.push_back(startUntilLine(game, data.path(), "first frame shown", kSameRenderer));
+            bares.push_back(startUntilLine(bare, data.path(), "first frame shown", kSameRenderer));
         }
     }
     if (std::any_of(ours.begin(), ours.end(), [](const StartCost& c) { return !c.reached; }) ||
@@ -825,13 +837,14 @@ void BM_PlayCommandToFirstFrame(benchmark::State& state) {
     const std::string buildFolder = std::filesystem::path(besideThisProgram("")).parent_path().parent_path().string();
     const std::vector<std::string> play{"/bin/bash", std::string(ZEL_SOURCE_DIR) + "/scripts/play.sh", "--frames", "1"};
     const std::vector<std::string> bare{besideThisProgram("bench_bare_window"), "1"};
-    const std::vector<std::pair<std::string, std::string>> env{{"ZEL_BUILD_DIR", buildFolder}};
+    std::vector<std::pair<std::string, std::string>> env = kSameRenderer;
+    env.emplace_back("ZEL_BUILD_DIR", buildFolder);
     std::vector<StartCost> ours, bares;
     for (auto _ : state) {
         startUntilLine(play, data.path(), "first frame shown", env);
         for (int run = 0; run < kStartRuns; ++run) {
             ours.push_back(startUntilLine(play, data.path(), "first frame shown", env));
-            bares.push_back(startUntilLine(bare, data.path(), "first frame shown"));
+            bares.push_back(startUntilLine(bare, data.path(), "first frame shown", kSameRenderer));
         }
     }
     if (std::any_of(ours.begin(), ours.end(), [](const StartCost& c) { return !c.reached; })) {
@@ -865,6 +878,7 @@ bool playTakesATap(const fw::Scene& scene) {
 StartCost oursToHomeInteractive(const std::string& dataFolder) {
     setenv("ZELVANE_DATA_DIR", dataFolder.c_str(), 1);
     setenv("ZELVANE_CACHE_DIR", (dataFolder + "/cache").c_str(), 1);
+    for (const auto& [name, value] : kSameRenderer) setenv(name.c_str(), value.c_str(), 1);
     std::string error;
     auto options = zelvane::parseZelvaneOptions({"--frames", "240"}, error);
     if (!options) return {};
@@ -886,6 +900,7 @@ StartCost oursToHomeInteractive(const std::string& dataFolder) {
 
 // A bare SDL window's start: video, the window, the renderer and its first presented frame.
 StartCost bareToFirstFrame() {
+    for (const auto& [name, value] : kSameRenderer) setenv(name.c_str(), value.c_str(), 1);
     const double cpu0 = cpuSeconds(), wall0 = wallNow();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     const render::DeviceView view = render::DeviceView::forClass(kDevice);
@@ -920,7 +935,7 @@ void BM_WindowToHomeInteractive(benchmark::State& state) {
 BENCHMARK(BM_WindowToHomeInteractive)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryOver300Frames(benchmark::State& state) {
-    comparePeakMemory(state, [] { oursProgram(300); }, [] { bareProgram(300); });
+    comparePeakMemory(state, "ours-window", "bare-window");
 }
 BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -950,13 +965,23 @@ void bareHeadless(int frames) {
 }
 
 void BM_PeakMemoryHeadlessOver300Frames(benchmark::State& state) {
-    comparePeakMemory(state, [] { oursHeadless(300); }, [] { bareHeadless(300); });
+    comparePeakMemory(state, "ours-headless", "bare-headless");
+}
+
+// A side of a memory row, in its own process.
+int runMemoryChild(const std::string& side) {
+    if (side == "ours-window") return zelbench::runMemorySide([] { oursProgram(300); });
+    if (side == "bare-window") return zelbench::runMemorySide([] { bareProgram(300); });
+    if (side == "ours-headless") return zelbench::runMemorySide([] { oursHeadless(300); });
+    if (side == "bare-headless") return zelbench::runMemorySide([] { bareHeadless(300); });
+    return 1;
 }
 BENCHMARK(BM_PeakMemoryHeadlessOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == zelbench::kMemoryChildFlag) return runMemoryChild(argv[2]);
     fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -39,7 +39,9 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildCost.h"
@@ -844,11 +846,17 @@ double cpuSeconds(int who) {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// The offscreen video driver where there is no display (xvfb-run gives one).
+// The offscreen video driver where there is no display (xvfb-run gives one), and SDL's software
+// renderer for both sides, its frames shown as an X image as the game's are: the game draws with
+// it wherever OpenGL would rasterise on the processor, and a bare window left to SDL's choice
+// would draw with OpenGL (a ratio of two renderers, and more than a core at rest). Set before
+// each window opens: SDL_Quit clears every hint.
 void useOffscreenVideo() {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 // Processor and wall time at two moments of a run.
@@ -864,36 +872,38 @@ double wallNow() {
 constexpr int kWarmFrames = 60;   // a second: the window open, textures made, the first frames shown
 constexpr int kRestFrames = 300;  // then five seconds at rest
 
-// Samples the clocks at the first visit a second after the scene started (the window open, the
-// textures made, the first frames shown); the run's end is sampled after it. A window at rest
-// may visit the scene only a few times a second.
-class RestProbe final : public fw::Node {
+// Samples the clocks a second after the window's run began (the window open, the textures made,
+// the first frames shown), from a thread of its own: a window at rest may visit its scene only at
+// its very last frame, and a span begun there measures that frame's work over no time at all
+// (once printed as 106.7 % of a core).
+class RestStart {
 public:
-    explicit RestProbe(RestSpan& span) : span_(span), created_(wallNow()) {}
-    void visit(fw::Canvas& canvas, const fw::AffineTransform& parentToWorld) override {
-        if (!started_ && wallNow() - created_ >= 1.0) {
-            span_.cpuStart = cpuSeconds(RUSAGE_SELF);
-            span_.wallStart = wallNow();
-            started_ = true;
-        }
-        fw::Node::visit(canvas, parentToWorld);
-    }
+    explicit RestStart(RestSpan& span)
+        : thread_([&span] {
+              std::this_thread::sleep_for(std::chrono::seconds(1));
+              span.cpuStart = cpuSeconds(RUSAGE_SELF);
+              span.wallStart = wallNow();
+          }) {}
+    ~RestStart() { thread_.join(); }
+    RestStart(const RestStart&) = delete;
+    RestStart& operator=(const RestStart&) = delete;
 
 private:
-    RestSpan& span_;
-    double created_;
-    bool started_ = false;
+    std::thread thread_;
 };
 
 double oursAtRest(std::uint64_t* sleeps) {
     RestSpan span;
+    useOffscreenVideo();
     {
         sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench", kWarmFrames + kRestFrames});
         if (!host.open()) return 0.0;
         auto scene = boardScene(false, render::DeviceView::forClass(kDevice).points);
-        scene->addChild(std::make_shared<RestProbe>(span));
         fw::Director::shared().runWithScene(scene);
-        host.run();
+        {
+            const RestStart start(span);
+            host.run();
+        }
         span.cpuEnd = cpuSeconds(RUSAGE_SELF);
         span.wallEnd = wallNow();
         *sleeps = host.idleSleeps();
@@ -905,6 +915,7 @@ double oursAtRest(std::uint64_t* sleeps) {
 // A bare SDL window that clears and presents at 60 frames a second.
 double bareAtRest() {
     RestSpan span;
+    useOffscreenVideo();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     const render::DeviceView view = render::DeviceView::forClass(kDevice);
     SDL_Window* window = SDL_CreateWindow("bare", 0, 0, view.pixelsWide(), view.pixelsHigh(), SDL_WINDOW_HIDDEN);
@@ -994,7 +1005,7 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_ColdStartToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryOver300Frames(benchmark::State& state) {
-    comparePeakMemory(state, [] { oursProgram(300); }, [] { bareProgram(300, 150); });
+    comparePeakMemory(state, "ours", "bare");
 }
 BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -1002,6 +1013,10 @@ BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMilliseco
 
 // Every side of the parent draws through our backend; the cold-start child installs its own.
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == zelbench::kMemoryChildFlag) {
+        const bool ours = std::string(argv[2]) == "ours";
+        return zelbench::runMemorySide([ours] { ours ? oursProgram(300) : bareProgram(300, 150); });
+    }
     fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

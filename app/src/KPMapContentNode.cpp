@@ -149,15 +149,34 @@ void KPMapContentNode::onExit() {
 
 // ---- Window of loaded worlds ------------------------------------------------------------------------
 
+int KPMapContentNode::firstOfWindowAround(int worldIndex) const {
+    const int count = static_cast<int>(worldsArr_.size());
+    return worldIndex <= 0 ? 0 : (worldIndex >= count - 1 ? count - 3 : worldIndex - 1);
+}
+
+void KPMapContentNode::prefetchWindowAround(int worldIndex) {
+    std::vector<std::shared_ptr<void>> holds;
+    const int first = firstOfWindowAround(worldIndex);
+    for (int n = first; n <= first + 2; ++n) {
+        if (auto hold = worldsArr_[static_cast<std::size_t>(n)]->prefetchArt()) holds.push_back(std::move(hold));
+    }
+    prefetched_ = std::move(holds);
+}
+
+void KPMapContentNode::prefetchOneWorldAbove() { prefetchWindowAround(static_cast<int>(curTargetWorldIndex_ + 3.0f - 1.0f)); }
+void KPMapContentNode::prefetchOneWorldBelow() { prefetchWindowAround(static_cast<int>(curTargetWorldIndex_ - 3.0f + 1.0f)); }
+
 void KPMapContentNode::loadWorldsAroundWorldIndex(int worldIndex) {
     const int count = static_cast<int>(worldsArr_.size());
-    const int first = worldIndex <= 0 ? 0 : (worldIndex >= count - 1 ? count - 3 : worldIndex - 1);
+    const int first = firstOfWindowAround(worldIndex);
     curTargetWorldIndex_ = static_cast<float>(first + 1);
     for (int n = 0; n < count; ++n) {
         if (n < first || n > first + 2) worldsArr_[static_cast<std::size_t>(n)]->switchToStatus(KPWorldBaseNode::kStatusOffStage);
     }
     fw::Director::shared().purgeCachedData();
     for (int n = first; n <= first + 2; ++n) worldsArr_[static_cast<std::size_t>(n)]->switchToStatus(KPWorldBaseNode::kStatusOnStage);
+    // What was decoded ahead and not used (a move the other way) goes.
+    prefetched_.clear();
 
     const auto& bottom = *worldsArr_[static_cast<std::size_t>(first)];
     curBottomY_ = bottom.positionY();

@@ -162,12 +162,14 @@ void KPMapScrollView::edgeCheck() {
         disableMapScrollViewInteraction();
         showBar(*loadingHUDTop_, topBarShownY());
         shouldAutoUpdateToLastPlayed_ = false;
+        content_->prefetchOneWorldAbove();
         afterDelay(kLoadDelay, &KPMapScrollView::loadAbove);
     }
     if (std::lround(minScrollY()) != std::lround(absMinScrollY_) && y <= minScrollY() + zone && !isLoading_) {
         disableMapScrollViewInteraction();
         showBar(*loadingHUDBottom_, bottomBarShownY());
         shouldAutoUpdateToLastPlayed_ = false;
+        content_->prefetchOneWorldBelow();
         afterDelay(kLoadDelay, &KPMapScrollView::loadBelow);
     }
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationMapScrolled);

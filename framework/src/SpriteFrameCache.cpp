@@ -56,6 +56,13 @@ bool fitsIn(const Rect& rect, const Texture& texture) {
     return rect.maxX() <= static_cast<float>(texture.pixelsWide()) && rect.maxY() <= static_cast<float>(texture.pixelsHigh());
 }
 
+// The texture file a sheet names, beside the sheet, keyed by the sheet's folder and its name.
+ResolvedResource textureFileOf(const LoadedResource& sheet, const std::string& texture) {
+    const std::string folder = folderOf(sheet.where.name);
+    const std::string textureKey = folder.empty() ? texture : folder + "/" + texture;
+    return {textureKey, plat::joinPath(folderOf(sheet.where.path), texture), sheet.where.contentScale};
+}
+
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared() {
@@ -94,6 +101,15 @@ bool SpriteFrameCache::addSpriteFramesWithFileWhenNeeded(const std::string& shee
     claimed_.insert(sheet);
     for (const auto& entry : frames->asMap()) waiting_.emplace(entry.first, sheet);
     return true;
+}
+
+std::shared_ptr<void> SpriteFrameCache::prefetchSheetTexture(const std::string& sheet) {
+    if (sheets_.count(sheet) != 0) return nullptr;
+    const auto loaded = ResourceLocator::shared().load(sheet);
+    const auto document = loaded ? plat::Json::parse(loaded->bytes) : std::nullopt;
+    const plat::Value* textureName = document ? document->find("texture") : nullptr;
+    if (textureName == nullptr || !textureName->isString() || !plat::isPlainFileName(textureName->asString())) return nullptr;
+    return TextureCache::shared().prefetchResolvedImage(textureFileOf(*loaded, textureName->asString()));
 }
 
 void SpriteFrameCache::stopWaitingFor(const std::string& sheet) {
@@ -135,11 +151,8 @@ bool SpriteFrameCache::loadSheet(const std::string& sheet, SheetFrames& added) {
         high = std::min(std::max(high, static_cast<int>(rect->size.height)), kMaxPlaceholderSide);
     }
 
-    const std::string folder = folderOf(loaded->where.name);
-    const std::string textureKey = folder.empty() ? texture : folder + "/" + texture;
-    const ResolvedResource textureFile{textureKey, plat::joinPath(folderOf(loaded->where.path), texture),
-                                       loaded->where.contentScale};
-    auto image = TextureCache::shared().addResolvedImage(textureKey, textureFile, wide, high);
+    const ResolvedResource textureFile = textureFileOf(*loaded, texture);
+    auto image = TextureCache::shared().addResolvedImage(textureFile.name, textureFile, wide, high);
     const bool placeholder = TextureCache::isPlaceholder(*image);
 
     for (const auto& entry : entries) {

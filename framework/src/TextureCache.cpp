@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fw/Director.h"
+#include "fw/ImagePrefetcher.h"
 #include "fw/RenderBackend.h"
 #include "platform/Log.h"
 
@@ -93,6 +94,16 @@ std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, 
     const int wide = placeholderWide > 0 ? placeholderWide : 32;
     const int high = placeholderHigh > 0 ? placeholderHigh : 32;
     const float placeholderScale = placeholderWide > 0 ? where.contentScale : 1.0f;
+    if (auto taken = ImagePrefetcher::shared().take(fileKey); taken.asked) {
+        if (!taken.pixels) {
+            plat::logError("textures: image \"{}\" cannot be decoded; showing a placeholder", where.path);
+            return placeholder(key, wide, high, placeholderScale);
+        }
+        auto texture = addTexture(key, Texture::create(std::move(*taken.pixels), where.contentScale, key));
+        texture->setPixelSource(fileSource(where));
+        decodedFiles_[fileKey] = texture;
+        return texture;
+    }
     auto bytes = ResourceLocator::shared().readResolved(where);
     if (!bytes) {
         plat::logError("textures: image \"{}\" cannot be read; showing a placeholder", where.path);
@@ -106,6 +117,21 @@ std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, 
         return texture;
     }
     return placeholder(key, wide, high, placeholderScale);
+}
+
+std::shared_ptr<void> TextureCache::prefetchImage(const std::string& file) {
+    if (textureForKey(file)) return nullptr;
+    const auto where = ResourceLocator::shared().resolve(file);
+    return where ? prefetchResolvedImage(*where) : nullptr;
+}
+
+std::shared_ptr<void> TextureCache::prefetchResolvedImage(const ResolvedResource& where) {
+    if (textureForKey(where.name)) return nullptr;
+    const std::string fileKey = decodedFileKey(where);
+    if (const auto decoded = decodedFiles_.find(fileKey); decoded != decodedFiles_.end() && !decoded->second.expired()) {
+        return nullptr;
+    }
+    return ImagePrefetcher::shared().prefetch(fileKey, where.path);
 }
 
 std::shared_ptr<Texture> TextureCache::decode(const std::string& key, const std::string& file, const std::string& bytes,

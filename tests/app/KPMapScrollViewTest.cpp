@@ -8,6 +8,7 @@
 #include "app/KPMapContentNode.h"
 #include "app/KPMapItemButton.h"
 #include "app/KPMapScrollView.h"
+#include "fw/ImagePrefetcher.h"
 #include "fw/LayerColor.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "platform/NotificationCenter.h"
@@ -107,6 +108,30 @@ TEST_F(KPMapScrollViewTest, ALoadMovesTheWindowAfterOnePointFiveSecondsAndUnlock
     harness->drag({160, 300}, {160, 100});
     harness->advance(1.0);
     EXPECT_GT(view->scrollPosition().y, locked) << "a drag scrolls again once the new limits apply";
+}
+
+// The sheets of the worlds a load brings are decoded off the main thread while its bar shows; what
+// the move takes or leaves goes with it, also when another window change overtakes the load.
+TEST_F(KPMapScrollViewTest, TheWorldsALoadBringsDecodeTheirSheetsAheadAndNothingOutlivesTheMove) {
+    auto& prefetcher = fw::ImagePrefetcher::shared();
+    for (const bool overtaken : {false, true}) {
+        SCOPED_TRACE(overtaken ? "overtaken by a reload" : "the load itself");
+        const auto view = openMap(*scene);
+        const auto& content = *view->mapContent();
+        harness->advance(1.6);
+        view->setScrollPosition({0.0f, view->maxScrollY() - 50.0f});
+        ASSERT_TRUE(view->isLoading());
+        prefetcher.waitWhileBusy();
+        EXPECT_EQ(prefetcher.pending(), 2u) << "worlds 3 and 4; world 2 stays loaded";
+        if (overtaken) {
+            me().setLastPlayed(1);
+            plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessed);
+        }
+        harness->advance(1.6);
+        EXPECT_FLOAT_EQ(content.curTargetWorldIndex(), overtaken ? 1.0f : 3.0f);
+        EXPECT_EQ(prefetcher.pending(), 0u);
+        view->removeFromParent(true);
+    }
 }
 
 TEST_F(KPMapScrollViewTest, AWindowChangeBeforeAPendingLoadEndsThatLoad) {

@@ -199,6 +199,45 @@ TEST(NestedClippingPixelTest, OnTheSoftwareRendererANestedClipUnderTurnedAndMirr
     expectNestedClipMatchesItsParts([&frames](const std::shared_ptr<fw::Node>& root) { return frames(root); });
 }
 
+// A w x w image of faint white (half alpha: what lies under it shows through) with an opaque green
+// square of `dot` pixels at its centre.
+std::shared_ptr<fw::Texture> faintWithGreenDot(int w, int dot) {
+    fw::PixelBuffer image = solid(w, w, {128, 128, 128, 128});
+    const int from = (w - dot) / 2;
+    for (int y = from; y < from + dot; ++y) {
+        for (int x = from; x < from + dot; ++x) image.at(x, y) = pack(kOpaqueGreen);
+    }
+    return fw::Texture::create(std::move(image));
+}
+
+// A clip of `content` through a stencil square of `stencilSize` points, both centred at `at`.
+std::shared_ptr<fw::Node> clipOf(std::shared_ptr<fw::Texture> content, int stencilSize, fw::Vec2 at) {
+    auto stencil = fw::Sprite::createWithTexture(fw::Texture::create(solid(stencilSize, stencilSize, kOpaqueWhite)));
+    auto clip = fw::ClippingNode::create(stencil);
+    clip->setPosition(at);
+    clip->addChild(fw::Sprite::createWithTexture(std::move(content)));
+    return clip;
+}
+
+// Clips draw through layers kept from clip to clip: what one clip drew there never shows in a
+// later one whose content lets them show through, whether the layers had to be cleared whole
+// (the first clip of a target) or were used before.
+TEST(NestedClippingPixelTest, AClipShowsNothingThatAnEarlierClipLeftInTheLayersItDrewIn) {
+    const auto laterClip = [] { return clipOf(faintWithGreenDot(80, 8), 80, {48, 48}); };
+    SoftwareFrames fresh;
+    ASSERT_TRUE(fresh.ready()) << SDL_GetError();
+    const fw::PixelBuffer alone = fresh(laterClip());
+    ASSERT_EQ(std::count(alone.pixels.begin(), alone.pixels.end(), pack(kOpaqueGreen)), 64);
+
+    SoftwareFrames frames;
+    ASSERT_TRUE(frames.ready()) << SDL_GetError();
+    for (const fw::Vec2 at : {fw::Vec2{40, 40}, fw::Vec2{60, 30}}) {
+        SCOPED_TRACE(testing::Message() << "an earlier clip of red at " << at.x << "," << at.y);
+        frames(clipOf(fw::Texture::create(solid(60, 60, kOpaqueRed)), 60, at));
+        EXPECT_EQ(testing_support::pixelsApart(frames(laterClip()), alone, 0), 0);
+    }
+}
+
 TEST(NestedClippingWindowTest, InAWindowANestedClipUnderTurnedAndMirroredParentsKeepsOnlyWhatBothStencilsCover) {
     if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run under xvfb-run";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();

@@ -76,6 +76,12 @@ void KPWorldBaseNode::switchToStatus(int status) {
     status_ = status;
 }
 
+std::shared_ptr<void> KPWorldBaseNode::prefetchArt() const {
+    if (status_ == kStatusOnStage) return nullptr;
+    const auto batch = getBatchName();
+    return batch ? fw::SpriteFrameCache::shared().prefetchSheetTexture(*batch + ".plist") : nullptr;
+}
+
 void KPWorldBaseNode::goOnStage() {
     if (const auto batch = getBatchName()) {
         // A missing sheet is logged once by the frame cache; the items then show placeholders.

@@ -48,6 +48,10 @@ public:
     void loadWorldsAroundLastPlayedMapItem();
     void loadOneWorldAbove();
     void loadOneWorldBelow();
+    // The worlds the next loadOneWorldAbove / loadOneWorldBelow loads start decoding their
+    // sheets now, off the main thread; what the move does not use is dropped at the next move.
+    void prefetchOneWorldAbove();
+    void prefetchOneWorldBelow();
     float curTargetWorldIndex() const { return curTargetWorldIndex_; }
     float curBottomY() const { return curBottomY_; }
     float curTopY() const { return curTopY_; }
@@ -91,12 +95,17 @@ private:
     void addFacebookFriendsAvatars();
     void removeAllAvatars();
     void setMapUserInteraction(bool enabled);
+    // The first world of the window around worldIndex.
+    int firstOfWindowAround(int worldIndex) const;
+    void prefetchWindowAround(int worldIndex);
     static float forDevice(float phonePoints);
 
     std::vector<std::shared_ptr<KPWorldBaseNode>> worldsArr_;
     // Index i holds the button of level i + 1.
     std::vector<std::shared_ptr<KPMapItemButton>> mapItems_;
     float curTargetWorldIndex_ = 0.0f;
+    // Holds on sheets decoded ahead for the coming window move.
+    std::vector<std::shared_ptr<void>> prefetched_;
     const KPWorldBaseNode* curWorldThatsInTheMiddleOfScreen_ = nullptr;
     float curBottomY_ = 0.0f;
     float curTopY_ = 0.0f;

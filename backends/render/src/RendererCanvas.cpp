@@ -166,8 +166,7 @@ RendererCanvas::~RendererCanvas() {
     if (recording_) logRenderError("canvas destroyed inside stencil clipping; the clip is dropped");
     if (layers_.size() > 1) {
         logRenderError("canvas destroyed inside stencil clipping; unfinished layers dropped");
-        layers_.resize(1);
-        setTarget(layers_.front());
+        dropLayersDownTo(1);
     }
     flushHeldDraws();
     store_.setBeforeTextureChanges(nullptr);
@@ -776,16 +775,44 @@ void RendererCanvas::pushLayer(bool isStencil) {
     layer.isStencil = isStencil;
     layer.state.m = state().m;
     layer.state.degenerate = state().degenerate;
-    layer.target = store_.layer(layers_.size() - 1, width_, height_);
+    bool created = false;
+    layer.target = store_.layer(layers_.size() - 1, width_, height_, created);
     if (layer.target == nullptr) layer.state.degenerate = true;  // logged; the content is lost
     layers_.push_back(layer);
     SDL_SetRenderTarget(renderer_, layer.target != nullptr ? layer.target : initialTarget_);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (layer.target != nullptr) {
+    // A kept layer is clear: each use clears what it drew when it is done (clearLayer), which is
+    // a clip's box rather than the whole target (a window's worth of pixels per layer and clip).
+    if (layer.target != nullptr && created) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
     }
+}
+
+void RendererCanvas::clearLayer(const Layer& layer) {
+    if (layer.target == nullptr || layer.drawn.empty()) return;
+    // Grown by a margin: a draw's pixels may stray past the box it was noted under (rounding of
+    // the geometry call), and anything left would show through a later clip's box.
+    constexpr int kMargin = 2;
+    const PixelBox grown =
+        PixelBox{layer.drawn.x - kMargin, layer.drawn.y - kMargin, layer.drawn.w + 2 * kMargin, layer.drawn.h + 2 * kMargin}
+            .intersection({0, 0, width_, height_});
+    if (grown.empty()) return;
+    SDL_SetRenderTarget(renderer_, layer.target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    const SDL_Rect r{grown.x, grown.y, grown.w, grown.h};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void RendererCanvas::dropLayersDownTo(std::size_t count) {
+    while (layers_.size() > count) {
+        clearLayer(layers_.back());
+        layers_.pop_back();
+    }
+    setTarget(layers_.back());
 }
 
 void RendererCanvas::beginClippedContent() {
@@ -872,8 +899,7 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
     replaying_ = false;
     if (layers_.size() != base + 2 || !layers_.back().isStencil) {
         logRenderError("endStencil() without beginStencil(); the clipped content is dropped");
-        layers_.resize(base);
-        setTarget(layers_.back());
+        dropLayersDownTo(base);
         return;
     }
     const std::vector<std::uint32_t> pixels = compositeLayers(alphaThreshold, inverted, box);
@@ -893,6 +919,8 @@ std::vector<std::uint32_t> RendererCanvas::compositeLayers(float alphaThreshold,
     box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
     const std::vector<std::uint32_t> mask = readLayer(stencil, box);
     std::vector<std::uint32_t> pixels = readLayer(content, box);
+    clearLayer(stencil);
+    clearLayer(content);
     setTarget(layers_.back());
     // A threshold of 1 or more means no alpha test: whatever the stencil touched counts.
     const float cutoff = alphaThreshold < 1.0f ? std::max(alphaThreshold, 0.0f) * 255.0f : 0.0f;

@@ -34,8 +34,8 @@
 //
 // Stencil clipping first only writes down the calls of the clip (content and stencil). When the
 // same calls drew a composite that is still kept, that composite is drawn again as it is.
-// Otherwise the calls draw the content and the stencil into layer textures of the target's size,
-// the drawn part is read back and the content composited through the stencil's alpha (and kept):
+// Otherwise the calls draw the content and the stencil into layer textures of the target's size
+// (kept, and kept clear: each clip clears only what it drew once it is read), the drawn part is read back and the content composited through the stencil's alpha (and kept):
 // with a threshold below 1 a pixel is inside where the stencil's alpha is above the threshold; a
 // threshold of 1 or more means no alpha test, so any pixel the stencil touched is inside.
 // Inverted swaps inside and outside.
@@ -132,6 +132,10 @@ private:
     bool reaches(const PixelBox& box);
     void setTarget(const Layer& layer);
     void pushLayer(bool isStencil);
+    // Leaves a layer's texture clear again where it was drawn.
+    void clearLayer(const Layer& layer);
+    // Pops layers (their textures left clear) until `count` remain, and draws on the last.
+    void dropLayersDownTo(std::size_t count);
     // Vector content under the current transform, kept as a picture keyed by `key`.
     void drawPicture(const PixelBox& box, std::string key, const std::function<void(cairo_t*)>& paint);
     std::string pictureKey(char kind, const PixelBox& box, std::initializer_list<float> values) const;

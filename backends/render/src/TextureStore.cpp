@@ -116,6 +116,7 @@ void TextureStore::beginFrame() {
     std::erase_if(composites_, [this](const Composite& c) { return frame_ - c.lastFrame > 2; });
     spritePictures_.beginFrame(frame_);
     keptRegions_.beginFrame(frame_);
+    evictLargePictures();
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
     evictPlain();
     evict(tinted_);
@@ -124,6 +125,24 @@ void TextureStore::beginFrame() {
     forgetGoneFadedCopies(scaled_, fadedScaled_);
     evict(coverages_);
     evict(pictures_);
+}
+
+void TextureStore::evictLargePictures() {
+    std::int64_t held = 0;
+    std::erase_if(largePictures_, [&](const LargePicture& large) {
+        if (pictures_.count(large.key) == 0) return true;  // gone with the others
+        held += large.pixels;
+        return false;
+    });
+    while (held > kLargePicturesPixels) {
+        const auto lastUse = [this](const LargePicture& large) { return pictures_.at(large.key).lastFrame; };
+        const auto oldest = std::min_element(largePictures_.begin(), largePictures_.end(),
+                                             [&](const LargePicture& a, const LargePicture& b) { return lastUse(a) < lastUse(b); });
+        if (frame_ - lastUse(*oldest) <= 1) return;  // all of them are in use
+        held -= oldest->pixels;
+        pictures_.erase(oldest->key);
+        largePictures_.erase(oldest);
+    }
 }
 
 void TextureStore::beforeHeldTextureChanges() const {
@@ -140,6 +159,7 @@ void TextureStore::dropAll() {
     fadedTinted_.clear();
     fadedScaled_.clear();
     pictures_.clear();
+    largePictures_.clear();
     spritePictures_.clear();
     layers_.clear();
     scratch_.reset();
@@ -476,16 +496,20 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
                                    Coverage& coverage) {
     PictureEntry& entry = pictures_[key];
     if (!entry.texture) {
-        const fw::PixelBuffer image = draw();
+        fw::PixelBuffer image = draw();
         if (image.empty()) return nullptr;
-        const auto straight = straightRegion(image, 0, 0, image.width, image.height);
-        entry.texture = upload(straight.data(), image.width, image.height);
         const int stride = image.strideBytes() / 4;
         const PixelBox visible = coverageOf(image.pixels.data(), stride, 0, 0, image.width, image.height).visible;
         entry.coverage = {visible,
                           !visible.empty() &&
                               coverageOf(image.pixels.data(), stride, visible.x, visible.y, visible.w, visible.h).opaque,
                           nullptr};
+        // Made straight where it lies (each pixel read before it is written): a picture may be
+        // two windows' worth, and a straight copy beside it would be a third while it uploads.
+        writeStraightRegion(image, 0, 0, image.width, image.height, 0xFFFFFFu, 255, image.pixels.data(), stride);
+        entry.texture = upload(image.pixels.data(), image.width, image.height, image.strideBytes());
+        const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
+        if (entry.texture && pixels >= kLargePicturePixels) largePictures_.push_back({key, pixels});
     }
     entry.lastFrame = frame_;
     coverage = entry.coverage;
@@ -496,7 +520,8 @@ SpritePictures::Picture TextureStore::spritePicture(const SpriteKey& key, int w,
     return spritePictures_.picture(key, w, h, frame_, paint);
 }
 
-SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h) {
+SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h, bool& created) {
+    created = false;
     if (layers_.size() <= depth) layers_.resize(depth + 1);
     SdlTexturePtr& slot = layers_[depth];
     int haveW = 0, haveH = 0;
@@ -508,6 +533,7 @@ SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(slot.get(), SDL_BLENDMODE_NONE);
+        created = true;
     }
     return slot.get();
 }

@@ -24,7 +24,11 @@
 //   - layer textures the size of the target for stencil clipping, reused frame after frame;
 //   - composited stencil clips, each kept with the calls that drew it while the same calls come
 //     again (at most kMaxComposites; one not drawn in the last two frames goes).
-// Entries not used for kKeepFrames frames are destroyed when the next frame begins. Everything is
+// Entries not used for kKeepFrames frames are destroyed when the next frame begins. Pictures of
+// kLargePicturePixels or more (a band's backdrop painted whole at a large window's size, up to two
+// windows' worth) are held together to at most kLargePicturesPixels: beyond that the one used
+// longest ago goes, unless the last frame drew it (at a flick's pace a dozen of them would
+// otherwise stand in memory for their two seconds, each the size of the window or more). Everything is
 // rebuilt from the framework's pixels after dropAll() (the renderer lost its textures; an image
 // whose pixels were here is read again from its file).
 #include <SDL.h>
@@ -51,6 +55,8 @@ class TextureStore {
 public:
     static constexpr std::uint64_t kKeepFrames = 120;
     static constexpr std::size_t kMaxComposites = 16;
+    static constexpr std::int64_t kLargePicturePixels = 1024 * 1024;
+    static constexpr std::int64_t kLargePicturesPixels = 8 * 1024 * 1024;
     // An unread region up to this many pixels read for its coverage is kept for its draw.
     static constexpr std::int64_t kKeptCoveragePixels = 256 * 256;
 
@@ -120,8 +126,9 @@ public:
     bool spritePictureWorthKeeping(const SpriteKey& key) { return spritePictures_.worthKeeping(key, frame_); }
     // Ends a frame: textures of sprite pictures that went and were not painted over are destroyed.
     void endFrame();
-    // A render-target texture of w x h pixels for the stencil layer at `depth`.
-    SDL_Texture* layer(std::size_t depth, int w, int h);
+    // A render-target texture of w x h pixels for the stencil layer at `depth`; `created` says it
+    // is new (its pixels undefined): a layer kept from before holds what its last user left.
+    SDL_Texture* layer(std::size_t depth, int w, int h, bool& created);
     // A streaming texture of w x h pixels for composited stencils.
     SDL_Texture* scratch(int w, int h);
     // The stencil clip composited from exactly these calls, threshold and inversion, and the
@@ -249,6 +256,13 @@ private:
     std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
     KeptRegions keptRegions_;
     std::unordered_map<std::string, PictureEntry> pictures_;
+    // The pictures of kLargePicturePixels or more, looked at every frame.
+    struct LargePicture {
+        std::string key;
+        std::int64_t pixels = 0;
+    };
+    std::vector<LargePicture> largePictures_;
+    void evictLargePictures();
     SpritePictures spritePictures_;
     struct Composite {
         FrameRecorder calls{0, 0, 1.0f};

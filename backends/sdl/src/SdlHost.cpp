@@ -1,9 +1,11 @@
 #include "sdl/SdlHost.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -47,12 +49,29 @@ void sendTouch(TouchPhase phase, int id, fw::Vec2 at) {
     }
 }
 
+// Processor time of the calling thread, seconds.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Processor time, user and system, of the process itself or of the children it waited for, seconds.
 double processorSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Pixel buffers of a megabyte or more (decoded sheets, pictures painted whole, layers, a frame's
+// read-backs) come from and go back to the system on their own. glibc otherwise raises its
+// threshold to the largest such block freed, after which they come from the heap, whose freed
+// pages are seldom returned: over a traverse of the map at the iPad's size that held a hundred
+// megabytes and more of pictures long gone.
+void keepLargeBuffersOutOfTheHeap() {
+    constexpr int kLargeBufferBytes = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
 }
 
 WindowSize usableDesktop() {
@@ -120,6 +139,7 @@ bool SdlHost::open() {
     // Children waited for before: a script that built the game and then became it (exec) hands
     // over its compilers' time with the process.
     childrenSecondsBefore_ = processorSeconds(RUSAGE_CHILDREN);
+    keepLargeBuffersOutOfTheHeap();
     const render::DeviceView& view = options_.view;
     plat::setDeviceConfig(plat::DeviceConfig::forClass(view.deviceClass));
     fw::Director& director = fw::Director::shared();
@@ -422,14 +442,18 @@ void SdlHost::run() {
             continue;
         }
 
-        director.mainLoop(pacer_.beginFrame(secondsNow()));
-        if (drawAndPresent() && presented_ == 1) {
+        const double frameStart = secondsNow(), frameCpuStart = threadCpuSeconds();
+        director.mainLoop(pacer_.beginFrame(frameStart));
+        const bool presented = drawAndPresent();
+        const FrameWork frameWork{secondsNow() - frameStart, threadCpuSeconds() - frameCpuStart, presented};
+        if (presented && presented_ == 1) {
             // How long the window stayed empty, and what the whole start cost; the start-up
             // benchmark reads this line.
             plat::logInfo("sdl: first frame shown {} ms after the window opened, {} ms of processor time since the start",
                           static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0),
                           static_cast<int>(gameProcessorSeconds() * 1000.0));
         }
+        if (frameDone_) frameDone_(frameWork);
         frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);
         if (options_.maxFrames != 0 && frames_ >= options_.maxFrames) break;

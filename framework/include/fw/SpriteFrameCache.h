@@ -41,6 +41,10 @@ public:
     // of them is first asked for (spriteFrameByName). Start-up registers its sheets this way, so
     // no image is decoded before a scene needs it. False (logged) when the sheet cannot be read.
     bool addSpriteFramesWithFileWhenNeeded(const std::string& sheet);
+    // Starts decoding the sheet's texture ahead of need, off the main thread (see
+    // TextureCache::prefetchImage), for a later addSpriteFramesWithFile; kept while the returned
+    // hold lives. Null when the sheet is loaded or cannot be read (its loading says why).
+    std::shared_ptr<void> prefetchSheetTexture(const std::string& sheet);
     // Loaded, or registered to load when needed.
     bool isSheetLoaded(const std::string& sheet) const { return sheets_.count(sheet) != 0 || deferred_.count(sheet) != 0; }
     // Adds or replaces one frame.

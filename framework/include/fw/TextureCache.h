@@ -38,6 +38,12 @@ public:
     // ask for one that covers all their frames), or the standard one when those are 0.
     std::shared_ptr<Texture> addResolvedImage(const std::string& key, const ResolvedResource& where,
                                               int placeholderWide = 0, int placeholderHigh = 0);
+    // Starts decoding the image file (resolved as addImage resolves it) on the prefetcher's worker
+    // (ImagePrefetcher), unless it is cached already: a later addImage of it takes the decoded
+    // pixels. Kept while the returned hold lives; null when there is nothing to decode ahead.
+    std::shared_ptr<void> prefetchImage(const std::string& file);
+    // The same for a file already resolved (a sheet's texture).
+    std::shared_ptr<void> prefetchResolvedImage(const ResolvedResource& where);
     // Stores a texture under a key, replacing what was there; returns it.
     std::shared_ptr<Texture> addTexture(const std::string& key, std::shared_ptr<Texture> texture);
     // nullptr when nothing is cached under the key.

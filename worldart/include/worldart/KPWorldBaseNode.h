@@ -45,6 +45,10 @@ public:
 
     void switchToStatus(int status);
     int status() const { return status_; }
+    // Starts decoding the world's sheet off the main thread, so a coming goOnStage finds its
+    // pixels ready; kept while the hold lives. Null when there is nothing to decode ahead (no
+    // sheet, or it is loaded).
+    std::shared_ptr<void> prefetchArt() const;
     bool isCompleted() const { return isCompleted_; }
     // Made anew by every goOnStage of a world with a sheet; none before.
     const std::shared_ptr<fw::Node>& containerNode() const { return containerNode_; }

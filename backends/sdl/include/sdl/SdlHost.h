@@ -17,6 +17,7 @@
 //   fw::Director::shared().runWithScene(scene);
 //   host.run();
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,13 @@ union SDL_Event;
 struct SDL_KeyboardEvent;
 
 namespace sdl {
+
+// What one frame's work (its step, drawing and present) took.
+struct FrameWork {
+    double wallSeconds = 0.0;  // on the performance counter
+    double cpuSeconds = 0.0;   // the processor time of the thread that runs the frames
+    bool presented = false;
+};
 
 class SdlHost {
 public:
@@ -60,6 +68,9 @@ public:
     // background) no frames run.
     void run();
     void quit() { quitRequested_ = true; }
+    // Told after each frame that ran (its step, drawing and present) what its work took; for
+    // benchmarks.
+    void setFrameDone(std::function<void(const FrameWork& work)> frameDone) { frameDone_ = std::move(frameDone); }
 
     // Frame intervals run (a sleep while nothing was due counts the intervals it covered).
     std::uint64_t framesRun() const { return frames_; }
@@ -130,6 +141,7 @@ private:
     bool shownValid_ = false;
     bool shownStretched_ = false;  // shown_ was drawn into stretched_
     FramePacer pacer_;
+    std::function<void(const FrameWork& work)> frameDone_;
 };
 
 }  // namespace sdl

@@ -1,0 +1,129 @@
+#pragma once
+// A canvas that writes each frame down as the plain renderer copies a bare SDL program would make
+// to draw it: for every image drawn, the image, its source and destination rectangles in target
+// pixels, the angle it turns by about the destination's centre, its flips, its colour and alpha
+// modulation, its blend mode and the clip rectangle in force; fills and clears as coloured
+// rectangles; vector shapes as coloured triangles. A benchmark replays the frames with plain
+// SDL_RenderCopyEx, SDL_RenderFillRect and SDL_RenderGeometry calls on the same renderer and window
+// size, as the fair peer of the game's own drawing of them.
+//
+//   render::CopyRecorder recorder(640, 1136, 2.0f);
+//   recorder.beginFrame();
+//   director.drawScene(recorder);          // every frame, after the game's own
+//   const render::CopyLog& log = recorder.log();
+//
+// Each image is kept once (by identity and generation) with its premultiplied pixels, read without
+// changing what the image holds. What SDL's copies cannot say is drawn as near as they can: a
+// skewed sprite takes the rectangle of its two axes' lengths; a stencil clip's content is drawn
+// unmasked (its stencil, which draws no pixels, is left out) and counted. What misses the target
+// or its clip is left out, as the game's own drawing leaves it out.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "fw/Canvas.h"
+#include "fw/PixelBuffer.h"
+
+namespace render {
+
+struct RecordedImage {
+    fw::PixelBuffer premultiplied;
+};
+
+struct RecordedVertex {
+    float x = 0.0f, y = 0.0f;  // target pixels, y down
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;  // straight colour
+};
+
+struct RecordedCopy {
+    enum class Kind : std::uint8_t { Clear, Copy, Fill, Triangles };
+    enum class Blend : std::uint8_t { None, Blend, Add };
+    Kind kind = Kind::Copy;
+    Blend blend = Blend::Blend;
+    bool flipHorizontal = false, flipVertical = false;
+    bool clipped = false;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;  // Copy: colour and alpha mods; Clear, Fill: colour
+    int image = -1;                                    // Copy: index into CopyLog::images
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;        // Copy: source pixels, y down
+    float dstX = 0.0f, dstY = 0.0f, dstW = 0.0f, dstH = 0.0f;  // Copy, Fill: target pixels, y down
+    double angle = 0.0;                                // Copy: degrees, clockwise on screen
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;    // target pixels, when clipped
+    std::uint32_t firstVertex = 0, vertexCount = 0;    // Triangles: into RecordedFrame::vertices
+    bool operator==(const RecordedCopy&) const = default;
+};
+
+struct RecordedFrame {
+    std::vector<RecordedCopy> copies;
+    std::vector<RecordedVertex> vertices;
+};
+
+struct CopyLog {
+    int pixelsWide = 0, pixelsHigh = 0;
+    std::vector<RecordedImage> images;
+    std::vector<RecordedFrame> frames;
+    // Counts over all frames of what the copies could not say exactly.
+    std::uint64_t skewed = 0;          // sprites drawn as the rectangle of their axes
+    std::uint64_t unmaskedClips = 0;   // stencil clips drawn without their mask
+};
+
+class CopyRecorder final : public fw::Canvas {
+public:
+    CopyRecorder(int pixelsWide, int pixelsHigh, float scale);
+
+    // Starts a new frame of the log; the calls until the next one belong to it.
+    void beginFrame();
+    const CopyLog& log() const { return log_; }
+    CopyLog takeLog();
+
+    int pixelsWide() const override { return log_.pixelsWide; }
+    int pixelsHigh() const override { return log_.pixelsHigh; }
+    void save() override;
+    void restore() override;
+    void setTransform(const fw::AffineTransform& nodeToPoints) override { transform_ = nodeToPoints; }
+    void clipRect(const fw::Rect& rect) override;
+    bool clipIsEmpty() const override;
+    bool missesVisibleArea(const fw::AffineTransform& toPoints, const fw::Rect& rect) const override;
+    void clear(fw::Color4F color) override;
+    void drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
+                     fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode blend) override;
+    void fillRect(const fw::Rect& rect, fw::Color4F color) override;
+    void fillGradient(const fw::Rect& rect, fw::Color4F start, fw::Color4F end, fw::Vec2 from, fw::Vec2 to) override;
+    void drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,
+                     fw::Color4F border) override;
+    void drawSegment(fw::Vec2 from, fw::Vec2 to, float radius, fw::Color4F color) override;
+    void drawDot(fw::Vec2 centre, float radius, fw::Color4F color) override;
+    void beginClippedContent() override;
+    void beginStencil() override;
+    void endStencil(float alphaThreshold, bool inverted) override;
+
+private:
+    // The clip in force: a rectangle of target pixels (right and bottom exclusive).
+    struct Clip {
+        bool any = false;  // a clip rectangle was given
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    fw::Vec2 toPixels(fw::Vec2 point) const;
+    // The target pixels `rect` (current transform's space) can reach: left, top, right, bottom.
+    void pixelBox(const fw::AffineTransform& toPoints, const fw::Rect& rect, float box[4]) const;
+    bool boxMisses(const float box[4]) const;
+    RecordedCopy& add(RecordedCopy::Kind kind);
+    int imageIndex(const fw::Texture& texture);
+    void addTriangles(const std::vector<fw::Vec2>& points, fw::Color4F color);
+    void addQuad(fw::Vec2 a, fw::Vec2 b, fw::Vec2 c, fw::Vec2 d, fw::Color4F ca, fw::Color4F cb, fw::Color4F cc,
+                 fw::Color4F cd);
+    RecordedFrame& frame();
+
+    float scale_;
+    fw::AffineTransform transform_;
+    Clip clip_;
+    std::vector<Clip> saved_;
+    int stencilDepth_ = 0;  // inside a stencil (its calls draw no pixels)
+    CopyLog log_;
+    // Image identity and generation to its index in the log.
+    std::unordered_map<std::uint64_t, std::unordered_map<std::uint64_t, int>> images_;
+    // Images by file key and size, for those never changed since they were read.
+    std::unordered_map<std::string, int> named_;
+};
+
+}  // namespace render

@@ -1,0 +1,430 @@
+// The real game's scenes in a window beside their fairest peer: a bare SDL program that replays the
+// very copies the game's frames made (recorded by render::CopyRecorder after each frame, outside
+// its measured work) with plain SDL calls, in the same run, in a window of the same size on the
+// same renderer (CopyReplayer.h). Rows, at the retina phone (640x1136) and the retina iPad
+// (1536x2048), on each renderer SDL has here among "software" and "opengl":
+//   - the map traverse: a new player's map (opened on the home band), flicked upward 800 points
+//     in 0.2 s every 0.25 s until it reaches the top; measured from the map's first second on;
+//   - a level with moves playing (a drag every 1.5 s);
+//   - the home scene with its snow, once its backdrop has faded in;
+//   - a new player's map at rest on the home band (only its fish tank moves), beside a bare
+//     program that draws, after the first frame, only the copies that changed from the frame
+//     before and presents: core_ratio, the share of a core each side took over ten seconds.
+// Per frame, each side's work: the wall time from the frame's start to the end of its present,
+// and the processor time of the thread that draws meanwhile (cpu_: what a shared machine's load
+// moves least; OpenGL's own threads on the processor are not in it). Counters (ms): ours_/bare_
+// median, p99 and the count of frames over 16.7 ms; ratio = the sum of our frames' work over the
+// bare side's; frames; images the frames drew; and what SDL's copies
+// could not say exactly (skewed sprites, stencil clips drawn unmasked on the bare side).
+// Peak memory over the traverse: the game alone, in a fresh process (this program run again, so
+// nothing of this process's pages counts), from /proc/self/status's VmHWM.
+// Windows need a display big enough for the iPad: xvfb-run -a -s "-screen 0 1600x2200x24".
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildCost.h"
+#include "CopyReplayer.h"
+#include "app/AppDelegate.h"
+#include "app/KPHomeScene.h"
+#include "app/KPMapScene.h"
+#include "app/KPMapScrollView.h"
+#include "board/BoardSpriteSheets.h"
+#include "board/Dot.h"
+#include "board/KivoGameBoardGrid.h"
+#include "fw/Director.h"
+#include "fw/RenderBackend.h"
+#include "fw/SpriteFrameCache.h"
+#include "fw/TouchDispatcher.h"
+#include "game/KivoGameDirector.h"
+#include "levels/BuiltInPacks.h"
+#include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/ModelArchive.h"
+#include "platform/TestSandbox.h"
+#include "render/CairoRenderBackend.h"
+#include "render/CopyRecorder.h"
+#include "render/DeviceView.h"
+#include "sdl/SdlHost.h"
+#include "ui/KPPositionHelper.h"
+#include "ui/KPThemeManager.h"
+
+namespace {
+
+enum class Scene { MapTraverse, LevelMoves, Home, MapAtRest };
+const char* const kSceneNames[] = {"map traverse", "level with moves", "home with snow", "new player's map at rest"};
+const plat::DeviceClass kDevices[] = {plat::DeviceClass::RetinaPhone, plat::DeviceClass::RetinaPad};
+const char* const kRenderers[] = {"software", "opengl"};
+
+constexpr double kBudget = 1.0 / 60.0;         // a frame's work over this is a hitch
+constexpr double kFlickPeriod = 0.25;          // a flick begins every 0.25 s
+constexpr double kFlickSeconds = 0.2;          // and moves the finger 800 points in 0.2 s
+constexpr float kFlickPoints = 800.0f;
+constexpr double kLongestTraverse = 90.0;      // seconds: a traverse that never reaches the top stops
+constexpr int kLevel = 3;
+constexpr double kLevelSeconds = 10.0;
+constexpr double kHomeSeconds = 4.0;
+constexpr double kRestSettleSeconds = 5.0;  // the map's entry moves for about two seconds
+constexpr double kRestSeconds = 10.0;
+
+void installGame(int progress) {
+    static const bool installed = [] {
+        zel::KPThemeManager::installColorSources();
+        zel::registerModelArchiveClasses();
+        zel::installBuiltInPacks();
+        return true;
+    }();
+    (void)installed;
+    auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
+    me.setProgress(progress);
+    me.setLastPlayed(progress);
+}
+
+// As the game's launch does: sheets registered, each decoded when one of its frames is first shown.
+void loadLaunchSheets() {
+    for (const char* sheet : zel::AppDelegate::kSpriteSheets) {
+        fw::SpriteFrameCache::shared().addSpriteFramesWithFileWhenNeeded(sheet);
+    }
+    zel::loadBoardSpriteSheets();
+}
+
+template <class T>
+std::shared_ptr<T> findNode(const std::shared_ptr<fw::Node>& root) {
+    if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
+    for (const auto& child : root->children()) {
+        if (auto found = findNode<T>(child)) return found;
+    }
+    return nullptr;
+}
+
+// A finger flicking the map upward: down near the top of the screen, 800 points down in 0.2 s,
+// up; again every 0.25 s. Flicks that come while the map loads (it takes no touches then) are lost,
+// as a player's are.
+void driveFlicks(const std::shared_ptr<fw::Scene>& scene) {
+    struct Finger {
+        double clock = 0.0;
+        bool down = false;
+    };
+    auto finger = std::make_shared<Finger>();
+    scene->schedule("bench flicks", [finger](double dt) {
+        constexpr int kId = 5;
+        fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
+        const float x = zel::KPPositionHelper::getScreenWidth() * 0.04f;
+        const float top = zel::KPPositionHelper::getScreenHeight() * 0.75f;
+        const double before = finger->clock;
+        finger->clock += dt;
+        const double phase = std::fmod(finger->clock, kFlickPeriod);
+        if (std::floor(before / kFlickPeriod) != std::floor(finger->clock / kFlickPeriod)) {
+            if (finger->down) touches.touchEnded(kId, {x, top - kFlickPoints});
+            touches.touchBegan(kId, {x, top});
+            finger->down = true;
+            return;
+        }
+        if (!finger->down) return;
+        const double moved = std::min(phase / kFlickSeconds, 1.0);
+        const fw::Vec2 at{x, top - kFlickPoints * static_cast<float>(moved)};
+        touches.touchMoved(kId, at);
+        if (moved >= 1.0) {
+            touches.touchEnded(kId, at);
+            finger->down = false;
+        }
+    });
+}
+
+// Every 1.5 s a chain of two neighbours of one colour, after the start card is tapped away.
+void driveMoves(const std::shared_ptr<zel::KivoGameDirector>& game) {
+    constexpr double kFrame = fw::Director::kFrameInterval;
+    constexpr double kMoveInterval = 90 * kFrame;
+    game->scheduleOnce([] { fw::Director::shared().touchDispatcher().touchBegan(1, {160, 240}); }, 20 * kFrame);
+    game->scheduleOnce([] { fw::Director::shared().touchDispatcher().touchEnded(1, {160, 240}); }, 21 * kFrame);
+    std::weak_ptr<zel::KivoGameDirector> weak = game;
+    game->schedule(
+        "bench moves",
+        [weak](double) {
+            const auto alive = weak.lock();
+            const auto board = alive ? alive->gameBoard() : nullptr;
+            if (!board) return;
+            fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
+            for (int row = 0; row < zel::KivoGameBoardGrid::kMaxRows; ++row) {
+                for (int col = 0; col + 1 < zel::KivoGameBoardGrid::kMaxColumns; ++col) {
+                    const auto a = board->getDotViaRow(row, col), b = board->getDotViaRow(row, col + 1);
+                    if (!a || !b || a->colorIndex() != b->colorIndex()) continue;
+                    touches.touchBegan(2, board->convertToWorldSpace(board->positionOfCell(row, col)));
+                    touches.touchMoved(2, board->convertToWorldSpace(board->positionOfCell(row, col + 1)));
+                    touches.touchEnded(2, board->convertToWorldSpace(board->positionOfCell(row, col + 1)));
+                    return;
+                }
+            }
+        },
+        kMoveInterval, kMoveInterval);
+}
+
+std::shared_ptr<fw::Scene> sceneFor(Scene which) {
+    switch (which) {
+        case Scene::MapTraverse: {
+            installGame(1);  // a new player: the map opens on the home band
+            auto map = zel::KPMapScene::create();
+            driveFlicks(map);
+            return map;
+        }
+        case Scene::LevelMoves: {
+            installGame(45);
+            auto puzzle = zel::KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(kLevel);
+            auto game = zel::KivoGameDirector::initWithPuzzle(puzzle, false);
+            driveMoves(game);
+            return game;
+        }
+        case Scene::Home: installGame(45); return zel::KPHomeScene::create();
+        case Scene::MapAtRest: installGame(1); return zel::KPMapScene::create();
+    }
+    return nullptr;
+}
+
+// Seconds from the scene's first frame before its frames count, and how long they count.
+double warmSecondsFor(Scene which) {
+    switch (which) {
+        case Scene::MapTraverse: return 1.0;
+        case Scene::LevelMoves: return 2.0;
+        case Scene::Home: return zel::KPHomeScene::kFadeInElementsDelay + zel::KPHomeScene::kBackdropFadeSeconds + 1.0;
+        case Scene::MapAtRest: return kRestSettleSeconds;
+    }
+    return 0.0;
+}
+double measuredSecondsFor(Scene which) {
+    switch (which) {
+        case Scene::MapTraverse: return kLongestTraverse;
+        case Scene::LevelMoves: return kLevelSeconds;
+        case Scene::Home: return kHomeSeconds;
+        case Scene::MapAtRest: return kRestSeconds;
+    }
+    return 0.0;
+}
+
+bool reachedTop(const std::shared_ptr<fw::Scene>& scene) {
+    const auto view = findNode<zel::KPMapScrollView>(scene);
+    return view && view->scrollPosition().y >= view->absMaxScrollY() - 1.0f;
+}
+
+struct OursRun {
+    std::string renderer;
+    std::vector<double> frameWork;  // wall seconds
+    std::vector<double> frameCpu;   // the main thread's processor seconds
+    render::CopyLog log;
+    bool finished = false;  // the traverse reached the top
+    // The process's processor time and the wall time from the first counted frame to the last,
+    // the recording's own processor time left out.
+    double cpuSeconds = 0.0, wallSeconds = 0.0;
+};
+
+std::string rendererOf(SDL_Window* window) {
+    return zelbench::rendererName(window != nullptr ? SDL_GetRenderer(window) : nullptr);
+}
+
+// The scene in our window; with `record`, each counted frame is also written down as copies.
+OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer, bool record) {
+    OursRun run;
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE);
+    const render::DeviceView view = render::DeviceView::forClass(device);
+    render::CopyRecorder recorder(view.pixelsWide(), view.pixelsHigh(), view.scale);
+    sdl::SdlHost::Options options{view, "bench", 0};
+    sdl::SdlHost* hostSeen = nullptr;
+    std::shared_ptr<fw::Scene> scene;
+    const double warm = warmSecondsFor(which), measured = measuredSecondsFor(which);
+    double firstFrame = 0.0, cpuStart = 0.0, wallStart = 0.0, recording = 0.0;
+    // A scene at rest runs no frames: the host stops by itself a few seconds after the span.
+    options.maxFrames = static_cast<std::uint64_t>((warm + measured + 5.0) / fw::Director::kFrameInterval);
+    const auto frameDone = [&](const sdl::FrameWork& work) {
+        const double now = zelbench::replayNow();
+        if (firstFrame == 0.0) firstFrame = now;
+        if (now < firstFrame + warm) return;
+        if (run.frameWork.empty()) cpuStart = zelbench::processCpuNow(), wallStart = now;
+        run.frameWork.push_back(work.wallSeconds);
+        run.frameCpu.push_back(work.cpuSeconds);
+        if (record) {
+            const double recordStart = zelbench::processCpuNow();
+            recorder.beginFrame();
+            fw::Director::shared().drawScene(recorder);
+            recording += zelbench::processCpuNow() - recordStart;
+        }
+        run.cpuSeconds = zelbench::processCpuNow() - cpuStart - recording;
+        run.wallSeconds = zelbench::replayNow() - wallStart;
+        run.finished = which == Scene::MapTraverse && reachedTop(scene);
+        if (run.finished || now >= firstFrame + warm + measured) hostSeen->quit();
+    };
+    {
+        sdl::SdlHost host(options);
+        hostSeen = &host;
+        host.setFrameDone(frameDone);
+        if (!host.open()) return run;
+        run.renderer = rendererOf(host.window());
+        loadLaunchSheets();
+        scene = sceneFor(which);
+        fw::Director::shared().runWithScene(scene);
+        SDL_FlushEvent(SDL_QUIT);
+        host.run();
+        scene.reset();
+        fw::Director::resetShared();
+    }
+    run.log = recorder.takeLog();
+    return run;
+}
+
+struct Spread {
+    double median = 0.0, p99 = 0.0, sum = 0.0;
+    int over = 0;
+};
+
+Spread spreadOf(std::vector<double> work) {
+    Spread spread;
+    if (work.empty()) return spread;
+    for (const double w : work) {
+        spread.sum += w;
+        if (w > kBudget) ++spread.over;
+    }
+    std::sort(work.begin(), work.end());
+    spread.median = work[work.size() / 2];
+    spread.p99 = work[std::min(work.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(work.size()))) - 1)];
+    return spread;
+}
+
+bool hasRenderer(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == name) return true;
+    }
+    return false;
+}
+
+const char* deviceName(plat::DeviceClass device) {
+    return device == plat::DeviceClass::RetinaPad ? "1536x2048" : "640x1136";
+}
+
+void BM_ReplayedScene(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    const auto which = static_cast<Scene>(state.range(0));
+    const plat::DeviceClass device = kDevices[state.range(1)];
+    const char* renderer = kRenderers[state.range(2)];
+    if (!hasRenderer(renderer)) {
+        state.SkipWithError("no such renderer here");
+        return;
+    }
+    // Held for the row: a window closing as the last client would reset the virtual display.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    OursRun ours;
+    zelbench::ReplayResult bare;
+    for (auto _ : state) {
+        ours = oursInWindow(which, device, renderer, true);
+        bare = zelbench::replayInWindow(ours.log, renderer, which == Scene::MapAtRest);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (ours.renderer != renderer || bare.renderer != renderer) {
+        state.SkipWithError(("drawn with " + ours.renderer + " beside " + bare.renderer).c_str());
+        return;
+    }
+    const Spread o = spreadOf(ours.frameWork), b = spreadOf(bare.frameWork);
+    state.counters["ours_med_ms"] = o.median * 1e3;
+    state.counters["ours_p99_ms"] = o.p99 * 1e3;
+    state.counters["ours_over"] = o.over;
+    state.counters["bare_med_ms"] = b.median * 1e3;
+    state.counters["bare_p99_ms"] = b.p99 * 1e3;
+    state.counters["bare_over"] = b.over;
+    state.counters["ratio"] = b.sum > 0.0 ? o.sum / b.sum : 0.0;
+    // The same by processor time of the thread that draws: what a shared machine's load moves least.
+    const Spread oc = spreadOf(ours.frameCpu), bc = spreadOf(bare.frameCpu);
+    state.counters["ours_cpu_med_ms"] = oc.median * 1e3;
+    state.counters["ours_cpu_p99_ms"] = oc.p99 * 1e3;
+    state.counters["ours_cpu_over"] = oc.over;
+    state.counters["bare_cpu_med_ms"] = bc.median * 1e3;
+    state.counters["bare_cpu_p99_ms"] = bc.p99 * 1e3;
+    state.counters["bare_cpu_over"] = bc.over;
+    state.counters["cpu_ratio"] = bc.sum > 0.0 ? oc.sum / bc.sum : 0.0;
+    state.counters["frames"] = static_cast<double>(ours.frameWork.size());
+    // Share of a core over the whole span, sleeps included: what a scene at rest costs.
+    state.counters["ours_core_pct"] = ours.wallSeconds > 0.0 ? ours.cpuSeconds * 100.0 / ours.wallSeconds : 0.0;
+    state.counters["bare_core_pct"] = bare.wallSeconds > 0.0 ? bare.cpuSeconds * 100.0 / bare.wallSeconds : 0.0;
+    state.counters["core_ratio"] = state.counters["bare_core_pct"] > 0.0
+                                       ? state.counters["ours_core_pct"] / state.counters["bare_core_pct"]
+                                       : 0.0;
+    state.counters["images"] = static_cast<double>(ours.log.images.size());
+    state.counters["skewed"] = static_cast<double>(ours.log.skewed);
+    state.counters["unmasked"] = static_cast<double>(ours.log.unmaskedClips);
+    std::string label = std::string(kSceneNames[state.range(0)]) + ", " + deviceName(device) + ", " + renderer;
+    if (which == Scene::MapTraverse && !ours.finished) label += ", did not reach the top";
+    state.SetLabel(label);
+}
+BENCHMARK(BM_ReplayedScene)
+    ->ArgsProduct({{static_cast<int>(Scene::MapTraverse), static_cast<int>(Scene::LevelMoves), static_cast<int>(Scene::Home),
+                    static_cast<int>(Scene::MapAtRest)},
+                   {0, 1},
+                   {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- Peak memory over the traverse, in a fresh process -----------------------------------------
+
+constexpr const char* kChildFlag = "--traverse-peak-child";
+
+// The child: the traverse alone, nothing recorded; prints its peak and whether it reached the top.
+int traversePeakChild(int deviceIndex, int rendererIndex) {
+    plat::TestSandbox sandbox;
+    fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
+    const OursRun run = oursInWindow(Scene::MapTraverse, kDevices[deviceIndex], kRenderers[rendererIndex], false);
+    std::printf("peak %.1f finished %d renderer %s\n", zelbench::peakMegabytesOfThisProcess(), run.finished ? 1 : 0,
+                run.renderer.c_str());
+    return 0;
+}
+
+void BM_MapTraversePeakMemory(benchmark::State& state) {
+    if (!hasRenderer(kRenderers[state.range(1)])) {
+        state.SkipWithError("no such renderer here");
+        return;
+    }
+    std::string reply;
+    for (auto _ : state) {
+        reply = zelbench::outputOfThisProgram(
+            {kChildFlag, std::to_string(state.range(0)), std::to_string(state.range(1))});
+    }
+    const auto at = reply.rfind("peak ");
+    if (at == std::string::npos) {
+        state.SkipWithError("the traverse's process reported nothing");
+        return;
+    }
+    double peak = 0.0;
+    int finished = 0;
+    char drawnWith[64] = {};
+    std::sscanf(reply.c_str() + at, "peak %lf finished %d renderer %63s", &peak, &finished, drawnWith);
+    if (std::string(drawnWith) != kRenderers[state.range(1)]) {
+        state.SkipWithError((std::string("drawn with ") + drawnWith).c_str());
+        return;
+    }
+    state.counters["peak_MB"] = peak;
+    state.SetLabel(std::string(deviceName(kDevices[state.range(0)])) + ", " + kRenderers[state.range(1)] +
+                   (finished ? "" : ", did not reach the top"));
+}
+BENCHMARK(BM_MapTraversePeakMemory)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) {
+        return traversePeakChild(std::clamp(std::atoi(argv[2]), 0, 1), std::clamp(std::atoi(argv[3]), 0, 1));
+    }
+    fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
