@@ -2,6 +2,7 @@
 // buttons its owner targets, and its slides; and the supply-crate button it holds.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -234,17 +235,20 @@ TEST_F(KPPurchaseButtonTest, TheButtonIsAsTallAsItsDiscAndLabelsAndATapOnALabelB
                   fw::Size(c.side, c.side + info + button->ctaLabel()->contentSize().height + 16));
         EXPECT_EQ(button->innerCircle()->convertToWorldSpace({0, 0}), fw::Vec2(160, 240))
             << "the disc stays where the button is placed";
-        std::vector<std::shared_ptr<fw::Label>> labels = {button->ctaLabel()};
-        if (button->infoLabel()) labels.push_back(button->infoLabel());
+        // A fixed pair, not a growing vector: gcc's Release build misreads the growth as out of bounds.
+        const std::array<std::shared_ptr<fw::Label>, 2> labels{button->ctaLabel(), button->infoLabel()};
+        int labelCount = 0;
         for (const auto& label : labels) {
+            if (!label) continue;
+            ++labelCount;
             const fw::Vec2 at = label->convertToWorldSpace({label->contentSize().width / 2, label->contentSize().height / 2});
             harness->tap(at);
             harness->step();
         }
-        EXPECT_EQ(taps, static_cast<int>(labels.size())) << "every label buys";
+        EXPECT_EQ(taps, labelCount) << "every label buys";
         harness->tap({160 + c.side, 240});  // beside the disc
         harness->step();
-        EXPECT_EQ(taps, static_cast<int>(labels.size()));
+        EXPECT_EQ(taps, labelCount);
         button->removeFromParent();
     }
 }
