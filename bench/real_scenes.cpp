@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "ChildCost.h"
+#include "GameScenes.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
 #include "app/KPMapScene.h"
@@ -79,6 +80,10 @@
 
 namespace {
 
+using zelbench::findNode;
+using zelbench::installGame;
+using zelbench::loadLaunchSheets;
+
 constexpr plat::DeviceClass kDevice = plat::DeviceClass::RetinaPhone;
 constexpr int kWarmFrames = 120;     // two seconds: the scene entered, its fades done, textures made
 constexpr int kMeasuredFrames = 240;  // then four seconds measured
@@ -99,36 +104,6 @@ double cpuSeconds() {
 
 double wallNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void installGame() {
-    static const bool installed = [] {
-        zel::KPThemeManager::installColorSources();
-        zel::registerModelArchiveClasses();
-        zel::installBuiltInPacks();
-        return true;
-    }();
-    (void)installed;
-    auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
-    me.setProgress(kPlayerProgress);
-    me.setLastPlayed(kPlayerProgress);
-}
-
-// As the game's launch does: sheets registered, each decoded when one of its frames is first shown.
-void loadLaunchSheets() {
-    for (const char* sheet : zel::AppDelegate::kSpriteSheets) {
-        fw::SpriteFrameCache::shared().addSpriteFramesWithFileWhenNeeded(sheet);
-    }
-    zel::loadBoardSpriteSheets();
-}
-
-template <class T>
-std::shared_ptr<T> findNode(const std::shared_ptr<fw::Node>& root) {
-    if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
-    for (const auto& child : root->children()) {
-        if (auto found = findNode<T>(child)) return found;
-    }
-    return nullptr;
 }
 
 // ---- The scenes ------------------------------------------------------------------------------
@@ -194,7 +169,7 @@ void driveMoves(const std::shared_ptr<zel::KivoGameDirector>& game) {
 }
 
 std::shared_ptr<fw::Scene> sceneFor(Scene which) {
-    installGame();
+    installGame(kPlayerProgress);
     switch (which) {
         case Scene::Home: return zel::KPHomeScene::create();
         case Scene::MapScrolling: {

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "ChildCost.h"
+#include "GameScenes.h"
 #include "CopyReplayer.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
@@ -62,6 +63,10 @@
 
 namespace {
 
+using zelbench::findNode;
+using zelbench::installGame;
+using zelbench::loadLaunchSheets;
+
 enum class Scene { MapTraverse, LevelMoves, Home, MapAtRest };
 const char* const kSceneNames[] = {"map traverse", "level with moves", "home with snow", "new player's map at rest"};
 const plat::DeviceClass kDevices[] = {plat::DeviceClass::RetinaPhone, plat::DeviceClass::RetinaPad};
@@ -77,36 +82,6 @@ constexpr double kLevelSeconds = 10.0;
 constexpr double kHomeSeconds = 4.0;
 constexpr double kRestSettleSeconds = 5.0;  // the map's entry moves for about two seconds
 constexpr double kRestSeconds = 10.0;
-
-void installGame(int progress) {
-    static const bool installed = [] {
-        zel::KPThemeManager::installColorSources();
-        zel::registerModelArchiveClasses();
-        zel::installBuiltInPacks();
-        return true;
-    }();
-    (void)installed;
-    auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
-    me.setProgress(progress);
-    me.setLastPlayed(progress);
-}
-
-// As the game's launch does: sheets registered, each decoded when one of its frames is first shown.
-void loadLaunchSheets() {
-    for (const char* sheet : zel::AppDelegate::kSpriteSheets) {
-        fw::SpriteFrameCache::shared().addSpriteFramesWithFileWhenNeeded(sheet);
-    }
-    zel::loadBoardSpriteSheets();
-}
-
-template <class T>
-std::shared_ptr<T> findNode(const std::shared_ptr<fw::Node>& root) {
-    if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
-    for (const auto& child : root->children()) {
-        if (auto found = findNode<T>(child)) return found;
-    }
-    return nullptr;
-}
 
 // A finger flicking the map upward: down near the top of the screen, 800 points down in 0.2 s,
 // up; again every 0.25 s. Flicks that come while the map loads (it takes no touches then) are lost,
