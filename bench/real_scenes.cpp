@@ -82,6 +82,7 @@ namespace {
 
 using zelbench::findNode;
 using zelbench::installGame;
+using zelbench::driveMoves;
 using zelbench::loadLaunchSheets;
 
 constexpr plat::DeviceClass kDevice = plat::DeviceClass::RetinaPhone;
@@ -134,38 +135,6 @@ void driveScrolling(const std::shared_ptr<fw::Scene>& scene) {
         if (y > view->maxScrollY() - margin || y < view->minScrollY() + margin) *step = -*step;
         view->setScrollPosition({0.0f, view->scrollPosition().y + *step});
     });
-}
-
-// Taps the start card away, then every 1.5 s drags a chain of two neighbours of one colour. The
-// touches come on timers, as a player's come as input: between them the game runs the frames it
-// needs itself, not one every interval for the driver's sake.
-void driveMoves(const std::shared_ptr<zel::KivoGameDirector>& game) {
-    constexpr double kFrame = fw::Director::kFrameInterval;
-    constexpr double kMoveInterval = 90 * kFrame;
-    game->scheduleOnce([] { fw::Director::shared().touchDispatcher().touchBegan(1, {160, 240}); }, 20 * kFrame);
-    game->scheduleOnce([] { fw::Director::shared().touchDispatcher().touchEnded(1, {160, 240}); }, 21 * kFrame);
-    std::weak_ptr<zel::KivoGameDirector> weak = game;
-    game->schedule(
-        "bench moves",
-        [weak](double) {
-            const auto alive = weak.lock();
-            const auto board = alive ? alive->gameBoard() : nullptr;
-            if (!board) return;
-            fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
-            for (int row = 0; row < zel::KivoGameBoardGrid::kMaxRows; ++row) {
-                for (int col = 0; col + 1 < zel::KivoGameBoardGrid::kMaxColumns; ++col) {
-                    const auto a = board->getDotViaRow(row, col), b = board->getDotViaRow(row, col + 1);
-                    if (!a || !b || a->colorIndex() != b->colorIndex()) continue;
-                    const fw::Vec2 from = board->convertToWorldSpace(board->positionOfCell(row, col));
-                    const fw::Vec2 to = board->convertToWorldSpace(board->positionOfCell(row, col + 1));
-                    touches.touchBegan(2, from);
-                    touches.touchMoved(2, to);
-                    touches.touchEnded(2, to);
-                    return;
-                }
-            }
-        },
-        kMoveInterval, kMoveInterval);
 }
 
 std::shared_ptr<fw::Scene> sceneFor(Scene which) {

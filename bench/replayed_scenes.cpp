@@ -64,6 +64,7 @@
 namespace {
 
 using zelbench::findNode;
+using zelbench::driveMoves;
 using zelbench::installGame;
 using zelbench::loadLaunchSheets;
 
@@ -115,34 +116,6 @@ void driveFlicks(const std::shared_ptr<fw::Scene>& scene) {
             finger->down = false;
         }
     });
-}
-
-// Every 1.5 s a chain of two neighbours of one colour, after the start card is tapped away.
-void driveMoves(const std::shared_ptr<zel::KivoGameDirector>& game) {
-    constexpr double kFrame = fw::Director::kFrameInterval;
-    constexpr double kMoveInterval = 90 * kFrame;
-    game->scheduleOnce([] { fw::Director::shared().touchDispatcher().touchBegan(1, {160, 240}); }, 20 * kFrame);
-    game->scheduleOnce([] { fw::Director::shared().touchDispatcher().touchEnded(1, {160, 240}); }, 21 * kFrame);
-    std::weak_ptr<zel::KivoGameDirector> weak = game;
-    game->schedule(
-        "bench moves",
-        [weak](double) {
-            const auto alive = weak.lock();
-            const auto board = alive ? alive->gameBoard() : nullptr;
-            if (!board) return;
-            fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
-            for (int row = 0; row < zel::KivoGameBoardGrid::kMaxRows; ++row) {
-                for (int col = 0; col + 1 < zel::KivoGameBoardGrid::kMaxColumns; ++col) {
-                    const auto a = board->getDotViaRow(row, col), b = board->getDotViaRow(row, col + 1);
-                    if (!a || !b || a->colorIndex() != b->colorIndex()) continue;
-                    touches.touchBegan(2, board->convertToWorldSpace(board->positionOfCell(row, col)));
-                    touches.touchMoved(2, board->convertToWorldSpace(board->positionOfCell(row, col + 1)));
-                    touches.touchEnded(2, board->convertToWorldSpace(board->positionOfCell(row, col + 1)));
-                    return;
-                }
-            }
-        },
-        kMoveInterval, kMoveInterval);
 }
 
 std::shared_ptr<fw::Scene> sceneFor(Scene which) {
