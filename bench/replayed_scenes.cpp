@@ -18,6 +18,8 @@
 // could not say exactly (skewed sprites, stencil clips drawn unmasked on the bare side).
 // Peak memory over the traverse: the game alone, in a fresh process (this program run again, so
 // nothing of this process's pages counts), from /proc/self/status's VmHWM.
+// ZEL_BENCH_FRAME_TRACE=<file> writes each of our counted frames down (see traceFrame); with
+// `--traverse-peak-child <device 0|1> <renderer 0|1>` the traverse runs alone, for a profiler.
 // Windows need a display big enough for the iPad: xvfb-run -a -s "-screen 0 1600x2200x24".
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -27,7 +29,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -164,6 +169,24 @@ bool reachedTop(const std::shared_ptr<fw::Scene>& scene) {
     return view && view->scrollPosition().y >= view->absMaxScrollY() - 1.0f;
 }
 
+// With ZEL_BENCH_FRAME_TRACE=<file>, each counted frame of our side is written there as a line:
+// its index, the monotonic clock at its end (s, as `perf record -k CLOCK_MONOTONIC` stamps samples,
+// so a slow frame's samples can be picked out), its wall and processor work (ms) and the map's
+// scroll position (points; 0 off the map). A developer's aid for finding where slow frames fall.
+void traceFrame(const sdl::FrameWork& work, const std::shared_ptr<zel::KPMapScrollView>& mapView) {
+    static std::FILE* const trace = [] {
+        const char* path = std::getenv("ZEL_BENCH_FRAME_TRACE");
+        return path != nullptr && *path != '\0' ? std::fopen(path, "w") : nullptr;
+    }();
+    if (trace == nullptr) return;
+    static std::size_t index = 0;
+    timespec mono{};
+    clock_gettime(CLOCK_MONOTONIC, &mono);
+    std::fprintf(trace, "%zu %.6f %.3f %.3f %.1f\n", ++index, static_cast<double>(mono.tv_sec) + mono.tv_nsec * 1e-9,
+                 work.wallSeconds * 1e3, work.cpuSeconds * 1e3, mapView ? mapView->scrollPosition().y : 0.0f);
+    std::fflush(trace);
+}
+
 struct OursRun {
     std::string renderer;
     std::vector<double> frameWork;  // wall seconds
@@ -199,6 +222,7 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
         if (run.frameWork.empty()) cpuStart = zelbench::processCpuNow(), wallStart = now;
         run.frameWork.push_back(work.wallSeconds);
         run.frameCpu.push_back(work.cpuSeconds);
+        traceFrame(work, which == Scene::MapTraverse ? findNode<zel::KPMapScrollView>(scene) : nullptr);
         if (record) {
             const double recordStart = zelbench::processCpuNow();
             recorder.beginFrame();
