@@ -6,6 +6,7 @@
 #include "fw/Canvas.h"
 #include "fw/Scene.h"
 #include "fw/Scheduler.h"
+#include "fw/ScrollView.h"
 #include "fw/TouchDispatcher.h"
 #include "fw/TransitionScene.h"
 #include "platform/GameClock.h"
@@ -39,6 +40,7 @@ void Director::resetState() {
     paused_ = false;
     animating_ = true;
     totalFrames_ = 0;
+    drawnAhead_.clear();
 }
 
 void Director::end() {
@@ -209,6 +211,39 @@ double Director::secondsUntilDue() const {
 void Director::drawScene(Canvas& canvas) {
     canvas.clear({0.0f, 0.0f, 0.0f, 1.0f});
     if (running_) running_->visit(canvas, AffineTransform::identity());
+}
+
+void Director::drawAhead(Canvas& canvas) {
+    std::erase_if(drawnAhead_, [](const std::weak_ptr<ScrollView>& view) { return view.expired(); });
+    // A copy: drawing never changes the list, but a view may go with its last holder meanwhile.
+    const auto views = drawnAhead_;
+    for (const auto& weak : views) {
+        if (const auto view = weak.lock(); view && view->isRunning()) view->visitAhead(canvas);
+    }
+    const auto hooks = drawAheadHooks_;
+    for (const auto& [id, hook] : hooks) {
+        if (hook) hook(canvas);
+    }
+}
+
+Director::HookId Director::addDrawAheadHook(std::function<void(Canvas&)> hook) {
+    const HookId id = nextHookId_++;
+    drawAheadHooks_.emplace(id, std::move(hook));
+    return id;
+}
+
+void Director::addDrawnAhead(std::weak_ptr<ScrollView> view) {
+    const ScrollView* added = view.lock().get();
+    if (added == nullptr) return;
+    removeDrawnAhead(added);
+    drawnAhead_.push_back(std::move(view));
+}
+
+void Director::removeDrawnAhead(const ScrollView* view) {
+    std::erase_if(drawnAhead_, [view](const std::weak_ptr<ScrollView>& held) {
+        const auto alive = held.lock();
+        return !alive || alive.get() == view;
+    });
 }
 
 // ---- Caches ---------------------------------------------------------------------------------

@@ -357,6 +357,20 @@ void ScrollView::notifyDidEndDecelerating() {
 
 void ScrollView::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
+    drawnToWorld_ = parentToWorld.after(nodeToParentTransform());
+    // Once a frame (a frame drawn twice is no move).
+    if (const std::uint64_t frame = Director::shared().totalFrames(); container_ && (!drawnAt_ || frame != drawnFrame_)) {
+        const Vec2 at = container_->position();
+        const Vec2 moved = drawnAt_ ? Vec2{at.x - drawnAt_->x, at.y - drawnAt_->y} : Vec2{};
+        if (moved.x != 0.0f || moved.y != 0.0f) {
+            lastMove_ = moved;
+            framesAtRest_ = 0;
+        } else if (framesAtRest_ <= kAheadFramesAtRest) {
+            ++framesAtRest_;
+        }
+        drawnAt_ = at;
+        drawnFrame_ = frame;
+    }
     if (!clipsToBounds_) {
         Node::visit(canvas, parentToWorld);
         return;
@@ -372,6 +386,44 @@ void ScrollView::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
 void ScrollView::onEnter() {
     Node::onEnter();
     scheduleUpdate();
+    drawnAt_.reset();
+    lastMove_ = {};
+    framesAtRest_ = 0;
+    if (aheadPoints_ > 0.0f) Director::shared().addDrawnAhead(std::static_pointer_cast<ScrollView>(shared_from_this()));
+}
+
+void ScrollView::onExit() {
+    Director::shared().removeDrawnAhead(this);
+    Node::onExit();
+}
+
+bool ScrollView::visitAhead(Canvas& canvas) const {
+    if (aheadPoints_ <= 0.0f || !container_ || !isVisible() || !drawnAt_ || framesAtRest_ > kAheadFramesAtRest) {
+        return false;
+    }
+    const Size view = viewSize();
+    const bool alongY = std::fabs(lastMove_.y) >= std::fabs(lastMove_.x);
+    const float moved = alongY ? lastMove_.y : lastMove_.x;
+    if (moved == 0.0f) return false;
+    // The container moved on by `ahead` the same way; what that brings in enters by the edge it
+    // moves away from.
+    const float ahead = std::min(aheadPoints_, alongY ? view.height : view.width);
+    const float shift = moved < 0.0f ? -ahead : ahead;
+    Rect strip;
+    if (alongY) {
+        strip = Rect({0.0f, shift < 0.0f ? view.height - ahead : 0.0f}, {view.width, ahead});
+    } else {
+        strip = Rect({shift < 0.0f ? view.width - ahead : 0.0f, 0.0f}, {ahead, view.height});
+    }
+    canvas.save();
+    canvas.setTransform(drawnToWorld_);
+    canvas.clipRect(strip);
+    if (!canvas.clipIsEmpty()) {
+        container_->visit(canvas, drawnToWorld_.after(AffineTransform::translation(alongY ? 0.0f : shift,
+                                                                                    alongY ? shift : 0.0f)));
+    }
+    canvas.restore();
+    return true;
 }
 
 }  // namespace fw

@@ -44,6 +44,14 @@ public:
 
     virtual void clear(Color4F color) = 0;
 
+    // An image about to be drawn (a sheet just decoded for what comes into view): a canvas that
+    // prepares its images ahead makes it ready; false when it has no time left for it now (asked
+    // again later). Other canvases do nothing.
+    virtual bool prepareTexture(const Texture& texture) {
+        (void)texture;
+        return true;
+    }
+
     // Draws the part `sourcePixels` of the texture (pixel rectangle, y down from the top-left of
     // the image) into `destination` (current transform's space, y up). `tint` multiplies the
     // colour channels; its alpha is the opacity.

@@ -26,6 +26,7 @@ namespace fw {
 class ActionManager;
 class Canvas;
 class Scene;
+class ScrollView;
 class Scheduler;
 class TouchDispatcher;
 class TransitionScene;
@@ -83,6 +84,13 @@ public:
     double secondsUntilDue() const;
     // Draws the running scene onto the canvas (which covers the whole view).
     void drawScene(Canvas& canvas);
+    // Draws what the running scene's moving scroll views bring into view next (see
+    // ScrollView::setDrawsAhead), after drawScene drew the frame: a host passes a canvas that only
+    // prepares what the renderer will need for it. Nothing while they rest.
+    void drawAhead(Canvas& canvas);
+    // A scroll view that draws ahead, from its entering the stage to its leaving it (held weakly).
+    void addDrawnAhead(std::weak_ptr<ScrollView> view);
+    void removeDrawnAhead(const ScrollView* view);
     std::uint64_t totalFrames() const { return totalFrames_; }
     // While paused, frames still run the run loop but not the scheduler (nothing animates).
     void pause() { paused_ = true; }
@@ -108,6 +116,9 @@ public:
     HookId addPurgeHook(std::function<void()> purge);
     void removePurgeHook(HookId id);
     void purgeCachedData();
+    // Called by drawAhead() after the scroll views drew ahead (a cache that hands its new images to
+    // the canvas); like purge hooks.
+    HookId addDrawAheadHook(std::function<void(Canvas&)> hook);
 
 private:
     friend class TransitionScene;
@@ -138,6 +149,8 @@ private:
     bool paused_ = false;
     bool animating_ = true;
     std::uint64_t totalFrames_ = 0;
+    std::vector<std::weak_ptr<ScrollView>> drawnAhead_;
+    std::map<HookId, std::function<void(Canvas&)>> drawAheadHooks_;
 
     std::map<HookId, std::function<void()>> purgeHooks_;
     HookId nextHookId_ = 1;

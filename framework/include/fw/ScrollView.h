@@ -13,6 +13,13 @@
 // Drawing is clipped to the view rectangle (clipsToBounds), and inner touch handlers ignore touches
 // outside it.
 //
+// Drawing ahead (setDrawsAhead): while the container moves, the director's drawAhead() draws what
+// the next few frames bring into view, so a host can prepare its pictures before they show:
+// the container as it will be once it moved that many points further the way it last moved
+// between two frames drawn, clipped to the strip of the view at the edge it enters by. A move the
+// other way draws the other edge's strip; once the container has rested kAheadFramesAtRest frames
+// (a flick that stopped at a loading world goes on the same way) nothing is drawn ahead.
+//
 // Touches: a touch that begins inside the view is claimed without swallowing, so the controls
 // inside also get it and a tap works as usual. Once the finger has moved more than kDragThreshold
 // points along a scrollable axis the view takes the touch for itself: the inner controls hear
@@ -25,6 +32,8 @@
 // same in a window and headless. Velocities are points per second; the per-frame factors below are
 // for frames of 1/60 s and are scaled for other steps. Subclasses that override update call the base
 // version first.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -47,6 +56,7 @@ public:
     static constexpr float kMaximumVelocity = 4000.0f;        // points per second
     static constexpr float kRestDistance = 0.5f;              // points of overscroll that snap to the edge
     static constexpr double kAnimationDuration = 0.3;         // seconds of an animated scroll
+    static constexpr int kAheadFramesAtRest = 60;             // frames drawn ahead after a move stops
 
     static std::shared_ptr<ScrollView> create(Size viewSize, std::shared_ptr<Node> container = nullptr);
 
@@ -122,6 +132,16 @@ public:
     bool updateIsResting() const override;
     void visit(Canvas& canvas, const AffineTransform& parentToWorld) override;
     void onEnter() override;
+    void onExit() override;
+
+    // ---- Drawing ahead ----------------------------------------------------------------------
+    // Points beyond the view's edge drawn ahead while the container moves; 0 (the default) draws
+    // nothing ahead. Takes effect when the view next enters the stage.
+    void setDrawsAhead(float points) { aheadPoints_ = std::max(points, 0.0f); }
+    float drawsAhead() const { return aheadPoints_; }
+    // Draws the strip that moving on brings into view (see above); false when there is none (at
+    // rest, drawing ahead off, not drawn yet).
+    bool visitAhead(Canvas& canvas) const;
 
 private:
     struct Animation {
@@ -167,6 +187,15 @@ private:
     bool settling_ = false;     // inertia or bounce
     Vec2 velocity_;
     std::optional<Animation> animation_;
+
+    float aheadPoints_ = 0.0f;
+    // Where the view was last drawn, how the container last moved between two frames drawn, and
+    // how many frames drawn since then it stayed where it was.
+    AffineTransform drawnToWorld_;
+    std::optional<Vec2> drawnAt_;
+    std::uint64_t drawnFrame_ = 0;
+    Vec2 lastMove_;
+    int framesAtRest_ = 0;
 };
 
 }  // namespace fw
