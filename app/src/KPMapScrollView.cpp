@@ -61,6 +61,9 @@ std::shared_ptr<KPMapScrollView> KPMapScrollView::initKPMapContentNode() {
     view->setHorizontalScrollEnabled(false);
     view->setBounces(false);
     view->setContainer(view->content_);
+    // The decoration within the bands' margin beyond the screen is shown (the rest hides): while
+    // the map scrolls, that margin ahead is made ready for drawing before it comes into view.
+    view->setDrawsAhead(KPPositionHelper::getScreenTopWithThreshold() - screen.height);
     view->isAutoScrolling_ = false;
     view->absMaxScrollY_ = view->content_->contentSize().height - screen.height;
     view->absMinScrollY_ = 0.0f;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "fw/Canvas.h"
 #include "fw/Director.h"
 #include "fw/ImagePrefetcher.h"
 #include "fw/RenderBackend.h"
@@ -56,6 +57,17 @@ TextureCache& TextureCache::shared() {
 
 TextureCache::TextureCache() {
     Director::shared().addPurgeHook([] { TextureCache::shared().removeUnusedTextures(); });
+    Director::shared().addDrawAheadHook([](Canvas& canvas) { TextureCache::shared().prepareAhead(canvas); });
+}
+
+void TextureCache::prepareAhead(Canvas& canvas) {
+    std::size_t done = 0;
+    for (; done < awaitingPreparation_.size(); ++done) {
+        const auto texture = awaitingPreparation_[done].lock();
+        if (texture && !canvas.prepareTexture(*texture)) break;
+    }
+    awaitingPreparation_.erase(awaitingPreparation_.begin(),
+                               awaitingPreparation_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 // A placeholder stands only while its file stays as it was when it failed (missing, or the same
@@ -102,6 +114,8 @@ std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, 
         auto texture = addTexture(key, Texture::create(std::move(*taken.pixels), where.contentScale, key));
         texture->setPixelSource(fileSource(where));
         decodedFiles_[fileKey] = texture;
+        std::erase_if(awaitingPreparation_, [](const std::weak_ptr<Texture>& held) { return held.expired(); });
+        awaitingPreparation_.push_back(texture);
         return texture;
     }
     auto bytes = ResourceLocator::shared().readResolved(where);
@@ -197,6 +211,7 @@ void TextureCache::forgetDecodedFile(const Texture* texture) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    awaitingPreparation_.clear();
     failedSources_.clear();
     decodedFiles_.clear();
 }

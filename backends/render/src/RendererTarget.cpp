@@ -4,6 +4,7 @@
 
 #include "RendererCanvas.h"
 #include "TextureStore.h"
+#include "WarmingCanvas.h"
 
 namespace render {
 
@@ -39,6 +40,13 @@ SDL_Surface* RendererTarget::surfaceDrawnInto() const {
 
 std::unique_ptr<fw::Canvas> RendererTarget::beginFrame(float scale) {
     return std::make_unique<RendererCanvas>(*store_, width_, height_, scale, software_, surfaceDrawnInto());
+}
+
+int RendererTarget::warm(float scale, std::chrono::steady_clock::time_point deadline,
+                         const std::function<void(fw::Canvas&)>& draw) {
+    WarmingCanvas canvas(*store_, width_, height_, scale, software_, deadline);
+    draw(canvas);
+    return canvas.leftOver();
 }
 
 void RendererTarget::dropTextures() { store_->dropAll(); }

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <cmath>
 #include <optional>
@@ -36,6 +37,12 @@ constexpr double kLongestIdle = 3600.0;
 // A frame that changed over more of the window than this share of it is drawn in full: one pass
 // over the calls costs less than many rectangles that make up most of the window.
 constexpr double kMostRedrawnInPart = 0.5;
+// What scrolls into view next is made ready (uploads, coverage, tinted and stretched copies) in
+// the frames before it shows, in what a frame has left: only after a frame whose work took less
+// than kWarmAfterWork, and only until the frame's work reaches kWarmUntil (a draw begun by then is
+// finished). Seconds.
+constexpr double kWarmAfterWork = 0.003;
+constexpr double kWarmUntil = 0.005;
 // What the window shows where the frame draws nothing (the letterbox bars too).
 constexpr fw::Color4F kWindowBackground{0, 0, 0, 1};
 
@@ -378,6 +385,15 @@ bool SdlHost::present(bool stretched) {
     return true;
 }
 
+void SdlHost::warmAhead(double frameStart) {
+    const double spent = secondsNow() - frameStart;
+    if (spent >= kWarmAfterWork) return;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(kWarmUntil - spent));
+    target_->warm(options_.view.scale, deadline, [](fw::Canvas& canvas) { fw::Director::shared().drawAhead(canvas); });
+}
+
 void SdlHost::sleepUntilFrameDue() {
     const auto waitMs = static_cast<Uint32>(pacer_.secondsUntilFrame(secondsNow()) * 1000.0);
     if (waitMs > 0) SDL_Delay(waitMs);
@@ -445,6 +461,7 @@ void SdlHost::run() {
         const double frameStart = secondsNow(), frameCpuStart = threadCpuSeconds();
         director.mainLoop(pacer_.beginFrame(frameStart));
         const bool presented = drawAndPresent();
+        warmAhead(frameStart);
         const FrameWork frameWork{secondsNow() - frameStart, threadCpuSeconds() - frameCpuStart, presented};
         if (presented && presented_ == 1) {
             // How long the window stayed empty, and what the whole start cost; the start-up

@@ -9,18 +9,26 @@
 // magenta and white checkerboard, 32 x 32 points) cached under the name, so the game goes on
 // and the gap is plain to see.
 //
+// An image decoded ahead on the prefetcher's worker (the sheet of a world entering the map's
+// window) is handed, once taken, to the canvas the host prepares what comes into view with
+// (Director::drawAhead), so its upload is made in a frame with time to spare, not in the one that
+// first draws it.
+//
 // Purge: removeUnusedTextures() drops every texture that nothing outside the cache holds
 // (no sprite, sprite frame, label...). The cache registers it with Director::purgeCachedData().
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fw/PixelBuffer.h"
 #include "fw/ResourceLocator.h"
 #include "fw/Texture.h"
 
 namespace fw {
+
+class Canvas;
 
 class TextureCache {
 public:
@@ -74,6 +82,11 @@ private:
     std::map<std::string, std::string> failedSources_;
     // Textures decoded from files, by the file's normal path and scale (decodedFileKey).
     std::map<std::string, std::weak_ptr<Texture>> decodedFiles_;
+    // Images decoded ahead (ImagePrefetcher) and taken, not yet handed to a canvas that prepares
+    // images ahead (Director::drawAhead): their upload is made before their first draw.
+    std::vector<std::weak_ptr<Texture>> awaitingPreparation_;
+    // Hands them to the canvas, oldest first, while it has time.
+    void prepareAhead(Canvas& canvas);
 };
 
 }  // namespace fw

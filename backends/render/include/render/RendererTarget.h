@@ -10,6 +10,8 @@
 //       director.drawScene(*canvas);
 //   }   // the frame is complete (not presented) once the canvas is gone
 //   SDL_RenderPresent(renderer);
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "fw/Canvas.h"
@@ -34,6 +36,12 @@ public:
 
     // A canvas for one frame at `scale` pixels per point. One canvas at a time.
     std::unique_ptr<fw::Canvas> beginFrame(float scale);
+    // Makes ready, until `deadline` (steady clock), what the draws `draw` makes on a canvas of
+    // this target at `scale` will need from the renderer (uploads, what regions cover, tinted and
+    // stretched copies) without drawing anything (see WarmingCanvas): called with what is about to
+    // come into view, between frames, so the frame that shows it finds it made. Returns the draws
+    // that were still to be made when the deadline came.
+    int warm(float scale, std::chrono::steady_clock::time_point deadline, const std::function<void(fw::Canvas&)>& draw);
     // The renderer lost its textures (a device reset): they are made again from the framework's
     // pixels when next drawn.
     void dropTextures();

@@ -103,6 +103,9 @@ private:
     bool drawInsideAndPresent(const render::DirtyRegion& area, bool stretched);
     // Presents the frame drawn (stretching it onto the window) and takes it as the one shown; true.
     bool present(bool stretched);
+    // Makes ready what scrolls into view next (fw::Director::drawAhead) in the time the frame
+    // begun at `frameStart` (secondsNow()) has left; part of the frame's work.
+    void warmAhead(double frameStart);
     // Sleeps until the pacer's next frame is due (to the millisecond below).
     void sleepUntilFrameDue();
     // Whether the software renderer shows the window scaled: the frame is then drawn at its own

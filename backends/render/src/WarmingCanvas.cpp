@@ -1,0 +1,137 @@
+#include "WarmingCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+
+namespace render {
+namespace {
+
+// The values RendererCanvas turns a draw's tint into.
+bool allFinite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+std::uint8_t channelByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+std::uint32_t colourBytes(fw::Color4F tint) {
+    return (std::uint32_t{channelByte(tint.r)} << 16) | (std::uint32_t{channelByte(tint.g)} << 8) |
+           channelByte(tint.b);
+}
+
+constexpr std::uint32_t kUntinted = 0xFFFFFFu;
+
+}  // namespace
+
+WarmingCanvas::WarmingCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow,
+                             Clock::time_point deadline)
+    : store_(store),
+      width_(pixelsWide),
+      height_(pixelsHigh),
+      scale_(scale > 0.0f ? scale : 1.0f),
+      modulationIsSlow_(modulationIsSlow),
+      deadline_(deadline) {
+    state_.m = {scale_, 0.0, 0.0, -scale_, 0.0, static_cast<double>(height_)};
+}
+
+void WarmingCanvas::save() { saved_.push_back(state_); }
+
+void WarmingCanvas::restore() {
+    if (saved_.empty()) return;
+    state_ = saved_.back();
+    saved_.pop_back();
+}
+
+void WarmingCanvas::setTransform(const fw::AffineTransform& nodeToPoints) {
+    state_.m = targetMatrix(scale_, height_, nodeToPoints);
+    state_.degenerate = !state_.m.finite() || state_.m.determinant() == 0.0;
+}
+
+void WarmingCanvas::clipRect(const fw::Rect& rect) {
+    PixelBox box;
+    if (!state_.degenerate && allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) {
+        box = clipBox(state_.m, rect);
+    }
+    state_.clip = state_.clipped ? state_.clip.intersection(box) : box.intersection({0, 0, width_, height_});
+    state_.clipped = true;
+}
+
+bool WarmingCanvas::clipIsEmpty() const { return state_.clipped && visible().empty(); }
+
+bool WarmingCanvas::missesVisibleArea(const fw::AffineTransform& toPoints, const fw::Rect& rect) const {
+    const Matrix m = targetMatrix(scale_, height_, toPoints);
+    if (!m.finite() || !allFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) return false;
+    return boundsOf(m, rect, 1.0).intersection(visible()).empty();
+}
+
+PixelBox WarmingCanvas::visible() const {
+    const PixelBox all{0, 0, width_, height_};
+    return state_.clipped ? state_.clip.intersection(all) : all;
+}
+
+void WarmingCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
+                                fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode) {
+    if (state_.degenerate || texture.pixelsWide() <= 0 || texture.pixelsHigh() <= 0) return;
+    if (!allFinite({sourcePixels.origin.x, sourcePixels.origin.y, sourcePixels.size.width, sourcePixels.size.height,
+                    destination.origin.x, destination.origin.y, destination.size.width, destination.size.height})) {
+        return;
+    }
+    const PixelBox region = sourceRegion(sourcePixels, texture.pixelsWide(), texture.pixelsHigh());
+    const std::uint8_t opacity = channelByte(tint.a);
+    if (region.w <= 0 || region.h <= 0 || destination.size.width == 0.0f || destination.size.height == 0.0f ||
+        opacity == 0) {
+        return;
+    }
+    const Matrix placed = imageToPixels(state_.m, region.w, region.h, destination, flipX, flipY);
+    const fw::Rect image(0, 0, static_cast<float>(region.w), static_cast<float>(region.h));
+    if (boundsOf(placed, image, 0.0).intersection(visible()).empty()) return;
+    // An image of one colour is drawn as a fill: nothing of it is made.
+    if (texture.uniformPixel()) return;
+    if (Clock::now() >= deadline_) {
+        ++leftOver_;
+        return;
+    }
+    ++prepared_;
+    prepare(texture, region, placed, colourBytes(tint), opacity);
+}
+
+bool WarmingCanvas::prepareTexture(const fw::Texture& texture) {
+    if (texture.pixelsWide() <= 0 || texture.pixelsHigh() <= 0 || texture.uniformPixel()) return true;
+    if (Clock::now() >= deadline_) return false;
+    if (!store_.drawsInParts(texture, 1, 1)) store_.plain(texture);
+    return true;
+}
+
+void WarmingCanvas::prepare(const fw::Texture& texture, const PixelBox& region, const Matrix& imageToPixels,
+                            std::uint32_t tint, std::uint8_t opacity) {
+    const int x = region.x, y = region.y, w = region.w, h = region.h;
+    if (store_.coverage(texture, x, y, w, h).nothingShows()) return;
+    // A turned sprite is painted by the frame that shows it (its picture is kept only while drawn).
+    if (modulationIsSlow_ && needsPainting(imageToPixels, w, h)) return;
+    if (modulationIsSlow_ && imageToPixels.axisAligned() && imageToPixels.a > 0.0 && imageToPixels.d > 0.0) {
+        const PixelBox onTarget = copyBox(imageToPixels, w, h);
+        const bool stretched = onTarget.w > 0 && onTarget.h > 0 && (onTarget.w != w || onTarget.h != h) &&
+                               static_cast<std::int64_t>(onTarget.w) * onTarget.h <=
+                                   static_cast<std::int64_t>(width_) * height_;
+        if (stretched && store_.scaled(texture, x, y, w, h, tint, opacity, onTarget.w, onTarget.h).texture != nullptr) {
+            return;
+        }
+    }
+    if (modulationIsSlow_ && (tint != kUntinted || opacity != 255)) {
+        if (store_.tinted(texture, x, y, w, h, tint, opacity) != nullptr) return;
+        if (tint != kUntinted) {
+            store_.tinted(texture, x, y, w, h, tint);
+            return;
+        }
+    }
+    if (store_.drawsInParts(texture, w, h)) {
+        store_.tinted(texture, x, y, w, h, kUntinted);
+        return;
+    }
+    store_.plain(texture);
+}
+
+}  // namespace render

@@ -1,0 +1,87 @@
+#pragma once
+// A canvas that draws nothing: each image drawn on it is made ready in the TextureStore the way a
+// RendererCanvas of the same target would first need it (its upload, what its region covers, its
+// tinted and stretched copies), so that a later frame drawing it finds them made. The host draws
+// what is about to scroll into view on it (fw::Director::drawAhead) in the time a frame has left.
+//
+// It asks the store exactly what RendererCanvas::drawTexture would ask for the same draw, under
+// the same placement arithmetic (PixelPlacement.h), so the copies it makes are the ones the frame
+// uses; the store's own rules still hold (a stretched size is made once asked for in a second
+// frame, a faded copy once the frame before asked for it). Turned sprites, vector pictures and
+// stencil clips are left to the frame that shows them: their pictures are kept only while drawn.
+//
+// Once `deadline` (steady clock) has passed, nothing more is made: a draw that is not ready yet is
+// made by a later frame's warming or by the frame that shows it. One draw already begun is finished.
+#include <chrono>
+#include <vector>
+
+#include "PixelPlacement.h"
+#include "ShapePainter.h"
+#include "TextureStore.h"
+#include "fw/Canvas.h"
+
+namespace render {
+
+class WarmingCanvas final : public fw::Canvas {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // A target of pixelsWide x pixelsHigh pixels at `scale` pixels per point; `modulationIsSlow`
+    // as the target's RendererCanvas is told (SDL's software renderer).
+    WarmingCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow,
+                  Clock::time_point deadline);
+
+    int pixelsWide() const override { return width_; }
+    int pixelsHigh() const override { return height_; }
+
+    void save() override;
+    void restore() override;
+    void setTransform(const fw::AffineTransform& nodeToPoints) override;
+    void clipRect(const fw::Rect& rect) override;
+    bool clipIsEmpty() const override;
+    bool missesVisibleArea(const fw::AffineTransform& toPoints, const fw::Rect& rect) const override;
+
+    void clear(fw::Color4F) override {}
+    // The image's upload, unless it is drawn in parts (an unread image on the software renderer).
+    bool prepareTexture(const fw::Texture& texture) override;
+    void drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
+                     fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode blend) override;
+    void fillRect(const fw::Rect&, fw::Color4F) override {}
+    void fillGradient(const fw::Rect&, fw::Color4F, fw::Color4F, fw::Vec2, fw::Vec2) override {}
+    void drawPolygon(const std::vector<fw::Vec2>&, fw::Color4F, float, fw::Color4F) override {}
+    void drawSegment(fw::Vec2, fw::Vec2, float, fw::Color4F) override {}
+    void drawDot(fw::Vec2, float, fw::Color4F) override {}
+    void beginClippedContent() override {}
+    void beginStencil() override {}
+    void endStencil(float, bool) override {}
+
+    // Draws prepared (most of them find everything made already), and draws passed over once the
+    // deadline had passed.
+    int prepared() const { return prepared_; }
+    int leftOver() const { return leftOver_; }
+
+private:
+    struct State {
+        Matrix m;
+        bool degenerate = false;
+        bool clipped = false;
+        PixelBox clip;
+    };
+    PixelBox visible() const;
+    // Makes the copies a draw of the region through imageToPixels needs.
+    void prepare(const fw::Texture& texture, const PixelBox& region, const Matrix& imageToPixels, std::uint32_t tint,
+                 std::uint8_t opacity);
+
+    TextureStore& store_;
+    int width_;
+    int height_;
+    float scale_;
+    bool modulationIsSlow_;
+    Clock::time_point deadline_;
+    State state_;
+    std::vector<State> saved_;
+    int prepared_ = 0;
+    int leftOver_ = 0;
+};
+
+}  // namespace render
