@@ -80,6 +80,12 @@ ImagePrefetcher::Taken ImagePrefetcher::take(const std::string& key) {
     return taken;
 }
 
+bool ImagePrefetcher::hasDecoded(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    const auto entry = entries_.find(key);
+    return entry != entries_.end() && entry->second.state == State::Done && entry->second.pixels.has_value();
+}
+
 std::size_t ImagePrefetcher::pending() const {
     std::lock_guard lock(mutex_);
     return entries_.size();

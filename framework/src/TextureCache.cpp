@@ -50,6 +50,13 @@ std::string decodedFileKey(const ResolvedResource& where) {
 
 }  // namespace
 
+struct TextureCache::AheadDecode {
+    std::string key;
+    ResolvedResource where;
+    std::shared_ptr<void> decode;      // the prefetcher's hold
+    std::shared_ptr<Texture> texture;  // once taken
+};
+
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
     return cache;
@@ -61,6 +68,18 @@ TextureCache::TextureCache() {
 }
 
 void TextureCache::prepareAhead(Canvas& canvas) {
+    for (auto it = aheadDecodes_.begin(); it != aheadDecodes_.end();) {
+        const auto ahead = it->second.lock();
+        if (!ahead) {
+            it = aheadDecodes_.erase(it);
+            continue;
+        }
+        // Only a decode that gave pixels: a failed one is reported by the first use, as ever.
+        if (!ahead->texture && !textureForKey(ahead->key) && ImagePrefetcher::shared().hasDecoded(it->first)) {
+            ahead->texture = addResolvedImage(ahead->key, ahead->where);
+        }
+        ++it;
+    }
     std::size_t done = 0;
     for (; done < awaitingPreparation_.size(); ++done) {
         const auto texture = awaitingPreparation_[done].lock();
@@ -134,18 +153,27 @@ std::shared_ptr<Texture> TextureCache::addResolvedImage(const std::string& key, 
 }
 
 std::shared_ptr<void> TextureCache::prefetchImage(const std::string& file) {
-    if (textureForKey(file)) return nullptr;
     const auto where = ResourceLocator::shared().resolve(file);
-    return where ? prefetchResolvedImage(*where) : nullptr;
+    return where ? prefetchUnder(file, *where) : nullptr;
 }
 
 std::shared_ptr<void> TextureCache::prefetchResolvedImage(const ResolvedResource& where) {
-    if (textureForKey(where.name)) return nullptr;
+    return prefetchUnder(where.name, where);
+}
+
+std::shared_ptr<void> TextureCache::prefetchUnder(const std::string& key, const ResolvedResource& where) {
     const std::string fileKey = decodedFileKey(where);
+    // Asked again while held (its image may be in the cache already, taken ahead): the same hold.
+    if (const auto held = aheadDecodes_.find(fileKey); held != aheadDecodes_.end()) {
+        if (auto ahead = held->second.lock()) return ahead;
+    }
+    if (textureForKey(key)) return nullptr;
     if (const auto decoded = decodedFiles_.find(fileKey); decoded != decodedFiles_.end() && !decoded->second.expired()) {
         return nullptr;
     }
-    return ImagePrefetcher::shared().prefetch(fileKey, where.path);
+    auto ahead = std::make_shared<AheadDecode>(AheadDecode{key, where, ImagePrefetcher::shared().prefetch(fileKey, where.path), nullptr});
+    aheadDecodes_[fileKey] = ahead;
+    return ahead;
 }
 
 std::shared_ptr<Texture> TextureCache::decode(const std::string& key, const std::string& file, const std::string& bytes,
@@ -212,6 +240,7 @@ void TextureCache::forgetDecodedFile(const Texture* texture) {
 void TextureCache::removeAllTextures() {
     textures_.clear();
     awaitingPreparation_.clear();
+    aheadDecodes_.clear();
     failedSources_.clear();
     decodedFiles_.clear();
 }

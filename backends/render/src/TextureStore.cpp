@@ -116,6 +116,7 @@ void TextureStore::beginFrame() {
     std::erase_if(composites_, [this](const Composite& c) { return frame_ - c.lastFrame > 2; });
     spritePictures_.beginFrame(frame_);
     keptRegions_.beginFrame(frame_);
+    if (uploading_ && uploading_->orphaned()) uploading_.reset();
     evictLargePictures();
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
     evictPlain();
@@ -152,6 +153,7 @@ void TextureStore::beforeHeldTextureChanges() const {
 void TextureStore::endFrame() { spritePictures_.endFrame(); }
 
 void TextureStore::dropAll() {
+    uploading_.reset();
     plain_.clear();
     tinted_.clear();
     scaled_.clear();
@@ -281,7 +283,11 @@ TextureStore::PlainEntry& TextureStore::held(const fw::Texture& texture) {
     PlainEntry& entry = plain_[texture.id()];
     if (!entry.texture || entry.generation != texture.generation()) {
         if (entry.texture) beforeHeldTextureChanges();
-        entry.texture = readsBack_ ? uploadReadable(texture.pixels()) : nullptr;
+        if (uploading_ && uploading_->isFor(texture)) {
+            entry.texture = uploading_->finish(texture);
+            uploading_.reset();
+        }
+        if (!entry.texture) entry.texture = readsBack_ ? uploadReadable(texture.pixels()) : nullptr;
         if (!entry.texture) {
             const fw::PixelBuffer& pixels = texture.pixels();
             const auto straight = straightRegion(pixels, 0, 0, pixels.width, pixels.height);
@@ -299,6 +305,23 @@ TextureStore::PlainEntry& TextureStore::held(const fw::Texture& texture) {
 }
 
 SDL_Texture* TextureStore::plain(const fw::Texture& texture) { return held(texture).texture.get(); }
+
+bool TextureStore::uploadAhead(const fw::Texture& texture, std::chrono::steady_clock::time_point deadline) {
+    if (const auto kept = plain_.find(texture.id());
+        kept != plain_.end() && kept->second.texture && kept->second.generation == texture.generation()) {
+        return true;
+    }
+    if (!readsBack_ || !texture.holdsPixels()) {
+        plain(texture);
+        return true;
+    }
+    if (!uploading_ || !uploading_->isFor(texture)) uploading_ = std::make_unique<UploadInParts>(renderer_, texture);
+    if (uploading_->valid() && !uploading_->writeUntil(texture, deadline) && uploading_->valid()) return false;
+    // Written whole (or refused, logged: the first draw tries again).
+    if (uploading_->valid()) plain(texture);
+    uploading_.reset();
+    return true;
+}
 
 bool TextureStore::drawsInParts(const fw::Texture& texture, int w, int h) const {
     if (!software_ || !readsBack_ || texture.holdsPixels() || !texture.readsRegions()) return false;

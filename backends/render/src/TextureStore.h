@@ -33,6 +33,7 @@
 // whose pixels were here is read again from its file).
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,7 @@
 #include "SdlHandles.h"
 #include "ShapePainter.h"
 #include "SpritePictures.h"
+#include "UploadInParts.h"
 #include "render/FrameRecorder.h"
 #include "fw/PixelBuffer.h"
 #include "fw/Texture.h"
@@ -73,6 +75,11 @@ public:
 
     // The texture's pixels in the renderer (nullptr when the renderer refuses, logged).
     SDL_Texture* plain(const fw::Texture& texture);
+    // Makes plain()'s upload of the texture ahead of its first draw, until `deadline`: where the
+    // renderer reads streaming textures back, a band of rows at a time over as many calls as it
+    // takes (UploadInParts, one image at a time: another one asked for drops the one under way);
+    // elsewhere at once. True once it is made (or nothing is to be made).
+    bool uploadAhead(const fw::Texture& texture, std::chrono::steady_clock::time_point deadline);
     // Whether a w x h region of the texture is drawn from a copy of that region alone (tinted()
     // untinted), not from the whole image: on the software renderer, while the texture's pixels
     // are unread and it reads regions on its own (a sprite sheet of which a frame shows one
@@ -238,6 +245,8 @@ private:
 
     SDL_Renderer* renderer_;
     std::function<void()> beforeTextureChanges_;
+    // The upload made ahead in parts, until plain() takes it.
+    std::unique_ptr<UploadInParts> uploading_;
     std::uint64_t frame_ = 0;
     // Whether a streaming texture reads back what was written into it (SDL's software and OpenGL
     // renderers keep its pixels in memory); if not, textures keep their own pixels.

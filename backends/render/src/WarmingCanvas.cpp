@@ -101,8 +101,7 @@ void WarmingCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sour
 bool WarmingCanvas::prepareTexture(const fw::Texture& texture) {
     if (texture.pixelsWide() <= 0 || texture.pixelsHigh() <= 0 || texture.uniformPixel()) return true;
     if (Clock::now() >= deadline_) return false;
-    if (!store_.drawsInParts(texture, 1, 1)) store_.plain(texture);
-    return true;
+    return store_.drawsInParts(texture, 1, 1) || store_.uploadAhead(texture, deadline_);
 }
 
 void WarmingCanvas::prepare(const fw::Texture& texture, const PixelBox& region, const Matrix& imageToPixels,

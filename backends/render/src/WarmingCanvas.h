@@ -42,7 +42,8 @@ public:
     bool missesVisibleArea(const fw::AffineTransform& toPoints, const fw::Rect& rect) const override;
 
     void clear(fw::Color4F) override {}
-    // The image's upload, unless it is drawn in parts (an unread image on the software renderer).
+    // The image's upload, unless it is drawn in parts (an unread image on the software renderer):
+    // a large one over as many frames as it takes (TextureStore::uploadAhead).
     bool prepareTexture(const fw::Texture& texture) override;
     void drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
                      fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode blend) override;

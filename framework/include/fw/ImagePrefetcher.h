@@ -47,6 +47,8 @@ public:
     };
     // The decode filed under `key`, removed from here: waits while it is under way.
     Taken take(const std::string& key);
+    // Whether the decode filed under `key` is done and gave pixels: take() returns them at once.
+    bool hasDecoded(const std::string& key) const;
     // Decodes asked for and not yet taken (for tests).
     std::size_t pending() const;
     // Returns once no decode is queued or under way (for tests: take() then finds each one done).

@@ -48,7 +48,10 @@ public:
                                               int placeholderWide = 0, int placeholderHigh = 0);
     // Starts decoding the image file (resolved as addImage resolves it) on the prefetcher's worker
     // (ImagePrefetcher), unless it is cached already: a later addImage of it takes the decoded
-    // pixels. Kept while the returned hold lives; null when there is nothing to decode ahead.
+    // pixels. Kept while the returned hold lives; null when there is nothing to decode ahead. Once
+    // decoded, the image is taken into the cache in a frame with time to spare (see drawAhead
+    // above) and kept there while the hold lives: a hold dropped (the map's window went another
+    // way) leaves it to the next purge.
     std::shared_ptr<void> prefetchImage(const std::string& file);
     // The same for a file already resolved (a sheet's texture).
     std::shared_ptr<void> prefetchResolvedImage(const ResolvedResource& where);
@@ -82,10 +85,16 @@ private:
     std::map<std::string, std::string> failedSources_;
     // Textures decoded from files, by the file's normal path and scale (decodedFileKey).
     std::map<std::string, std::weak_ptr<Texture>> decodedFiles_;
+    // A decode asked for ahead, and its texture once taken: what the hold given out keeps.
+    struct AheadDecode;
+    // By the file's decodedFileKey, while a hold lives.
+    std::map<std::string, std::weak_ptr<AheadDecode>> aheadDecodes_;
     // Images decoded ahead (ImagePrefetcher) and taken, not yet handed to a canvas that prepares
     // images ahead (Director::drawAhead): their upload is made before their first draw.
     std::vector<std::weak_ptr<Texture>> awaitingPreparation_;
-    // Hands them to the canvas, oldest first, while it has time.
+    std::shared_ptr<void> prefetchUnder(const std::string& key, const ResolvedResource& where);
+    // Takes the decodes done ahead whose holds live (as addResolvedImage would on first use), then
+    // hands the images taken to the canvas, oldest first, while it has time.
     void prepareAhead(Canvas& canvas);
 };
 
