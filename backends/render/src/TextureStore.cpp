@@ -283,6 +283,7 @@ TextureStore::PlainEntry& TextureStore::held(const fw::Texture& texture) {
     PlainEntry& entry = plain_[texture.id()];
     if (!entry.texture || entry.generation != texture.generation()) {
         if (entry.texture) beforeHeldTextureChanges();
+        entry.texture.reset();
         if (uploading_ && uploading_->isFor(texture)) {
             entry.texture = uploading_->finish(texture);
             uploading_.reset();
