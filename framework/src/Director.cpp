@@ -232,6 +232,8 @@ Director::HookId Director::addDrawAheadHook(std::function<void(Canvas&)> hook) {
     return id;
 }
 
+void Director::removeDrawAheadHook(HookId id) { drawAheadHooks_.erase(id); }
+
 void Director::addDrawnAhead(std::weak_ptr<ScrollView> view) {
     const ScrollView* added = view.lock().get();
     if (added == nullptr) return;

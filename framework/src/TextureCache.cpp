@@ -163,9 +163,10 @@ std::shared_ptr<void> TextureCache::prefetchResolvedImage(const ResolvedResource
 
 std::shared_ptr<void> TextureCache::prefetchUnder(const std::string& key, const ResolvedResource& where) {
     const std::string fileKey = decodedFileKey(where);
-    // Asked again while held (its image may be in the cache already, taken ahead): the same hold.
+    // Asked again while held, not yet used (decoding, or taken ahead into the cache, which only
+    // the hold keeps there until the image's first use): the same hold.
     if (const auto held = aheadDecodes_.find(fileKey); held != aheadDecodes_.end()) {
-        if (auto ahead = held->second.lock()) return ahead;
+        if (auto ahead = held->second.lock(); ahead && (ahead->texture || !textureForKey(key))) return ahead;
     }
     if (textureForKey(key)) return nullptr;
     if (const auto decoded = decodedFiles_.find(fileKey); decoded != decodedFiles_.end() && !decoded->second.expired()) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "AssetFixture.h"
+#include "FrameworkTestSupport.h"
+#include "fw/Director.h"
 #include "fw/SpriteFrameCache.h"
 #include "fw/TextureCache.h"
 #include "platform/Log.h"
@@ -81,6 +84,71 @@ TEST_F(ImagePrefetcherTest, TheCacheTakesAnImageDecodedAhead) {
 
 // A world whose sheet cannot be decoded: its placeholder and one line naming the file, and the
 // file is not decoded a second time.
+// A canvas that prepares images ahead, with time for `budget` of them per draw-ahead.
+class PreparingCanvas : public fwtest::RecordingCanvas {
+public:
+    bool prepareTexture(const fw::Texture& texture) override {
+        if (budget <= 0) return false;
+        --budget;
+        prepared.push_back(texture.key());
+        return true;
+    }
+    int budget = 1;
+    std::vector<std::string> prepared;
+};
+
+// Once decoded, an image asked for ahead is taken into the cache in a frame with time to spare
+// and handed to the host's canvas for its upload, before anything draws it; the purge at a load
+// keeps it while the hold lives.
+TEST_F(ImagePrefetcherTest, AnImageDecodedAheadIsTakenAndPreparedBeforeItsFirstUse) {
+    writePng("ball.png", 8, 8, fwtest::kBlue);
+    writePng("cube.png", 4, 4, fwtest::kRed);
+    auto ball = TextureCache::shared().prefetchImage("ball.png");
+    auto cube = TextureCache::shared().prefetchImage("cube.png");
+    ImagePrefetcher::shared().waitWhileBusy();
+    EXPECT_EQ(TextureCache::shared().prefetchImage("ball.png"), ball) << "the same hold while not used";
+
+    PreparingCanvas canvas;
+    fw::Director::shared().drawAhead(canvas);
+    EXPECT_EQ(canvas.prepared, std::vector<std::string>{"ball.png"}) << "time for one";
+    EXPECT_EQ(ImagePrefetcher::shared().pending(), 0u) << "both taken";
+    canvas.budget = 5;
+    fw::Director::shared().drawAhead(canvas);
+    EXPECT_EQ(canvas.prepared, (std::vector<std::string>{"ball.png", "cube.png"}));
+    fw::Director::shared().drawAhead(canvas);
+    EXPECT_EQ(canvas.prepared.size(), 2u) << "each handed over once";
+
+    const auto taken = TextureCache::shared().textureForKey("ball.png");
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(TextureCache::shared().prefetchImage("ball.png"), ball) << "kept by the hold";
+    fw::Director::shared().purgeCachedData();
+    EXPECT_EQ(TextureCache::shared().addImage("ball.png"), taken) << "the purge kept it";
+    EXPECT_TRUE(fwtest::nearPixel(taken->pixels().at(7, 7), fwtest::kBlue));
+
+    // The other hold dropped (the window went another way): the next purge lets it go.
+    cube.reset();
+    fw::Director::shared().purgeCachedData();
+    EXPECT_EQ(TextureCache::shared().textureForKey("cube.png"), nullptr);
+}
+
+// A hold dropped before its decode was taken leaves nothing; one that failed is left to its asker.
+TEST_F(ImagePrefetcherTest, NothingIsTakenAheadForADroppedHoldOrAFailedDecode) {
+    writePng("ball.png", 8, 8, fwtest::kBlue);
+    writeFile("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not the rest of a png");
+    auto ball = TextureCache::shared().prefetchImage("ball.png");
+    const auto damaged = TextureCache::shared().prefetchImage("damaged.png");
+    ImagePrefetcher::shared().waitWhileBusy();
+    ball.reset();
+    PreparingCanvas canvas;
+    canvas.budget = 5;
+    plat::LogCapture log;
+    fw::Director::shared().drawAhead(canvas);
+    EXPECT_TRUE(canvas.prepared.empty());
+    EXPECT_EQ(TextureCache::shared().textureForKey("ball.png"), nullptr);
+    EXPECT_EQ(TextureCache::shared().textureForKey("damaged.png"), nullptr);
+    EXPECT_TRUE(log.lines().empty()) << "the first use says it once";
+}
+
 TEST_F(ImagePrefetcherTest, ASheetThatFailsToDecodeGivesItsPlaceholderAndOneLine) {
     writeFile("strip.png", std::string("\x89PNG\r\n\x1a\n", 8) + "damaged");
     writeFile("strip.plist", R"({"texture": "strip.png", "frames": {"a.png": {"x": 0, "y": 0, "w": 10, "h": 10}}})");

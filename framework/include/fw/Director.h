@@ -119,6 +119,7 @@ public:
     // Called by drawAhead() after the scroll views drew ahead (a cache that hands its new images to
     // the canvas); like purge hooks.
     HookId addDrawAheadHook(std::function<void(Canvas&)> hook);
+    void removeDrawAheadHook(HookId id);
 
 private:
     friend class TransitionScene;
