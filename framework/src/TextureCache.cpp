@@ -69,14 +69,16 @@ TextureCache::TextureCache() {
 
 void TextureCache::prepareAhead(Canvas& canvas) {
     for (auto it = aheadDecodes_.begin(); it != aheadDecodes_.end();) {
-        const auto ahead = it->second.lock();
+        const auto ahead = it->second.hold.lock();
         if (!ahead) {
+            if (const auto taken = it->second.taken.lock(); taken && onlyTheCacheHolds(taken)) removeTexture(taken.get());
             it = aheadDecodes_.erase(it);
             continue;
         }
         // Only a decode that gave pixels: a failed one is reported by the first use, as ever.
         if (!ahead->texture && !textureForKey(ahead->key) && ImagePrefetcher::shared().hasDecoded(it->first)) {
             ahead->texture = addResolvedImage(ahead->key, ahead->where);
+            it->second.taken = ahead->texture;
         }
         ++it;
     }
@@ -166,14 +168,14 @@ std::shared_ptr<void> TextureCache::prefetchUnder(const std::string& key, const 
     // Asked again while held, not yet used (decoding, or taken ahead into the cache, which only
     // the hold keeps there until the image's first use): the same hold.
     if (const auto held = aheadDecodes_.find(fileKey); held != aheadDecodes_.end()) {
-        if (auto ahead = held->second.lock(); ahead && (ahead->texture || !textureForKey(key))) return ahead;
+        if (auto ahead = held->second.hold.lock(); ahead && (ahead->texture || !textureForKey(key))) return ahead;
     }
     if (textureForKey(key)) return nullptr;
     if (const auto decoded = decodedFiles_.find(fileKey); decoded != decodedFiles_.end() && !decoded->second.expired()) {
         return nullptr;
     }
     auto ahead = std::make_shared<AheadDecode>(AheadDecode{key, where, ImagePrefetcher::shared().prefetch(fileKey, where.path), nullptr});
-    aheadDecodes_[fileKey] = ahead;
+    aheadDecodes_[fileKey] = {ahead, {}};
     return ahead;
 }
 
@@ -244,6 +246,12 @@ void TextureCache::removeAllTextures() {
     aheadDecodes_.clear();
     failedSources_.clear();
     decodedFiles_.clear();
+}
+
+bool TextureCache::onlyTheCacheHolds(const std::shared_ptr<Texture>& texture) const {
+    long names = 0;
+    for (const auto& entry : textures_) names += entry.second == texture ? 1 : 0;
+    return names > 0 && texture.use_count() == names + 1;
 }
 
 std::size_t TextureCache::removeUnusedTextures() {

@@ -2,14 +2,17 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "app/KPMapContentNode.h"
 #include "app/KPMapItemButton.h"
 #include "app/KPMapScrollView.h"
+#include "fw/Director.h"
 #include "fw/ImagePrefetcher.h"
 #include "fw/LayerColor.h"
+#include "fw/TextureCache.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "platform/NotificationCenter.h"
 #include "ui/KPPositionHelper.h"
@@ -130,6 +133,74 @@ TEST_F(KPMapScrollViewTest, TheWorldsALoadBringsDecodeTheirSheetsAheadAndNothing
         harness->advance(1.6);
         EXPECT_FLOAT_EQ(content.curTargetWorldIndex(), overtaken ? 1.0f : 3.0f);
         EXPECT_EQ(prefetcher.pending(), 0u);
+        view->removeFromParent(true);
+    }
+}
+
+// A canvas that prepares every image handed to it ahead (the window host's uploads).
+class PreparingCanvas final : public fw::Canvas {
+public:
+    int pixelsWide() const override { return 640; }
+    int pixelsHigh() const override { return 1136; }
+    void save() override {}
+    void restore() override {}
+    void setTransform(const fw::AffineTransform&) override {}
+    void clipRect(const fw::Rect&) override {}
+    void clear(fw::Color4F) override {}
+    bool prepareTexture(const fw::Texture& texture) override {
+        prepared.push_back(texture.key());
+        return true;
+    }
+    void drawTexture(const fw::Texture&, const fw::Rect&, const fw::Rect&, fw::Color4F, bool, bool, fw::BlendMode) override {}
+    void fillRect(const fw::Rect&, fw::Color4F) override {}
+    void fillGradient(const fw::Rect&, fw::Color4F, fw::Color4F, fw::Vec2, fw::Vec2) override {}
+    void drawPolygon(const std::vector<fw::Vec2>&, fw::Color4F, float, fw::Color4F) override {}
+    void drawSegment(fw::Vec2, fw::Vec2, float, fw::Color4F) override {}
+    void drawDot(fw::Vec2, float, fw::Color4F) override {}
+    void beginClippedContent() override {}
+    void beginStencil() override {}
+    void endStencil(float, bool) override {}
+
+    std::vector<std::string> prepared;
+};
+
+// Where a window host draws ahead, the sheets a load brings are taken once decoded and handed over
+// for their upload before the move, which builds its worlds over them; a load overtaken (the
+// window changed another way) leaves none of them behind.
+TEST_F(KPMapScrollViewTest, SheetsDecodedAheadAreReadyBeforeTheMoveAndGoWithAnOvertakenLoad) {
+    auto& prefetcher = fw::ImagePrefetcher::shared();
+    for (const bool overtaken : {false, true}) {
+        SCOPED_TRACE(overtaken ? "overtaken by a reload" : "the load itself");
+        const auto view = openMap(*scene);
+        const auto& content = *view->mapContent();
+        harness->advance(1.6);
+        view->setScrollPosition({0.0f, view->maxScrollY() - 50.0f});
+        ASSERT_TRUE(view->isLoading());
+        prefetcher.waitWhileBusy();
+        PreparingCanvas canvas;
+        fw::Director::shared().drawAhead(canvas);
+        ASSERT_EQ(canvas.prepared.size(), 2u) << "worlds 3 and 4";
+        std::vector<std::weak_ptr<fw::Texture>> taken;
+        for (const auto& key : canvas.prepared) taken.push_back(fw::TextureCache::shared().textureForKey(key));
+        ASSERT_FALSE(taken[0].expired());
+        EXPECT_EQ(prefetcher.pending(), 0u);
+        if (overtaken) {
+            me().setLastPlayed(1);
+            plat::NotificationCenter::defaultCenter().post(plat::kNotificationDBDataProcessed);
+        }
+        harness->advance(1.6);
+        ASSERT_FLOAT_EQ(content.curTargetWorldIndex(), overtaken ? 1.0f : 3.0f);
+        fw::Director::shared().drawAhead(canvas);
+        for (std::size_t n = 0; n < taken.size(); ++n) {
+            const auto now = fw::TextureCache::shared().textureForKey(canvas.prepared[n]);
+            if (overtaken) {
+                EXPECT_EQ(now, nullptr) << canvas.prepared[n];
+                EXPECT_TRUE(taken[n].expired()) << canvas.prepared[n];
+            } else {
+                EXPECT_EQ(now, taken[n].lock()) << canvas.prepared[n] << ": used by the move as taken";
+            }
+        }
+        EXPECT_EQ(canvas.prepared.size(), 2u) << "each handed over once";
         view->removeFromParent(true);
     }
 }

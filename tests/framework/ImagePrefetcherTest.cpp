@@ -125,10 +125,14 @@ TEST_F(ImagePrefetcherTest, AnImageDecodedAheadIsTakenAndPreparedBeforeItsFirstU
     EXPECT_EQ(TextureCache::shared().addImage("ball.png"), taken) << "the purge kept it";
     EXPECT_TRUE(fwtest::nearPixel(taken->pixels().at(7, 7), fwtest::kBlue));
 
-    // The other hold dropped (the window went another way): the next purge lets it go.
+    // The other hold dropped (the window went another way): the next draw ahead lets it go.
     cube.reset();
-    fw::Director::shared().purgeCachedData();
+    fw::Director::shared().drawAhead(canvas);
     EXPECT_EQ(TextureCache::shared().textureForKey("cube.png"), nullptr);
+    // One in use stays when its hold goes.
+    ball.reset();
+    fw::Director::shared().drawAhead(canvas);
+    EXPECT_EQ(TextureCache::shared().textureForKey("ball.png"), taken);
 }
 
 // A hold dropped before its decode was taken leaves nothing; one that failed is left to its asker.

@@ -51,7 +51,7 @@ public:
     // pixels. Kept while the returned hold lives; null when there is nothing to decode ahead. Once
     // decoded, the image is taken into the cache in a frame with time to spare (see drawAhead
     // above) and kept there while the hold lives: a hold dropped (the map's window went another
-    // way) leaves it to the next purge.
+    // way) before anything used it lets it go at the next draw ahead.
     std::shared_ptr<void> prefetchImage(const std::string& file);
     // The same for a file already resolved (a sheet's texture).
     std::shared_ptr<void> prefetchResolvedImage(const ResolvedResource& where);
@@ -87,12 +87,19 @@ private:
     std::map<std::string, std::weak_ptr<Texture>> decodedFiles_;
     // A decode asked for ahead, and its texture once taken: what the hold given out keeps.
     struct AheadDecode;
-    // By the file's decodedFileKey, while a hold lives.
-    std::map<std::string, std::weak_ptr<AheadDecode>> aheadDecodes_;
+    struct AheadRecord {
+        std::weak_ptr<AheadDecode> hold;
+        std::weak_ptr<Texture> taken;
+    };
+    // By the file's decodedFileKey, until the hold is dropped: an image taken ahead that nothing
+    // used then goes at once, not at the next purge (a world's sheet is tens of megabytes).
+    std::map<std::string, AheadRecord> aheadDecodes_;
     // Images decoded ahead (ImagePrefetcher) and taken, not yet handed to a canvas that prepares
     // images ahead (Director::drawAhead): their upload is made before their first draw.
     std::vector<std::weak_ptr<Texture>> awaitingPreparation_;
     std::shared_ptr<void> prefetchUnder(const std::string& key, const ResolvedResource& where);
+    // Whether nothing but the cache (and the caller's `texture`) holds it.
+    bool onlyTheCacheHolds(const std::shared_ptr<Texture>& texture) const;
     // Takes the decodes done ahead whose holds live (as addResolvedImage would on first use), then
     // hands the images taken to the canvas, oldest first, while it has time.
     void prepareAhead(Canvas& canvas);
