@@ -130,7 +130,8 @@ void WarmingCanvas::prepare(const fw::Texture& texture, const PixelBox& region, 
         store_.tinted(texture, x, y, w, h, kUntinted);
         return;
     }
-    store_.plain(texture);
+    // A large image not uploaded yet goes up a band of rows at a time, frame after frame.
+    store_.uploadAhead(texture, deadline_);
 }
 
 }  // namespace render

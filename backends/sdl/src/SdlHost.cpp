@@ -38,11 +38,12 @@ constexpr double kLongestIdle = 3600.0;
 // over the calls costs less than many rectangles that make up most of the window.
 constexpr double kMostRedrawnInPart = 0.5;
 // What scrolls into view next is made ready (uploads, coverage, tinted and stretched copies) in
-// the frames before it shows, in what a frame has left: only after a frame whose work took less
-// than kWarmAfterWork, and only until the frame's work reaches kWarmUntil (a draw begun by then is
+// the frames before it shows: until the frame's work reaches kWarmUntil, and in a frame that took
+// longer than that for kWarmAtLeast, so that what a scroll brings in is spread over the frames
+// before it shows rather than paid for by the one that shows it (a draw begun by then is
 // finished). Seconds.
-constexpr double kWarmAfterWork = 0.003;
 constexpr double kWarmUntil = 0.005;
+constexpr double kWarmAtLeast = 0.001;
 // What the window shows where the frame draws nothing (the letterbox bars too).
 constexpr fw::Color4F kWindowBackground{0, 0, 0, 1};
 
@@ -387,10 +388,9 @@ bool SdlHost::present(bool stretched) {
 
 void SdlHost::warmAhead(double frameStart) {
     const double spent = secondsNow() - frameStart;
-    if (spent >= kWarmAfterWork) return;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(kWarmUntil - spent));
+                              std::chrono::duration<double>(std::max(kWarmUntil - spent, kWarmAtLeast)));
     target_->warm(options_.view.scale, deadline, [](fw::Canvas& canvas) { fw::Director::shared().drawAhead(canvas); });
 }
 
