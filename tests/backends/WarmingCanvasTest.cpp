@@ -116,8 +116,8 @@ TEST_F(WarmingCanvasTest, AWarmedDrawIsMadeAheadAndTheFrameThatShowsItMakesNothi
         const fw::PixelBuffer cold = frame(c.draw);
 
         reopen();
-        // Two frames of warming, as a strip scrolling in gets: a faded or stretched copy is made
-        // once asked for in a second frame.
+        // Two frames of warming, as a strip scrolling in gets: a faded copy is made once asked for
+        // in a second frame (a stretched one is left to the frames that show it).
         EXPECT_EQ(warm(c.draw), 0);
         frame([](fw::Canvas&) {});
         EXPECT_EQ(warm(c.draw), 0);

@@ -110,15 +110,9 @@ void WarmingCanvas::prepare(const fw::Texture& texture, const PixelBox& region, 
     if (store_.coverage(texture, x, y, w, h).nothingShows()) return;
     // A turned sprite is painted by the frame that shows it (its picture is kept only while drawn).
     if (modulationIsSlow_ && needsPainting(imageToPixels, w, h)) return;
-    if (modulationIsSlow_ && imageToPixels.axisAligned() && imageToPixels.a > 0.0 && imageToPixels.d > 0.0) {
-        const PixelBox onTarget = copyBox(imageToPixels, w, h);
-        const bool stretched = onTarget.w > 0 && onTarget.h > 0 && (onTarget.w != w || onTarget.h != h) &&
-                               static_cast<std::int64_t>(onTarget.w) * onTarget.h <=
-                                   static_cast<std::int64_t>(width_) * height_;
-        if (stretched && store_.scaled(texture, x, y, w, h, tint, opacity, onTarget.w, onTarget.h).texture != nullptr) {
-            return;
-        }
-    }
+    // A stretched copy is left to the frames that show it: its size is known only there (a sprite
+    // that zooms or moves by parts of a pixel asks for another), and copies made ahead at a size
+    // never shown cost memory for nothing. Its first frame draws from what follows.
     if (modulationIsSlow_ && (tint != kUntinted || opacity != 255)) {
         if (store_.tinted(texture, x, y, w, h, tint, opacity) != nullptr) return;
         if (tint != kUntinted) {

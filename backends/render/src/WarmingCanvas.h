@@ -1,14 +1,14 @@
 #pragma once
 // A canvas that draws nothing: each image drawn on it is made ready in the TextureStore the way a
 // RendererCanvas of the same target would first need it (its upload, what its region covers, its
-// tinted and stretched copies), so that a later frame drawing it finds them made. The host draws
-// what is about to scroll into view on it (fw::Director::drawAhead) in the time a frame has left.
+// tinted copies), so that a later frame drawing it finds them made. The host draws what is about
+// to scroll into view on it (fw::Director::drawAhead) in the time a frame has left.
 //
-// It asks the store exactly what RendererCanvas::drawTexture would ask for the same draw, under
-// the same placement arithmetic (PixelPlacement.h), so the copies it makes are the ones the frame
-// uses; the store's own rules still hold (a stretched size is made once asked for in a second
-// frame, a faded copy once the frame before asked for it). Turned sprites, vector pictures and
-// stencil clips are left to the frame that shows them: their pictures are kept only while drawn.
+// It asks the store what RendererCanvas::drawTexture would ask for the same draw, under the same
+// placement arithmetic (PixelPlacement.h), so the copies it makes are the ones the frame uses; the
+// store's own rules still hold (a faded copy is made once the frame before asked for it).
+// Stretched copies (made for a size only the frames that show it know), turned sprites, vector
+// pictures and stencil clips are left to the frame that shows them.
 //
 // Once `deadline` (steady clock) has passed, nothing more is made: a draw that is not ready yet is
 // made by a later frame's warming or by the frame that shows it. One draw already begun is finished.
