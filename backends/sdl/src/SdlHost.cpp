@@ -37,13 +37,10 @@ constexpr double kLongestIdle = 3600.0;
 // A frame that changed over more of the window than this share of it is drawn in full: one pass
 // over the calls costs less than many rectangles that make up most of the window.
 constexpr double kMostRedrawnInPart = 0.5;
-// What scrolls into view next is made ready (uploads, coverage, tinted and stretched copies) in
-// the frames before it shows: until the frame's work reaches kWarmUntil, and in a frame that took
-// longer than that for kWarmAtLeast, so that what a scroll brings in is spread over the frames
-// before it shows rather than paid for by the one that shows it (a draw begun by then is
-// finished). Seconds.
+// What scrolls into view next is made ready (uploads, coverage, tinted copies) in the frames
+// before it shows, in the time they leave: until the frame's work reaches kWarmUntil seconds (a
+// draw begun by then is finished). A frame slower than that is not made slower.
 constexpr double kWarmUntil = 0.005;
-constexpr double kWarmAtLeast = 0.001;
 // What the window shows where the frame draws nothing (the letterbox bars too).
 constexpr fw::Color4F kWindowBackground{0, 0, 0, 1};
 
@@ -388,9 +385,10 @@ bool SdlHost::present(bool stretched) {
 
 void SdlHost::warmAhead(double frameStart) {
     const double spent = secondsNow() - frameStart;
+    if (spent >= kWarmUntil) return;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(std::max(kWarmUntil - spent, kWarmAtLeast)));
+                              std::chrono::duration<double>(kWarmUntil - spent));
     target_->warm(options_.view.scale, deadline, [](fw::Canvas& canvas) { fw::Director::shared().drawAhead(canvas); });
 }
 
