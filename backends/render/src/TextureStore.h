@@ -62,6 +62,7 @@ public:
 
     // `software`: SDL's software renderer, as the target that owns the store tells it.
     TextureStore(SDL_Renderer* renderer, bool software);
+    bool software() const { return software_; }
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
@@ -135,6 +136,17 @@ public:
     // target pixels it covers (nullptr when none is kept).
     SDL_Texture* keptComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box);
     // Keeps a composite of `box` (straight pixels, box.w * box.h) for those calls; returns it.
+    // A kept composite not drawn yet in this frame whose calls pair with these, with this
+    // threshold and inversion (FrameRecorder::changesWithin): its handle, its box, the rows these
+    // calls lie further down and where they change it (target pixels, their place); -1 for none.
+    int likeComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box, int& rows,
+                      DirtyRegion& changed);
+    // Composite `handle` made the one of `calls` at `box` (its size unchanged): `part` of it
+    // (inside `box`, may be empty) written anew from straight pixels, part.w * part.h. Returns it.
+    SDL_Texture* remakeComposite(int handle, FrameRecorder calls, const PixelBox& box, const PixelBox& part,
+                                 const std::uint32_t* straightPixels);
+    // How many stencil clips were composited whole so far (the others drawn from kept composites).
+    std::uint64_t compositesMadeWhole() const { return compositesMadeWhole_; }
     SDL_Texture* keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
                                const std::uint32_t* straightPixels);
 
@@ -276,6 +288,7 @@ private:
     std::vector<SdlTexturePtr> layers_;
     SdlTexturePtr scratch_;
     std::vector<Composite> composites_;
+    std::uint64_t compositesMadeWhole_ = 0;
 };
 
 }  // namespace render

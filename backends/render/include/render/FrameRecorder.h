@@ -66,6 +66,17 @@ public:
     // to it. The rectangle's pixels come out as a full replay over `background` makes them.
     void replayInside(fw::Canvas& canvas, const DirtyRegion& area, fw::Color4F background) const;
 
+    // For the calls of one stencil clip (each recorder holding one clip's calls from the transform
+    // in force where it began): whether they pair call by call with `kept`'s, each pair drawing
+    // the same pixels `rows` rows further down; the pairs that do not go into `changed` where
+    // they draw (this recording's place and `kept`'s moved). Outside `changed` this clip's
+    // composite is `kept`'s moved `rows` down. False when the calls do not pair at all (another
+    // number of calls, other clips or stencils).
+    bool changesWithin(const FrameRecorder& kept, int rows, DirtyRegion& changed) const;
+    // The rows the first pair of like calls placed alike lies apart (this recording's place less
+    // `kept`'s), calls paired in order; 0 when there is none.
+    int rowsMovedFrom(const FrameRecorder& kept) const;
+
     int pixelsWide() const override { return width_; }
     int pixelsHigh() const override { return height_; }
 
@@ -124,6 +135,15 @@ private:
         int left = 0, top = 0, right = 0, bottom = 0;
     };
     bool sameUnit(const Unit& a, const FrameRecorder& other, const Unit& b) const;
+    // Pairs commands [first, last] with `other`'s from `otherFirst` on (as many), as
+    // changesWithin() says.
+    bool pairCalls(std::uint32_t first, std::uint32_t last, const FrameRecorder& other, std::uint32_t otherFirst,
+                   int rows, DirtyRegion& changed) const;
+    // Whether one call draws `before`'s pixels `rows` rows down, on a target of this size that
+    // nothing else cuts (a stencil clip's layer).
+    bool callFollows(const Unit& now, const FrameRecorder& other, const Unit& before, int rows) const;
+    // The calls from `first` on, one unit each (the first at or after it).
+    std::vector<Unit>::const_iterator callsFrom(std::uint32_t first) const;
     // Moves (FrameRecorderMove.cpp).
     // How a unit's pixels follow a move: not provably; a copy at its size (the image's pixels
     // wherever it lands); a mirrored copy at its size, while nothing cuts it; a stretched copy,
@@ -206,6 +226,9 @@ private:
     bool covered_ = false;  // there is such a call
     std::vector<ClipLink> clipLinks_;
     std::vector<Unit> units_;
+    // Every drawing call as a unit of its own, those inside stencil clips too (in order): what
+    // pairs the calls of two clips that differ.
+    std::vector<Unit> calls_;
     std::size_t firstShownUnit_ = 0;
     // A stencil begun with no clipped content, or a clip left open: units cannot be told apart.
     bool unitsUnsure_ = false;
