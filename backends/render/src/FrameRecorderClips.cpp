@@ -18,6 +18,7 @@ namespace render {
 namespace {
 
 PixelBox toPixelBox(const DirtyRegion::Box& b) { return {b.x, b.y, b.w, b.h}; }
+DirtyRegion::Box toBox(const PixelBox& b) { return {b.x, b.y, b.w, b.h}; }
 
 }  // namespace
 
@@ -111,6 +112,30 @@ int FrameRecorder::rowsMovedFrom(const FrameRecorder& kept) const {
         }
     }
     return 0;
+}
+
+DirtyRegion::Box FrameRecorder::clipReach(bool inverted) const {
+    // The clip's own stencil begins where no clip inside it is open.
+    std::uint32_t stencilFrom = static_cast<std::uint32_t>(commands_.size());
+    int open = 0;
+    for (std::uint32_t i = 0; i < commands_.size(); ++i) {
+        const Op op = commands_[i].op;
+        if (op == Op::BeginContent) ++open;
+        if (op == Op::EndStencil) --open;
+        if (op == Op::BeginStencil && open == 0) {
+            stencilFrom = i;
+            break;
+        }
+    }
+    PixelBox content, stencil;
+    for (const Unit& call : calls_) {
+        const PixelBox reach{call.left, call.top, call.right - call.left, call.bottom - call.top};
+        if (reach.empty()) continue;
+        PixelBox& part = call.first < stencilFrom ? content : stencil;
+        part = part.empty() ? reach : part.united(reach);
+    }
+    const PixelBox covered = inverted ? content : content.intersection(stencil);
+    return covered.empty() ? DirtyRegion::Box{} : toBox(covered);
 }
 
 }  // namespace render

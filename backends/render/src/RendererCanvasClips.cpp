@@ -50,6 +50,8 @@ bool RendererCanvas::redrawKeptComposite(FrameRecorder& calls, float alphaThresh
     PixelBox part;
     for (const DirtyRegion::Box& r : changed.tightRectangles()) part = part.united({r.x, r.y, r.w, r.h});
     part = part.intersection(target);
+    // Changed all over: made whole, as cheaply.
+    if (holds(part, box)) return false;
     std::vector<std::uint32_t> pixels;
     if (!part.empty()) {
         if (!compositePart(calls, alphaThreshold, inverted, part, box, pixels)) return false;

@@ -556,6 +556,10 @@ int TextureStore::likeComposite(const FrameRecorder& calls, float alphaThreshold
         // One drawn in this frame stays as it is: it may be drawn again.
         if (c.lastFrame == frame_ || c.alphaThreshold != alphaThreshold || c.inverted != inverted) continue;
         rows = calls.rowsMovedFrom(c.calls);
+        // A clip that reaches elsewhere most likely composites another box: made whole at once.
+        DirtyRegion::Box reached = c.calls.clipReach(inverted);
+        reached.y += rows;
+        if (!(calls.clipReach(inverted) == reached)) continue;
         changed = DirtyRegion(calls.pixelsWide(), calls.pixelsHigh());
         if (!calls.changesWithin(c.calls, rows, changed)) continue;
         box = c.box;

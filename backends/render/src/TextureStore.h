@@ -137,8 +137,9 @@ public:
     SDL_Texture* keptComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box);
     // Keeps a composite of `box` (straight pixels, box.w * box.h) for those calls; returns it.
     // A kept composite not drawn yet in this frame whose calls pair with these, with this
-    // threshold and inversion (FrameRecorder::changesWithin): its handle, its box, the rows these
-    // calls lie further down and where they change it (target pixels, their place); -1 for none.
+    // threshold and inversion (FrameRecorder::changesWithin), and reach what its calls reached
+    // moved: its handle, its box, the rows these calls lie further down and where they change it
+    // (target pixels, their place); -1 for none.
     int likeComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box, int& rows,
                       DirtyRegion& changed);
     // Composite `handle` made the one of `calls` at `box` (its size unchanged): `part` of it

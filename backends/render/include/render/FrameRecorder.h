@@ -76,6 +76,9 @@ public:
     // The rows the first pair of like calls placed alike lies apart (this recording's place less
     // `kept`'s), calls paired in order; 0 when there is none.
     int rowsMovedFrom(const FrameRecorder& kept) const;
+    // For the calls of one stencil clip: the bounds of what its composite can cover as far as
+    // the calls' reach tells (the content's, inside the stencil's unless `inverted`).
+    DirtyRegion::Box clipReach(bool inverted) const;
 
     int pixelsWide() const override { return width_; }
     int pixelsHigh() const override { return height_; }
