@@ -77,10 +77,14 @@ struct Case {
     enum class Whole { Once, Again, Either } whole;
 };
 
+// Two leaves far apart, swaying apart: the clip changes in two places.
 void drawLeaf(fw::Canvas& c, const Images& images, const Motion& m, float y) {
-    c.setTransform(fw::AffineTransform::translation(28 + m.drift, y).after(fw::AffineTransform::rotation(m.sway)));
-    c.drawTexture(*images.leaf, fw::Rect(0, 0, 10, 16), fw::Rect(-2.5f, 0, 5, 8), kWhite, false, false,
-                  fw::BlendMode::Normal);
+    for (const float side : {1.0f, -1.0f}) {
+        c.setTransform(fw::AffineTransform::translation(30 + 12 * side + m.drift, y)
+                           .after(fw::AffineTransform::rotation(m.sway * side)));
+        c.drawTexture(*images.leaf, fw::Rect(0, 0, 10, 16), fw::Rect(-2.5f, 0, 5, 8), kWhite, false, false,
+                      fw::BlendMode::Normal);
+    }
 }
 
 void drawFrame(fw::Canvas& c, const Images& images, const Case& which, int t) {

@@ -18,6 +18,9 @@ bool holds(const PixelBox& outer, const PixelBox& inner) {
     return common.x == inner.x && common.y == inner.y && common.w == inner.w && common.h == inner.h;
 }
 
+// A composite's parts drawn again each cost a pass over its calls.
+constexpr std::size_t kMostParts = 6;
+
 }  // namespace
 
 bool RendererCanvas::writeClearRows(SDL_Texture* layer, const SDL_Rect& r) {
@@ -47,17 +50,30 @@ bool RendererCanvas::redrawKeptComposite(FrameRecorder& calls, float alphaThresh
     // The target's edge cuts the layers a clip is drawn in: a composite it cuts changes its box
     // as it moves, and is made whole.
     if (rows != 0 && (!holds(target, kept) || !holds(target, box))) return false;
-    PixelBox part;
-    for (const DirtyRegion::Box& r : changed.tightRectangles()) part = part.united({r.x, r.y, r.w, r.h});
-    part = part.intersection(target);
-    // Changed all over: made whole, as cheaply.
-    if (holds(part, box)) return false;
-    std::vector<std::uint32_t> pixels;
-    if (!part.empty()) {
-        if (!compositePart(calls, alphaThreshold, inverted, part, box, pixels)) return false;
-        part = part.intersection(box);
+    // The parts drawn again: where the changes fall inside the composite.
+    std::vector<PixelBox> parts;
+    PixelBox bounds;
+    for (const DirtyRegion::Box& r : changed.tightRectangles()) {
+        const PixelBox part = PixelBox{r.x, r.y, r.w, r.h}.intersection(box);
+        if (part.empty()) continue;
+        parts.push_back(part);
+        bounds = bounds.united(part);
     }
-    SDL_Texture* composite = store_.remakeComposite(handle, std::move(calls), box, part, pixels.data());
+    // Changed all over: made whole, as cheaply.
+    if (holds(bounds, box)) return false;
+    // Each part is a pass over the clip's calls: many go as their bounds.
+    if (parts.size() > kMostParts) parts.assign(1, bounds);
+    // Changes outside it all: one pass that draws nothing still finds the box.
+    if (parts.empty() && !changed.empty()) parts.emplace_back();
+    // Made whole instead when any pass finds another box: the kept one is touched only after all.
+    std::vector<std::vector<std::uint32_t>> pixels(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!compositePart(calls, alphaThreshold, inverted, parts[i], box, pixels[i])) return false;
+    }
+    SDL_Texture* composite = store_.remakeComposite(handle, std::move(calls), box);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i].empty()) store_.writeComposite(handle, parts[i], pixels[i].data());
+    }
     if (composite != nullptr) drawComposite(composite, box);
     return true;
 }

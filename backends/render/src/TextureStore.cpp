@@ -568,18 +568,19 @@ int TextureStore::likeComposite(const FrameRecorder& calls, float alphaThreshold
     return -1;
 }
 
-SDL_Texture* TextureStore::remakeComposite(int handle, FrameRecorder calls, const PixelBox& box, const PixelBox& part,
-                                           const std::uint32_t* straightPixels) {
+SDL_Texture* TextureStore::remakeComposite(int handle, FrameRecorder calls, const PixelBox& box) {
     Composite& c = composites_.at(static_cast<std::size_t>(handle));
-    if (!part.empty()) {
-        beforeHeldTextureChanges();
-        const SDL_Rect r{part.x - box.x, part.y - box.y, part.w, part.h};
-        SDL_UpdateTexture(c.texture.get(), &r, straightPixels, part.w * 4);
-    }
     c.calls = std::move(calls);
     c.box = box;
     c.lastFrame = frame_;
     return c.texture.get();
+}
+
+void TextureStore::writeComposite(int handle, const PixelBox& part, const std::uint32_t* straightPixels) {
+    Composite& c = composites_.at(static_cast<std::size_t>(handle));
+    beforeHeldTextureChanges();
+    const SDL_Rect r{part.x - c.box.x, part.y - c.box.y, part.w, part.h};
+    SDL_UpdateTexture(c.texture.get(), &r, straightPixels, part.w * 4);
 }
 
 SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,

@@ -142,10 +142,10 @@ public:
     // (target pixels, their place); -1 for none.
     int likeComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box, int& rows,
                       DirtyRegion& changed);
-    // Composite `handle` made the one of `calls` at `box` (its size unchanged): `part` of it
-    // (inside `box`, may be empty) written anew from straight pixels, part.w * part.h. Returns it.
-    SDL_Texture* remakeComposite(int handle, FrameRecorder calls, const PixelBox& box, const PixelBox& part,
-                                 const std::uint32_t* straightPixels);
+    // Composite `handle` made the one of `calls` at `box` (its size unchanged). Returns it.
+    SDL_Texture* remakeComposite(int handle, FrameRecorder calls, const PixelBox& box);
+    // `part` of composite `handle` (inside its box) written anew from straight pixels, part.w * part.h.
+    void writeComposite(int handle, const PixelBox& part, const std::uint32_t* straightPixels);
     // How many stencil clips were composited whole so far (the others drawn from kept composites).
     std::uint64_t compositesMadeWhole() const { return compositesMadeWhole_; }
     SDL_Texture* keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
