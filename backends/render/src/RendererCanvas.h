@@ -146,7 +146,7 @@ private:
     // Leaves a layer's texture clear again where it was drawn.
     void clearLayer(const Layer& layer);
     // Clears `r` of a layer by writing clear rows into it; false when the renderer refuses.
-    static bool writeClearRows(SDL_Texture* layer, const SDL_Rect& r);
+    bool writeClearRows(SDL_Texture* layer, const SDL_Rect& r);
     // Pops layers (their textures left clear) until `count` remain, and draws on the last.
     void dropLayersDownTo(std::size_t count);
     // Vector content under the current transform, kept as a picture keyed by `key`.

@@ -28,9 +28,7 @@ bool RendererCanvas::writeClearRows(SDL_Texture* layer, const SDL_Rect& r) {
     // reads its pixels back from memory, at several times a copy's cost. Uploaded rows of clear
     // pixels go through the cache, a band of rows at a time.
     constexpr int kRows = 16;
-    thread_local std::vector<std::uint32_t> clearRows;
-    const std::size_t needed = static_cast<std::size_t>(r.w) * kRows;
-    if (clearRows.size() < needed) clearRows.assign(needed, 0u);
+    const std::vector<std::uint32_t>& clearRows = store_.clearRows(static_cast<std::size_t>(r.w) * kRows);
     for (int y = r.y; y < r.y + r.h; y += kRows) {
         const SDL_Rect band{r.x, y, r.w, std::min(kRows, r.y + r.h - y)};
         if (SDL_UpdateTexture(layer, &band, clearRows.data(), r.w * 4) != 0) return false;  // filled whole instead

@@ -63,6 +63,11 @@ public:
     // `software`: SDL's software renderer, as the target that owns the store tells it.
     TextureStore(SDL_Renderer* renderer, bool software);
     bool software() const { return software_; }
+    // At least `count` clear pixels, kept (a layer's rows are cleared from them).
+    const std::vector<std::uint32_t>& clearRows(std::size_t count) {
+        if (clearRows_.size() < count) clearRows_.assign(count, 0u);
+        return clearRows_;
+    }
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
@@ -290,6 +295,7 @@ private:
     SdlTexturePtr scratch_;
     std::vector<Composite> composites_;
     std::uint64_t compositesMadeWhole_ = 0;
+    std::vector<std::uint32_t> clearRows_;
 };
 
 }  // namespace render
