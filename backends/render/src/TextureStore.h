@@ -27,7 +27,9 @@
 //     makes no texture per frame;
 //   - layer textures the size of the target for stencil clipping, reused frame after frame;
 //   - composited stencil clips, each kept with the calls that drew it while the same calls come
-//     again (at most kMaxComposites; one not drawn in the last two frames goes).
+//     again, or calls that pair with them (moved whole rows, changed in part: the composite is
+//     moved and written again where they differ, its texture kept) (at most kMaxComposites; one
+//     not drawn in the last two frames goes).
 // Entries not used for kKeepFrames frames are destroyed when the next frame begins. Pictures of
 // kLargePicturePixels or more (a band's backdrop painted whole at a large window's size, up to two
 // windows' worth) are held together to at most kLargePicturesPixels: beyond that the one used
