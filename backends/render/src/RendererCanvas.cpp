@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "GradientPicture.h"
 #include "PixelFormats.h"
 #include "PixelPlacement.h"
 #include "RenderLog.h"
@@ -568,17 +569,18 @@ void RendererCanvas::copyPicture(SDL_Texture* picture, const PixelBox& box, bool
     renderCopy(picture, nullptr, &destination);
 }
 
-void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
-    if (drawWholePictureCut(shapeBox, key, paint)) return;
+void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint,
+                                 const PictureMaker& make) {
+    const PictureMaker made = make ? make : [&paint](const PixelBox& b, const Matrix& m) { return paintInBox(b, m, paint); };
+    if (drawWholePictureCut(shapeBox, key, made)) return;
     const PixelBox box = pictureOnTarget(shapeBox, key);
     if (!reaches(box)) return;
     const Matrix m = state().m;
-    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(box, m, paint); });
+    SDL_Texture* picture = store_.picture(key, [&] { return made(box, m); });
     if (picture != nullptr) copyPicture(picture, box, false);
 }
 
-bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key,
-                                         const std::function<void(cairo_t*)>& paint) {
+bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make) {
     const PixelBox onTarget = shapeBox.intersection({0, 0, width_, height_});
     const bool cut = onTarget.x != shapeBox.x || onTarget.y != shapeBox.y || onTarget.w != shapeBox.w || onTarget.h != shapeBox.h;
     const std::int64_t targetArea = static_cast<std::int64_t>(width_) * height_;
@@ -588,7 +590,7 @@ bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::st
     if (!reaches(onTarget)) return true;
     const Matrix m = state().m;
     Coverage coverage;
-    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(shapeBox, m, paint); }, coverage);
+    SDL_Texture* picture = store_.picture(key, [&] { return make(shapeBox, m); }, coverage);
     if (picture == nullptr) return true;
     // Only what shows is copied; an opaque picture (a band layer) replaces what is under it, which
     // on the software renderer costs half a blend. The same pixels as a picture of the cut box:
@@ -711,7 +713,8 @@ void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::C
     drawPicture(box,
                 pictureKey('g', box, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, start.r, start.g,
                                       start.b, start.a, end.r, end.g, end.b, end.a, from.x, from.y, to.x, to.y}),
-                [&](cairo_t* cr) { paintGradient(cr, rect, start, end, from, to); });
+                [&](cairo_t* cr) { paintGradient(cr, rect, start, end, from, to); },
+                [&](const PixelBox& b, const Matrix& m) { return paintGradientInBox({rect, start, end, from, to}, b, m); });
 }
 
 void RendererCanvas::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,
