@@ -131,9 +131,20 @@ FrameRecorder::Placement FrameRecorder::findPlacement(const Unit& unit) const {
         placement.follow = Follow::Uniform;
         return placement;
     }
-    if (c.op != Op::Texture && c.op != Op::Rect) return placement;
+    if (c.op != Op::Texture && c.op != Op::Rect && c.op != Op::Gradient) return placement;
     const Matrix m = targetMatrix(scale_, height_, unit.transform);
     if (!m.finite() || m.determinant() == 0.0 || !finiteValues(c.values, 8)) return placement;
+    if (c.op == Op::Gradient) {
+        // Painted for its box (as RendererCanvas::fillGradient finds it): the same picture where
+        // the gradient lies the same relative to it.
+        if (!finiteValues(c.values, kValues)) return placement;
+        const PixelBox box = boundsOf(m, rectAt(c.values), 1.0);
+        const double relative[] = {m.a, m.b, m.c, m.d, m.tx - box.x, m.ty - box.y};
+        std::copy(std::begin(relative), std::end(relative), placement.relative);
+        placement.box = toBox(box);
+        placement.follow = Follow::Pictured;
+        return placement;
+    }
     if (c.op == Op::Rect) {
         if (!m.axisAligned()) return placement;  // painted as a picture
         placement.box = toBox(fillBox(m, rectAt(c.values)));
@@ -186,6 +197,8 @@ bool FrameRecorder::drawsAlike(const Placement& placement, const DirtyRegion::Bo
             return uncut || static_cast<std::int64_t>(box.w) * box.h <= static_cast<std::int64_t>(width_) * height_;
         // Painted whole, the picture is the same; a cut part is painted for its cut.
         case Follow::Painted: return paintsSpriteWhole(box, width_, height_);
+        // The same for a gradient's picture, under its own rule.
+        case Follow::Pictured: return paintsPictureWhole(box, width_, height_);
     }
     return false;
 }

@@ -583,10 +583,7 @@ void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, cons
 bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make) {
     const PixelBox onTarget = shapeBox.intersection({0, 0, width_, height_});
     const bool cut = onTarget.x != shapeBox.x || onTarget.y != shapeBox.y || onTarget.w != shapeBox.w || onTarget.h != shapeBox.h;
-    const std::int64_t targetArea = static_cast<std::int64_t>(width_) * height_;
-    if (!cut || onTarget.empty() || static_cast<std::int64_t>(shapeBox.w) * shapeBox.h > kWholePictureTargets * targetArea) {
-        return false;
-    }
+    if (!cut || !paintsPictureWhole(shapeBox, width_, height_)) return false;
     if (!reaches(onTarget)) return true;
     const Matrix m = state().m;
     Coverage coverage;

@@ -57,8 +57,9 @@ public:
     // and the patch where the moved pixels are not this frame's; nothing when no move fits.
     // A call follows the move only where its pixels provably do: an unscaled, unmirrored copy or
     // an axis-aligned fill placed exactly the rows away, or a clear; a stretched, mirrored or
-    // painted sprite only where the canvas draws it alike in both places; anything else (vector
-    // content, stencil clips) is patched where it was and where it is.
+    // painted sprite, or a gradient's picture, only where the canvas draws it alike in both
+    // places; anything else (other vector content, stencil clips) is patched where it was and
+    // where it is.
     std::optional<FrameMove> movedFrom(const FrameRecorder& shown) const;
     // Draws the frame only inside `area` of a target that holds the frame it was compared with:
     // each of its tight rectangles is cleared to `background` (what a full replay is drawn over; left out when
@@ -129,12 +130,13 @@ private:
     // wherever it lands); a mirrored copy at its size, while nothing cuts it; a stretched copy,
     // while nothing cuts it or it is no larger than the target (a clip or the target's edge then
     // cuts a stretch of the whole); a painted sprite,
-    // while it is painted whole; one colour over its clip.
-    enum class Follow : std::uint8_t { No, Copied, Mirrored, Stretched, Painted, Uniform };
+    // while it is painted whole; one colour over its clip; a gradient's picture, while it is
+    // painted whole.
+    enum class Follow : std::uint8_t { No, Copied, Mirrored, Stretched, Painted, Uniform, Pictured };
     struct Placement {
         Follow follow = Follow::No;
         DirtyRegion::Box box;  // the pixels it lands on
-        double relative[6] = {};  // Painted: the image's transform relative to its box
+        double relative[6] = {};  // Painted, Pictured: the transform relative to its box
     };
     // Found once per unit (movedFrom asks again and again, and again when the frame is the shown one).
     const Placement& placementOf(const Unit& unit) const;
