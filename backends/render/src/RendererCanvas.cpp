@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GradientPicture.h"
+#include "MirroredRows.h"
 #include "PixelFormats.h"
 #include "PixelPlacement.h"
 #include "RenderLog.h"
@@ -119,7 +120,9 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     if (held_ && writableDirectly(renderer_, drawnInto, width_, height_)) {
         directSurface_ = drawnInto;
         held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                                    bool opaque) { return writeIntoSurface(texture, source, destination, blended, opaque); });
+                                    bool opaque, SDL_RendererFlip flip) {
+            return writeIntoSurface(texture, source, destination, blended, opaque, flip);
+        });
         held_->setDirectFill([this](const SDL_Rect& rect, SDL_Color colour) { return fillInSurface(rect, colour); });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
@@ -376,7 +379,7 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
 }
 
 bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                                      bool blended, bool opaque) {
+                                      bool blended, bool opaque, SDL_RendererFlip flip) {
     if (directSurface_ == nullptr) return false;
     const PixelBox onTarget =
         PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection({0, 0, width_, height_});
@@ -389,8 +392,11 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
     }
     // What the renderer still holds goes onto the surface first: the copy lands in call order.
     SDL_RenderFlush(renderer_);
-    const SDL_Rect part{source.x + onTarget.x - destination.x, source.y + onTarget.y - destination.y, onTarget.w,
-                        onTarget.h};
+    // The source pixels of the part on the target (a mirrored copy's from the other side).
+    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    const int skipX = flipX ? destination.x + destination.w - (onTarget.x + onTarget.w) : onTarget.x - destination.x;
+    const int skipY = flipY ? destination.y + destination.h - (onTarget.y + onTarget.h) : onTarget.y - destination.y;
+    const SDL_Rect part{source.x + skipX, source.y + skipY, onTarget.w, onTarget.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
@@ -401,13 +407,8 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
                         surface.pitch / 4, onTarget.w, onTarget.h, surface.format->format == SDL_PIXELFORMAT_ARGB8888};
     // Opaque pixels blended (into a window surface without alpha, see opaqueCopyMode_) are the
     // restored backdrop under moving sprites: written whole, as the blend writes them.
-    if (!blended) {
-        copyRowsOpaque(rows);
-    } else if (opaque) {
-        blendOpaqueRowsOver(rows);
-    } else {
-        blendRowsOver(rows);
-    }
+    const RowWrite how = !blended ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend;
+    writeMirroredRows(rows, flipX, flipY, how);
     SDL_UnlockTexture(texture);
     return true;
 }

@@ -156,9 +156,10 @@ private:
                      const Coverage& coverage);
     // An unscaled, unmodulated copy of `source` onto `destination` (cut to the target) written
     // straight into the surface's pixels (SurfaceBlit), blended or not (`opaque`: every pixel
-    // copied has full alpha); false when the texture cannot be read that way and SDL copies.
+    // copied has full alpha), mirrored as `flip` says (MirroredRows); false when the texture
+    // cannot be read that way and SDL copies.
     bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                          bool opaque);
+                          bool opaque, SDL_RendererFlip flip = SDL_FLIP_NONE);
     // A fill without blending of `rect` (cut to the target) written straight into the surface's
     // pixels, the words SDL's fill writes; false when there is no such surface and SDL fills.
     bool fillInSurface(const SDL_Rect& rect, SDL_Color colour);
