@@ -305,6 +305,44 @@ TEST(MovedFramePixelTest, AGradientBandKeptWholeFollowsTheMove) {
     }
 }
 
+// A stencil clip (a sprite masked by a dot and a polygon, with a nested clip rectangle) scrolled
+// by whole pixels inside the target follows the move; once the target's edge cuts it, it is
+// patched, and the moved pixels are the full frame's either way.
+TEST(MovedFramePixelTest, AStencilClipInsideTheTargetFollowsTheMove) {
+    const Images images;
+    const auto frame = [&](float scroll) {
+        return [&images, scroll](fw::Canvas& c) {
+            band(c, images, scroll);
+            scrolled(c, scroll);
+            c.save();
+            c.beginClippedContent();
+            copy(c, *images.sprite, fw::Rect(10, 20, 12, 10));
+            c.clipRect(fw::Rect(12, 18, 20, 9));
+            c.fillGradient(fw::Rect(12, 18, 10, 4), kGreen, kRed, {12, 18}, {12, 22});
+            c.beginStencil();
+            c.drawDot({16, 24}, 6.3f, kWhite);
+            c.drawPolygon({{20, 20}, {30, 21.5f}, {25, 29}}, kWhite, 0.0f, kWhite);
+            c.endStencil(0.5f, false);
+            c.restore();
+        };
+    };
+    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
+    float scroll = 0;
+    redraw.stepMoving(frame(scroll));
+    for (const float step : {4.0f, 3.0f, 0.5f, 4.0f, 6.0f, 6.0f, 8.0f}) {
+        scroll += step;
+        const auto move = redraw.stepMoving(frame(scroll));
+        ASSERT_TRUE(move.has_value()) << "scrolled to " << scroll;
+        ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0) << "scrolled to " << scroll;
+        // Well inside the target (the clip's top edge 40 or more pixels from the target's top),
+        // only the rows that came in at the bottom are drawn again.
+        if (scroll > 12.0f) continue;
+        for (const auto& patched : move->patch.rectangles()) {
+            EXPECT_GE(patched.y, kHeight - render::DirtyRegion::kTile) << "scrolled to " << scroll;
+        }
+    }
+}
+
 TEST(MovedFramePixelTest, NoCallPlacedWholeRowsApartMakesNoMove) {
     const Images images;
     render::FrameRecorder shown(kWidth, kHeight, kScale), next(kWidth, kHeight, kScale);

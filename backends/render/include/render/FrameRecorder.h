@@ -58,8 +58,8 @@ public:
     // A call follows the move only where its pixels provably do: an unscaled, unmirrored copy or
     // an axis-aligned fill placed exactly the rows away, or a clear; a stretched, mirrored or
     // painted sprite, or a gradient's picture, only where the canvas draws it alike in both
-    // places; anything else (other vector content, stencil clips) is patched where it was and
-    // where it is.
+    // places; a stencil clip whose calls all moved by exactly the rows, inside the target; anything
+    // else (other vector content) is patched where it was and where it is.
     std::optional<FrameMove> movedFrom(const FrameRecorder& shown) const;
     // Draws the frame only inside `area` of a target that holds the frame it was compared with:
     // each of its tight rectangles is cleared to `background` (what a full replay is drawn over; left out when
@@ -165,6 +165,11 @@ private:
     // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
     // clip that does not follow the move goes into `patch`.
     bool followsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows, DirtyRegion& patch) const;
+    // Whether the stencil clip `now` draws exactly `before`'s pixels moved `rows` down: the same
+    // calls under transforms moved by exactly those rows, wholly inside the target both times.
+    bool clipFollowsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows) const;
+    // Whether `now` puts points exactly `rows` pixel rows below where `before` puts them.
+    bool movedRowsApart(const fw::AffineTransform& now, const fw::AffineTransform& before, int rows) const;
     bool sameClips(int a, const FrameRecorder& other, int b) const;
     void replayUnit(const Unit& unit, fw::Canvas& canvas) const;
     // Makes the clip rectangle `link` and those in force before it, each under its transform.
