@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/KPMapContentNode.h"
 #include "app/KPMapContentNodeDelegate.h"
 #include "app/KPMapItemButton.h"
+#include "fw/Sprite.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "platform/NotificationCenter.h"
 #include "services/KivoPlayerAvatar.h"
@@ -126,6 +129,41 @@ TEST_F(KPMapContentNodeTest, MovesAboveAndBelowShiftTheWindowByTwoWorldsAndStopA
     EXPECT_FLOAT_EQ(content->curTargetWorldIndex(), 1.0f);
     content->loadOneWorldBelow();
     EXPECT_FLOAT_EQ(content->curTargetWorldIndex(), 1.0f);
+}
+
+// What leaves the window of loaded worlds is released: once the window moved on, nothing holds
+// the textures of the worlds that left (their sheets, their shapes), so no renderer keeps a copy.
+TEST_F(KPMapContentNodeTest, WorldsThatLeaveTheWindowHoldNoPictures) {
+    const auto content = enterMap();
+    const auto texturesOf = [&](const std::vector<int>& worlds) {
+        std::vector<std::pair<std::string, std::weak_ptr<fw::Texture>>> held;
+        std::function<void(const fw::Node&)> visit = [&](const fw::Node& node) {
+            if (const auto* sprite = dynamic_cast<const fw::Sprite*>(&node); sprite && sprite->texture()) {
+                held.emplace_back(sprite->texture()->key(), sprite->texture());
+            }
+            for (const auto& child : node.children()) visit(*child);
+        };
+        for (const int n : worlds) visit(*content->worldsArr()[static_cast<std::size_t>(n)]);
+        return held;
+    };
+    for (const auto& [from, to] : {std::pair{0, 7}, std::pair{7, 0}, std::pair{3, 7}}) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        content->loadWorldsAroundWorldIndex(from);
+        harness->step(3);
+        const auto left = texturesOf(loadedWorlds(*content));
+        ASSERT_FALSE(left.empty());
+        content->loadWorldsAroundWorldIndex(to);
+        harness->step(3);
+        const auto stays = texturesOf(loadedWorlds(*content));
+        for (const auto& [key, texture] : left) {
+            const bool sharedWithAStayingWorld = std::any_of(stays.begin(), stays.end(), [&](const auto& kept) {
+                return kept.second.lock() == texture.lock();
+            });
+            if (!sharedWithAStayingWorld) {
+                EXPECT_TRUE(texture.expired()) << key << " is still held";
+            }
+        }
+    }
 }
 
 TEST_F(KPMapContentNodeTest, TheLastPlayedLevelPicksTheWindow) {

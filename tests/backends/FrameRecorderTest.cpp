@@ -129,6 +129,9 @@ TEST(FrameRecorderTest, ReplayLeavesOutOnlyWhatAnOpaqueWholeLayerHides) {
     fw::PixelBuffer seeThrough = solid(kWidth, kHeight, kOpaqueBlue);
     seeThrough.pixels[7] = pack({128, 0, 0, 128});
     auto seeThroughImage = fw::Texture::create(seeThrough);
+    // Layers of one colour: looked at, their pixels are never made.
+    auto opaqueLayer = fw::Texture::createUniform(kWidth, kHeight, 0xFF2040C0u);
+    auto seeThroughLayer = fw::Texture::createUniform(kWidth, kHeight, 0xC0102060u);
     const fw::Rect whole(0, 0, kWidth, kHeight);
     const CoverCase cases[] = {
         {"opaque fill of the whole view", [&](fw::Canvas& c, auto&, auto&) { c.fillRect(whole, kGreen); }, true},
@@ -138,6 +141,16 @@ TEST(FrameRecorderTest, ReplayLeavesOutOnlyWhatAnOpaqueWholeLayerHides) {
         {"opaque image over the view",
          [&](fw::Canvas& c, auto& image, auto&) { c.drawTexture(image, whole, whole, kWhite, false, true, fw::BlendMode::Normal); },
          true},
+        {"opaque layer of one colour over the view",
+         [&](fw::Canvas& c, auto&, auto&) {
+             c.drawTexture(*opaqueLayer, whole, whole, kWhite, false, false, fw::BlendMode::Normal);
+         },
+         true},
+        {"see-through layer of one colour over the view",
+         [&](fw::Canvas& c, auto&, auto&) {
+             c.drawTexture(*seeThroughLayer, whole, whole, kWhite, false, false, fw::BlendMode::Normal);
+         },
+         false},
         {"fill dimmed by a fade",
          [&](fw::Canvas& c, auto&, auto&) { c.fillRect(whole, {0, 1, 0, 0.99f}); }, false},
         {"fill a fraction short of the top",
@@ -196,6 +209,12 @@ TEST(FrameRecorderTest, ReplayLeavesOutOnlyWhatAnOpaqueWholeLayerHides) {
         } else {
             EXPECT_EQ(shown.draws, everything.draws);
         }
+        // The direct draw above drew from the layers' pixels; only the recorder's look is left.
+        opaqueLayer = fw::Texture::createUniform(kWidth, kHeight, 0xFF2040C0u);
+        seeThroughLayer = fw::Texture::createUniform(kWidth, kHeight, 0xC0102060u);
+        render::FrameRecorder looked(kWidth, kHeight, 1.0f);
+        drawCoveredScene(looked, *texture, cover);
+        EXPECT_FALSE(opaqueLayer->holdsPixels() || seeThroughLayer->holdsPixels()) << "a layer of one colour was read";
     }
 }
 

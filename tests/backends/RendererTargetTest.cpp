@@ -1098,4 +1098,61 @@ TEST_F(RendererTargetTest, AnImageTheRendererHoldsGoesWithItsTextureAndNotBefore
     EXPECT_EQ(target->texturesHeld(), 1u);
 }
 
+
+// An image the renderer draws only tinted, whole (a white shape in its colour), is held once: the
+// tinted copy. It stays while the image lives, however long it is not drawn, and goes with it; an
+// image then drawn in another colour is read again once and keeps its pixels from then on.
+TEST_F(RendererTargetTest, AnImageDrawnOnlyInItsColourIsHeldOnceAsItsTintedCopy) {
+    int reads = 0;
+    auto shape = quadrants();
+    shape->setPixelSource([&reads] {
+        ++reads;
+        return std::optional<fw::PixelBuffer>(quadrants()->pixels());
+    });
+    const auto kept = quadrants();
+    const fw::Color4F green{0.5f, 1, 0.25f, 1}, red{1, 0.2f, 0.2f, 1};
+    const auto draw = [&](const fw::Texture& texture, fw::Color4F colour) {
+        return frame([&](fw::Canvas& c) {
+            c.drawTexture(texture, fw::Rect(0, 0, 4, 4), fw::Rect(3, 5, 4, 4), colour, false, false,
+                          fw::BlendMode::Normal);
+        });
+    };
+    const auto nothing = [&] { frame([](fw::Canvas&) {}); };
+
+    const fw::PixelBuffer expected = draw(*kept, green);
+    EXPECT_TRUE(kept->holdsPixels()) << "nowhere to read it again";
+    ASSERT_EQ(pixelsApart(draw(*shape, green), expected), 0);
+    EXPECT_FALSE(shape->holdsPixels());
+    // Unused for longer than any other copy is kept, it is still there and drawn the same.
+    for (int f = 0; f < 300; ++f) nothing();
+    EXPECT_EQ(pixelsApart(draw(*shape, green), expected), 0);
+    EXPECT_EQ(reads, 0);
+
+    // Faded, it is modulated from the copy, then a faded copy is made from it: read no more.
+    const fw::Color4F faded{0.5f, 1, 0.25f, 0.5f};
+    std::vector<fw::PixelBuffer> fadedFrames;
+    for (int f = 0; f < 3; ++f) fadedFrames.push_back(draw(*kept, faded));
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_EQ(pixelsApart(draw(*shape, faded), fadedFrames[static_cast<std::size_t>(f)]), 0) << "frame " << f;
+    }
+    EXPECT_EQ(reads, 0);
+
+    // In another colour: read again once, and kept.
+    const fw::PixelBuffer inRed = draw(*kept, red);
+    EXPECT_EQ(pixelsApart(draw(*shape, red), inRed), 0);
+    EXPECT_EQ(reads, 1);
+    for (int f = 0; f < 3; ++f) {
+        draw(*shape, f % 2 == 0 ? green : red);
+        EXPECT_TRUE(shape->holdsPixels());
+    }
+    EXPECT_EQ(reads, 1);
+
+    // Once the image is gone, its copy goes within a few frames.
+    nothing();
+    const std::size_t before = target->texturesHeld();
+    shape.reset();
+    for (int f = 0; f < 16; ++f) nothing();
+    EXPECT_LT(target->texturesHeld(), before);
+}
+
 }  // namespace

@@ -123,9 +123,14 @@ TEST_F(KPWorldHomeNodeTest, TheCharactersBlinkOnTheSeatWhileOnStage) {
     harness->advance(10.0);
     EXPECT_GE(world->nerys()->animationsStarted(), 1);
 
+    const auto nerys = world->nerys();
+    const auto tobin = world->tobin();
     world->switchToStatus(KPWorldBaseNode::kStatusOffStage);
-    EXPECT_FALSE(world->nerys()->isPlayingSequence());
-    EXPECT_FALSE(world->tobin()->isPlayingSequence());
+    EXPECT_FALSE(nerys->isPlayingSequence());
+    EXPECT_FALSE(tobin->isPlayingSequence());
+    // Off stage the world holds neither: their pictures go with them.
+    EXPECT_EQ(world->nerys(), nullptr);
+    EXPECT_EQ(world->tobin(), nullptr);
 }
 
 TEST_F(KPWorldHomeNodeTest, OnOffOnLeavesOneOfEverything) {

@@ -24,9 +24,8 @@ std::string formatKey(const char* format, auto... values) {
     return std::string(buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1)));
 }
 
-// The cached texture under `key`, drawn by `draw` into an image of `points` first when missing.
+// The cached texture under `key`, made by `make` at the screen's scale first when missing.
 // Every answer reports its size in points at the screen's scale.
-// `image` makes the pixels at the screen's scale when they are not cached yet.
 std::shared_ptr<fw::Texture> cachedTexture(const std::string& key,
                                            const std::function<std::shared_ptr<fw::Texture>(float)>& make) {
     fw::TextureCache& cache = fw::TextureCache::shared();
@@ -40,16 +39,24 @@ std::shared_ptr<fw::Texture> cachedTexture(const std::string& key,
     return texture;
 }
 
-std::shared_ptr<fw::Texture> cachedImage(const std::string& key, const std::function<fw::PixelBuffer(float)>& image) {
-    return cachedTexture(key, [&](float scale) { return fw::Texture::create(image(scale), scale, key); });
+fw::PixelBuffer drawnShape(fw::Size points, float scale, const std::function<void(fw::VectorContext&)>& draw) {
+    const std::unique_ptr<fw::VectorContext> context = fw::renderBackend().vectorContext(points, scale);
+    draw(*context);
+    return context->image();
 }
 
+// A shape can be drawn again, so it is held as any image read from a file is: a renderer that
+// keeps a copy of it (or of it tinted, which is how a shape's colour is drawn) lets the texture
+// drop its own pixels, and the shape is drawn anew if they are asked for again.
 std::shared_ptr<fw::Texture> cachedShape(const std::string& key, fw::Size points,
-                                         const std::function<void(fw::VectorContext&)>& draw) {
-    return cachedImage(key, [&](float scale) {
-        const std::unique_ptr<fw::VectorContext> context = fw::renderBackend().vectorContext(points, scale);
-        draw(*context);
-        return context->image();
+                                         std::function<void(fw::VectorContext&)> draw) {
+    return cachedTexture(key, [&](float scale) {
+        auto texture = fw::Texture::create(drawnShape(points, scale, draw), scale, key);
+        texture->setPixelSource([points, scale, draw]() -> std::optional<fw::PixelBuffer> {
+            if (!fw::hasRenderBackend()) return std::nullopt;
+            return drawnShape(points, scale, draw);
+        });
+        return texture;
     });
 }
 
@@ -107,7 +114,7 @@ std::shared_ptr<fw::Texture> KPPolyTexture::makeCircleOfSize(fw::Size size, floa
                                                              fw::Color4F strokeColor) {
     reportNegativeGeometry("Circle texture", size, strokeWeight);
     return cachedShape(circleKey(size, strokeWeight, strokeColor), paddedSize(size, strokeWeight),
-                       [&](fw::VectorContext& context) {
+                       [size, strokeWeight, strokeColor](fw::VectorContext& context) {
                            const fw::Rect box(strokeWeight, strokeWeight, size.width, size.height);
                            fillAndStroke(context, [&] { context.addEllipse(box); }, strokeWeight, strokeColor);
                        });
@@ -133,7 +140,7 @@ std::shared_ptr<fw::Texture> KPPolyTexture::makeRoundedRectOfSize(fw::Size size,
         }
     }
     return cachedShape(key, paddedSize(size, strokeWeight),
-                       [&](fw::VectorContext& context) {
+                       [size, radius, strokeWeight, cornerMask](fw::VectorContext& context) {
                            const fw::Rect box(strokeWeight, strokeWeight, size.width, size.height);
                            // Past half the shorter side the corners would overlap: that is a round end.
                            const float drawnRadius =
@@ -158,7 +165,7 @@ std::shared_ptr<fw::Texture> KPPolyTexture::makePolygonWithVerts(const std::vect
         plat::logError("Polygon \"{}\" has an odd number of coordinates ({}); the last one is ignored", uniqueId,
                        verts.size());
     }
-    return cachedShape(uniqueId, size, [&](fw::VectorContext& context) {
+    return cachedShape(uniqueId, size, [verts, size](fw::VectorContext& context) {
         context.newPath();
         // Vertices come centred with y up; the image has its origin top left with y down.
         for (std::size_t i = 0; i + 1 < verts.size(); i += 2) {

@@ -102,6 +102,9 @@ void KPWorldBaseNode::goOnStage() {
 void KPWorldBaseNode::goOffStage() {
     stopAllActions();
     removeAllChildren(true);
+    // The container held every picture drawn in one batch: kept, it would keep them (and their
+    // sheet's texture) until the world next comes on stage.
+    containerNode_.reset();
     removeDecorationOnParent();
     removeShapeTextures();
     if (const auto batch = getBatchName()) {

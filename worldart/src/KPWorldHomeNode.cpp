@@ -151,6 +151,10 @@ void KPWorldHomeNode::goOffStage() {
     cancelShowTrophies();
     stopNerysAndTobin();
     KPWorldBaseNode::goOffStage();
+    // Off stage the world holds none of its pictures: they are made again when it comes back.
+    nerys_.reset();
+    tobin_.reset();
+    trophiesSpritesArr_.clear();
 }
 
 void KPWorldHomeNode::onExit() {

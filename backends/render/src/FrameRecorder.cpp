@@ -207,6 +207,9 @@ bool FrameRecorder::regionIsOpaque(const fw::Texture& texture, const fw::Rect& r
     for (const auto& [seen, opaque] : known) {
         if (seen == key) return opaque;
     }
+    // An image of one colour is opaque where its colour is: its pixels, never made by the
+    // renderer (it fills their place), would be made here only to be looked at.
+    if (const auto pixel = texture.uniformPixel()) return (*pixel >> 24) == 0xFFu;
     // Read only here: an image the renderer holds is read again from its file.
     const fw::PixelBuffer& image = texture.pixels();
     const bool opaque = coverageOf(image.pixels.data(), image.width, x, y, w, h).opaque;

@@ -92,8 +92,13 @@ void TextureStore::forgetGoneFadedCopies(const Copies& copies,
 
 template <typename Map>
 void TextureStore::evict(Map& map) {
+    evict(map, [](const auto&) { return false; });
+}
+
+template <typename Map, typename Keep>
+void TextureStore::evict(Map& map, const Keep& keep) {
     for (auto it = map.begin(); it != map.end();) {
-        if (frame_ - it->second.lastFrame > kKeepFrames) {
+        if (frame_ - it->second.lastFrame > kKeepFrames && !keep(it->first)) {
             retire(it->second);
             it = map.erase(it);
         } else {
@@ -119,11 +124,16 @@ void TextureStore::beginFrame() {
     evictLargePictures();
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
     evictPlain();
-    evict(tinted_);
+    forgetGoneTintedHolders();
+    const auto holder = [this](std::uint64_t id) { return tintedHolders_.find(id); };
+    evict(tinted_, [&](const TintKey& key) {
+        const auto held = holder(key.id);
+        return held != tintedHolders_.end() && held->second.copy == key;
+    });
     evict(scaled_);
     forgetGoneFadedCopies(tinted_, fadedTinted_);
     forgetGoneFadedCopies(scaled_, fadedScaled_);
-    evict(coverages_);
+    evict(coverages_, [&](const TintKey& key) { return holder(key.id) != tintedHolders_.end(); });
     evict(pictures_);
 }
 
@@ -145,6 +155,27 @@ void TextureStore::evictLargePictures() {
     }
 }
 
+void TextureStore::holdPixelsInTintedCopy(const fw::Texture& texture, const TintKey& copy) {
+    if (copy.x != 0 || copy.y != 0 || copy.w != texture.pixelsWide() || copy.h != texture.pixelsHigh() ||
+        (copy.tint >> 24) != 0xFFu || !texture.holdsPixels() || !texture.hasPixelSource()) {
+        return;
+    }
+    std::weak_ptr<const fw::Texture> owner = texture.weak_from_this();
+    if (owner.expired()) return;  // nothing would tell when it goes
+    // A texture asked for its pixels again after it let them go (drawn in another colour) keeps
+    // them: a colour that changes every frame would otherwise read the image every frame.
+    if (!tintedHolders_.try_emplace(texture.id(), TintedHolder{std::move(owner), copy}).second) return;
+    texture.releasePixels();
+}
+
+void TextureStore::forgetGoneTintedHolders() {
+    std::erase_if(tintedHolders_, [this](const auto& held) {
+        if (!held.second.owner.expired()) return false;
+        tinted_.erase(held.second.copy);
+        return true;
+    });
+}
+
 void TextureStore::beforeHeldTextureChanges() const {
     if (beforeTextureChanges_) beforeTextureChanges_();
 }
@@ -158,6 +189,7 @@ void TextureStore::dropAll() {
     spareTextures_.clear();
     fadedTinted_.clear();
     fadedScaled_.clear();
+    tintedHolders_.clear();
     pictures_.clear();
     largePictures_.clear();
     spritePictures_.clear();
@@ -219,7 +251,8 @@ SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int 
                                          std::uint8_t opacity) {
     const bool inPlace = software_ && readsBack_;  // upload()'s streaming texture, written where it lies
     if (!inPlace || !texture.holdsPixels()) {
-        const auto straight = straightOf(texture, x, y, w, h, tint, opacity);
+        // A faded copy of an image held only as its tinted copy is made from that copy.
+        const auto straight = straightForStretch(texture, x, y, w, h, tint, opacity);
         return upload(straight.data(), w, h);
     }
     return writtenInPlace(w, h, [&](std::uint32_t* out, int pitchWords) {
@@ -370,6 +403,7 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
         entry.generation = texture.generation();
         entry.lastFrame = frame_;
         if (opacity != 255) replaceFadedCopy(tinted_, fadedTinted_, it->first);
+        if (entry.texture) holdPixelsInTintedCopy(texture, it->first);
         return entry.texture.get();
     }
     entry.lastFrame = frame_;

@@ -6,7 +6,11 @@
 //     back from a streaming texture). Such a copy stays while its texture lives, drawn or not,
 //     and goes with it;
 //   - tinted copies of texture regions, one per texture, region and tint, for renderers where
-//     colour modulation is slow (SDL's software renderer);
+//     colour modulation is slow (SDL's software renderer). A tinted copy of a whole image at full
+//     opacity (a white shape drawn in its colour) is the image's one copy in memory when the image
+//     can read its pixels again: the texture drops its own, and the copy, with what the image
+//     covers, stays while the texture lives and goes with it. Once per texture: an image then
+//     drawn another way (another colour) is read again once and keeps its pixels;
 //   - scaled copies of texture regions (tinted, with their opacity) at one pixel size, for renderers
 //     whose scaled copies are slow (SDL's software renderer stretches into a new surface on every
 //     scaled copy); a size is kept once it is asked for a second time, so a pulse that comes back
@@ -192,7 +196,8 @@ private:
     // texture's pixels where it holds them.
     std::vector<std::uint32_t> straightOf(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                           std::uint8_t opacity);
-    // The same, for a stretched copy: from the region's tinted copy where one is held.
+    // The same, for a stretched or faded copy: from the region's tinted copy at full opacity
+    // where one is held.
     std::vector<std::uint32_t> straightForStretch(const fw::Texture& texture, int x, int y, int w, int h,
                                                   std::uint32_t tint, std::uint8_t opacity);
     // The region of the texture, tinted and faded as straightRegion() makes it, uploaded as
@@ -224,6 +229,14 @@ private:
     SdlTexturePtr spareFitting(int w, int h);
     template <typename Map>
     void evict(Map& map);
+    // The same, but entries for which `keep(key)` holds stay.
+    template <typename Map, typename Keep>
+    void evict(Map& map, const Keep& keep);
+    // The tinted copy `copy` of the whole of `texture`, at full opacity, was just made: the texture
+    // lets go of its pixels to it when it can read them again and has not done so before.
+    void holdPixelsInTintedCopy(const fw::Texture& texture, const TintKey& copy);
+    // Tinted copies that hold their textures' pixels go as soon as their textures are gone.
+    void forgetGoneTintedHolders();
     // A copy at a new opacity was just made for `made`'s region, tint (and size): the copy at the
     // opacity made before goes unless drawn in this frame or the last.
     template <typename Copies, typename Key>
@@ -253,6 +266,13 @@ private:
     // (never drawn).
     std::unordered_map<TintKey, std::uint8_t, TintKeyHash> fadedTinted_;
     std::unordered_map<ScaledKey, std::uint8_t, ScaledKeyHash> fadedScaled_;
+    // Textures that let go of their pixels to a tinted copy of their whole image, by id (see
+    // holdPixelsInTintedCopy); such a texture's coverages stay with the copy.
+    struct TintedHolder {
+        std::weak_ptr<const fw::Texture> owner;
+        TintKey copy;
+    };
+    std::unordered_map<std::uint64_t, TintedHolder> tintedHolders_;
     std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
     KeptRegions keptRegions_;
     std::unordered_map<std::string, PictureEntry> pictures_;

@@ -6,8 +6,10 @@
 // (its pixel source); a renderer that uploaded its pixels keeps them and lets the texture drop its
 // own copy (releasePixels). Asked for its pixels later (a renderer that lost its textures, another
 // renderer, a test), the texture reads them again from the source and holds them until a renderer
-// releases them again. Textures made in memory (shapes, text, render textures) have no source and
-// always keep their pixels. An image whose decoded pixels are kept where a part can be read on
+// releases them again. A renderer that holds the image only tinted (a white shape drawn in its
+// colour) may take its pixels too. Textures made in memory that cannot be made again (text,
+// render textures) have no source and always keep their pixels; a shape's maker gives it one
+// that draws it again. An image whose decoded pixels are kept where a part can be read on
 // its own starts unread (createUnread): its pixels are read when first asked for, and a renderer
 // that draws only parts of it (a cell of a sprite sheet) reads those parts alone (readRegion).
 // An image of one colour (a full-window layer) starts unread too (createUniform): a renderer can
