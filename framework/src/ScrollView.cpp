@@ -355,17 +355,33 @@ void ScrollView::notifyDidEndDecelerating() {
 
 // ---- Node -----------------------------------------------------------------------------------
 
+AffineTransform ScrollView::contentOnWholePixels(const AffineTransform& parentToWorld) const {
+    if (!container_) return parentToWorld;
+    const float scale = Director::shared().contentScaleFactor();
+    const AffineTransform content = parentToWorld.after(nodeToParentTransform()).after(container_->nodeToParentTransform());
+    const auto toWholePixels = [scale](float points) {
+        const double pixels = static_cast<double>(points) * scale;
+        return std::isfinite(pixels) ? static_cast<float>((std::round(pixels) - pixels) / scale) : 0.0f;
+    };
+    return AffineTransform::translation(toWholePixels(content.tx), toWholePixels(content.ty)).after(parentToWorld);
+}
+
 void ScrollView::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
+    // The content is drawn on whole pixels, less than half a pixel from where it lies: scrolled
+    // by any amount, each picture in it lands on the pixels it took before, moved by whole rows,
+    // so a target that keeps its pixels moves them (and pictures painted for their place within
+    // a pixel are painted once).
+    const AffineTransform drawnAt = contentOnWholePixels(parentToWorld);
     if (!clipsToBounds_) {
-        Node::visit(canvas, parentToWorld);
+        Node::visit(canvas, drawnAt);
         return;
     }
     canvas.save();
     canvas.setTransform(parentToWorld.after(nodeToParentTransform()));
     canvas.clipRect(Rect({0.0f, 0.0f}, viewSize()));
     // A clip that misses the canvas hides the whole subtree: it is not visited.
-    if (!canvas.clipIsEmpty()) Node::visit(canvas, parentToWorld);
+    if (!canvas.clipIsEmpty()) Node::visit(canvas, drawnAt);
     canvas.restore();
 }
 

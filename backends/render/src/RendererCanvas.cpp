@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "GradientPicture.h"
+#include "MirroredRows.h"
 #include "PixelFormats.h"
 #include "PixelPlacement.h"
 #include "RenderLog.h"
@@ -118,7 +120,9 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     if (held_ && writableDirectly(renderer_, drawnInto, width_, height_)) {
         directSurface_ = drawnInto;
         held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                                    bool opaque) { return writeIntoSurface(texture, source, destination, blended, opaque); });
+                                    bool opaque, SDL_RendererFlip flip) {
+            return writeIntoSurface(texture, source, destination, blended, opaque, flip);
+        });
         held_->setDirectFill([this](const SDL_Rect& rect, SDL_Color colour) { return fillInSurface(rect, colour); });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
@@ -378,7 +382,7 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
 }
 
 bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                                      bool blended, bool opaque) {
+                                      bool blended, bool opaque, SDL_RendererFlip flip) {
     if (directSurface_ == nullptr) return false;
     const PixelBox onTarget =
         PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection({0, 0, width_, height_});
@@ -391,8 +395,11 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
     }
     // What the renderer still holds goes onto the surface first: the copy lands in call order.
     SDL_RenderFlush(renderer_);
-    const SDL_Rect part{source.x + onTarget.x - destination.x, source.y + onTarget.y - destination.y, onTarget.w,
-                        onTarget.h};
+    // The source pixels of the part on the target (a mirrored copy's from the other side).
+    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    const int skipX = flipX ? destination.x + destination.w - (onTarget.x + onTarget.w) : onTarget.x - destination.x;
+    const int skipY = flipY ? destination.y + destination.h - (onTarget.y + onTarget.h) : onTarget.y - destination.y;
+    const SDL_Rect part{source.x + skipX, source.y + skipY, onTarget.w, onTarget.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
@@ -403,13 +410,8 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
                         surface.pitch / 4, onTarget.w, onTarget.h, surface.format->format == SDL_PIXELFORMAT_ARGB8888};
     // Opaque pixels blended (into a window surface without alpha, see opaqueCopyMode_) are the
     // restored backdrop under moving sprites: written whole, as the blend writes them.
-    if (!blended) {
-        copyRowsOpaque(rows);
-    } else if (opaque) {
-        blendOpaqueRowsOver(rows);
-    } else {
-        blendRowsOver(rows);
-    }
+    const RowWrite how = !blended ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend;
+    writeMirroredRows(rows, flipX, flipY, how);
     SDL_UnlockTexture(texture);
     return true;
 }
@@ -571,27 +573,25 @@ void RendererCanvas::copyPicture(SDL_Texture* picture, const PixelBox& box, bool
     renderCopy(picture, nullptr, &destination);
 }
 
-void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
-    if (drawWholePictureCut(shapeBox, key, paint)) return;
+void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint,
+                                 const PictureMaker& make) {
+    const PictureMaker made = make ? make : [&paint](const PixelBox& b, const Matrix& m) { return paintInBox(b, m, paint); };
+    if (drawWholePictureCut(shapeBox, key, made)) return;
     const PixelBox box = pictureOnTarget(shapeBox, key);
     if (!reaches(box)) return;
     const Matrix m = state().m;
-    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(box, m, paint); });
+    SDL_Texture* picture = store_.picture(key, [&] { return made(box, m); });
     if (picture != nullptr) copyPicture(picture, box, false);
 }
 
-bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key,
-                                         const std::function<void(cairo_t*)>& paint) {
+bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make) {
     const PixelBox onTarget = shapeBox.intersection({0, 0, width_, height_});
     const bool cut = onTarget.x != shapeBox.x || onTarget.y != shapeBox.y || onTarget.w != shapeBox.w || onTarget.h != shapeBox.h;
-    const std::int64_t targetArea = static_cast<std::int64_t>(width_) * height_;
-    if (!cut || onTarget.empty() || static_cast<std::int64_t>(shapeBox.w) * shapeBox.h > kWholePictureTargets * targetArea) {
-        return false;
-    }
+    if (!cut || !paintsPictureWhole(shapeBox, width_, height_)) return false;
     if (!reaches(onTarget)) return true;
     const Matrix m = state().m;
     Coverage coverage;
-    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(shapeBox, m, paint); }, coverage);
+    SDL_Texture* picture = store_.picture(key, [&] { return make(shapeBox, m); }, coverage);
     if (picture == nullptr) return true;
     // Only what shows is copied; an opaque picture (a band layer) replaces what is under it, which
     // on the software renderer costs half a blend. The same pixels as a picture of the cut box:
@@ -714,7 +714,8 @@ void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::C
     drawPicture(box,
                 pictureKey('g', box, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, start.r, start.g,
                                       start.b, start.a, end.r, end.g, end.b, end.a, from.x, from.y, to.x, to.y}),
-                [&](cairo_t* cr) { paintGradient(cr, rect, start, end, from, to); });
+                [&](cairo_t* cr) { paintGradient(cr, rect, start, end, from, to); },
+                [&](const PixelBox& b, const Matrix& m) { return paintGradientInBox({rect, start, end, from, to}, b, m); });
 }
 
 void RendererCanvas::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,

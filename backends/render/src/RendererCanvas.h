@@ -149,8 +149,11 @@ private:
     bool writeClearRows(SDL_Texture* layer, const SDL_Rect& r);
     // Pops layers (their textures left clear) until `count` remain, and draws on the last.
     void dropLayersDownTo(std::size_t count);
-    // Vector content under the current transform, kept as a picture keyed by `key`.
-    void drawPicture(const PixelBox& box, std::string key, const std::function<void(cairo_t*)>& paint);
+    // Vector content under the current transform, kept as a picture keyed by `key`: painted by
+    // `paint` through Cairo, or made by `make` (the picture of a box under a transform) when given.
+    using PictureMaker = std::function<fw::PixelBuffer(const PixelBox& box, const Matrix& m)>;
+    void drawPicture(const PixelBox& box, std::string key, const std::function<void(cairo_t*)>& paint,
+                     const PictureMaker& make = {});
     std::string pictureKey(char kind, const PixelBox& box, std::initializer_list<float> values) const;
     // The source region of the texture through imageToPixels: a plain copy when that is axis-aligned
     // and unmirrored, a flipped copy when it is only mirrored on the software renderer, the geometry
@@ -166,9 +169,10 @@ private:
                      const Coverage& coverage);
     // An unscaled, unmodulated copy of `source` onto `destination` (cut to the target) written
     // straight into the surface's pixels (SurfaceBlit), blended or not (`opaque`: every pixel
-    // copied has full alpha); false when the texture cannot be read that way and SDL copies.
+    // copied has full alpha), mirrored as `flip` says (MirroredRows); false when the texture
+    // cannot be read that way and SDL copies.
     bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                          bool opaque);
+                          bool opaque, SDL_RendererFlip flip = SDL_FLIP_NONE);
     // A fill without blending of `rect` (cut to the target) written straight into the surface's
     // pixels, the words SDL's fill writes; false when there is no such surface and SDL fills.
     bool fillInSurface(const SDL_Rect& rect, SDL_Color colour);
@@ -189,7 +193,7 @@ private:
     // the target's size: painted whole once and its visible part copied, so a band layer that the
     // map scrolls across the screen's edge is not painted anew at every step. False when the
     // picture is not cut or too large for that (the caller paints the cut part).
-    bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const std::function<void(cairo_t*)>& paint);
+    bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make);
     static constexpr std::int64_t kWholePictureTargets = render::kWholePictureTargets;
     // The part of `shapeBox` on the target; a box that was cut goes into `key` as well.
     PixelBox pictureOnTarget(const PixelBox& shapeBox, std::string& key) const;

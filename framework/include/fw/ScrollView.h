@@ -133,6 +133,9 @@ private:
     bool scrollsX() const;
     bool scrollsY() const;
     bool isInsideView(Vec2 worldPoint) const;
+    // `parentToWorld` moved by less than half a pixel (at the director's content scale) so that
+    // the container's origin lands on a whole pixel.
+    AffineTransform contentOnWholePixels(const AffineTransform& parentToWorld) const;
     // Beyond the limits on an enabled axis.
     bool isOutOfBounds(Vec2 position) const;
     Vec2 clamped(Vec2 position) const;

@@ -57,8 +57,9 @@ public:
     // and the patch where the moved pixels are not this frame's; nothing when no move fits.
     // A call follows the move only where its pixels provably do: an unscaled, unmirrored copy or
     // an axis-aligned fill placed exactly the rows away, or a clear; a stretched, mirrored or
-    // painted sprite only where the canvas draws it alike in both places; anything else (vector
-    // content, stencil clips) is patched where it was and where it is.
+    // painted sprite, or a gradient's picture, only where the canvas draws it alike in both
+    // places; a stencil clip whose calls all moved by exactly the rows, inside the target; anything
+    // else (other vector content) is patched where it was and where it is.
     std::optional<FrameMove> movedFrom(const FrameRecorder& shown) const;
     // Draws the frame only inside `area` of a target that holds the frame it was compared with:
     // each of its tight rectangles is cleared to `background` (what a full replay is drawn over; left out when
@@ -152,12 +153,13 @@ private:
     // wherever it lands); a mirrored copy at its size, while nothing cuts it; a stretched copy,
     // while nothing cuts it or it is no larger than the target (a clip or the target's edge then
     // cuts a stretch of the whole); a painted sprite,
-    // while it is painted whole; one colour over its clip.
-    enum class Follow : std::uint8_t { No, Copied, Mirrored, Stretched, Painted, Uniform };
+    // while it is painted whole; one colour over its clip; a gradient's picture, while it is
+    // painted whole.
+    enum class Follow : std::uint8_t { No, Copied, Mirrored, Stretched, Painted, Uniform, Pictured };
     struct Placement {
         Follow follow = Follow::No;
         DirtyRegion::Box box;  // the pixels it lands on
-        double relative[6] = {};  // Painted: the image's transform relative to its box
+        double relative[6] = {};  // Painted, Pictured: the transform relative to its box
     };
     // Found once per unit (movedFrom asks again and again, and again when the frame is the shown one).
     const Placement& placementOf(const Unit& unit) const;
@@ -186,6 +188,11 @@ private:
     // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
     // clip that does not follow the move goes into `patch`.
     bool followsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows, DirtyRegion& patch) const;
+    // Whether the stencil clip `now` draws exactly `before`'s pixels moved `rows` down: the same
+    // calls under transforms moved by exactly those rows, wholly inside the target both times.
+    bool clipFollowsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows) const;
+    // Whether `now` puts points exactly `rows` pixel rows below where `before` puts them.
+    bool movedRowsApart(const fw::AffineTransform& now, const fw::AffineTransform& before, int rows) const;
     bool sameClips(int a, const FrameRecorder& other, int b) const;
     void replayUnit(const Unit& unit, fw::Canvas& canvas) const;
     // Makes the clip rectangle `link` and those in force before it, each under its transform.
