@@ -172,8 +172,9 @@ bool reachedTop(const std::shared_ptr<fw::Scene>& scene) {
 // With ZEL_BENCH_FRAME_TRACE=<file>, each counted frame of our side is written there as a line:
 // its index, the monotonic clock at its end (s, as `perf record -k CLOCK_MONOTONIC` stamps samples,
 // so a slow frame's samples can be picked out), its wall and processor work (ms) and the map's
-// scroll position (points; 0 off the map). A developer's aid for finding where slow frames fall.
-void traceFrame(const sdl::FrameWork& work, const std::shared_ptr<zel::KPMapScrollView>& mapView) {
+// scroll position (points; 0 off the map), and 1 where the frame was the shown one moved (0 where
+// it was drawn in part or in full). A developer's aid for finding where slow frames fall.
+void traceFrame(const sdl::FrameWork& work, const std::shared_ptr<zel::KPMapScrollView>& mapView, bool moved) {
     static std::FILE* const trace = [] {
         const char* path = std::getenv("ZEL_BENCH_FRAME_TRACE");
         return path != nullptr && *path != '\0' ? std::fopen(path, "w") : nullptr;
@@ -182,8 +183,9 @@ void traceFrame(const sdl::FrameWork& work, const std::shared_ptr<zel::KPMapScro
     static std::size_t index = 0;
     timespec mono{};
     clock_gettime(CLOCK_MONOTONIC, &mono);
-    std::fprintf(trace, "%zu %.6f %.3f %.3f %.1f\n", ++index, static_cast<double>(mono.tv_sec) + mono.tv_nsec * 1e-9,
-                 work.wallSeconds * 1e3, work.cpuSeconds * 1e3, mapView ? mapView->scrollPosition().y : 0.0f);
+    std::fprintf(trace, "%zu %.6f %.3f %.3f %.1f %d\n", ++index,
+                 static_cast<double>(mono.tv_sec) + mono.tv_nsec * 1e-9, work.wallSeconds * 1e3,
+                 work.cpuSeconds * 1e3, mapView ? mapView->scrollPosition().y : 0.0f, moved ? 1 : 0);
     std::fflush(trace);
 }
 
@@ -215,14 +217,17 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
     double firstFrame = 0.0, cpuStart = 0.0, wallStart = 0.0, recording = 0.0;
     // A scene at rest runs no frames: the host stops by itself a few seconds after the span.
     options.maxFrames = static_cast<std::uint64_t>((warm + measured + 5.0) / fw::Director::kFrameInterval);
+    std::uint64_t movedBefore = 0;
     const auto frameDone = [&](const sdl::FrameWork& work) {
+        const bool moved = hostSeen->framesMoved() != movedBefore;
+        movedBefore = hostSeen->framesMoved();
         const double now = zelbench::replayNow();
         if (firstFrame == 0.0) firstFrame = now;
         if (now < firstFrame + warm) return;
         if (run.frameWork.empty()) cpuStart = zelbench::processCpuNow(), wallStart = now;
         run.frameWork.push_back(work.wallSeconds);
         run.frameCpu.push_back(work.cpuSeconds);
-        traceFrame(work, which == Scene::MapTraverse ? findNode<zel::KPMapScrollView>(scene) : nullptr);
+        traceFrame(work, which == Scene::MapTraverse ? findNode<zel::KPMapScrollView>(scene) : nullptr, moved);
         if (record) {
             const double recordStart = zelbench::processCpuNow();
             recorder.beginFrame();

@@ -355,38 +355,55 @@ void ScrollView::notifyDidEndDecelerating() {
 
 // ---- Node -----------------------------------------------------------------------------------
 
+AffineTransform ScrollView::contentOnWholePixels(const AffineTransform& parentToWorld) const {
+    if (!container_) return parentToWorld;
+    const float scale = Director::shared().contentScaleFactor();
+    const AffineTransform content = parentToWorld.after(nodeToParentTransform()).after(container_->nodeToParentTransform());
+    const auto toWholePixels = [scale](float points) {
+        const double pixels = static_cast<double>(points) * scale;
+        return std::isfinite(pixels) ? static_cast<float>((std::round(pixels) - pixels) / scale) : 0.0f;
+    };
+    return AffineTransform::translation(toWholePixels(content.tx), toWholePixels(content.ty)).after(parentToWorld);
+}
+
 void ScrollView::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
+    // The content is drawn on whole pixels, less than half a pixel from where it lies: scrolled
+    // by any amount, each picture in it lands on the pixels it took before, moved by whole rows,
+    // so a target that keeps its pixels moves them (and pictures painted for their place within
+    // a pixel are painted once).
+    const AffineTransform drawnAt = contentOnWholePixels(parentToWorld);
     drawnToWorld_ = parentToWorld.after(nodeToParentTransform());
+    contentToWorld_ = drawnAt.after(nodeToParentTransform());
     // Once a frame (a frame drawn twice is no move).
-    if (const std::uint64_t frame = Director::shared().totalFrames(); container_ && (!drawnAt_ || frame != drawnFrame_)) {
+    if (const std::uint64_t frame = Director::shared().totalFrames(); container_ && (!containerAt_ || frame != drawnFrame_)) {
         const Vec2 at = container_->position();
-        const Vec2 moved = drawnAt_ ? Vec2{at.x - drawnAt_->x, at.y - drawnAt_->y} : Vec2{};
+        const Vec2 moved = containerAt_ ? Vec2{at.x - containerAt_->x, at.y - containerAt_->y} : Vec2{};
         if (moved.x != 0.0f || moved.y != 0.0f) {
             lastMove_ = moved;
             framesAtRest_ = 0;
         } else if (framesAtRest_ <= kAheadFramesAtRest) {
             ++framesAtRest_;
         }
-        drawnAt_ = at;
+        containerAt_ = at;
         drawnFrame_ = frame;
     }
     if (!clipsToBounds_) {
-        Node::visit(canvas, parentToWorld);
+        Node::visit(canvas, drawnAt);
         return;
     }
     canvas.save();
     canvas.setTransform(parentToWorld.after(nodeToParentTransform()));
     canvas.clipRect(Rect({0.0f, 0.0f}, viewSize()));
     // A clip that misses the canvas hides the whole subtree: it is not visited.
-    if (!canvas.clipIsEmpty()) Node::visit(canvas, parentToWorld);
+    if (!canvas.clipIsEmpty()) Node::visit(canvas, drawnAt);
     canvas.restore();
 }
 
 void ScrollView::onEnter() {
     Node::onEnter();
     scheduleUpdate();
-    drawnAt_.reset();
+    containerAt_.reset();
     lastMove_ = {};
     framesAtRest_ = 0;
     if (aheadPoints_ > 0.0f) Director::shared().addDrawnAhead(std::static_pointer_cast<ScrollView>(shared_from_this()));
@@ -398,7 +415,7 @@ void ScrollView::onExit() {
 }
 
 bool ScrollView::visitAhead(Canvas& canvas) const {
-    if (aheadPoints_ <= 0.0f || !container_ || !isVisible() || !drawnAt_ || framesAtRest_ > kAheadFramesAtRest) {
+    if (aheadPoints_ <= 0.0f || !container_ || !isVisible() || !containerAt_ || framesAtRest_ > kAheadFramesAtRest) {
         return false;
     }
     const Size view = viewSize();
@@ -419,8 +436,8 @@ bool ScrollView::visitAhead(Canvas& canvas) const {
     canvas.setTransform(drawnToWorld_);
     canvas.clipRect(strip);
     if (!canvas.clipIsEmpty()) {
-        container_->visit(canvas, drawnToWorld_.after(AffineTransform::translation(alongY ? 0.0f : shift,
-                                                                                    alongY ? shift : 0.0f)));
+        container_->visit(canvas, contentToWorld_.after(AffineTransform::translation(alongY ? 0.0f : shift,
+                                                                                      alongY ? shift : 0.0f)));
     }
     canvas.restore();
     return true;

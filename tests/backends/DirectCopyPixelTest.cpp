@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "fw/Texture.h"
 #include "render/RendererTarget.h"
@@ -88,6 +89,22 @@ void drawFrame(fw::Canvas& canvas, const Pictures& p, int step) {
     canvas.clear({0.3f, 0.6f, 0.2f, 0.5f});
     canvas.restore();
     canvas.drawTexture(*p.sprite, whole30, fw::Rect(100, 75, 30, 30), kPlain, false, false, fw::BlendMode::Normal);
+    // Mirrored copies at their size, written directly too: across, upside down and both, cut by
+    // each edge of the target and by a clip, see-through and opaque, part of a sheet; a faded one
+    // is left to SDL.
+    for (const auto& [x, y, flipX, flipY] : {std::tuple{15.0f + step, 12.0f, true, false}, {-9.0f, 40.0f, false, true},
+                                             {104.0f, -7.0f, true, true}, {52.0f, 72.0f, true, false}}) {
+        canvas.drawTexture(*p.sprite, whole30, fw::Rect(x, y, 30, 30), kPlain, flipX, flipY, fw::BlendMode::Normal);
+    }
+    canvas.drawTexture(*p.tile, fw::Rect(0, 0, 16, 12), at(-5, 80, *p.tile), kPlain, true, true, fw::BlendMode::Normal);
+    canvas.drawTexture(*p.sprite, fw::Rect(8, 6, 15, 17), fw::Rect(33, 50, 15, 17), kPlain, true, false, fw::BlendMode::Normal);
+    canvas.drawTexture(*p.sprite, whole30, fw::Rect(70, 30, 30, 30), {1, 1, 1, 0.6f}, true, false, fw::BlendMode::Normal);
+    canvas.save();
+    canvas.clipRect(fw::Rect(20, 25, 33, 28));
+    canvas.drawTexture(*p.sprite, whole30, fw::Rect(14.0f - step, 20, 30, 30), kPlain, true, false, fw::BlendMode::Normal);
+    canvas.drawTexture(*p.background, fw::Rect(0, 0, 100, 80), at(-30, -20, *p.background), kPlain, false, true,
+                       fw::BlendMode::Normal);
+    canvas.restore();
 }
 
 struct Drawn {

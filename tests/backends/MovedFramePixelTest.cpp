@@ -142,6 +142,19 @@ const Sequence kSequences[] = {
          copy(c, *images.sprite, fw::Rect(20, 30, 6, 5));
          bars(c, images);
      }},
+    {"gradient bands across the edges: whole, cut and too tall to keep whole, slanted, translucent",
+     [](fw::Canvas& c, const Images& images, float s) {
+         c.clear({0.1f, 0.1f, 0.3f, 1});
+         band(c, images, s);
+         c.fillGradient(fw::Rect(0, -20.25f, 48, 50), {0.2f, 0.4f, 0.8f, 1}, {0.9f, 0.3f, 0.2f, 1}, {24, -20.25f}, {24, 29.75f});
+         c.fillGradient(fw::Rect(0, 30, 48, 300), {0.9f, 0.8f, 0.2f, 1}, {0.1f, 0.6f, 0.3f, 1}, {24, 30}, {24, 330});
+         c.fillGradient(fw::Rect(3.3f, 12, 30, 20.5f), {1, 1, 1, 0.4f}, {0.2f, 0.2f, 0.9f, 0.8f}, {3, 12}, {20, 30});
+         c.save();
+         c.clipRect(fw::Rect(4, 0, 40, 60));
+         c.fillGradient(fw::Rect(8, 40.5f, 30, 25), {1, 1, 1, 0.3f}, {1, 0.5f, 0.5f, 0.9f}, {20, 40.5f}, {20, 65.5f});
+         c.restore();
+         bars(c, images);
+     }},
     {"layers moving otherwise: half speed, drifting sideways, fading in",
      [](fw::Canvas& c, const Images& images, float s) {
          band(c, images, s);
@@ -260,6 +273,70 @@ TEST(MovedFramePixelTest, AStretchedCopyCutByTheTargetsEdgeFollowsTheMove) {
         const auto move = redraw.stepMoving(frame(scroll));
         ASSERT_TRUE(move.has_value()) << "scrolled to " << scroll;
         ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0) << "scrolled to " << scroll;
+        for (const auto& patched : move->patch.rectangles()) {
+            EXPECT_GE(patched.y, kHeight - render::DirtyRegion::kTile) << "scrolled to " << scroll;
+        }
+    }
+}
+
+// A gradient band (the map's backdrop layers) whose picture is kept whole follows the move: only
+// the rows that came into view are drawn again, not the band's pixels where it was and is.
+TEST(MovedFramePixelTest, AGradientBandKeptWholeFollowsTheMove) {
+    const Images images;
+    const auto frame = [&](float scroll) {
+        return [&images, scroll](fw::Canvas& c) {
+            scrolled(c, scroll);
+            copy(c, *images.backdrop, fw::Rect(0, -150, 48, 200));
+            c.fillGradient(fw::Rect(0, -30.5f, 48, 70), {0.2f, 0.4f, 0.8f, 1}, {0.9f, 0.3f, 0.2f, 0.6f}, {24, -30.5f},
+                           {24, 39.5f});
+        };
+    };
+    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
+    float scroll = 0;
+    redraw.stepMoving(frame(scroll));
+    for (const float step : {3.0f, 2.0f, 0.5f, 4.0f}) {
+        scroll += step;
+        const auto move = redraw.stepMoving(frame(scroll));
+        ASSERT_TRUE(move.has_value()) << "scrolled to " << scroll;
+        ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0) << "scrolled to " << scroll;
+        for (const auto& patched : move->patch.rectangles()) {
+            EXPECT_GE(patched.y, kHeight - render::DirtyRegion::kTile) << "scrolled to " << scroll;
+        }
+    }
+}
+
+// A stencil clip (a sprite masked by a dot and a polygon, with a nested clip rectangle) scrolled
+// by whole pixels inside the target follows the move; once the target's edge cuts it, it is
+// patched, and the moved pixels are the full frame's either way.
+TEST(MovedFramePixelTest, AStencilClipInsideTheTargetFollowsTheMove) {
+    const Images images;
+    const auto frame = [&](float scroll) {
+        return [&images, scroll](fw::Canvas& c) {
+            band(c, images, scroll);
+            scrolled(c, scroll);
+            c.save();
+            c.beginClippedContent();
+            copy(c, *images.sprite, fw::Rect(10, 20, 12, 10));
+            c.clipRect(fw::Rect(12, 18, 20, 9));
+            c.fillGradient(fw::Rect(12, 18, 10, 4), kGreen, kRed, {12, 18}, {12, 22});
+            c.beginStencil();
+            c.drawDot({16, 24}, 6.3f, kWhite);
+            c.drawPolygon({{20, 20}, {30, 21.5f}, {25, 29}}, kWhite, 0.0f, kWhite);
+            c.endStencil(0.5f, false);
+            c.restore();
+        };
+    };
+    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
+    float scroll = 0;
+    redraw.stepMoving(frame(scroll));
+    for (const float step : {4.0f, 3.0f, 0.5f, 4.0f, 6.0f, 6.0f, 8.0f}) {
+        scroll += step;
+        const auto move = redraw.stepMoving(frame(scroll));
+        ASSERT_TRUE(move.has_value()) << "scrolled to " << scroll;
+        ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0) << "scrolled to " << scroll;
+        // Well inside the target (the clip's top edge 40 or more pixels from the target's top),
+        // only the rows that came in at the bottom are drawn again.
+        if (scroll > 12.0f) continue;
         for (const auto& patched : move->patch.rectangles()) {
             EXPECT_GE(patched.y, kHeight - render::DirtyRegion::kTile) << "scrolled to " << scroll;
         }

@@ -215,6 +215,40 @@ TEST(PartialRedrawPixelTest, ASpriteMovingOverAStillBackdropChangesOnlyWhereItWa
     EXPECT_TRUE(still.empty());
 }
 
+// A stencil clip whose content changes in one call (a leaf swaying in a fish tank) is drawn again
+// only where that call was and is, not over the whole clip; so is one whose stencil changes in
+// one call.
+TEST(PartialRedrawPixelTest, AClipChangedInOneCallChangesOnlyWhereThatCallWasAndIs) {
+    const Images images;
+    for (const bool inStencil : {false, true}) {
+        SCOPED_TRACE(inStencil ? "the stencil's call" : "the content's call");
+        KeptTargetRedraw redraw(kWidth, kHeight, 1.0f);
+        const auto frame = [&](float x) {
+            return [&images, x, inStencil](fw::Canvas& c) {
+                backdrop(c, images, 1.0f);
+                c.beginClippedContent();
+                c.fillRect(fw::Rect(4, 4, 80, 70), kGreen);
+                if (!inStencil) sprite(c, images, {x, 40});
+                c.beginStencil();
+                c.drawDot({44, 38}, 34, kWhite);
+                if (inStencil) c.fillRect(fw::Rect(x, 40, 6, 5), {1, 1, 1, 0.5f});
+                c.endStencil(0.2f, inStencil);
+            };
+        };
+        redraw.step(frame(30));
+        const render::DirtyRegion changed = redraw.step(frame(33));
+        EXPECT_GT(changed.share(), 0.0);
+        for (const auto& box : changed.tightRectangles()) {
+            SCOPED_TRACE(::testing::Message() << box.x << "," << box.y << " " << box.w << "x" << box.h);
+            // The call's pixels at both places and a margin of two.
+            EXPECT_GE(box.x, 30 - 3);
+            EXPECT_LE(box.x + box.w, 33 + 6 + 3);
+            EXPECT_LE(box.h, 5 + 2 * 3);
+        }
+        EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
+    }
+}
+
 // Small sprites turned and moved by parts of a pixel (falling snow) are drawn again only inside
 // the bounds of what changed within their tiles, and the kept target still holds the full frames.
 TEST(PartialRedrawPixelTest, SmallSpritesFallingAreDrawnAgainOnlyWhereTheyWereAndAre) {

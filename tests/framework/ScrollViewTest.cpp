@@ -503,6 +503,33 @@ TEST_F(ScrollViewTest, DrawingIsClippedToTheView) {
     EXPECT_TRUE(canvas.clips.empty());
 }
 
+// Scrolled by any amount, the content is drawn on whole pixels of the target (so a kept frame's
+// pixels can be moved by whole rows), never as much as half a pixel from where it lies.
+TEST_F(ScrollViewTest, TheContentIsDrawnOnWholePixelsNearWhereItLies) {
+    auto content = fwtest::LoggingNode::create("content", std::make_shared<Log>());
+    content->setContentSize({200, 1000});
+    view->setContainer(content);
+    fw::Director& director = fw::Director::shared();
+    const float scaleBefore = director.contentScaleFactor();
+    for (const float scale : {1.0f, 2.0f, 2.4f}) {
+        director.setContentScaleFactor(scale);
+        for (const float y : {0.0f, 0.3f, 10.2f, 101.7f, 333.33f, 517.06f, 699.9f}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + ", scrolled to " + std::to_string(y));
+            view->setScrollPosition({0, y});
+            fwtest::RecordingCanvas canvas;
+            director.drawScene(canvas);
+            const Vec2 lies = content->convertToWorldSpace({0, 0});
+            const Vec2 drawn = content->lastWorld.apply({0, 0});
+            for (const auto& [at, exact] : {std::pair{drawn.x, lies.x}, std::pair{drawn.y, lies.y}}) {
+                const double pixels = static_cast<double>(at) * scale;
+                EXPECT_NEAR(pixels, std::round(pixels), 1e-3);
+                EXPECT_LE(std::abs(at - exact) * scale, 0.5f + 1e-3f);
+            }
+        }
+    }
+    director.setContentScaleFactor(scaleBefore);
+}
+
 }  // namespace
 
 namespace {

@@ -43,6 +43,7 @@ void FrameRecorder::reset() {
     covered_ = false;
     clipLinks_.clear();
     units_.clear();
+    calls_.clear();
     firstShownUnit_ = 0;
     unitsUnsure_ = false;
     placements_.clear();
@@ -169,8 +170,9 @@ void FrameRecorder::addReach(int left, int top, int right, int bottom) {
     // The clip's bounds are never smaller than the canvas's clip: an empty one draws nothing.
     if (clip_.empty || left >= right || top >= bottom) left = top = right = bottom = 0;
     const auto index = static_cast<std::uint32_t>(commands_.size() - 1);
+    calls_.push_back({index, index, clip_.link, clip_.transform, left, top, right, bottom});
     if (clipsBeforeStencil_.empty()) {
-        units_.push_back({index, index, clip_.link, clip_.transform, left, top, right, bottom});
+        units_.push_back(calls_.back());
         return;
     }
     // Inside a stencil clip: the clip's unit, opened by beginClippedContent(), reaches it too.
@@ -392,6 +394,14 @@ DirtyRegion FrameRecorder::changesFrom(const FrameRecorder& shown) const {
     if (nowCount == beforeCount) {
         for (std::size_t i = 0; i < nowCount; ++i) {
             if (sameUnit(now[i], shown, before[i])) continue;
+            // A stencil clip whose calls pair up changed only where those that differ draw (the
+            // fish tank's seaweed, not the whole tank).
+            const bool clip = commands_[now[i].first].op == Op::BeginContent &&
+                              shown.commands_[before[i].first].op == Op::BeginContent;
+            if (clip && now[i].last - now[i].first == before[i].last - before[i].first &&
+                pairCalls(now[i].first, now[i].last, shown, before[i].first, 0, changed)) {
+                continue;
+            }
             mark(now[i]);
             mark(before[i]);
         }

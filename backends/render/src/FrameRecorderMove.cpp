@@ -131,9 +131,20 @@ FrameRecorder::Placement FrameRecorder::findPlacement(const Unit& unit) const {
         placement.follow = Follow::Uniform;
         return placement;
     }
-    if (c.op != Op::Texture && c.op != Op::Rect) return placement;
+    if (c.op != Op::Texture && c.op != Op::Rect && c.op != Op::Gradient) return placement;
     const Matrix m = targetMatrix(scale_, height_, unit.transform);
     if (!m.finite() || m.determinant() == 0.0 || !finiteValues(c.values, 8)) return placement;
+    if (c.op == Op::Gradient) {
+        // Painted for its box (as RendererCanvas::fillGradient finds it): the same picture where
+        // the gradient lies the same relative to it.
+        if (!finiteValues(c.values, kValues)) return placement;
+        const PixelBox box = boundsOf(m, rectAt(c.values), 1.0);
+        const double relative[] = {m.a, m.b, m.c, m.d, m.tx - box.x, m.ty - box.y};
+        std::copy(std::begin(relative), std::end(relative), placement.relative);
+        placement.box = toBox(box);
+        placement.follow = Follow::Pictured;
+        return placement;
+    }
     if (c.op == Op::Rect) {
         if (!m.axisAligned()) return placement;  // painted as a picture
         placement.box = toBox(fillBox(m, rectAt(c.values)));
@@ -186,6 +197,8 @@ bool FrameRecorder::drawsAlike(const Placement& placement, const DirtyRegion::Bo
             return uncut || static_cast<std::int64_t>(box.w) * box.h <= static_cast<std::int64_t>(width_) * height_;
         // Painted whole, the picture is the same; a cut part is painted for its cut.
         case Follow::Painted: return paintsSpriteWhole(box, width_, height_);
+        // The same for a gradient's picture, under its own rule.
+        case Follow::Pictured: return paintsPictureWhole(box, width_, height_);
     }
     return false;
 }
@@ -212,7 +225,17 @@ void FrameRecorder::lookOf(const Command& c, const float*& values, std::size_t& 
 
 std::uint64_t FrameRecorder::unitKey(const Unit& unit) const {
     std::uint64_t hash = 1469598103934665603ull;
-    if (unit.first != unit.last) return hash;  // never follows a move
+    if (unit.first != unit.last) {
+        // A stencil clip: its calls, but for where its transforms put them.
+        for (std::uint32_t i = unit.first; i <= unit.last; ++i) {
+            const Command& c = commands_[i];
+            mix(hash, &c.op, sizeof c.op);
+            mix(hash, &c.flags, sizeof c.flags);
+            mix(hash, &c.textureId, sizeof c.textureId);
+            if (c.op != Op::Transform) mix(hash, c.values, sizeof c.values);
+        }
+        return hash;
+    }
     const Command& c = commands_[unit.first];
     mix(hash, &c.op, sizeof c.op);
     mix(hash, &c.flags, sizeof c.flags);
@@ -271,20 +294,69 @@ bool FrameRecorder::findClipPixels(int link, DirtyRegion::Box& box) const {
     return true;
 }
 
-bool FrameRecorder::followsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows,
-                                DirtyRegion& patch) const {
-    const Placement placedNow = placementOf(now);
-    const Placement placedBefore = shown.placementOf(before);
-    if (placedNow.follow == Follow::No || placedBefore.follow != placedNow.follow || !sameLook(now, shown, before)) {
+bool FrameRecorder::movedRowsApart(const fw::AffineTransform& now, const fw::AffineTransform& before, int rows) const {
+    const Matrix m = targetMatrix(scale_, height_, now), n = targetMatrix(scale_, height_, before);
+    return m.finite() && n.finite() && m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx &&
+           m.ty == n.ty + rows;
+}
+
+bool FrameRecorder::clipFollowsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows) const {
+    if (now.first == now.last || before.first == before.last || now.last - now.first != before.last - before.first) {
         return false;
     }
-    if (placedNow.follow != Follow::Uniform && !(placedNow.box == movedBy(placedBefore.box, rows))) return false;
-    if (std::memcmp(placedNow.relative, placedBefore.relative, sizeof placedNow.relative) != 0) return false;
+    // Wholly inside the target in both frames (the reach has margins for rounding and
+    // antialiasing): nothing of it is cut by the target's edge, where its pictures would be
+    // painted for their cut and its layers end.
+    const auto inside = [](const Unit& u, int width, int height) {
+        return u.left > 0 && u.top > 0 && u.right < width && u.bottom < height && u.left < u.right && u.top < u.bottom;
+    };
+    if (!inside(now, width_, height_) || !inside(before, width_, height_) || now.left != before.left ||
+        now.right != before.right || now.top != before.top + rows || now.bottom != before.bottom + rows) {
+        return false;
+    }
+    if (!movedRowsApart(now.transform, before.transform, rows)) return false;
+    // The same calls, each transform moved by exactly the rows: every call lands on the pixels it
+    // took before, moved (placement rounds a whole-pixel move alike), with the same look, into
+    // layers that are composited pixel by pixel.
+    for (std::uint32_t k = 0; k <= now.last - now.first; ++k) {
+        const Command& x = commands_[now.first + k];
+        const Command& y = shown.commands_[before.first + k];
+        if (x.op == Op::Transform && y.op == Op::Transform) {
+            if (!movedRowsApart({x.values[0], x.values[1], x.values[2], x.values[3], x.values[4], x.values[5]},
+                                {y.values[0], y.values[1], y.values[2], y.values[3], y.values[4], y.values[5]}, rows)) {
+                return false;
+            }
+            continue;
+        }
+        if (!sameCommand(x, y) || x.imageWide != y.imageWide || x.imageHigh != y.imageHigh) return false;
+        if (x.pointCount > 0 && std::memcmp(&points_[x.firstPoint], &shown.points_[y.firstPoint],
+                                            x.pointCount * sizeof(fw::Vec2)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FrameRecorder::followsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows,
+                                DirtyRegion& patch) const {
+    const bool stencilClip = now.first != now.last || before.first != before.last;
+    if (stencilClip && !clipFollowsMove(now, shown, before, rows)) return false;
+    const Placement placedNow = stencilClip ? Placement{} : placementOf(now);
+    const Placement placedBefore = stencilClip ? Placement{} : shown.placementOf(before);
+    if (!stencilClip) {
+        if (placedNow.follow == Follow::No || placedBefore.follow != placedNow.follow || !sameLook(now, shown, before)) {
+            return false;
+        }
+        if (placedNow.follow != Follow::Uniform && !(placedNow.box == movedBy(placedBefore.box, rows))) return false;
+        if (std::memcmp(placedNow.relative, placedBefore.relative, sizeof placedNow.relative) != 0) return false;
+    }
     DirtyRegion::Box clipNow, clipBefore;
     bool wholeNow = true, wholeBefore = true;
     if (!clipPixels(now.clip, clipNow, wholeNow) || !shown.clipPixels(before.clip, clipBefore, wholeBefore) ||
-        wholeNow != wholeBefore || !drawsAlike(placedNow, clipNow, wholeNow) ||
-        !shown.drawsAlike(placedBefore, clipBefore, wholeBefore)) {
+        wholeNow != wholeBefore) {
+        return false;
+    }
+    if (!stencilClip && (!drawsAlike(placedNow, clipNow, wholeNow) || !shown.drawsAlike(placedBefore, clipBefore, wholeBefore))) {
         return false;
     }
     const DirtyRegion::Box clipMoved = movedBy(clipBefore, rows);

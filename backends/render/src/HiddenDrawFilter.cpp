@@ -156,6 +156,31 @@ void HiddenDrawFilter::findHidden() {
     }
 }
 
+bool HiddenDrawFilter::writeMirrored(const Draw& draw) {
+    // SDL's software renderer flips the region into a fresh surface for every such copy, then
+    // blits it; written directly, the same words cost no allocation.
+    const bool unmodulated = draw.colour.r == 255 && draw.colour.g == 255 && draw.colour.b == 255 && draw.colour.a == 255;
+    if (!directCopy_ || !unmodulated || draw.blend != SDL_BLENDMODE_BLEND || draw.source.w != draw.destination.w ||
+        draw.source.h != draw.destination.h) {
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(draw.texture, nullptr, nullptr, &w, &h);
+    const SDL_Rect inside = intersection(draw.source, {0, 0, w, h});
+    if (inside.x != draw.source.x || inside.y != draw.source.y || inside.w != draw.source.w || inside.h != draw.source.h) {
+        return false;
+    }
+    const SDL_Rect& piece = draw.reach;  // inside the clip and the target
+    if (piece.w <= 0 || piece.h <= 0) return true;
+    // The source of the piece lies as far from the region's far side as the piece from the near one.
+    const bool flipX = (draw.flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (draw.flip & SDL_FLIP_VERTICAL) != 0;
+    const SDL_Rect& d = draw.destination;
+    const int skipX = flipX ? d.x + d.w - (piece.x + piece.w) : piece.x - d.x;
+    const int skipY = flipY ? d.y + d.h - (piece.y + piece.h) : piece.y - d.y;
+    const SDL_Rect from{draw.source.x + skipX, draw.source.y + skipY, piece.w, piece.h};
+    return directCopy_(draw.texture, from, piece, true, draw.opaque, draw.flip);
+}
+
 void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
     switch (draw.kind) {
         case Kind::Clear:
@@ -180,7 +205,9 @@ void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
             SDL_SetTextureColorMod(draw.texture, draw.colour.r, draw.colour.g, draw.colour.b);
             SDL_SetTextureAlphaMod(draw.texture, draw.colour.a);
             if (draw.flip != SDL_FLIP_NONE) {
-                SDL_RenderCopyEx(renderer_, draw.texture, &draw.source, &draw.destination, 0.0, nullptr, draw.flip);
+                if (!writeMirrored(draw)) {
+                    SDL_RenderCopyEx(renderer_, draw.texture, &draw.source, &draw.destination, 0.0, nullptr, draw.flip);
+                }
                 break;
             }
             if (!draw.cut) {
@@ -192,7 +219,8 @@ void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
                                 part.w, part.h};
             const bool unmodulated = draw.colour.r == 255 && draw.colour.g == 255 && draw.colour.b == 255 && draw.colour.a == 255;
             const bool plainBlend = draw.blend == SDL_BLENDMODE_BLEND || draw.blend == SDL_BLENDMODE_NONE;
-            if (directCopy_ && unmodulated && plainBlend && directCopy_(draw.texture, from, part, draw.blend == SDL_BLENDMODE_BLEND, draw.opaque)) {
+            if (directCopy_ && unmodulated && plainBlend &&
+                directCopy_(draw.texture, from, part, draw.blend == SDL_BLENDMODE_BLEND, draw.opaque, SDL_FLIP_NONE)) {
                 break;
             }
             SDL_RenderCopy(renderer_, draw.texture, &from, &part);

@@ -45,10 +45,11 @@ public:
     void paint(const SDL_Rect& destination, Painter paint);
 
     // Writes an unscaled, unmodulated copy (blended or straight) of `source` onto `destination`
-    // itself, or answers false and the renderer copies. Given the pieces that show, each inside
-    // its clip and the target; `opaque`: every pixel copied has full alpha.
+    // itself, mirrored as `flip` says, or answers false and the renderer copies. Given the
+    // pieces that show, each inside its clip and the target; `opaque`: every pixel copied has
+    // full alpha.
     using DirectCopy = std::function<bool(SDL_Texture*, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                                          bool opaque)>;
+                                          bool opaque, SDL_RendererFlip flip)>;
     void setDirectCopy(DirectCopy copy) { directCopy_ = std::move(copy); }
     // Writes `rect` (inside the target) with the draw colour as a fill without blending writes
     // it, or answers false and the renderer fills.
@@ -86,6 +87,9 @@ private:
     bool everyCellHidden(const SDL_Rect& r) const;
     void hideCellsInside(const SDL_Rect& r);
     void make(const Draw& draw, const SDL_Rect& part);
+    // A mirrored copy at its size, blended and unmodulated, written by the direct copy where it
+    // shows; false when it is left to the renderer.
+    bool writeMirrored(const Draw& draw);
 
     SDL_Renderer* renderer_;
     DirectCopy directCopy_;

@@ -87,6 +87,17 @@ inline bool paintsSpriteWhole(const PixelBox& box, int targetW, int targetH) {
     return mostlyShown && area <= kWholePictureTargets * static_cast<std::int64_t>(targetW) * targetH;
 }
 
+// Whether vector content whose picture takes `box` (a gradient's, a polygon's) is painted as one
+// picture of the whole box on a targetW x targetH target, the same picture wherever whole-pixel
+// moves put it: while all of it shows, or cut by the target's edge while at most
+// kWholePictureTargets times the target's size (larger, the cut part is painted for its cut).
+inline bool paintsPictureWhole(const PixelBox& box, int targetW, int targetH) {
+    const PixelBox onTarget = box.intersection({0, 0, targetW, targetH});
+    if (onTarget.empty()) return false;
+    const bool cut = onTarget.x != box.x || onTarget.y != box.y || onTarget.w != box.w || onTarget.h != box.h;
+    return !cut || static_cast<std::int64_t>(box.w) * box.h <= kWholePictureTargets * static_cast<std::int64_t>(targetW) * targetH;
+}
+
 // The pixels an axis-aligned fill of `rect` (node points) covers: its edges rounded.
 inline PixelBox fillBox(const Matrix& m, const fw::Rect& rect) {
     const fw::Vec2 p = m.apply(rect.minX(), rect.minY()), q = m.apply(rect.maxX(), rect.maxY());

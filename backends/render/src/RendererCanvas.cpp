@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "GradientPicture.h"
+#include "MirroredRows.h"
 #include "PixelFormats.h"
 #include "PixelPlacement.h"
 #include "RenderLog.h"
@@ -118,7 +120,9 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     if (held_ && writableDirectly(renderer_, drawnInto, width_, height_)) {
         directSurface_ = drawnInto;
         held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                                    bool opaque) { return writeIntoSurface(texture, source, destination, blended, opaque); });
+                                    bool opaque, SDL_RendererFlip flip) {
+            return writeIntoSurface(texture, source, destination, blended, opaque, flip);
+        });
         held_->setDirectFill([this](const SDL_Rect& rect, SDL_Color colour) { return fillInSurface(rect, colour); });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
@@ -247,30 +251,35 @@ bool RendererCanvas::missesVisibleArea(const fw::AffineTransform& t, const fw::R
     return boundsOf(m, rect, 1.0).intersection(visible()).empty();
 }
 
-PixelBox RendererCanvas::visible() const {
+PixelBox RendererCanvas::clipArea() const {
     const State& s = layers_.back().state;
     const PixelBox all{0, 0, width_, height_};
     return s.clipped ? s.clip.intersection(all) : all;
 }
 
+PixelBox RendererCanvas::visible() const {
+    const Layer& layer = layers_.back();
+    return layer.partOnly ? clipArea().intersection(layer.only) : clipArea();
+}
+
 void RendererCanvas::applyClip() {
-    const State& s = state();
-    if (!s.clipped) {
+    if (!state().clipped && !layers_.back().partOnly) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
     // An empty clip draws nothing; the draws check it themselves (SDL may read an empty rectangle
     // as "no clip").
-    const SDL_Rect r{s.clip.x, s.clip.y, std::max(s.clip.w, 1), std::max(s.clip.h, 1)};
+    const PixelBox clip = visible();
+    const SDL_Rect r{clip.x, clip.y, std::max(clip.w, 1), std::max(clip.h, 1)};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
 bool RendererCanvas::reaches(const PixelBox& box) {
-    const PixelBox seen = box.intersection(visible());
+    const PixelBox seen = box.intersection(clipArea());
     if (seen.empty()) return false;
     Layer& layer = layers_.back();
     layer.drawn = layer.drawn.united(seen);
-    return true;
+    return !layer.partOnly || !seen.intersection(layer.only).empty();
 }
 
 // ---- Drawing --------------------------------------------------------------------------------
@@ -284,11 +293,9 @@ void RendererCanvas::clear(fw::Color4F color) {
     // Written as they are: premultiplied, like every pixel of the target.
     SDL_SetRenderDrawColor(renderer_, toByte(color.r * a), toByte(color.g * a), toByte(color.b * a), toByte(a));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (!reaches(clipArea())) return;
     const PixelBox area = visible();
-    if (area.empty()) return;
-    Layer& layer = layers_.back();
-    layer.drawn = layer.drawn.united(area);
-    if (!state().clipped) {
+    if (!state().clipped && !layers_.back().partOnly) {
         renderClear();
     } else {
         renderFill({area.x, area.y, area.w, area.h});
@@ -375,7 +382,7 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
 }
 
 bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                                      bool blended, bool opaque) {
+                                      bool blended, bool opaque, SDL_RendererFlip flip) {
     if (directSurface_ == nullptr) return false;
     const PixelBox onTarget =
         PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection({0, 0, width_, height_});
@@ -388,8 +395,11 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
     }
     // What the renderer still holds goes onto the surface first: the copy lands in call order.
     SDL_RenderFlush(renderer_);
-    const SDL_Rect part{source.x + onTarget.x - destination.x, source.y + onTarget.y - destination.y, onTarget.w,
-                        onTarget.h};
+    // The source pixels of the part on the target (a mirrored copy's from the other side).
+    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    const int skipX = flipX ? destination.x + destination.w - (onTarget.x + onTarget.w) : onTarget.x - destination.x;
+    const int skipY = flipY ? destination.y + destination.h - (onTarget.y + onTarget.h) : onTarget.y - destination.y;
+    const SDL_Rect part{source.x + skipX, source.y + skipY, onTarget.w, onTarget.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
@@ -400,13 +410,8 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
                         surface.pitch / 4, onTarget.w, onTarget.h, surface.format->format == SDL_PIXELFORMAT_ARGB8888};
     // Opaque pixels blended (into a window surface without alpha, see opaqueCopyMode_) are the
     // restored backdrop under moving sprites: written whole, as the blend writes them.
-    if (!blended) {
-        copyRowsOpaque(rows);
-    } else if (opaque) {
-        blendOpaqueRowsOver(rows);
-    } else {
-        blendRowsOver(rows);
-    }
+    const RowWrite how = !blended ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend;
+    writeMirroredRows(rows, flipX, flipY, how);
     SDL_UnlockTexture(texture);
     return true;
 }
@@ -526,7 +531,7 @@ bool RendererCanvas::drawScaledCopy(const fw::Texture& texture, const SDL_Rect& 
     // pixel as the copy moves across the clip's edge. A stretched copy cut by the clip is exact.
     const PixelBox onTarget{destination.x, destination.y, destination.w, destination.h};
     const PixelBox shown = onTarget.intersection(visible());
-    const bool cutByClip = state().clipped && (shown.w != onTarget.w || shown.h != onTarget.h);
+    const bool cutByClip = (state().clipped || layers_.back().partOnly) && (shown.w != onTarget.w || shown.h != onTarget.h);
     const TextureStore::Scaled copy = store_.scaled(texture, region.x, region.y, region.w, region.h, tint, opacity,
                                                     destination.w, destination.h, cutByClip);
     if (copy.texture == nullptr) return false;
@@ -568,27 +573,25 @@ void RendererCanvas::copyPicture(SDL_Texture* picture, const PixelBox& box, bool
     renderCopy(picture, nullptr, &destination);
 }
 
-void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint) {
-    if (drawWholePictureCut(shapeBox, key, paint)) return;
+void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint,
+                                 const PictureMaker& make) {
+    const PictureMaker made = make ? make : [&paint](const PixelBox& b, const Matrix& m) { return paintInBox(b, m, paint); };
+    if (drawWholePictureCut(shapeBox, key, made)) return;
     const PixelBox box = pictureOnTarget(shapeBox, key);
     if (!reaches(box)) return;
     const Matrix m = state().m;
-    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(box, m, paint); });
+    SDL_Texture* picture = store_.picture(key, [&] { return made(box, m); });
     if (picture != nullptr) copyPicture(picture, box, false);
 }
 
-bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key,
-                                         const std::function<void(cairo_t*)>& paint) {
+bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make) {
     const PixelBox onTarget = shapeBox.intersection({0, 0, width_, height_});
     const bool cut = onTarget.x != shapeBox.x || onTarget.y != shapeBox.y || onTarget.w != shapeBox.w || onTarget.h != shapeBox.h;
-    const std::int64_t targetArea = static_cast<std::int64_t>(width_) * height_;
-    if (!cut || onTarget.empty() || static_cast<std::int64_t>(shapeBox.w) * shapeBox.h > kWholePictureTargets * targetArea) {
-        return false;
-    }
+    if (!cut || !paintsPictureWhole(shapeBox, width_, height_)) return false;
     if (!reaches(onTarget)) return true;
     const Matrix m = state().m;
     Coverage coverage;
-    SDL_Texture* picture = store_.picture(key, [&] { return paintInBox(shapeBox, m, paint); }, coverage);
+    SDL_Texture* picture = store_.picture(key, [&] { return make(shapeBox, m); }, coverage);
     if (picture == nullptr) return true;
     // Only what shows is copied; an opaque picture (a band layer) replaces what is under it, which
     // on the software renderer costs half a blend. The same pixels as a picture of the cut box:
@@ -711,7 +714,8 @@ void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::C
     drawPicture(box,
                 pictureKey('g', box, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, start.r, start.g,
                                       start.b, start.a, end.r, end.g, end.b, end.a, from.x, from.y, to.x, to.y}),
-                [&](cairo_t* cr) { paintGradient(cr, rect, start, end, from, to); });
+                [&](cairo_t* cr) { paintGradient(cr, rect, start, end, from, to); },
+                [&](const PixelBox& b, const Matrix& m) { return paintGradientInBox({rect, start, end, from, to}, b, m); });
 }
 
 void RendererCanvas::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,
@@ -775,12 +779,15 @@ void RendererCanvas::pushLayer(bool isStencil) {
     layer.isStencil = isStencil;
     layer.state.m = state().m;
     layer.state.degenerate = state().degenerate;
+    layer.partOnly = layers_.back().partOnly;
+    layer.only = layers_.back().only;
     bool created = false;
     layer.target = store_.layer(layers_.size() - 1, width_, height_, created);
     if (layer.target == nullptr) layer.state.degenerate = true;  // logged; the content is lost
     layers_.push_back(layer);
     SDL_SetRenderTarget(renderer_, layer.target != nullptr ? layer.target : initialTarget_);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (layer.partOnly) applyClip();
     // A kept layer is clear: each use clears what it drew when it is done (clearLayer), which is
     // a clip's box rather than the whole target (a window's worth of pixels per layer and clip).
     if (layer.target != nullptr && created) {
@@ -795,15 +802,17 @@ void RendererCanvas::clearLayer(const Layer& layer) {
     // Grown by a margin: a draw's pixels may stray past the box it was noted under (rounding of
     // the geometry call), and anything left would show through a later clip's box.
     constexpr int kMargin = 2;
-    const PixelBox grown =
+    PixelBox grown =
         PixelBox{layer.drawn.x - kMargin, layer.drawn.y - kMargin, layer.drawn.w + 2 * kMargin, layer.drawn.h + 2 * kMargin}
             .intersection({0, 0, width_, height_});
+    if (layer.partOnly) grown = grown.intersection(layer.only);  // nothing was drawn outside it
     if (grown.empty()) return;
+    const SDL_Rect r{grown.x, grown.y, grown.w, grown.h};
+    if (store_.software() && writeClearRows(layer.target, r)) return;
     SDL_SetRenderTarget(renderer_, layer.target);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    const SDL_Rect r{grown.x, grown.y, grown.w, grown.h};
     SDL_RenderFillRect(renderer_, &r);
 }
 
@@ -892,21 +901,32 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
         drawComposite(kept, box);
         return;
     }
+    if (redrawKeptComposite(calls, alphaThreshold, inverted)) return;
+    if (!drawClipCalls(calls, nullptr)) return;
+    const std::vector<std::uint32_t> pixels = compositeLayers(alphaThreshold, inverted, box);
+    if (box.empty()) return;
+    if (SDL_Texture* kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box, pixels.data())) {
+        drawComposite(kept, box);
+    }
+}
+
+bool RendererCanvas::drawClipCalls(const FrameRecorder& calls, const PixelBox* only) {
     const std::size_t base = layers_.size();
     pushLayer(false);
+    if (only != nullptr) {
+        layers_.back().partOnly = true;
+        layers_.back().only = *only;
+        applyClip();
+    }
     replaying_ = true;
     calls.replay(*this);
     replaying_ = false;
     if (layers_.size() != base + 2 || !layers_.back().isStencil) {
         logRenderError("endStencil() without beginStencil(); the clipped content is dropped");
         dropLayersDownTo(base);
-        return;
+        return false;
     }
-    const std::vector<std::uint32_t> pixels = compositeLayers(alphaThreshold, inverted, box);
-    if (box.empty()) return;
-    if (SDL_Texture* kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box, pixels.data())) {
-        drawComposite(kept, box);
-    }
+    return true;
 }
 
 std::vector<std::uint32_t> RendererCanvas::compositeLayers(float alphaThreshold, bool inverted, PixelBox& box) {
@@ -917,11 +937,17 @@ std::vector<std::uint32_t> RendererCanvas::compositeLayers(float alphaThreshold,
     // Only content can show: outside what the content drew everything is transparent; not
     // inverted, outside what the stencil drew nothing is inside either.
     box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
-    const std::vector<std::uint32_t> mask = readLayer(stencil, box);
-    std::vector<std::uint32_t> pixels = readLayer(content, box);
+    std::vector<std::uint32_t> pixels = compositeOf(content, stencil, box, alphaThreshold, inverted);
     clearLayer(stencil);
     clearLayer(content);
     setTarget(layers_.back());
+    return pixels;
+}
+
+std::vector<std::uint32_t> RendererCanvas::compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
+                                                       float alphaThreshold, bool inverted) {
+    const std::vector<std::uint32_t> mask = readLayer(stencil, area);
+    std::vector<std::uint32_t> pixels = readLayer(content, area);
     // A threshold of 1 or more means no alpha test: whatever the stencil touched counts.
     const float cutoff = alphaThreshold < 1.0f ? std::max(alphaThreshold, 0.0f) * 255.0f : 0.0f;
     for (std::size_t i = 0; i < pixels.size(); ++i) {

@@ -33,9 +33,14 @@
 // grid. Rectangle clips are the renderer's clip rectangle (the bounding box of a turned one).
 //
 // Stencil clipping first only writes down the calls of the clip (content and stencil). When the
-// same calls drew a composite that is still kept, that composite is drawn again as it is.
+// same calls drew a composite that is still kept, that composite is drawn again as it is; when they
+// are a kept composite's calls moved whole pixel rows, or those but for a few (a leaf swaying in a
+// fish tank), that composite is moved and made again only where the differing calls draw, its
+// layers drawn only there (RendererCanvasClips.cpp). Its box must come out the same: a clip the
+// target's edge cuts as it moves is composited whole.
 // Otherwise the calls draw the content and the stencil into layer textures of the target's size
-// (kept, and kept clear: each clip clears only what it drew once it is read), the drawn part is read back and the content composited through the stencil's alpha (and kept):
+// (kept, and kept clear: each clip clears only what it drew once it is read, on the software
+// renderer by writing clear rows, which SDL's fill would write past the cache), the drawn part is read back and the content composited through the stencil's alpha (and kept):
 // with a threshold below 1 a pixel is inside where the stencil's alpha is above the threshold; a
 // threshold of 1 or more means no alpha test, so any pixel the stencil touched is inside.
 // Inverted swaps inside and outside.
@@ -108,6 +113,10 @@ private:
         State state;
         std::vector<State> saved;
         PixelBox drawn;  // what was drawn into a layer texture so far
+        // Only this part of a layer is drawn (a kept composite made again where it changed);
+        // `drawn` still notes all that the calls reach, as drawing it whole would.
+        bool partOnly = false;
+        PixelBox only;
     };
 
     // Copies, fills and clears of the target go through these: on an unscaled target they are
@@ -125,6 +134,8 @@ private:
     State& state() { return layers_.back().state; }
     // The part of the target drawing reaches now.
     PixelBox visible() const;
+    // The same but for a layer drawn in part only: what its calls would reach drawn whole.
+    PixelBox clipArea() const;
     // Node points under `t` to target pixels.
     Matrix toPixels(const fw::AffineTransform& t) const;
     void applyClip();
@@ -134,10 +145,15 @@ private:
     void pushLayer(bool isStencil);
     // Leaves a layer's texture clear again where it was drawn.
     void clearLayer(const Layer& layer);
+    // Clears `r` of a layer by writing clear rows into it; false when the renderer refuses.
+    bool writeClearRows(SDL_Texture* layer, const SDL_Rect& r);
     // Pops layers (their textures left clear) until `count` remain, and draws on the last.
     void dropLayersDownTo(std::size_t count);
-    // Vector content under the current transform, kept as a picture keyed by `key`.
-    void drawPicture(const PixelBox& box, std::string key, const std::function<void(cairo_t*)>& paint);
+    // Vector content under the current transform, kept as a picture keyed by `key`: painted by
+    // `paint` through Cairo, or made by `make` (the picture of a box under a transform) when given.
+    using PictureMaker = std::function<fw::PixelBuffer(const PixelBox& box, const Matrix& m)>;
+    void drawPicture(const PixelBox& box, std::string key, const std::function<void(cairo_t*)>& paint,
+                     const PictureMaker& make = {});
     std::string pictureKey(char kind, const PixelBox& box, std::initializer_list<float> values) const;
     // The source region of the texture through imageToPixels: a plain copy when that is axis-aligned
     // and unmirrored, a flipped copy when it is only mirrored on the software renderer, the geometry
@@ -153,9 +169,10 @@ private:
                      const Coverage& coverage);
     // An unscaled, unmodulated copy of `source` onto `destination` (cut to the target) written
     // straight into the surface's pixels (SurfaceBlit), blended or not (`opaque`: every pixel
-    // copied has full alpha); false when the texture cannot be read that way and SDL copies.
+    // copied has full alpha), mirrored as `flip` says (MirroredRows); false when the texture
+    // cannot be read that way and SDL copies.
     bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                          bool opaque);
+                          bool opaque, SDL_RendererFlip flip = SDL_FLIP_NONE);
     // A fill without blending of `rect` (cut to the target) written straight into the surface's
     // pixels, the words SDL's fill writes; false when there is no such surface and SDL fills.
     bool fillInSurface(const SDL_Rect& rect, SDL_Color colour);
@@ -176,16 +193,29 @@ private:
     // the target's size: painted whole once and its visible part copied, so a band layer that the
     // map scrolls across the screen's edge is not painted anew at every step. False when the
     // picture is not cut or too large for that (the caller paints the cut part).
-    bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const std::function<void(cairo_t*)>& paint);
+    bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make);
     static constexpr std::int64_t kWholePictureTargets = render::kWholePictureTargets;
     // The part of `shapeBox` on the target; a box that was cut goes into `key` as well.
     PixelBox pictureOnTarget(const PixelBox& shapeBox, std::string& key) const;
     void copyPicture(SDL_Texture* picture, const PixelBox& box, bool additive);
     std::vector<std::uint32_t> readLayer(const Layer& layer, const PixelBox& box);
+    // Pushes the content layer and draws the clip's calls into it and the stencil layer they
+    // push, `only` inside that part when given; false (layers dropped) when they end unbalanced.
+    bool drawClipCalls(const FrameRecorder& calls, const PixelBox* only);
     // The stencil clip whose calls were written down: a kept composite, or drawn and kept.
     void drawRecordedClip(FrameRecorder calls, float alphaThreshold, bool inverted);
     // Pops the content and stencil layers; the straight composite of `box`, the part that can show.
     std::vector<std::uint32_t> compositeLayers(float alphaThreshold, bool inverted, PixelBox& box);
+    // The straight composite of `area` of the content and stencil layers.
+    std::vector<std::uint32_t> compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
+                                           float alphaThreshold, bool inverted);
+    // A kept composite of calls like these (moved whole rows, changed in part) made theirs again:
+    // moved, and drawn anew only where the calls differ. False when there is none (calls untouched).
+    bool redrawKeptComposite(FrameRecorder& calls, float alphaThreshold, bool inverted);
+    // The calls' composite drawn inside `part` only: its straight pixels of `part` inside `box`,
+    // which must be the box the whole composite has; false (nothing made) when it is not.
+    bool compositePart(const FrameRecorder& calls, float alphaThreshold, bool inverted, const PixelBox& part,
+                       const PixelBox& box, std::vector<std::uint32_t>& pixels);
     void drawComposite(SDL_Texture* composite, const PixelBox& box);
     // The framework transform the current state's pixel matrix comes from.
     fw::AffineTransform pointsTransform() const;

@@ -607,8 +607,43 @@ SDL_Texture* TextureStore::keptComposite(const FrameRecorder& calls, float alpha
     return nullptr;
 }
 
+int TextureStore::likeComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box,
+                                int& rows, DirtyRegion& changed) {
+    for (std::size_t i = 0; i < composites_.size(); ++i) {
+        const Composite& c = composites_[i];
+        // One drawn in this frame stays as it is: it may be drawn again.
+        if (c.lastFrame == frame_ || c.alphaThreshold != alphaThreshold || c.inverted != inverted) continue;
+        rows = calls.rowsMovedFrom(c.calls);
+        // A clip that reaches elsewhere most likely composites another box: made whole at once.
+        DirtyRegion::Box reached = c.calls.clipReach(inverted);
+        reached.y += rows;
+        if (!(calls.clipReach(inverted) == reached)) continue;
+        changed = DirtyRegion(calls.pixelsWide(), calls.pixelsHigh());
+        if (!calls.changesWithin(c.calls, rows, changed)) continue;
+        box = c.box;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+SDL_Texture* TextureStore::remakeComposite(int handle, FrameRecorder calls, const PixelBox& box) {
+    Composite& c = composites_.at(static_cast<std::size_t>(handle));
+    c.calls = std::move(calls);
+    c.box = box;
+    c.lastFrame = frame_;
+    return c.texture.get();
+}
+
+void TextureStore::writeComposite(int handle, const PixelBox& part, const std::uint32_t* straightPixels) {
+    Composite& c = composites_.at(static_cast<std::size_t>(handle));
+    beforeHeldTextureChanges();
+    const SDL_Rect r{part.x - c.box.x, part.y - c.box.y, part.w, part.h};
+    SDL_UpdateTexture(c.texture.get(), &r, straightPixels, part.w * 4);
+}
+
 SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
                                          const std::uint32_t* straightPixels) {
+    ++compositesMadeWhole_;
     SdlTexturePtr texture = upload(straightPixels, box.w, box.h);
     if (!texture) return nullptr;
     if (composites_.size() >= kMaxComposites) {

@@ -27,7 +27,9 @@
 //     makes no texture per frame;
 //   - layer textures the size of the target for stencil clipping, reused frame after frame;
 //   - composited stencil clips, each kept with the calls that drew it while the same calls come
-//     again (at most kMaxComposites; one not drawn in the last two frames goes).
+//     again, or calls that pair with them (moved whole rows, changed in part: the composite is
+//     moved and written again where they differ, its texture kept) (at most kMaxComposites; one
+//     not drawn in the last two frames goes).
 // Entries not used for kKeepFrames frames are destroyed when the next frame begins. Pictures of
 // kLargePicturePixels or more (a band's backdrop painted whole at a large window's size, up to two
 // windows' worth) are held together to at most kLargePicturesPixels: beyond that the one used
@@ -68,6 +70,12 @@ public:
 
     // `software`: SDL's software renderer, as the target that owns the store tells it.
     TextureStore(SDL_Renderer* renderer, bool software);
+    bool software() const { return software_; }
+    // At least `count` clear pixels, kept (a layer's rows are cleared from them).
+    const std::vector<std::uint32_t>& clearRows(std::size_t count) {
+        if (clearRows_.size() < count) clearRows_.assign(count, 0u);
+        return clearRows_;
+    }
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
@@ -146,6 +154,18 @@ public:
     // target pixels it covers (nullptr when none is kept).
     SDL_Texture* keptComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box);
     // Keeps a composite of `box` (straight pixels, box.w * box.h) for those calls; returns it.
+    // A kept composite not drawn yet in this frame whose calls pair with these, with this
+    // threshold and inversion (FrameRecorder::changesWithin), and reach what its calls reached
+    // moved: its handle, its box, the rows these calls lie further down and where they change it
+    // (target pixels, their place); -1 for none.
+    int likeComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box, int& rows,
+                      DirtyRegion& changed);
+    // Composite `handle` made the one of `calls` at `box` (its size unchanged). Returns it.
+    SDL_Texture* remakeComposite(int handle, FrameRecorder calls, const PixelBox& box);
+    // `part` of composite `handle` (inside its box) written anew from straight pixels, part.w * part.h.
+    void writeComposite(int handle, const PixelBox& part, const std::uint32_t* straightPixels);
+    // How many stencil clips were composited whole so far (the others drawn from kept composites).
+    std::uint64_t compositesMadeWhole() const { return compositesMadeWhole_; }
     SDL_Texture* keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
                                const std::uint32_t* straightPixels);
 
@@ -305,6 +325,8 @@ private:
     std::vector<SdlTexturePtr> layers_;
     SdlTexturePtr scratch_;
     std::vector<Composite> composites_;
+    std::uint64_t compositesMadeWhole_ = 0;
+    std::vector<std::uint32_t> clearRows_;
 };
 
 }  // namespace render

@@ -153,6 +153,9 @@ private:
     bool scrollsX() const;
     bool scrollsY() const;
     bool isInsideView(Vec2 worldPoint) const;
+    // `parentToWorld` moved by less than half a pixel (at the director's content scale) so that
+    // the container's origin lands on a whole pixel.
+    AffineTransform contentOnWholePixels(const AffineTransform& parentToWorld) const;
     // Beyond the limits on an enabled axis.
     bool isOutOfBounds(Vec2 position) const;
     Vec2 clamped(Vec2 position) const;
@@ -189,10 +192,11 @@ private:
     std::optional<Animation> animation_;
 
     float aheadPoints_ = 0.0f;
-    // Where the view was last drawn, how the container last moved between two frames drawn, and
-    // how many frames drawn since then it stayed where it was.
+    // Where the view was last drawn (its clip, and its content on whole pixels), how the container
+    // last moved between two frames drawn, and how many frames drawn since then it stayed where it was.
     AffineTransform drawnToWorld_;
-    std::optional<Vec2> drawnAt_;
+    AffineTransform contentToWorld_;
+    std::optional<Vec2> containerAt_;
     std::uint64_t drawnFrame_ = 0;
     Vec2 lastMove_;
     int framesAtRest_ = 0;

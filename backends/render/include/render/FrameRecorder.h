@@ -57,14 +57,29 @@ public:
     // and the patch where the moved pixels are not this frame's; nothing when no move fits.
     // A call follows the move only where its pixels provably do: an unscaled, unmirrored copy or
     // an axis-aligned fill placed exactly the rows away, or a clear; a stretched, mirrored or
-    // painted sprite only where the canvas draws it alike in both places; anything else (vector
-    // content, stencil clips) is patched where it was and where it is.
+    // painted sprite, or a gradient's picture, only where the canvas draws it alike in both
+    // places; a stencil clip whose calls all moved by exactly the rows, inside the target; anything
+    // else (other vector content) is patched where it was and where it is.
     std::optional<FrameMove> movedFrom(const FrameRecorder& shown) const;
     // Draws the frame only inside `area` of a target that holds the frame it was compared with:
     // each of its tight rectangles is cleared to `background` (what a full replay is drawn over; left out when
     // the frame covers the whole target itself), then the calls that reach it are made, clipped
     // to it. The rectangle's pixels come out as a full replay over `background` makes them.
     void replayInside(fw::Canvas& canvas, const DirtyRegion& area, fw::Color4F background) const;
+
+    // For the calls of one stencil clip (each recorder holding one clip's calls from the transform
+    // in force where it began): whether they pair call by call with `kept`'s, each pair drawing
+    // the same pixels `rows` rows further down; the pairs that do not go into `changed` where
+    // they draw (this recording's place and `kept`'s moved). Outside `changed` this clip's
+    // composite is `kept`'s moved `rows` down. False when the calls do not pair at all (another
+    // number of calls, other clips or stencils).
+    bool changesWithin(const FrameRecorder& kept, int rows, DirtyRegion& changed) const;
+    // The rows the first pair of like calls placed alike lies apart (this recording's place less
+    // `kept`'s), calls paired in order; 0 when there is none.
+    int rowsMovedFrom(const FrameRecorder& kept) const;
+    // For the calls of one stencil clip: the bounds of what its composite can cover as far as
+    // the calls' reach tells (the content's, inside the stencil's unless `inverted`).
+    DirtyRegion::Box clipReach(bool inverted) const;
 
     int pixelsWide() const override { return width_; }
     int pixelsHigh() const override { return height_; }
@@ -124,17 +139,27 @@ private:
         int left = 0, top = 0, right = 0, bottom = 0;
     };
     bool sameUnit(const Unit& a, const FrameRecorder& other, const Unit& b) const;
+    // Pairs commands [first, last] with `other`'s from `otherFirst` on (as many), as
+    // changesWithin() says.
+    bool pairCalls(std::uint32_t first, std::uint32_t last, const FrameRecorder& other, std::uint32_t otherFirst,
+                   int rows, DirtyRegion& changed) const;
+    // Whether one call draws `before`'s pixels `rows` rows down, on a target of this size that
+    // nothing else cuts (a stencil clip's layer).
+    bool callFollows(const Unit& now, const FrameRecorder& other, const Unit& before, int rows) const;
+    // The calls from `first` on, one unit each (the first at or after it).
+    std::vector<Unit>::const_iterator callsFrom(std::uint32_t first) const;
     // Moves (FrameRecorderMove.cpp).
     // How a unit's pixels follow a move: not provably; a copy at its size (the image's pixels
     // wherever it lands); a mirrored copy at its size, while nothing cuts it; a stretched copy,
     // while nothing cuts it or it is no larger than the target (a clip or the target's edge then
     // cuts a stretch of the whole); a painted sprite,
-    // while it is painted whole; one colour over its clip.
-    enum class Follow : std::uint8_t { No, Copied, Mirrored, Stretched, Painted, Uniform };
+    // while it is painted whole; one colour over its clip; a gradient's picture, while it is
+    // painted whole.
+    enum class Follow : std::uint8_t { No, Copied, Mirrored, Stretched, Painted, Uniform, Pictured };
     struct Placement {
         Follow follow = Follow::No;
         DirtyRegion::Box box;  // the pixels it lands on
-        double relative[6] = {};  // Painted: the image's transform relative to its box
+        double relative[6] = {};  // Painted, Pictured: the transform relative to its box
     };
     // Found once per unit (movedFrom asks again and again, and again when the frame is the shown one).
     const Placement& placementOf(const Unit& unit) const;
@@ -163,6 +188,11 @@ private:
     // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
     // clip that does not follow the move goes into `patch`.
     bool followsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows, DirtyRegion& patch) const;
+    // Whether the stencil clip `now` draws exactly `before`'s pixels moved `rows` down: the same
+    // calls under transforms moved by exactly those rows, wholly inside the target both times.
+    bool clipFollowsMove(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows) const;
+    // Whether `now` puts points exactly `rows` pixel rows below where `before` puts them.
+    bool movedRowsApart(const fw::AffineTransform& now, const fw::AffineTransform& before, int rows) const;
     bool sameClips(int a, const FrameRecorder& other, int b) const;
     void replayUnit(const Unit& unit, fw::Canvas& canvas) const;
     // Makes the clip rectangle `link` and those in force before it, each under its transform.
@@ -206,6 +236,9 @@ private:
     bool covered_ = false;  // there is such a call
     std::vector<ClipLink> clipLinks_;
     std::vector<Unit> units_;
+    // Every drawing call as a unit of its own, those inside stencil clips too (in order): what
+    // pairs the calls of two clips that differ.
+    std::vector<Unit> calls_;
     std::size_t firstShownUnit_ = 0;
     // A stencil begun with no clipped content, or a clip left open: units cannot be told apart.
     bool unitsUnsure_ = false;

@@ -1,0 +1,41 @@
+#include "GradientPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+namespace {
+
+bool whole(double v) { return std::isfinite(v) && std::floor(v) == v; }
+
+}  // namespace
+
+std::optional<ColumnSpan> gradientRowsAlike(const GradientFill& fill, const PixelBox& box, const Matrix& m) {
+    // Upright and unturned: x in the picture depends on x in points alone, and the gradient's
+    // direction is vertical there too.
+    if (m.b != 0.0 || m.c != 0.0 || !(m.a != 0.0) || !m.finite() || fill.from.x != fill.to.x) return std::nullopt;
+    // The sides where Cairo puts them in the picture (its matrix is `m` moved to the box).
+    const double left = m.a * fill.rect.minX() + (m.tx - box.x), right = m.a * fill.rect.maxX() + (m.tx - box.x);
+    if (!whole(left) || !whole(right)) return std::nullopt;
+    const double first = std::clamp(std::min(left, right), 0.0, static_cast<double>(box.w));
+    const double end = std::clamp(std::max(left, right), 0.0, static_cast<double>(box.w));
+    if (!(first < end)) return std::nullopt;
+    return ColumnSpan{static_cast<int>(first), static_cast<int>(end)};
+}
+
+fw::PixelBuffer paintGradientInBox(const GradientFill& fill, const PixelBox& box, const Matrix& m) {
+    const auto paint = [&fill](cairo_t* cr) { paintGradient(cr, fill.rect, fill.start, fill.end, fill.from, fill.to); };
+    const std::optional<ColumnSpan> span = gradientRowsAlike(fill, box, m);
+    if (!span || span->end - span->first < 2) return paintInBox(box, m, paint);
+    const fw::PixelBuffer column = paintInBox({box.x + span->first, box.y, 1, box.h}, m, paint);
+    fw::PixelBuffer image(box.w, box.h);
+    for (int y = 0; y < box.h; ++y) {
+        const std::uint32_t colour = column.pixels[static_cast<std::size_t>(y)];
+        if (colour == 0) continue;  // clear, as the image starts
+        auto* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(box.w);
+        std::fill(row + span->first, row + span->end, colour);
+    }
+    return image;
+}
+
+}  // namespace render

@@ -1,0 +1,23 @@
+#pragma once
+// A mirrored copy at its size written as SDL's software renderer writes it: SDL flips the source
+// region into a fresh surface (allocated, and zeroed, for every copy: page faults for each one
+// over glibc's mapping threshold), then blits that surface with the copy's blend. The same
+// words come from blitting the source rows in reverse order, each row reversed into a reused
+// scratch row when mirrored across.
+#include <cstdint>
+
+#include "render/SurfaceBlit.h"
+
+namespace render {
+
+// How the rows of `rows` are written: copied without blending, blended, or blended with every
+// pixel opaque (see SurfaceBlit.h).
+enum class RowWrite : std::uint8_t { Copy, Blend, BlendOpaque };
+
+void writeRows(const BlitRows& rows, RowWrite how);
+
+// `rows.source` points at the source region's top-left pixel, as for an upright copy; the
+// region is written mirrored across (`flipX`) and/or upside down (`flipY`) onto the target.
+void writeMirroredRows(const BlitRows& rows, bool flipX, bool flipY, RowWrite how);
+
+}  // namespace render
