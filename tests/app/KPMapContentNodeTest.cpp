@@ -156,8 +156,10 @@ TEST_F(KPMapContentNodeTest, WorldsThatLeaveTheWindowHoldNoPictures) {
         harness->step(3);
         const auto stays = texturesOf(loadedWorlds(*content));
         for (const auto& [key, texture] : left) {
-            const bool sharedWithAStayingWorld = std::any_of(stays.begin(), stays.end(), [&](const auto& kept) {
-                return kept.second.lock() == texture.lock();
+            // Compared by address: holding the texture here would keep it alive for the check below.
+            const fw::Texture* const address = texture.lock().get();
+            const bool sharedWithAStayingWorld = std::any_of(stays.begin(), stays.end(), [address](const auto& kept) {
+                return kept.second.lock().get() == address;
             });
             if (!sharedWithAStayingWorld) {
                 EXPECT_TRUE(texture.expired()) << key << " is still held";
