@@ -303,3 +303,48 @@ TEST(PartialRedrawPixelTest, ChangesOffTheTargetOrUnderAnOpaqueCoverMarkNothing)
 }
 
 }  // namespace
+
+// A sprite born or gone in the middle of the frame's calls (a particle), while one at the end
+// moves: drawn again only where each of those was and is, not over every call after the first
+// change; sprites born and gone frame after frame keep the kept target exactly the full frames.
+TEST(PartialRedrawPixelTest, ASpriteBornOrGoneAmongStillOnesChangesOnlyWhereItAndTheMovingOneAre) {
+    const Images images;
+    const auto frame = [&images](std::vector<float> stillXs, float movingX) {
+        return [&images, stillXs, movingX](fw::Canvas& c) {
+            backdrop(c, images, 1.0f);
+            for (const float x : stillXs) sprite(c, images, {x, 20});
+            sprite(c, images, {movingX, 60});
+        };
+    };
+    struct Case {
+        const char* name;
+        std::vector<float> before, after;
+    };
+    const std::vector<Case> cases = {
+        {"born", {4, 40, 76}, {4, 40, 58, 76}},
+        {"gone", {4, 40, 58, 76}, {4, 40, 76}},
+        {"two born", {4, 76}, {4, 40, 58, 76}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptTargetRedraw redraw(kWidth, kHeight, 1.0f);
+        redraw.step(frame(c.before, 30));
+        const render::DirtyRegion changed = redraw.step(frame(c.after, 33));
+        EXPECT_FALSE(changed.empty());
+        EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
+        for (const auto& box : changed.rectangles()) {
+            // The last still sprite (x 76 to 88) is drawn after the one born or gone: the 16-pixel
+            // tile that holds its far part (80 to 96) is left as it is.
+            EXPECT_LE(box.x + box.w, 80) << "the last still sprite stays";
+        }
+    }
+    KeptTargetRedraw redraw(kWidth, kHeight, 1.0f);
+    for (int t = 0; t < kFrames; ++t) {
+        std::vector<float> xs;
+        for (int k = 0; k < 6; ++k) {
+            if ((t + k) % 3 != 0) xs.push_back(static_cast<float>(4 + 14 * k));
+        }
+        redraw.step(frame(xs, static_cast<float>(10 + 3 * t)));
+        ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0) << "frame " << t;
+    }
+}

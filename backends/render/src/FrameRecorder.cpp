@@ -407,12 +407,34 @@ DirtyRegion FrameRecorder::changesFrom(const FrameRecorder& shown) const {
         }
         return changed;
     }
-    const std::size_t shorter = std::min(nowCount, beforeCount);
-    std::size_t start = 0, end = 0;
-    while (start < shorter && sameUnit(now[start], shown, before[start])) ++start;
-    while (end < shorter - start && sameUnit(now[nowCount - 1 - end], shown, before[beforeCount - 1 - end])) ++end;
-    for (std::size_t i = start; i < nowCount - end; ++i) mark(now[i]);
-    for (std::size_t i = start; i < beforeCount - end; ++i) mark(before[i]);
+    // A unit came or went (a particle born or gone): the units are paired in drawing order, a unit
+    // with no same unit within a few places on the other side marked where it draws. Outside the
+    // marks every pixel is made by paired units, the same calls in the same order, so it is the
+    // shown one; a unit added in the middle marks itself, not every unit after it.
+    constexpr std::size_t kLookAhead = 4;
+    std::size_t i = 0, j = 0;
+    while (i < nowCount && j < beforeCount) {
+        if (sameUnit(now[i], shown, before[j])) {
+            ++i, ++j;
+            continue;
+        }
+        bool paired = false;
+        for (std::size_t skip = 1; skip <= kLookAhead && !paired; ++skip) {
+            if (i + skip < nowCount && sameUnit(now[i + skip], shown, before[j])) {
+                for (const std::size_t added = i + skip; i < added; ++i) mark(now[i]);
+                paired = true;
+            } else if (j + skip < beforeCount && sameUnit(now[i], shown, before[j + skip])) {
+                for (const std::size_t gone = j + skip; j < gone; ++j) mark(before[j]);
+                paired = true;
+            }
+        }
+        if (!paired) {
+            mark(now[i++]);
+            mark(before[j++]);
+        }
+    }
+    for (; i < nowCount; ++i) mark(now[i]);
+    for (; j < beforeCount; ++j) mark(before[j]);
     return changed;
 }
 
