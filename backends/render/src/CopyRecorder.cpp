@@ -5,17 +5,14 @@
 #include <numbers>
 #include <string>
 
+#include "ColourBytes.h"
 #include "fw/Texture.h"
 
 namespace render {
 namespace {
 
-std::uint8_t channel(float value) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
 RecordedVertex vertex(fw::Vec2 at, fw::Color4F color) {
-    return {at.x, at.y, channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    return {at.x, at.y, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
 }
 
 }  // namespace
@@ -133,10 +130,10 @@ void CopyRecorder::clear(fw::Color4F color) {
     if (stencilDepth_ > 0) return;
     RecordedCopy& copy = add(RecordedCopy::Kind::Clear);
     copy.clipped = false;  // a clear ignores the clip, as SDL_RenderClear does
-    copy.r = channel(color.r);
-    copy.g = channel(color.g);
-    copy.b = channel(color.b);
-    copy.a = channel(color.a);
+    copy.r = toByte(color.r);
+    copy.g = toByte(color.g);
+    copy.b = toByte(color.b);
+    copy.a = toByte(color.a);
 }
 
 int CopyRecorder::imageIndex(const fw::Texture& texture) {
@@ -203,10 +200,10 @@ void CopyRecorder::drawTexture(const fw::Texture& texture, const fw::Rect& sourc
     copy.angle = angle * 180.0 / std::numbers::pi;
     copy.flipHorizontal = flipX;
     copy.flipVertical = flipY != mirrored;
-    copy.r = channel(tint.r);
-    copy.g = channel(tint.g);
-    copy.b = channel(tint.b);
-    copy.a = channel(tint.a);
+    copy.r = toByte(tint.r);
+    copy.g = toByte(tint.g);
+    copy.b = toByte(tint.b);
+    copy.a = toByte(tint.a);
     copy.blend = blend == fw::BlendMode::Additive ? RecordedCopy::Blend::Add : RecordedCopy::Blend::Blend;
 }
 
@@ -227,10 +224,10 @@ void CopyRecorder::fillRect(const fw::Rect& rect, fw::Color4F color) {
     copy.dstY = box[1];
     copy.dstW = box[2] - box[0];
     copy.dstH = box[3] - box[1];
-    copy.r = channel(color.r);
-    copy.g = channel(color.g);
-    copy.b = channel(color.b);
-    copy.a = channel(color.a);
+    copy.r = toByte(color.r);
+    copy.g = toByte(color.g);
+    copy.b = toByte(color.b);
+    copy.a = toByte(color.a);
     copy.blend = color.a >= 1.0f ? RecordedCopy::Blend::None : RecordedCopy::Blend::Blend;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GradientPicture.h"
+#include "ColourBytes.h"
 #include "MirroredRows.h"
 #include "PixelFormats.h"
 #include "PixelPlacement.h"
@@ -15,20 +16,6 @@
 
 namespace render {
 namespace {
-
-bool allFinite(std::initializer_list<float> values) {
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
-}
-
-std::uint8_t toByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
-std::uint32_t tintBytes(fw::Color4F tint) {
-    return (std::uint32_t{toByte(tint.r)} << 16) | (std::uint32_t{toByte(tint.g)} << 8) | toByte(tint.b);
-}
-
-constexpr std::uint32_t kUntinted = 0xFFFFFFu;
 
 // See copyBox (PixelPlacement.h).
 SDL_Rect copyRect(const Matrix& m, int w, int h) {

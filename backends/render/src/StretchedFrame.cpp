@@ -7,17 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "ColourBytes.h"
 #include "RenderLog.h"
 
 namespace render {
-namespace {
-
-Uint8 channelByte(float channel) {
-    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
-}  // namespace
-
 StretchedFrame::StretchedFrame(SDL_Renderer* renderer, int pixelsWide, int pixelsHigh, std::uint32_t pixelFormat)
     : renderer_(renderer), width_(pixelsWide), height_(pixelsHigh), pixelFormat_(pixelFormat) {}
 
@@ -63,7 +56,7 @@ bool StretchedFrame::move(const FrameMove& move) {
 }
 
 void StretchedFrame::show(fw::Color4F bars) {
-    SDL_SetRenderDrawColor(renderer_, channelByte(bars.r), channelByte(bars.g), channelByte(bars.b), channelByte(bars.a));
+    SDL_SetRenderDrawColor(renderer_, toByte(bars.r), toByte(bars.g), toByte(bars.b), toByte(bars.a));
     // With the logical size set, a clear takes the whole window (the letterbox bars too) and a
     // copy of the whole frame its letterboxed place.
     SDL_RenderClear(renderer_);

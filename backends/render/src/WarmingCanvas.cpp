@@ -3,28 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
+
+#include "ColourBytes.h"
 
 namespace render {
-namespace {
-
-// The values RendererCanvas turns a draw's tint into.
-bool allFinite(std::initializer_list<float> values) {
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
-}
-
-std::uint8_t channelByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
-std::uint32_t colourBytes(fw::Color4F tint) {
-    return (std::uint32_t{channelByte(tint.r)} << 16) | (std::uint32_t{channelByte(tint.g)} << 8) |
-           channelByte(tint.b);
-}
-
-constexpr std::uint32_t kUntinted = 0xFFFFFFu;
-
-}  // namespace
 
 WarmingCanvas::WarmingCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow,
                              Clock::time_point deadline)
@@ -80,7 +62,7 @@ void WarmingCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sour
         return;
     }
     const PixelBox region = sourceRegion(sourcePixels, texture.pixelsWide(), texture.pixelsHigh());
-    const std::uint8_t opacity = channelByte(tint.a);
+    const std::uint8_t opacity = toByte(tint.a);
     if (region.w <= 0 || region.h <= 0 || destination.size.width == 0.0f || destination.size.height == 0.0f ||
         opacity == 0) {
         return;
@@ -95,7 +77,7 @@ void WarmingCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sour
         return;
     }
     ++prepared_;
-    prepare(texture, region, placed, colourBytes(tint), opacity);
+    prepare(texture, region, placed, tintBytes(tint), opacity);
 }
 
 bool WarmingCanvas::prepareTexture(const fw::Texture& texture) {
