@@ -366,7 +366,8 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     // Each child is an allocation of its own, most often not in the cache by the next frame: its
     // fields that a visit reads are asked for at once for all children, not one child at a time.
     for (const auto& child : children_) child->prefetchForVisit();
-    const AffineTransform world = parentToWorld.after(nodeToParentTransform());
+    AffineTransform world = parentToWorld.after(nodeToParentTransform());
+    if (drawnOnWholePixels_) world = onWholePixels(world);
     sortAllChildren();
     subtreeExtent();  // the children's extents, current
     std::size_t i = 0;
@@ -374,6 +375,20 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     canvas.setTransform(world);
     draw(canvas, world);
     for (; i < children_.size(); ++i) visitChild(*children_[i], canvas, world);
+}
+
+AffineTransform Node::onWholePixels(const AffineTransform& nodeToWorld) {
+    // Target pixels are points times the content scale from a whole-pixel origin (y counted from
+    // the bottom of a target a whole number of pixels high): a whole pixel in points is 1 / scale.
+    const double scale = Director::shared().contentScaleFactor();
+    const auto toWholePixel = [scale](float points) {
+        const double pixels = static_cast<double>(points) * scale;
+        return std::isfinite(pixels) ? static_cast<float>(std::round(pixels) / scale) : points;
+    };
+    AffineTransform placed = nodeToWorld;
+    placed.tx = toWholePixel(nodeToWorld.tx);
+    placed.ty = toWholePixel(nodeToWorld.ty);
+    return placed;
 }
 
 void Node::visitChild(Node& child, Canvas& canvas, const AffineTransform& world) {

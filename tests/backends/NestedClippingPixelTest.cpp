@@ -177,6 +177,7 @@ public:
         if (surface_ != nullptr) SDL_FreeSurface(surface_);
     }
     bool ready() const { return target_ != nullptr; }
+    std::size_t texturesHeld() const { return target_->texturesHeld(); }
     fw::PixelBuffer operator()(const std::shared_ptr<fw::Node>& root) {
         {
             auto canvas = target_->beginFrame(1.0f);
@@ -284,3 +285,38 @@ TEST(NestedClippingWindowTest, InAWindowANestedClipUnderTurnedAndMirroredParents
 }
 
 }  // namespace
+
+namespace {
+
+// A clip of a small stencil square whose content holds a turned sprite over the stencil and,
+// when `withOutsider`, another turned sprite that lies wholly outside the stencil.
+std::shared_ptr<fw::Node> clipWithTurnedContent(bool withOutsider) {
+    auto stencil = fw::Sprite::createWithTexture(fw::Texture::create(solid(20, 20, kOpaqueWhite)));
+    auto clip = fw::ClippingNode::create(stencil);
+    clip->setPosition(24, 24);
+    auto inside = fw::Sprite::createWithTexture(quadrants(24));
+    inside->setRotation(20.0f);
+    clip->addChild(inside);
+    if (withOutsider) {
+        auto outsider = fw::Sprite::createWithTexture(quadrants(24));
+        outsider->setPosition(50, 45);
+        outsider->setRotation(-35.0f);
+        clip->addChild(outsider);
+    }
+    return clip;
+}
+
+}  // namespace
+
+// Only content inside the stencil can show: content that lies wholly outside the stencil's
+// reach (a conveyor's segments waiting beyond it) is never painted, and the frame is the one
+// drawn without it.
+TEST(NestedClippingPixelTest, ContentWhollyOutsideTheStencilIsNeverPainted) {
+    SoftwareFrames without;
+    ASSERT_TRUE(without.ready()) << SDL_GetError();
+    const fw::PixelBuffer expected = without(clipWithTurnedContent(false));
+    SoftwareFrames with;
+    ASSERT_TRUE(with.ready()) << SDL_GetError();
+    EXPECT_EQ(testing_support::pixelsApart(with(clipWithTurnedContent(true)), expected, 0), 0);
+    EXPECT_EQ(with.texturesHeld(), without.texturesHeld());
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -303,6 +304,57 @@ TEST(NodeDrawing, DrawGetsTheWorldTransformOfTheNode) {
     parent->visit(canvas, fw::AffineTransform::translation(1, 1));
     expectNear(child->lastWorld.apply({1, 1}), {13, 8});
     expectNear(canvas.transform.apply({1, 1}), {13, 8});
+}
+
+// A node drawn on whole pixels that glides by parts of a pixel under a turned parent: its origin
+// lands on a whole pixel less than half a pixel from where it lies, and its subtree keeps its
+// place relative to it (the turn and the children's offsets are untouched).
+TEST(NodeDrawing, ANodeOnWholePixelsLandsOnTheNearestPixelAndItsSubtreeFollowsIt) {
+    fw::TestHarness harness;
+    fw::Director& director = fw::Director::shared();
+    const float scaleBefore = director.contentScaleFactor();
+    auto log = fwtest::makeLog();
+    auto turned = fw::Node::create();
+    turned->setPosition(100.3f, 200.7f);
+    turned->setRotation(-35.0f);
+    auto glider = LoggingNode::create("glider", log);
+    glider->setDrawnOnWholePixels(true);
+    auto child = LoggingNode::create("child", log);
+    child->setPosition(7.25f, -3.5f);
+    glider->addChild(child);
+    turned->addChild(glider);
+    for (const float scale : {1.0f, 2.0f, 2.4f}) {
+        director.setContentScaleFactor(scale);
+        for (const float y : {0.0f, 0.13f, 5.5f, 11.37f, -22.01f}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + ", glided to " + std::to_string(y));
+            glider->setPosition(0.0f, y);
+            fwtest::RecordingCanvas canvas;
+            turned->visit(canvas, fw::AffineTransform{});
+            const fw::AffineTransform lies = turned->nodeToParentTransform().after(glider->nodeToParentTransform());
+            const fw::AffineTransform& drawn = glider->lastWorld;
+            for (const auto& [at, exact] : {std::pair{drawn.tx, lies.tx}, std::pair{drawn.ty, lies.ty}}) {
+                const double pixels = static_cast<double>(at) * scale;
+                EXPECT_NEAR(pixels, std::round(pixels), 1e-3);
+                EXPECT_LE(std::abs(at - exact) * scale, 0.5f + 1e-3f);
+            }
+            EXPECT_FLOAT_EQ(drawn.a, lies.a);
+            EXPECT_FLOAT_EQ(drawn.b, lies.b);
+            EXPECT_FLOAT_EQ(drawn.c, lies.c);
+            EXPECT_FLOAT_EQ(drawn.d, lies.d);
+            const fw::AffineTransform childDrawn = drawn.after(child->nodeToParentTransform());
+            expectNear(child->lastWorld.apply({0, 0}), childDrawn.apply({0, 0}), 1e-4f);
+        }
+    }
+    // Off, the node is drawn where it lies.
+    director.setContentScaleFactor(2.0f);
+    glider->setDrawnOnWholePixels(false);
+    glider->setPosition(0.0f, 0.13f);
+    fwtest::RecordingCanvas canvas;
+    turned->visit(canvas, fw::AffineTransform{});
+    const fw::AffineTransform lies = turned->nodeToParentTransform().after(glider->nodeToParentTransform());
+    EXPECT_FLOAT_EQ(glider->lastWorld.tx, lies.tx);
+    EXPECT_FLOAT_EQ(glider->lastWorld.ty, lies.ty);
+    director.setContentScaleFactor(scaleBefore);
 }
 
 TEST(NodeColour, OpacityAndColourCascadeToChildren) {

@@ -21,6 +21,9 @@ void KPEscalatorPartNode::build() {
     mask->setPosition(0.0f, 0.0f);
     clipping_ = fw::ClippingNode::create(std::move(mask));
     clipping_->setAlphaThreshold(kStencilAlphaThreshold);
+    // The stairs glide by parts of a pixel under a turned part: on whole pixels their turned
+    // picture is painted once.
+    stairs_->setDrawnOnWholePixels(true);
     clipping_->addChild(stairs_);
     addChild(clipping_);
 }

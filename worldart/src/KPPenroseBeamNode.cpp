@@ -45,6 +45,9 @@ void KPPenroseBeamNode::build() {
     if (KPDeviceHelper::isHDPhone()) stencil->setScale(KPDeviceHelper::iPadSDToiPhoneHDConversionRate());
     clipping_ = fw::ClippingNode::create(std::move(stencil));
     clipping_->setAlphaThreshold(kStencilAlphaThreshold);
+    // The segments glide along the turned beam by parts of a pixel: on whole pixels their
+    // turned pictures are painted once (all but the swinging shape's).
+    sidesContainerNode_->setDrawnOnWholePixels(true);
     clipping_->addChild(sidesContainerNode_);
     addChild(clipping_);
 }

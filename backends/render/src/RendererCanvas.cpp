@@ -889,7 +889,12 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
         return;
     }
     if (redrawKeptComposite(calls, alphaThreshold, inverted)) return;
-    if (!drawClipCalls(calls, nullptr)) return;
+    // Not inverted, only content inside the stencil can show: the layers are drawn only inside
+    // what the stencil's calls reach (a conveyor's segments waiting outside it cost nothing). The
+    // composite's box and pixels are those of layers drawn whole.
+    const DirtyRegion::Box reach = calls.clipReach(false);
+    const PixelBox insideStencil{reach.x, reach.y, reach.w, reach.h};
+    if (!drawClipCalls(calls, inverted ? nullptr : &insideStencil)) return;
     const std::vector<std::uint32_t> pixels = compositeLayers(alphaThreshold, inverted, box);
     if (box.empty()) return;
     if (SDL_Texture* kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box, pixels.data())) {

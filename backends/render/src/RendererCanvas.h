@@ -39,6 +39,7 @@
 // layers drawn only there (RendererCanvasClips.cpp). Its box must come out the same: a clip the
 // target's edge cuts as it moves is composited whole.
 // Otherwise the calls draw the content and the stencil into layer textures of the target's size
+// (a clip that is not inverted only inside what its stencil's calls reach: nothing else can show)
 // (kept, and kept clear: each clip clears only what it drew once it is read, on the software
 // renderer by writing clear rows, which SDL's fill would write past the cache), the drawn part is read back and the content composited through the stencil's alpha (and kept):
 // with a threshold below 1 a pixel is inside where the stencil's alpha is above the threshold; a

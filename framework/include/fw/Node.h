@@ -96,6 +96,14 @@ public:
         drawExtentChanged();
     }
 
+    // Drawn with its origin on a whole pixel of the target, less than half a pixel from where it
+    // lies (its position keeps its fractions). A node that glides by parts of a pixel under a
+    // turned parent then lands each picture of its subtree on the pixels it took before, moved by
+    // whole pixels, so a turned picture is painted once and copied after; what its subtree draws
+    // keeps its place relative to the node to the bit.
+    bool isDrawnOnWholePixels() const { return drawnOnWholePixels_; }
+    void setDrawnOnWholePixels(bool onWholePixels) { drawnOnWholePixels_ = onWholePixels; }
+
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible) {
         visible_ = visible;
@@ -288,6 +296,8 @@ protected:
 
 private:
     void invalidateExtents();
+    // `nodeToWorld` with its origin moved to the nearest whole pixel of the target.
+    static AffineTransform onWholePixels(const AffineTransform& nodeToWorld);
     void visitChild(Node& child, Canvas& canvas, const AffineTransform& world);
     // Asks the processor for the memory of the fields a visit reads (a hint; reads nothing).
     void prefetchForVisit() const;
@@ -306,6 +316,7 @@ private:
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
     bool visible_ = true;
+    bool drawnOnWholePixels_ = false;
     bool ignoreAnchorPointForPosition_ = false;
     int zOrder_ = 0;
     std::uint64_t orderOfArrival_ = 0;
