@@ -671,6 +671,43 @@ TEST_F(RendererTargetTest, ATurnedSpriteScrolledAcrossTheEdgeByWholePixelsKeepsO
     }
 }
 
+TEST_F(RendererTargetTest, ATurnedSpriteMostlyPastTheEdgeShowsExactlyItsPartAtEveryRow) {
+    // A large piece scrolling out of the window a row a frame, less than half of it showing, drawn
+    // straight onto the surface and as a picture (inside a clip, whose layers are drawn with
+    // pictures) found again for rows after the one it was painted for: every frame shows exactly
+    // what the sprite shows when wholly inside.
+    auto sprite = quadrants();
+    for (const bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "in a clip" : "on the surface");
+        const auto turned = [&](float y) {
+            return frame([&](fw::Canvas& c) {
+                if (clipped) c.beginClippedContent();
+                drawSprite(c, *sprite, fw::Rect(0, 0, 4, 4),
+                           {fw::AffineTransform::translation(20, y).after(fw::AffineTransform::rotation(0.5f)),
+                            {-10, -10, 20, 20}});
+                if (!clipped) return;
+                c.beginStencil();
+                c.setTransform(fw::AffineTransform::identity());
+                c.fillRect(fw::Rect(0, 0, kWidth, kHeight), kWhite);
+                c.endStencil(1.0f, false);
+            });
+        };
+        const fw::PixelBuffer inside = turned(15);
+        int compared = 0;
+        for (int dy = 16; dy <= 26; ++dy) {
+            SCOPED_TRACE(testing::Message() << dy << " rows up");
+            const fw::PixelBuffer shown = turned(15.0f + static_cast<float>(dy));
+            for (int y = 0; y + dy < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    ASSERT_EQ(unpack(shown.at(x, y)), unpack(inside.at(x, y + dy))) << "at " << x << ", " << y;
+                    compared += (inside.at(x, y + dy) >> 24) != 0 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(compared, 40);
+    }
+}
+
 TEST_F(RendererTargetTest, ASpinningOrFadingSpriteHoldsNoMoreThanAFewPictures) {
     auto sprite = quadrants();
     std::size_t most = 0;

@@ -62,4 +62,19 @@ TEST(SpriteKeyTest, ASpriteMovedByWholePixelsKeepsItsKey) {
     EXPECT_EQ(moved.key().hash(), Sprite{}.key().hash());
 }
 
+TEST(SpriteKeyTest, ASpriteMovedByWholePixelsWithTheSamePartPaintedKeepsItsKey) {
+    Sprite cut;
+    cut.painted = {90, 44, 15, 11};
+    Sprite moved = cut;
+    moved.imageToPixels.tx += 12;
+    moved.imageToPixels.ty -= 3;
+    moved.box = {102, 37, 15, 15};
+    moved.painted = {102, 41, 15, 11};
+    EXPECT_EQ(moved.key(), cut.key());
+    EXPECT_EQ(moved.key().hash(), cut.key().hash());
+    // The same cut of the moved box is another part of it.
+    moved.painted = cut.painted;
+    EXPECT_FALSE(moved.key() == cut.key());
+}
+
 }  // namespace

@@ -87,6 +87,30 @@ inline bool paintsSpriteWhole(const PixelBox& box, int targetW, int targetH) {
     return mostlyShown && area <= kWholePictureTargets * static_cast<std::int64_t>(targetW) * targetH;
 }
 
+// The part of `box` a sprite painted into it (turned, skewed, or mirrored and scaled) is painted
+// for on a targetW x targetH target: the whole box while paintsSpriteWhole, else its part on the
+// target grown outward to whole steps of a quarter of the box (of the target, when that is less;
+// counted from the box's top-left corner), so a sprite scrolled across the edge by whole pixels
+// is painted again only as the edge crosses a step rather than at every row. At most a step more
+// than its part on the target on each side the edge cuts. Empty when none of it is on the target.
+inline PixelBox spritePaintedPart(const PixelBox& box, int targetW, int targetH) {
+    const PixelBox onTarget = box.intersection({0, 0, targetW, targetH});
+    if (onTarget.empty()) return onTarget;
+    if (paintsSpriteWhole(box, targetW, targetH)) return box;
+    // [from, to) of a side of `length` from `origin`, grown out to whole steps inside it.
+    const auto grown = [](int origin, int length, int targetLength, int from, int to, int& outFrom, int& outTo) {
+        const std::int64_t step = std::max<std::int64_t>(1, (std::min(length, targetLength) + 3) / 4);
+        const std::int64_t first = (static_cast<std::int64_t>(from) - origin) / step * step;
+        const std::int64_t last = (static_cast<std::int64_t>(to) - origin + step - 1) / step * step;
+        outFrom = static_cast<int>(origin + first);
+        outTo = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(origin) + length, origin + last));
+    };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    grown(box.x, box.w, targetW, onTarget.x, onTarget.x + onTarget.w, left, right);
+    grown(box.y, box.h, targetH, onTarget.y, onTarget.y + onTarget.h, top, bottom);
+    return {left, top, right - left, bottom - top};
+}
+
 // Whether vector content whose picture takes `box` (a gradient's, a polygon's) is painted as one
 // picture of the whole box on a targetW x targetH target, the same picture wherever whole-pixel
 // moves put it: while all of it shows, or cut by the target's edge while at most

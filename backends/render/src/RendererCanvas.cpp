@@ -602,16 +602,20 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const PixelBox onTarget = box.intersection({0, 0, width_, height_});
     if (onTarget.empty()) return;
     // A sprite that reaches past the target's edge is painted whole once at least half of it
-    // shows (see paintsSpriteWhole), where a picture of the cut part would be painted anew at
-    // every step it scrolls.
-    const PixelBox painted = paintsSpriteWhole(box, width_, height_) ? box : onTarget;
+    // shows, else for its part on the target grown to whole quarters of it (see
+    // spritePaintedPart), where a picture of the cut part would be painted anew at every step it
+    // scrolls.
+    const PixelBox painted = spritePaintedPart(box, width_, height_);
     // The blend mode is the copy's, not the picture's.
     const SpriteKey key(texture.id(), texture.generation(), {region.x, region.y, region.w, region.h}, m, box, painted,
                         (std::uint32_t{opacity} << 24) | tint);
     const auto rasterFor = [&](bool heldForTheFrame) {
         PixelBox from;
         const fw::PixelBuffer& image = sampledPixels(texture, region, heldForTheFrame, from);
-        return TurnedSpriteRaster{&image, from, {m.a, m.b, m.c, m.d, m.tx - painted.x, m.ty - painted.y}, tint, opacity};
+        // From the values the key holds (the place relative to the box, the part's place in it):
+        // a picture found again by its key is the one painted for it, to the bit.
+        const double tx = (m.tx - box.x) - (painted.x - box.x), ty = (m.ty - box.y) - (painted.y - box.y);
+        return TurnedSpriteRaster{&image, from, {m.a, m.b, m.c, m.d, tx, ty}, tint, opacity};
     };
     // A picture that will likely not be asked for again (a flake turning as it falls) is not
     // made: its pixels are blended onto the target's as the picture's copy would blend them.

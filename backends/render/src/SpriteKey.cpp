@@ -11,9 +11,10 @@ SpriteKey::SpriteKey(std::uint64_t texture, std::uint64_t generation, const Pixe
       sizes_{region.x, region.y, region.w, region.h, box.w, box.h},
       colour_(colour) {
     if (painted.x != box.x || painted.y != box.y || painted.w != box.w || painted.h != box.h) {
-        // Where the cut lies on the box too: a box moved under an unchanged cut shows another part.
+        // The part painted, relative to the box: a box moved by whole pixels with the same part
+        // painted is the same picture; the same cut of a moved box is another part.
         isCut_ = 1;
-        const std::int32_t cut[] = {painted.x, painted.y, painted.w, painted.h, painted.x - box.x, painted.y - box.y};
+        const std::int32_t cut[] = {painted.w, painted.h, painted.x - box.x, painted.y - box.y, 0, 0};
         std::memcpy(cut_, cut, sizeof cut_);
     }
     // Word by word over everything before the hash, each word multiplied in and folded.

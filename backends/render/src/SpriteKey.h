@@ -32,7 +32,7 @@ private:
     // the transform relative to the box: moved by whole pixels it is the same picture
     [[maybe_unused]] double placement_[6] = {};
     [[maybe_unused]] std::int32_t sizes_[6] = {};  // the region, and the box's size
-    std::int32_t cut_[6] = {};  // the painted part, and where it lies in the box; zeros when painted whole
+    std::int32_t cut_[6] = {};  // the painted part's size and place in the box (two spare); zeros when painted whole
     [[maybe_unused]] std::uint32_t colour_ = 0;
     std::uint32_t isCut_ = 0;
     std::size_t hash_ = 0;

@@ -1,0 +1,67 @@
+// The part of a sprite's box painted on a target: the whole box while at least half of it shows;
+// past that, its part on the target grown to steps of a quarter of the box, so a sprite scrolled
+// across the edge a row at a time keeps one picture for many rows. Never more than a step past
+// its part on the target, whatever the box's size or place.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "PixelPlacement.h"
+
+namespace {
+
+using render::PixelBox;
+using render::spritePaintedPart;
+
+constexpr int kWidth = 640, kHeight = 1136;
+
+bool holds(const PixelBox& outer, const PixelBox& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+TEST(SpritePaintedPartTest, WholeWhileHalfShowsElseTheShownPartGrownInsideTheBox) {
+    const struct {
+        const char* name;
+        PixelBox box;
+        bool whole;
+    } cases[] = {
+        {"inside", {100, 200, 252, 366}, true},
+        {"half past the top", {100, -183, 252, 366}, true},
+        {"mostly past the top", {100, -300, 252, 366}, false},
+        {"mostly past the right", {600, 40, 252, 366}, false},
+        {"mostly past a corner", {-200, -300, 252, 366}, false},
+        {"far larger than the target", {-5000, -9000, 20000, 30000}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelBox onTarget = c.box.intersection({0, 0, kWidth, kHeight});
+        const PixelBox painted = spritePaintedPart(c.box, kWidth, kHeight);
+        if (c.whole) {
+            EXPECT_EQ(std::tie(painted.x, painted.y, painted.w, painted.h), std::tie(c.box.x, c.box.y, c.box.w, c.box.h));
+            continue;
+        }
+        EXPECT_TRUE(holds(c.box, painted));
+        EXPECT_TRUE(holds(painted, onTarget));
+        // At most a step (a quarter of the box, or of the target when that is less) each way.
+        EXPECT_LE(painted.w, onTarget.w + 2 * ((std::min(c.box.w, kWidth) + 3) / 4));
+        EXPECT_LE(painted.h, onTarget.h + 2 * ((std::min(c.box.h, kHeight) + 3) / 4));
+    }
+    EXPECT_TRUE(spritePaintedPart({-400, 10, 300, 300}, kWidth, kHeight).empty()) << "off the target";
+}
+
+TEST(SpritePaintedPartTest, ASpriteScrolledOutARowAtATimeKeepsEachPartForManyRows) {
+    // 366 rows high: from half shown to one row, 182 steps, painted for at most four parts
+    // (relative to the box: the same picture while it is the same part).
+    std::set<std::tuple<int, int, int, int>> parts;
+    for (int top = -184; top >= -365; --top) {
+        const PixelBox box{100, top, 252, 366};
+        const PixelBox painted = spritePaintedPart(box, kWidth, kHeight);
+        ASSERT_TRUE(holds(painted, box.intersection({0, 0, kWidth, kHeight})));
+        parts.insert({painted.x - box.x, painted.y - box.y, painted.w, painted.h});
+    }
+    EXPECT_LE(parts.size(), 4u);
+}
+
+}  // namespace
