@@ -51,6 +51,22 @@ TEST(SpritePaintedPartTest, WholeWhileHalfShowsElseTheShownPartGrownInsideTheBox
     EXPECT_TRUE(spritePaintedPart({-400, 10, 300, 300}, kWidth, kHeight).empty()) << "off the target";
 }
 
+// Where only part of the target can show (a clip's layers drawn inside its stencil's reach), that
+// part decides as the target does.
+TEST(SpritePaintedPartTest, WhereOnlyAnAreaShowsTheAreaDecides) {
+    const PixelBox stencil{200, 300, 120, 90};
+    const PixelBox inside{210, 310, 60, 60}, halfIn{260, 320, 120, 60}, mostlyOut{300, 370, 200, 200}, out{400, 500, 50, 50};
+    const PixelBox painted = spritePaintedPart(inside, stencil, kWidth, kHeight);
+    EXPECT_EQ(std::tie(painted.x, painted.y, painted.w, painted.h), std::tie(inside.x, inside.y, inside.w, inside.h));
+    const PixelBox half = spritePaintedPart(halfIn, stencil, kWidth, kHeight);
+    EXPECT_EQ(std::tie(half.x, half.y, half.w, half.h), std::tie(halfIn.x, halfIn.y, halfIn.w, halfIn.h));
+    const PixelBox part = spritePaintedPart(mostlyOut, stencil, kWidth, kHeight);
+    EXPECT_TRUE(holds(mostlyOut, part));
+    EXPECT_TRUE(holds(part, mostlyOut.intersection(stencil)));
+    EXPECT_LT(static_cast<long>(part.w) * part.h, static_cast<long>(mostlyOut.w) * mostlyOut.h / 4);
+    EXPECT_TRUE(spritePaintedPart(out, stencil, kWidth, kHeight).empty());
+}
+
 TEST(SpritePaintedPartTest, ASpriteScrolledOutARowAtATimeKeepsEachPartForManyRows) {
     // 366 rows high: from half shown to one row, 182 steps, painted for at most four parts
     // (relative to the box: the same picture while it is the same part).

@@ -605,7 +605,11 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     // shows, else for its part on the target grown to whole quarters of it (see
     // spritePaintedPart), where a picture of the cut part would be painted anew at every step it
     // scrolls.
-    const PixelBox painted = spritePaintedPart(box, width_, height_);
+    // Inside a clip's layers drawn only inside its stencil's reach, only that can show.
+    const bool inStencil = layers_.size() > 1 && !stencilReach_.empty();
+    const PixelBox painted = inStencil ? spritePaintedPart(box, stencilReach_, width_, height_)
+                                       : spritePaintedPart(box, width_, height_);
+    if (painted.empty()) return;
     // The blend mode is the copy's, not the picture's.
     const SpriteKey key(texture.id(), texture.generation(), {region.x, region.y, region.w, region.h}, m, box, painted,
                         (std::uint32_t{opacity} << 24) | tint);
@@ -898,7 +902,10 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
     // composite's box and pixels are those of layers drawn whole.
     const DirtyRegion::Box reach = calls.clipReach(false);
     const PixelBox insideStencil{reach.x, reach.y, reach.w, reach.h};
-    if (!drawClipCalls(calls, inverted ? nullptr : &insideStencil)) return;
+    if (!inverted) stencilReach_ = insideStencil;
+    const bool drawn = drawClipCalls(calls, inverted ? nullptr : &insideStencil);
+    stencilReach_ = {};
+    if (!drawn) return;
     const std::vector<std::uint32_t> pixels = compositeLayers(alphaThreshold, inverted, box);
     if (box.empty()) return;
     if (SDL_Texture* kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box, pixels.data())) {

@@ -248,6 +248,9 @@ private:
     // and geometry calls land off: mirrored sprites on it are painted as turned ones are.
     bool flippedCopiesMisplaced_ = false;
     std::vector<Layer> layers_;
+    // While a clip is made whole and not inverted: what its stencil's calls reach, the only part
+    // of its layers that can show (sprites in them are painted only for their part inside it).
+    PixelBox stencilReach_;
     // While a stencil clip's calls are written down: the calls, and how deep nested clips go.
     std::unique_ptr<FrameRecorder> recording_;
     int recordingDepth_ = 0;
