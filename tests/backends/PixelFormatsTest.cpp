@@ -40,13 +40,18 @@ TEST(PixelFormatsTest, UnpremultipliesEveryChannelValueUnderEveryAlphaAsTheDivis
 TEST(PixelFormatsTest, WritesARegionTintedAndFadedWordForWord) {
     fw::PixelBuffer image(19, 13);
     std::uint32_t seed = 0x9E3779B9u;
+    std::size_t i = 0;
     for (std::uint32_t& word : image.pixels) {
         seed = seed * 1664525u + 1013904223u;
-        const std::uint32_t a = seed >> 24;
+        // Clear and opaque pixels among the rest, as a shape's outline runs between them.
+        const std::uint32_t a = ++i % 7 == 0 ? 0u : i % 5 == 0 ? 255u : seed >> 24;
         // Premultiplied: no channel above its alpha.
         const auto channel = [&](int shift) { return (((seed >> shift) & 0xFFu) * a / 255u) << shift; };
         word = (a << 24) | channel(16) | channel(8) | channel(0);
     }
+    // Runs of one word (a shape's colour) among the rest, across row ends too.
+    for (std::size_t k = 3; k < image.pixels.size(); k += 4) image.pixels[k] = image.pixels[k - 1];
+    for (std::size_t k = 40; k < 80; ++k) image.pixels[k] = image.pixels[39];
     struct Case {
         const char* name;
         std::uint32_t tint;

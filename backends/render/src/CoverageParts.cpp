@@ -14,22 +14,24 @@ struct Run {
 };
 
 // What each column of the rows [top, top + rows) holds: clear in every row, opaque in every row,
-// or anything else.
+// or anything else. The OR of a column's words has alpha where any row has; their AND has full
+// alpha only where every row has (word-wide, so the compiler reads several columns at once).
 void classifyColumns(const std::uint32_t* pixels, int stride, int x, int y, int w, int top, int rows,
-                     std::vector<std::uint8_t>& anyAlpha, std::vector<std::uint8_t>& anyNotOpaque, std::vector<Kind>& kinds) {
-    std::fill(anyAlpha.begin(), anyAlpha.end(), 0);
-    std::fill(anyNotOpaque.begin(), anyNotOpaque.end(), 0);
+                     std::vector<std::uint32_t>& anyOf, std::vector<std::uint32_t>& allOf, std::vector<Kind>& kinds) {
+    std::fill(anyOf.begin(), anyOf.end(), 0u);
+    std::fill(allOf.begin(), allOf.end(), 0xFFFFFFFFu);
+    std::uint32_t* any = anyOf.data();
+    std::uint32_t* all = allOf.data();
     for (int row = top; row < top + rows; ++row) {
         const std::uint32_t* line = pixels + static_cast<std::ptrdiff_t>(y + row) * stride + x;
         for (int col = 0; col < w; ++col) {
-            const std::uint32_t alpha = line[col] >> 24;
-            anyAlpha[static_cast<std::size_t>(col)] |= alpha != 0 ? 1 : 0;
-            anyNotOpaque[static_cast<std::size_t>(col)] |= alpha != 0xFFu ? 1 : 0;
+            any[col] |= line[col];
+            all[col] &= line[col];
         }
     }
     for (int col = 0; col < w; ++col) {
         const auto c = static_cast<std::size_t>(col);
-        kinds[c] = anyAlpha[c] == 0 ? Kind::Clear : anyNotOpaque[c] == 0 ? Kind::Opaque : Kind::Soft;
+        kinds[c] = (any[c] >> 24) == 0u ? Kind::Clear : (all[c] >> 24) == 0xFFu ? Kind::Opaque : Kind::Soft;
     }
 }
 
@@ -70,13 +72,13 @@ std::vector<Run> bandRuns(const std::vector<Kind>& kinds) {
 CoverageParts coveragePartsOf(const std::uint32_t* pixels, int stride, int x, int y, int w, int h) {
     CoverageParts result;
     if (w <= 0 || h <= 0) return result;
-    std::vector<std::uint8_t> anyAlpha(static_cast<std::size_t>(w)), anyNotOpaque(static_cast<std::size_t>(w));
+    std::vector<std::uint32_t> anyOf(static_cast<std::size_t>(w)), allOf(static_cast<std::size_t>(w));
     std::vector<Kind> kinds(static_cast<std::size_t>(w));
     std::vector<Run> above;  // the runs of the parts that end at `top`
     std::size_t firstAbove = 0;  // where those parts start in result.parts
     for (int top = 0; top < h; top += CoverageParts::kBandRows) {
         const int rows = std::min(CoverageParts::kBandRows, h - top);
-        classifyColumns(pixels, stride, x, y, w, top, rows, anyAlpha, anyNotOpaque, kinds);
+        classifyColumns(pixels, stride, x, y, w, top, rows, anyOf, allOf, kinds);
         std::vector<Run> runs = bandRuns(kinds);
         if (!runs.empty() && runs == above) {
             for (std::size_t i = firstAbove; i < result.parts.size(); ++i) result.parts[i].box.h += rows;

@@ -60,14 +60,43 @@ std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, i
 
 void writeStraightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h, std::uint32_t tint,
                          std::uint8_t opacity, std::uint32_t* out, int pitchWords) {
+    // A large shape's tinted copy is made of millions of pixels in one go: the tint's products
+    // are looked up (tintedPixel's, per channel) and the clear and opaque pixels, most of a
+    // shape, skip the straight table.
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
+    std::array<std::uint8_t, 256> red{}, green{}, blue{};
+    if (tinted) {
+        for (std::uint32_t c = 0; c < 256; ++c) {
+            red[c] = static_cast<std::uint8_t>(scaleChannel(c, (tint >> 16) & 0xFFu));
+            green[c] = static_cast<std::uint8_t>(scaleChannel(c, (tint >> 8) & 0xFFu));
+            blue[c] = static_cast<std::uint8_t>(scaleChannel(c, tint & 0xFFu));
+        }
+    }
     const StraightChannels& table = straightChannels();
+    // A shape is mostly runs of one word (its colour, or clear): the last word's result is kept.
+    std::uint32_t lastIn = 0u, lastOut = 0u;
     for (int row = 0; row < h; ++row) {
+        const std::uint32_t* from = &image.pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(image.width) +
+                                                  static_cast<std::size_t>(x)];
         std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
         for (int col = 0; col < w; ++col) {
-            std::uint32_t p = image.at(x + col, y + row);
-            if (tinted) p = tintedPixel(p, tint);
-            line[col] = fadedStraight(unpremultipliedWith(table, p), opacity);
+            std::uint32_t p = from[col];
+            if (p == lastIn) {
+                line[col] = lastOut;  // a clear word (0) comes out clear: lastOut starts at 0
+                continue;
+            }
+            lastIn = p;
+            const std::uint32_t a = p >> 24;
+            if (a == 0u) {
+                lastOut = line[col] = 0u;  // tinted and straight, a clear pixel stays clear
+                continue;
+            }
+            if (tinted) {
+                p = (p & 0xFF000000u) | (std::uint32_t{red[(p >> 16) & 0xFFu]} << 16) |
+                    (std::uint32_t{green[(p >> 8) & 0xFFu]} << 8) | blue[p & 0xFFu];
+            }
+            if (a != 255u) p = unpremultipliedWith(table, p);
+            lastOut = line[col] = fadedStraight(p, opacity);
         }
     }
 }
