@@ -218,4 +218,69 @@ TEST_F(WarmingCanvasTest, AnUploadUnderWayStaysWhileOtherImagesAreDrawn) {
     EXPECT_EQ(steps, 7);
 }
 
+// A large shape drawn in its colour (a band's shape, megapixels) has its tinted copy made ahead
+// a band of rows at a time, so the warming keeps to its time; a draw halfway finishes it, and a
+// copy under way of pixels that changed is made afresh: every way, the words tinted() makes.
+TEST_F(WarmingCanvasTest, ALargeShapesTintedCopyIsMadeABandOfRowsAtATime) {
+    constexpr int kWide = 320, kRows = 230;
+    constexpr int kX = 4, kY = 3, kW = 310, kH = 222;  // 7 bands of 32 rows, above the size made in parts
+    constexpr std::uint32_t kTint = 0x3C9FE0u;
+    static_assert(static_cast<std::int64_t>(kW) * kH >= render::TextureStore::kTintedInPartsPixels);
+    const auto past = Clock::now() - std::chrono::milliseconds(1);
+    std::vector<std::uint32_t> expected;
+    {
+        render::TextureStore store(renderer, true);
+        expected = wordsOf(store.tinted(*stripes(kWide, kRows), kX, kY, kW, kH, kTint), kW, kH);
+    }
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(kW * kH));
+    struct Case {
+        const char* name;
+        int stepsAhead;        // steps made ahead (one band each: the deadline has passed) before the draw
+        bool changedAfterTwo;  // the image's pixels are replaced (by the same ones) after two steps
+        int stepsToMake;       // steps after which it is made whole; 0: not before the draw
+    };
+    const Case cases[] = {
+        {"made whole ahead", 20, false, 7},
+        {"drawn halfway through", 3, false, 0},
+        {"changed while made", 20, true, 9},
+        {"never ahead", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render::TextureStore store(renderer, true);
+        const auto image = stripes(kWide, kRows);
+        int madeAfter = 0;
+        for (int step = 1; step <= c.stepsAhead && madeAfter == 0; ++step) {
+            if (store.tintedAhead(*image, kX, kY, kW, kH, kTint, past)) madeAfter = step;
+            if (c.changedAfterTwo && step == 2) image->replacePixels(stripes(kWide, kRows)->pixels());
+        }
+        EXPECT_EQ(madeAfter, c.stepsToMake);
+        EXPECT_EQ(wordsOf(store.tinted(*image, kX, kY, kW, kH, kTint), kW, kH), expected);
+        // Asked again once made: nothing more to do.
+        EXPECT_TRUE(store.tintedAhead(*image, kX, kY, kW, kH, kTint, past));
+    }
+}
+
+// A large shape warmed (its copy made in bands, as above): the frame that shows it makes nothing
+// new and draws what it draws unwarmed.
+TEST_F(WarmingCanvasTest, AWarmedLargeShapesFrameMakesNothingNew) {
+    reopen();
+    const auto shape = stripes(300, 260);
+    const Draw draw = [&](fw::Canvas& c) {
+        c.drawTexture(*shape, fw::Rect(0, 0, 300, 260), fw::Rect(-100, -100, 300, 260), {1, 0.5f, 0.25f, 1}, false, false,
+                      fw::BlendMode::Normal);
+    };
+    frame(draw);
+    frame(draw);
+    const fw::PixelBuffer cold = frame(draw);
+
+    reopen();
+    EXPECT_EQ(warm(draw), 0);
+    const std::size_t madeAhead = target->texturesHeld();
+    EXPECT_GT(madeAhead, 0u);
+    const fw::PixelBuffer warmed = frame(draw);
+    EXPECT_EQ(target->texturesHeld(), madeAhead);
+    EXPECT_EQ(pixelsApart(warmed, cold, 0), 0);
+}
+
 }  // namespace

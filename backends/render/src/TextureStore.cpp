@@ -122,6 +122,7 @@ void TextureStore::beginFrame() {
     spritePictures_.beginFrame(frame_);
     keptRegions_.beginFrame(frame_);
     if (uploading_ && uploading_->orphaned()) uploading_.reset();
+    if (tinting_ && tinting_->orphaned()) tinting_.reset();
     evictLargePictures();
     if (frame_ % 16 != 0) return;  // an unused entry may live a few frames longer; scanning is not free
     evictPlain();
@@ -185,6 +186,7 @@ void TextureStore::endFrame() { spritePictures_.endFrame(); }
 
 void TextureStore::dropAll() {
     uploading_.reset();
+    tinting_.reset();
     plain_.clear();
     tinted_.clear();
     scaled_.clear();
@@ -357,6 +359,27 @@ bool TextureStore::uploadAhead(const fw::Texture& texture, std::chrono::steady_c
     return true;
 }
 
+bool TextureStore::tintedAhead(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                               std::chrono::steady_clock::time_point deadline) {
+    const auto kept = tinted_.find(TintKey{texture.id(), x, y, w, h, 0xFF000000u | (tint & 0xFFFFFFu)});
+    if (kept != tinted_.end() && kept->second.texture && kept->second.generation == texture.generation()) return true;
+    const bool inside = x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= texture.pixelsWide() && y + h <= texture.pixelsHigh();
+    // Written where it lies (tinted()'s own way there), from pixels held; anything else at once.
+    if (!software_ || !readsBack_ || !texture.holdsPixels() || !inside ||
+        static_cast<std::int64_t>(w) * h < kTintedInPartsPixels) {
+        tinted(texture, x, y, w, h, tint);
+        return true;
+    }
+    if (!tinting_ || !tinting_->isFor(texture, x, y, w, h, tint)) {
+        tinting_ = std::make_unique<UploadInParts>(renderer_, texture, x, y, w, h, tint);
+    }
+    if (tinting_->valid() && !tinting_->writeUntil(texture, deadline) && tinting_->valid()) return false;
+    // Written whole (tinted() takes it), or refused (logged: the first draw tries again).
+    if (tinting_->valid()) tinted(texture, x, y, w, h, tint);
+    tinting_.reset();
+    return true;
+}
+
 bool TextureStore::drawsInParts(const fw::Texture& texture, int w, int h) const {
     if (!software_ || !readsBack_ || texture.holdsPixels() || !texture.readsRegions()) return false;
     if (w >= texture.pixelsWide() && h >= texture.pixelsHigh()) return false;
@@ -423,7 +446,13 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
     }
     if (!entry.texture || entry.generation != texture.generation()) {
         if (entry.texture) beforeHeldTextureChanges();
-        entry.texture = uploadRegion(texture, x, y, w, h, tint, opacity);
+        entry.texture.reset();
+        // A copy under way is finished from the pixels it was begun from, while they are held.
+        if (opacity == 255 && tinting_ && texture.holdsPixels() && tinting_->isFor(texture, x, y, w, h, tint)) {
+            entry.texture = tinting_->finish(texture);
+            tinting_.reset();
+        }
+        if (!entry.texture) entry.texture = uploadRegion(texture, x, y, w, h, tint, opacity);
         entry.generation = texture.generation();
         entry.lastFrame = frame_;
         if (opacity != 255) replaceFadedCopy(tinted_, fadedTinted_, it->first);

@@ -92,6 +92,14 @@ public:
     // takes (UploadInParts, one image at a time: another one asked for drops the one under way);
     // elsewhere at once. True once it is made (or nothing is to be made).
     bool uploadAhead(const fw::Texture& texture, std::chrono::steady_clock::time_point deadline);
+    // Makes tinted()'s copy of the region at full opacity ahead of its first draw, until
+    // `deadline`: a large one (kTintedInPartsPixels or more) where the renderer reads streaming
+    // textures back, a band of rows at a time over as many calls as it takes (one copy at a time:
+    // another one asked for drops the one under way; tinted() finishes one under way); others at
+    // once. True once it is made.
+    bool tintedAhead(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
+                     std::chrono::steady_clock::time_point deadline);
+    static constexpr std::int64_t kTintedInPartsPixels = 256 * 256;
     // Whether a w x h region of the texture is drawn from a copy of that region alone (tinted()
     // untinted), not from the whole image: on the software renderer, while the texture's pixels
     // are unread and it reads regions on its own (a sprite sheet of which a frame shows one
@@ -280,6 +288,7 @@ private:
     std::function<void()> beforeTextureChanges_;
     // The upload made ahead in parts, until plain() takes it.
     std::unique_ptr<UploadInParts> uploading_;
+    std::unique_ptr<UploadInParts> tinting_;  // tintedAhead()'s copy under way
     std::uint64_t frame_ = 0;
     // Whether a streaming texture reads back what was written into it (SDL's software and OpenGL
     // renderers keep its pixels in memory); if not, textures keep their own pixels.

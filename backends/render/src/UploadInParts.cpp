@@ -9,19 +9,31 @@
 namespace render {
 
 UploadInParts::UploadInParts(SDL_Renderer* renderer, const fw::Texture& image)
+    : UploadInParts(renderer, image, 0, 0, image.pixelsWide(), image.pixelsHigh(), 0xFFFFFFu) {}
+
+UploadInParts::UploadInParts(SDL_Renderer* renderer, const fw::Texture& image, int x, int y, int w, int h,
+                             std::uint32_t tint)
     : id_(image.id()),
       generation_(image.generation()),
       image_(image.weak_from_this()),
       owned_(!image_.expired()),
-      width_(image.pixelsWide()),
-      height_(image.pixelsHigh()) {
+      left_(x),
+      top_(y),
+      width_(w),
+      height_(h),
+      tint_(tint & 0xFFFFFFu) {
     texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_));
     if (!texture_) logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
 }
 
 bool UploadInParts::isFor(const fw::Texture& image) const {
-    return valid() && image.id() == id_ && image.generation() == generation_ && image.pixelsWide() == width_ &&
-           image.pixelsHigh() == height_;
+    return isFor(image, 0, 0, image.pixelsWide(), image.pixelsHigh(), 0xFFFFFFu);
+}
+
+bool UploadInParts::isFor(const fw::Texture& image, int x, int y, int w, int h, std::uint32_t tint) const {
+    return valid() && image.id() == id_ && image.generation() == generation_ && x == left_ && y == top_ && w == width_ &&
+           h == height_ && (tint & 0xFFFFFFu) == tint_ && x >= 0 && y >= 0 && x + w <= image.pixelsWide() &&
+           y + h <= image.pixelsHigh();
 }
 
 bool UploadInParts::writeRows(const fw::Texture& image, int rows) {
@@ -36,18 +48,14 @@ bool UploadInParts::writeRows(const fw::Texture& image, int rows) {
         texture_.reset();
         return false;
     }
-    for (int row = 0; row < rows; ++row) {
-        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) + static_cast<std::ptrdiff_t>(row) * pitch);
-        const std::uint32_t* from = &pixels.pixels[static_cast<std::size_t>(nextRow_ + row) * static_cast<std::size_t>(width_)];
-        for (int x = 0; x < width_; ++x) line[x] = unpremultiplied(from[x]);
-    }
+    writeStraightRegion(pixels, left_, top_ + nextRow_, width_, rows, tint_, 255, static_cast<std::uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(texture_.get());
     nextRow_ += rows;
     return true;
 }
 
 bool UploadInParts::writeUntil(const fw::Texture& image, Clock::time_point deadline) {
-    if (!isFor(image)) return false;
+    if (!isFor(image, left_, top_, width_, height_, tint_)) return false;
     do {
         if (!writeRows(image, kBandRows)) return false;
     } while (!done() && Clock::now() < deadline);
@@ -55,7 +63,7 @@ bool UploadInParts::writeUntil(const fw::Texture& image, Clock::time_point deadl
 }
 
 SdlTexturePtr UploadInParts::finish(const fw::Texture& image) {
-    if (!isFor(image) || !writeRows(image, height_ - nextRow_)) return nullptr;
+    if (!isFor(image, left_, top_, width_, height_, tint_) || !writeRows(image, height_ - nextRow_)) return nullptr;
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
     return std::move(texture_);
