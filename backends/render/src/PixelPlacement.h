@@ -75,16 +75,21 @@ inline Matrix flippedCopyMatrix(const Matrix& m, int w, int h) {
 // target's size.
 constexpr std::int64_t kWholePictureTargets = 2;
 
-// Whether a sprite painted into `box` (turned, skewed, or mirrored and scaled) is painted whole on
-// a targetW x targetH target: once at least half of it shows, so a sprite scrolled across the edge
-// by whole pixels stays the same picture. Mostly off the target, a sprite that changes every frame
-// would cost more than twice its part on the target.
+// Whether a sprite painted into `box` (turned, skewed, or mirrored and scaled) is painted whole
+// where only `area` of a targetW x targetH target shows: once at least half of it lies in the
+// area, so a sprite scrolled across the edge by whole pixels stays the same picture. Mostly
+// outside, a sprite that changes every frame would cost more than twice its part that shows.
+inline bool paintsSpriteWhole(const PixelBox& box, const PixelBox& area, int targetW, int targetH) {
+    const PixelBox inArea = box.intersection(area);
+    if (inArea.empty()) return false;
+    const std::int64_t size = static_cast<std::int64_t>(box.w) * box.h;
+    const bool mostlyShown = size <= 2 * static_cast<std::int64_t>(inArea.w) * inArea.h;
+    return mostlyShown && size <= kWholePictureTargets * static_cast<std::int64_t>(targetW) * targetH;
+}
+
+// The same where all of the target shows.
 inline bool paintsSpriteWhole(const PixelBox& box, int targetW, int targetH) {
-    const PixelBox onTarget = box.intersection({0, 0, targetW, targetH});
-    if (onTarget.empty()) return false;
-    const std::int64_t area = static_cast<std::int64_t>(box.w) * box.h;
-    const bool mostlyShown = area <= 2 * static_cast<std::int64_t>(onTarget.w) * onTarget.h;
-    return mostlyShown && area <= kWholePictureTargets * static_cast<std::int64_t>(targetW) * targetH;
+    return paintsSpriteWhole(box, {0, 0, targetW, targetH}, targetW, targetH);
 }
 
 // The part of `box` a sprite painted into it (turned, skewed, or mirrored and scaled) is painted
@@ -97,11 +102,7 @@ inline bool paintsSpriteWhole(const PixelBox& box, int targetW, int targetH) {
 inline PixelBox spritePaintedPart(const PixelBox& box, const PixelBox& area, int targetW, int targetH) {
     const PixelBox inArea = box.intersection(area);
     if (inArea.empty()) return inArea;
-    const std::int64_t size = static_cast<std::int64_t>(box.w) * box.h;
-    if (size <= 2 * static_cast<std::int64_t>(inArea.w) * inArea.h &&
-        size <= kWholePictureTargets * static_cast<std::int64_t>(targetW) * targetH) {
-        return box;
-    }
+    if (paintsSpriteWhole(box, area, targetW, targetH)) return box;
     // [from, to) of a side of `length` from `origin`, grown out to whole steps inside it.
     const auto grown = [](int origin, int length, int areaLength, int from, int to, int& outFrom, int& outTo) {
         const std::int64_t step = std::max<std::int64_t>(1, (std::min(length, areaLength) + 3) / 4);
