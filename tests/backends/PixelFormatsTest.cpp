@@ -78,4 +78,25 @@ TEST(PixelFormatsTest, WritesARegionTintedAndFadedWordForWord) {
     }
 }
 
+// A region read back from the renderer is premultiplied a row at a time: word for word what
+// premultiplied() gives, over every alpha, runs of one word and clear words with colour bits.
+TEST(PixelFormatsTest, PremultipliesARowWordForWord) {
+    std::vector<std::uint32_t> row;
+    std::uint32_t seed = 0x2545F491u;
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        for (int k = 0; k < 5; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            row.push_back((a << 24) | (seed & 0xFFFFFFu));
+        }
+        row.push_back(row.back());  // a run
+    }
+    row.insert(row.begin() + 40, 12, 0x00ABCDEFu);  // clear, with colour bits
+    row.insert(row.begin() + 90, 30, 0xFF102030u);  // opaque
+    std::vector<std::uint32_t> written(row.size(), 0xDEADBEEFu);
+    render::writePremultiplied(row.data(), written.data(), static_cast<int>(row.size()));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        ASSERT_EQ(written[i], render::premultiplied(row[i])) << "word " << i << " " << std::hex << row[i];
+    }
+}
+
 }  // namespace

@@ -51,6 +51,19 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
            scaleChannel(pixel & 0xFFu, a);
 }
 
+void writePremultiplied(const std::uint32_t* from, std::uint32_t* to, int count) {
+    std::uint32_t lastIn = 0u, lastOut = 0u;  // a clear word stays clear
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = from[i];
+        if (p != lastIn) {
+            lastIn = p;
+            const std::uint32_t a = p >> 24;
+            lastOut = a == 255u ? p : a == 0u ? 0u : premultiplied(p);
+        }
+        to[i] = lastOut;
+    }
+}
+
 std::vector<std::uint32_t> straightRegion(const fw::PixelBuffer& image, int x, int y, int w, int h,
                                           std::uint32_t tint, std::uint8_t opacity) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));

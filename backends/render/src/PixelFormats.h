@@ -16,6 +16,9 @@ namespace render {
 std::uint32_t unpremultiplied(std::uint32_t pixel);
 // One straight word as a premultiplied one.
 std::uint32_t premultiplied(std::uint32_t pixel);
+// `count` straight words as premultiplied ones (premultiplied() word for word; runs of one word,
+// most of a sprite's pixels, are worked out once).
+void writePremultiplied(const std::uint32_t* from, std::uint32_t* to, int count);
 // A premultiplied pixel with its colour channels multiplied by `tint` (0xRRGGBB); alpha stays.
 std::uint32_t tintedPixel(std::uint32_t p, std::uint32_t tint);
 // A straight word faded to `opacity` as SDL's alpha modulation fades it: the alpha times the

@@ -424,7 +424,7 @@ fw::PixelBuffer TextureStore::region(const fw::Texture& texture, int x, int y, i
     for (int row = 0; row < h; ++row) {
         const auto* line =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(in) + static_cast<std::ptrdiff_t>(row) * pitch);
-        for (int col = 0; col < w; ++col) out.at(col, row) = premultiplied(line[col]);
+        writePremultiplied(line, &out.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(w)], w);
     }
     SDL_UnlockTexture(held);
     return out;
