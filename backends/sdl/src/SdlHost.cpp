@@ -37,6 +37,11 @@ constexpr double kLongestIdle = 3600.0;
 // A frame that changed over more of the window than this share of it is drawn in full: one pass
 // over the calls costs less than many rectangles that make up most of the window.
 constexpr double kMostRedrawnInPart = 0.5;
+// A frame that is the shown one moved is drawn by moving the rows and patching the rest while the
+// patch is at most this share of the window: the rows move at a copy's cost, and a patch of most
+// of the window still leaves out the rest (at 1536x2048 this took a quarter of a traverse's frames
+// over 8 ms below it).
+constexpr double kMostPatchedAfterAMove = 0.8;
 // What scrolls into view next is made ready (uploads, coverage, tinted copies) in the frames
 // before it shows, in the time they leave: until the frame's work reaches kWarmUntil seconds (a
 // draw begun by then is finished). A frame slower than that is not made slower.
@@ -319,7 +324,7 @@ bool SdlHost::drawAndPresent() {
         // less to draw. (Looked for only here: finding a move costs about a tenth of a
         // millisecond, which a frame drawn in part anyway would pay for nothing.)
         const std::optional<render::FrameMove> move = recording_.movedFrom(shown_);
-        if (move && move->patch.share() < kMostRedrawnInPart && moveShownPixels(*move, stretched)) {
+        if (move && move->patch.share() < kMostPatchedAfterAMove && moveShownPixels(*move, stretched)) {
             ++moved_;
             return drawInsideAndPresent(move->patch, stretched);
         }
