@@ -953,9 +953,19 @@ std::vector<std::uint32_t> RendererCanvas::compositeOf(const Layer& content, con
     std::vector<std::uint32_t> pixels = readLayer(content, area);
     // A threshold of 1 or more means no alpha test: whatever the stencil touched counts.
     const float cutoff = alphaThreshold < 1.0f ? std::max(alphaThreshold, 0.0f) * 255.0f : 0.0f;
+    // Clip content is mostly runs of one word (a flat shape): each run is made straight once.
+    std::uint32_t lastIn = 0u, lastOut = 0u;  // a clear word stays clear
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const bool inside = (static_cast<float>(mask[i] >> 24) > cutoff) != inverted;
-        pixels[i] = inside ? unpremultiplied(pixels[i]) : 0u;
+        if (!inside) {
+            pixels[i] = 0u;
+            continue;
+        }
+        if (pixels[i] != lastIn) {
+            lastIn = pixels[i];
+            lastOut = unpremultiplied(lastIn);
+        }
+        pixels[i] = lastOut;
     }
     return pixels;
 }

@@ -304,10 +304,7 @@ SdlTexturePtr TextureStore::uploadReadable(const fw::PixelBuffer& image) const {
         logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
         return nullptr;
     }
-    for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < image.width; ++x) row[x] = unpremultiplied(image.at(x, y));
-    }
+    writeStraightRegion(image, 0, 0, image.width, image.height, 0xFFFFFFu, 255, static_cast<std::uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(texture.get());
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
