@@ -855,13 +855,19 @@ void RendererCanvas::beginStencil() {
     pushLayer(true);
 }
 
-std::vector<std::uint32_t> RendererCanvas::readLayer(const Layer& layer, const PixelBox& box) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h), 0u);
-    if (layer.target == nullptr || box.empty()) return pixels;
+PixelWords RendererCanvas::readLayer(const Layer& layer, const PixelBox& box) {
+    PixelWords pixels(box.empty() ? 0 : static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+    if (layer.target == nullptr || box.empty()) {
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        return pixels;
+    }
+    // SDL writes only the part on the layer: anything beyond stays clear.
+    if (box.x < 0 || box.y < 0 || box.x + box.w > width_ || box.y + box.h > height_) std::fill(pixels.begin(), pixels.end(), 0u);
     SDL_SetRenderTarget(renderer_, layer.target);
     const SDL_Rect r{box.x, box.y, box.w, box.h};
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, pixels.data(), box.w * 4) != 0) {
         logRenderError(std::string("cannot read a layer back: ") + SDL_GetError());
+        std::fill(pixels.begin(), pixels.end(), 0u);  // nothing of it shows
     }
     return pixels;
 }
@@ -882,7 +888,7 @@ void RendererCanvas::endStencil(float alphaThreshold, bool inverted) {
         return;
     }
     PixelBox box;
-    const std::vector<std::uint32_t> pixels = compositeLayers(alphaThreshold, inverted, box);
+    const PixelWords pixels = compositeLayers(alphaThreshold, inverted, box);
     if (box.empty()) return;
     SDL_Texture* composite = store_.scratch(box.w, box.h);
     if (composite == nullptr) return;
@@ -906,7 +912,7 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
     const bool drawn = drawClipCalls(calls, inverted ? nullptr : &insideStencil);
     stencilReach_ = {};
     if (!drawn) return;
-    const std::vector<std::uint32_t> pixels = compositeLayers(alphaThreshold, inverted, box);
+    const PixelWords pixels = compositeLayers(alphaThreshold, inverted, box);
     if (box.empty()) return;
     if (SDL_Texture* kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box, pixels.data())) {
         drawComposite(kept, box);
@@ -932,7 +938,7 @@ bool RendererCanvas::drawClipCalls(const FrameRecorder& calls, const PixelBox* o
     return true;
 }
 
-std::vector<std::uint32_t> RendererCanvas::compositeLayers(float alphaThreshold, bool inverted, PixelBox& box) {
+PixelWords RendererCanvas::compositeLayers(float alphaThreshold, bool inverted, PixelBox& box) {
     const Layer stencil = layers_.back();
     layers_.pop_back();
     const Layer content = layers_.back();
@@ -940,17 +946,17 @@ std::vector<std::uint32_t> RendererCanvas::compositeLayers(float alphaThreshold,
     // Only content can show: outside what the content drew everything is transparent; not
     // inverted, outside what the stencil drew nothing is inside either.
     box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
-    std::vector<std::uint32_t> pixels = compositeOf(content, stencil, box, alphaThreshold, inverted);
+    PixelWords pixels = compositeOf(content, stencil, box, alphaThreshold, inverted);
     clearLayer(stencil);
     clearLayer(content);
     setTarget(layers_.back());
     return pixels;
 }
 
-std::vector<std::uint32_t> RendererCanvas::compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
+PixelWords RendererCanvas::compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
                                                        float alphaThreshold, bool inverted) {
-    const std::vector<std::uint32_t> mask = readLayer(stencil, area);
-    std::vector<std::uint32_t> pixels = readLayer(content, area);
+    const PixelWords mask = readLayer(stencil, area);
+    PixelWords pixels = readLayer(content, area);
     // A threshold of 1 or more means no alpha test: whatever the stencil touched counts.
     const float cutoff = alphaThreshold < 1.0f ? std::max(alphaThreshold, 0.0f) * 255.0f : 0.0f;
     // Clip content is mostly runs of one word (a flat shape): each run is made straight once.

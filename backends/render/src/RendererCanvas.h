@@ -55,6 +55,7 @@
 
 #include "HiddenDrawFilter.h"
 #include "PixelPlacement.h"
+#include "PixelWords.h"
 #include "ShapePainter.h"
 #include "TextureStore.h"
 #include "TurnedSpriteRaster.h"
@@ -199,16 +200,16 @@ private:
     // The part of `shapeBox` on the target; a box that was cut goes into `key` as well.
     PixelBox pictureOnTarget(const PixelBox& shapeBox, std::string& key) const;
     void copyPicture(SDL_Texture* picture, const PixelBox& box, bool additive);
-    std::vector<std::uint32_t> readLayer(const Layer& layer, const PixelBox& box);
+    PixelWords readLayer(const Layer& layer, const PixelBox& box);
     // Pushes the content layer and draws the clip's calls into it and the stencil layer they
     // push, `only` inside that part when given; false (layers dropped) when they end unbalanced.
     bool drawClipCalls(const FrameRecorder& calls, const PixelBox* only);
     // The stencil clip whose calls were written down: a kept composite, or drawn and kept.
     void drawRecordedClip(FrameRecorder calls, float alphaThreshold, bool inverted);
     // Pops the content and stencil layers; the straight composite of `box`, the part that can show.
-    std::vector<std::uint32_t> compositeLayers(float alphaThreshold, bool inverted, PixelBox& box);
+    PixelWords compositeLayers(float alphaThreshold, bool inverted, PixelBox& box);
     // The straight composite of `area` of the content and stencil layers.
-    std::vector<std::uint32_t> compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
+    PixelWords compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
                                            float alphaThreshold, bool inverted);
     // A kept composite of calls like these (moved whole rows, changed in part) made theirs again:
     // moved, and drawn anew only where the calls differ. False when there is none (calls untouched).
@@ -216,7 +217,7 @@ private:
     // The calls' composite drawn inside `part` only: its straight pixels of `part` inside `box`,
     // which must be the box the whole composite has; false (nothing made) when it is not.
     bool compositePart(const FrameRecorder& calls, float alphaThreshold, bool inverted, const PixelBox& part,
-                       const PixelBox& box, std::vector<std::uint32_t>& pixels);
+                       const PixelBox& box, PixelWords& pixels);
     void drawComposite(SDL_Texture* composite, const PixelBox& box);
     // The framework transform the current state's pixel matrix comes from.
     fw::AffineTransform pointsTransform() const;

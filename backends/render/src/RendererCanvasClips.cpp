@@ -64,7 +64,7 @@ bool RendererCanvas::redrawKeptComposite(FrameRecorder& calls, float alphaThresh
     // Changes outside it all: one pass that draws nothing still finds the box.
     if (parts.empty() && !changed.empty()) parts.emplace_back();
     // Made whole instead when any pass finds another box: the kept one is touched only after all.
-    std::vector<std::vector<std::uint32_t>> pixels(parts.size());
+    std::vector<PixelWords> pixels(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (!compositePart(calls, alphaThreshold, inverted, parts[i], box, pixels[i])) return false;
     }
@@ -77,7 +77,7 @@ bool RendererCanvas::redrawKeptComposite(FrameRecorder& calls, float alphaThresh
 }
 
 bool RendererCanvas::compositePart(const FrameRecorder& calls, float alphaThreshold, bool inverted, const PixelBox& part,
-                                   const PixelBox& box, std::vector<std::uint32_t>& pixels) {
+                                   const PixelBox& box, PixelWords& pixels) {
     // The content layer and every layer above it draw only inside the part.
     if (!drawClipCalls(calls, &part)) return false;
     const Layer stencil = layers_.back();
