@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,6 +62,26 @@ void scrolled(fw::Canvas& c, float scroll, fw::AffineTransform inner = fw::Affin
 void band(fw::Canvas& c, const Images& images, float scroll) {
     scrolled(c, scroll);
     copy(c, *images.backdrop, fw::Rect(0, -120, 48, 200));
+}
+
+// Scrolls `frameAt(scroll)` up by each of `steps` in turn on a target that keeps its pixels: every
+// frame is drawn as a move whose pixels are the full frame's, and while scrolled no further than
+// `onlyNewRowsUntil` points the move patches only the rows that came into view at the bottom.
+void expectScrolledAsMoves(const std::function<KeptTargetRedraw::Draw(float)>& frameAt, std::initializer_list<float> steps,
+                           float onlyNewRowsUntil = std::numeric_limits<float>::infinity()) {
+    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
+    float scroll = 0;
+    redraw.stepMoving(frameAt(scroll));
+    for (const float step : steps) {
+        scroll += step;
+        const auto move = redraw.stepMoving(frameAt(scroll));
+        ASSERT_TRUE(move.has_value()) << "scrolled to " << scroll;
+        ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0) << "scrolled to " << scroll;
+        if (scroll > onlyNewRowsUntil) continue;
+        for (const auto& patched : move->patch.rectangles()) {
+            EXPECT_GE(patched.y, kHeight - render::DirtyRegion::kTile) << "scrolled to " << scroll;
+        }
+    }
 }
 
 // The map's frame in small: a still backdrop fill, a scroll view's clip over moving content and
@@ -265,18 +286,7 @@ TEST(MovedFramePixelTest, AStretchedCopyCutByTheTargetsEdgeFollowsTheMove) {
             }
         };
     };
-    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
-    float scroll = 0;
-    redraw.stepMoving(frame(scroll));
-    for (const float step : {0.5f, 0.5f, 1.0f, 1.5f, 0.5f, 2.0f, 1.0f, 0.5f}) {
-        scroll += step;
-        const auto move = redraw.stepMoving(frame(scroll));
-        ASSERT_TRUE(move.has_value()) << "scrolled to " << scroll;
-        ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0) << "scrolled to " << scroll;
-        for (const auto& patched : move->patch.rectangles()) {
-            EXPECT_GE(patched.y, kHeight - render::DirtyRegion::kTile) << "scrolled to " << scroll;
-        }
-    }
+    expectScrolledAsMoves(frame, {0.5f, 0.5f, 1.0f, 1.5f, 0.5f, 2.0f, 1.0f, 0.5f});
 }
 
 // A gradient band (the map's backdrop layers) whose picture is kept whole follows the move: only
@@ -291,18 +301,7 @@ TEST(MovedFramePixelTest, AGradientBandKeptWholeFollowsTheMove) {
                            {24, 39.5f});
         };
     };
-    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
-    float scroll = 0;
-    redraw.stepMoving(frame(scroll));
-    for (const float step : {3.0f, 2.0f, 0.5f, 4.0f}) {
-        scroll += step;
-        const auto move = redraw.stepMoving(frame(scroll));
-        ASSERT_TRUE(move.has_value()) << "scrolled to " << scroll;
-        ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0) << "scrolled to " << scroll;
-        for (const auto& patched : move->patch.rectangles()) {
-            EXPECT_GE(patched.y, kHeight - render::DirtyRegion::kTile) << "scrolled to " << scroll;
-        }
-    }
+    expectScrolledAsMoves(frame, {3.0f, 2.0f, 0.5f, 4.0f});
 }
 
 // A stencil clip (a sprite masked by a dot and a polygon, with a nested clip rectangle) scrolled
@@ -326,21 +325,9 @@ TEST(MovedFramePixelTest, AStencilClipInsideTheTargetFollowsTheMove) {
             c.restore();
         };
     };
-    KeptTargetRedraw redraw(kWidth, kHeight, kScale);
-    float scroll = 0;
-    redraw.stepMoving(frame(scroll));
-    for (const float step : {4.0f, 3.0f, 0.5f, 4.0f, 6.0f, 6.0f, 8.0f}) {
-        scroll += step;
-        const auto move = redraw.stepMoving(frame(scroll));
-        ASSERT_TRUE(move.has_value()) << "scrolled to " << scroll;
-        ASSERT_EQ(pixelsApart(redraw.kept(), redraw.full(), 0), 0) << "scrolled to " << scroll;
-        // Well inside the target (the clip's top edge 40 or more pixels from the target's top),
-        // only the rows that came in at the bottom are drawn again.
-        if (scroll > 12.0f) continue;
-        for (const auto& patched : move->patch.rectangles()) {
-            EXPECT_GE(patched.y, kHeight - render::DirtyRegion::kTile) << "scrolled to " << scroll;
-        }
-    }
+    // Well inside the target (the clip's top edge 40 or more pixels from the target's top) up to
+    // 12 points, only the rows that came in at the bottom are drawn again.
+    expectScrolledAsMoves(frame, {4.0f, 3.0f, 0.5f, 4.0f, 6.0f, 6.0f, 8.0f}, 12.0f);
 }
 
 TEST(MovedFramePixelTest, NoCallPlacedWholeRowsApartMakesNoMove) {
