@@ -42,6 +42,7 @@
 #include "ChildCost.h"
 #include "GameScenes.h"
 #include "CopyReplayer.h"
+#include "MapFlicks.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
 #include "app/KPMapScene.h"
@@ -79,9 +80,6 @@ const plat::DeviceClass kDevices[] = {plat::DeviceClass::RetinaPhone, plat::Devi
 const char* const kRenderers[] = {"software", "opengl"};
 
 constexpr double kBudget = 1.0 / 60.0;         // a frame's work over this is a hitch
-constexpr double kFlickPeriod = 0.25;          // a flick begins every 0.25 s
-constexpr double kFlickSeconds = 0.2;          // and moves the finger 800 points in 0.2 s
-constexpr float kFlickPoints = 800.0f;
 constexpr double kLongestTraverse = 90.0;      // seconds: a traverse that never reaches the top stops
 constexpr int kLevel = 3;
 constexpr double kLevelSeconds = 10.0;
@@ -89,46 +87,13 @@ constexpr double kHomeSeconds = 4.0;
 constexpr double kRestSettleSeconds = 5.0;  // the map's entry moves for about two seconds
 constexpr double kRestSeconds = 10.0;
 
-// A finger flicking the map upward: down near the top of the screen, 800 points down in 0.2 s,
-// up; again every 0.25 s. Flicks that come while the map loads (it takes no touches then) are lost,
-// as a player's are.
-void driveFlicks(const std::shared_ptr<fw::Scene>& scene) {
-    struct Finger {
-        double clock = 0.0;
-        bool down = false;
-    };
-    auto finger = std::make_shared<Finger>();
-    scene->schedule("bench flicks", [finger](double dt) {
-        constexpr int kId = 5;
-        fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
-        const float x = zel::KPPositionHelper::getScreenWidth() * 0.04f;
-        const float top = zel::KPPositionHelper::getScreenHeight() * 0.75f;
-        const double before = finger->clock;
-        finger->clock += dt;
-        const double phase = std::fmod(finger->clock, kFlickPeriod);
-        if (std::floor(before / kFlickPeriod) != std::floor(finger->clock / kFlickPeriod)) {
-            if (finger->down) touches.touchEnded(kId, {x, top - kFlickPoints});
-            touches.touchBegan(kId, {x, top});
-            finger->down = true;
-            return;
-        }
-        if (!finger->down) return;
-        const double moved = std::min(phase / kFlickSeconds, 1.0);
-        const fw::Vec2 at{x, top - kFlickPoints * static_cast<float>(moved)};
-        touches.touchMoved(kId, at);
-        if (moved >= 1.0) {
-            touches.touchEnded(kId, at);
-            finger->down = false;
-        }
-    });
-}
 
 std::shared_ptr<fw::Scene> sceneFor(Scene which) {
     switch (which) {
         case Scene::MapTraverse: {
             installGame(1);  // a new player: the map opens on the home band
             auto map = zel::KPMapScene::create();
-            driveFlicks(map);
+            zelbench::flickUpward(map, "bench flicks", 5);
             return map;
         }
         case Scene::LevelMoves: {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "MapFlicks.h"
 #include "WindowPixels.h"
 #include "app/KPMapScene.h"
 #include "app/KPMapScrollView.h"
@@ -36,42 +37,6 @@
 #include "ui/KPThemeManager.h"
 
 namespace {
-
-constexpr double kFlickPeriod = 0.25;  // seconds between flicks
-constexpr double kFlickSeconds = 0.2;
-constexpr float kFlickPoints = 800.0f;
-
-// A finger that flicks the map upward: down at three quarters of the screen's height, 800 points
-// down in 0.2 s, up; again every 0.25 s, on the scene's own frame steps.
-void flickUpward(const std::shared_ptr<fw::Scene>& scene) {
-    struct Finger {
-        double clock = 0.0;
-        bool down = false;
-    };
-    auto finger = std::make_shared<Finger>();
-    scene->schedule("test flicks", [finger](double dt) {
-        constexpr int kId = 7;
-        fw::TouchDispatcher& touches = fw::Director::shared().touchDispatcher();
-        const float x = zel::KPPositionHelper::getScreenWidth() * 0.04f;
-        const float top = zel::KPPositionHelper::getScreenHeight() * 0.75f;
-        const double before = finger->clock;
-        finger->clock += dt;
-        if (std::floor(before / kFlickPeriod) != std::floor(finger->clock / kFlickPeriod)) {
-            if (finger->down) touches.touchEnded(kId, {x, top - kFlickPoints});
-            touches.touchBegan(kId, {x, top});
-            finger->down = true;
-            return;
-        }
-        if (!finger->down) return;
-        const double moved = std::min(std::fmod(finger->clock, kFlickPeriod) / kFlickSeconds, 1.0);
-        const fw::Vec2 at{x, top - kFlickPoints * static_cast<float>(moved)};
-        touches.touchMoved(kId, at);
-        if (moved >= 1.0) {
-            touches.touchEnded(kId, at);
-            finger->down = false;
-        }
-    });
-}
 
 // The map's scroll view in `node`'s tree; nullptr when there is none.
 std::shared_ptr<zel::KPMapScrollView> scrollViewIn(const std::shared_ptr<fw::Node>& node) {
@@ -117,7 +82,7 @@ TEST_F(KPMapWindowTest, AFlickedMapShowsItsFramesThroughAResizeAndBack) {
     if (w != view.pixelsWide() || h != view.pixelsHigh()) GTEST_SKIP() << "the desktop cannot hold the view unscaled";
     zel::KPThemeManager::sharedManager().switchToTheme(0);
     auto map = zel::KPMapScene::create();
-    flickUpward(map);
+    zelbench::flickUpward(map, "test flicks", 7);
     fw::Director::shared().runWithScene(map);
 
     // Frame numbers at which the window is resized or looked at: half a second or more after each
