@@ -367,7 +367,7 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     // fields that a visit reads are asked for at once for all children, not one child at a time.
     for (const auto& child : children_) child->prefetchForVisit();
     AffineTransform world = parentToWorld.after(nodeToParentTransform());
-    if (drawnOnWholePixels_) world = onWholePixels(world);
+    if (drawnOnWholePixels_) world = AffineTransform::translation(toWholePixel(world.tx), toWholePixel(world.ty)).after(world);
     sortAllChildren();
     subtreeExtent();  // the children's extents, current
     std::size_t i = 0;
@@ -377,18 +377,12 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     for (; i < children_.size(); ++i) visitChild(*children_[i], canvas, world);
 }
 
-AffineTransform Node::onWholePixels(const AffineTransform& nodeToWorld) {
+float Node::toWholePixel(float points) {
     // Target pixels are points times the content scale from a whole-pixel origin (y counted from
     // the bottom of a target a whole number of pixels high): a whole pixel in points is 1 / scale.
     const double scale = Director::shared().contentScaleFactor();
-    const auto toWholePixel = [scale](float points) {
-        const double pixels = static_cast<double>(points) * scale;
-        return std::isfinite(pixels) ? static_cast<float>(std::round(pixels) / scale) : points;
-    };
-    AffineTransform placed = nodeToWorld;
-    placed.tx = toWholePixel(nodeToWorld.tx);
-    placed.ty = toWholePixel(nodeToWorld.ty);
-    return placed;
+    const double pixels = static_cast<double>(points) * scale;
+    return std::isfinite(pixels) ? static_cast<float>((std::round(pixels) - pixels) / scale) : 0.0f;
 }
 
 void Node::visitChild(Node& child, Canvas& canvas, const AffineTransform& world) {

@@ -357,13 +357,8 @@ void ScrollView::notifyDidEndDecelerating() {
 
 AffineTransform ScrollView::contentOnWholePixels(const AffineTransform& parentToWorld) const {
     if (!container_) return parentToWorld;
-    const float scale = Director::shared().contentScaleFactor();
     const AffineTransform content = parentToWorld.after(nodeToParentTransform()).after(container_->nodeToParentTransform());
-    const auto toWholePixels = [scale](float points) {
-        const double pixels = static_cast<double>(points) * scale;
-        return std::isfinite(pixels) ? static_cast<float>((std::round(pixels) - pixels) / scale) : 0.0f;
-    };
-    return AffineTransform::translation(toWholePixels(content.tx), toWholePixels(content.ty)).after(parentToWorld);
+    return AffineTransform::translation(toWholePixel(content.tx), toWholePixel(content.ty)).after(parentToWorld);
 }
 
 void ScrollView::visit(Canvas& canvas, const AffineTransform& parentToWorld) {

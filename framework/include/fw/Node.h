@@ -294,10 +294,12 @@ protected:
         if (extentValid_) invalidateExtents();
     }
 
+    // How far (in points) a point at `points` along an axis moves to lie on the nearest whole pixel
+    // of the target at the director's content scale (0 where that is not finite).
+    static float toWholePixel(float points);
+
 private:
     void invalidateExtents();
-    // `nodeToWorld` with its origin moved to the nearest whole pixel of the target.
-    static AffineTransform onWholePixels(const AffineTransform& nodeToWorld);
     void visitChild(Node& child, Canvas& canvas, const AffineTransform& world);
     // Asks the processor for the memory of the fields a visit reads (a hint; reads nothing).
     void prefetchForVisit() const;
