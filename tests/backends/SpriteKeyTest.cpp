@@ -1,6 +1,7 @@
 // A sprite picture is found again by its key: two sprites share a key exactly when the canvas
 // paints them alike, so a key that left out anything that decides the pixels would show a wrong
-// picture, and one that held anything else (the box's place) would paint a moved sprite again.
+// picture, and one that held anything else (the box's place, the part of the box painted) would
+// paint a moved sprite again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,10 +19,9 @@ struct Sprite {
     PixelBox region{4, 8, 16, 16};
     Matrix imageToPixels{0.6, 0.3, -0.3, 0.6, 100.25, 40.5};
     PixelBox box{90, 40, 15, 15};
-    PixelBox painted{90, 40, 15, 15};
     std::uint32_t colour = 0xCCFFFFFFu;
 
-    SpriteKey key() const { return SpriteKey(texture, generation, region, imageToPixels, box, painted, colour); }
+    SpriteKey key() const { return SpriteKey(texture, generation, region, imageToPixels, box, colour); }
 };
 
 TEST(SpriteKeyTest, EverythingThatDecidesThePixelsTellsKeysApart) {
@@ -35,11 +35,9 @@ TEST(SpriteKeyTest, EverythingThatDecidesThePixelsTellsKeysApart) {
         {"a region of another size", [](Sprite& s) { s.region.h = 15; }},
         {"turned otherwise", [](Sprite& s) { s.imageToPixels.b = 0.31; }},
         {"moved by part of a pixel", [](Sprite& s) { s.imageToPixels.tx = 100.5; }},
-        {"a box of another size", [](Sprite& s) { s.box.w = 16; s.painted.w = 16; }},
+        {"a box of another size", [](Sprite& s) { s.box.w = 16; }},
         {"another tint", [](Sprite& s) { s.colour = 0xCCFFFFFEu; }},
         {"another opacity", [](Sprite& s) { s.colour = 0xCBFFFFFFu; }},
-        {"cut by the target's edge", [](Sprite& s) { s.painted = {90, 40, 10, 15}; }},
-        {"cut elsewhere", [](Sprite& s) { s.painted = {95, 40, 10, 15}; }},
     };
     const Sprite plain;
     EXPECT_EQ(plain.key(), Sprite{}.key());
@@ -57,24 +55,8 @@ TEST(SpriteKeyTest, ASpriteMovedByWholePixelsKeepsItsKey) {
     moved.imageToPixels.tx += 12;
     moved.imageToPixels.ty -= 3;
     moved.box = {102, 37, 15, 15};
-    moved.painted = moved.box;
     EXPECT_EQ(moved.key(), Sprite{}.key());
     EXPECT_EQ(moved.key().hash(), Sprite{}.key().hash());
-}
-
-TEST(SpriteKeyTest, ASpriteMovedByWholePixelsWithTheSamePartPaintedKeepsItsKey) {
-    Sprite cut;
-    cut.painted = {90, 44, 15, 11};
-    Sprite moved = cut;
-    moved.imageToPixels.tx += 12;
-    moved.imageToPixels.ty -= 3;
-    moved.box = {102, 37, 15, 15};
-    moved.painted = {102, 41, 15, 11};
-    EXPECT_EQ(moved.key(), cut.key());
-    EXPECT_EQ(moved.key().hash(), cut.key().hash());
-    // The same cut of the moved box is another part of it.
-    moved.painted = cut.painted;
-    EXPECT_FALSE(moved.key() == cut.key());
 }
 
 }  // namespace

@@ -439,6 +439,36 @@ TEST_P(TurnedSpriteRasterTest, BlendsOntoATargetInAnyWindowAsThePlainReferenceBl
     }
 }
 
+// A picture of part of the box holds the very words of the whole picture there, so a part found
+// inside a picture painted for another part shows the same pixels as one painted for itself.
+TEST_P(TurnedSpriteRasterTest, APartOfTheBoxIsTheWholePicturesWordsThere) {
+    std::mt19937 random(151226);
+    for (int i = 0; i < kCases; ++i) {
+        Case c = randomCase(random);
+        useWidth(c);
+        const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        const int x = count(0, c.w - 1), y = count(0, c.h - 1);
+        const PixelBox part{x, y, count(1, c.w - x), count(1, c.h - y)};
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + c.description + ", part at " + std::to_string(part.x) + "," +
+                     std::to_string(part.y) + " " + std::to_string(part.w) + "x" + std::to_string(part.h));
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(c.w) * c.h, kUntouched);
+        c.raster.paint(whole.data(), c.w, c.h, c.w);
+        // Rows further apart than the part is wide: the words between rows stay as they were.
+        const int pitch = part.w + 2;
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * part.h, kUntouched);
+        c.raster.paintPart(out.data(), pitch, c.w, c.h, part);
+        std::vector<std::uint32_t> ours, expected;
+        for (int row = 0; row < part.h; ++row) {
+            const auto line = out.begin() + static_cast<std::ptrdiff_t>(row) * pitch;
+            ours.insert(ours.end(), line, line + part.w);
+            ASSERT_TRUE(std::all_of(line + part.w, line + pitch, [](std::uint32_t p) { return p == kUntouched; })) << "row " << row;
+            const auto wholeLine = whole.begin() + static_cast<std::ptrdiff_t>(part.y + row) * c.w + part.x;
+            expected.insert(expected.end(), wholeLine, wholeLine + part.w);
+        }
+        ASSERT_EQ(firstDifference(ours, expected, part.w), "");
+    }
+}
+
 TEST_P(TurnedSpriteRasterTest, SmallSpritesMostlyOutlineComeOutAsOnePixelAtATimeAndAsThePlainReference) {
     std::mt19937 random(4162026);
     std::uniform_int_distribution<std::uint32_t> word;

@@ -95,25 +95,27 @@ inline bool paintsSpriteWhole(const PixelBox& box, int targetW, int targetH) {
 // The part of `box` a sprite painted into it (turned, skewed, or mirrored and scaled) is painted
 // for, where only `area` (inside a targetW x targetH target) can show: the whole box once at least
 // half of it lies in the area (see paintsSpriteWhole), else its part in the area grown outward to
-// whole steps of a quarter of the box (of the area, when that is less; counted from the box's
+// whole steps of a quarter of the box (of the target, when that is less; counted from the box's
 // top-left corner), so a sprite scrolled across the edge by whole pixels is painted again only as
-// the edge crosses a step rather than at every row. At most a step more than its part in the area
-// on each side the area cuts. Empty when none of it is in the area.
+// the edge crosses a step rather than at every row. The steps depend on nothing but the box's and
+// the target's sizes: an area that changes size as it scrolls (a stencil's reach cut by the
+// target's edge) moves its edges across them, not them. At most a step more than its part in the
+// area on each side the area cuts. Empty when none of it is in the area.
 inline PixelBox spritePaintedPart(const PixelBox& box, const PixelBox& area, int targetW, int targetH) {
     const PixelBox inArea = box.intersection(area);
     if (inArea.empty()) return inArea;
     if (paintsSpriteWhole(box, area, targetW, targetH)) return box;
     // [from, to) of a side of `length` from `origin`, grown out to whole steps inside it.
-    const auto grown = [](int origin, int length, int areaLength, int from, int to, int& outFrom, int& outTo) {
-        const std::int64_t step = std::max<std::int64_t>(1, (std::min(length, areaLength) + 3) / 4);
+    const auto grown = [](int origin, int length, int targetLength, int from, int to, int& outFrom, int& outTo) {
+        const std::int64_t step = std::max<std::int64_t>(1, (std::min(length, targetLength) + 3) / 4);
         const std::int64_t first = (static_cast<std::int64_t>(from) - origin) / step * step;
         const std::int64_t last = (static_cast<std::int64_t>(to) - origin + step - 1) / step * step;
         outFrom = static_cast<int>(origin + first);
         outTo = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(origin) + length, origin + last));
     };
     int left = 0, right = 0, top = 0, bottom = 0;
-    grown(box.x, box.w, area.w, inArea.x, inArea.x + inArea.w, left, right);
-    grown(box.y, box.h, area.h, inArea.y, inArea.y + inArea.h, top, bottom);
+    grown(box.x, box.w, targetW, inArea.x, inArea.x + inArea.w, left, right);
+    grown(box.y, box.h, targetH, inArea.y, inArea.y + inArea.h, top, bottom);
     return {left, top, right - left, bottom - top};
 }
 

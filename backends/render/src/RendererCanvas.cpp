@@ -598,7 +598,6 @@ bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::st
 
 void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& region, const Matrix& imageToPixels,
                                  const PixelBox& box, std::uint32_t tint, std::uint8_t opacity, bool additive) {
-    const Matrix& m = imageToPixels;
     const PixelBox onTarget = box.intersection({0, 0, width_, height_});
     if (onTarget.empty()) return;
     // A sprite that reaches past the target's edge is painted whole once at least half of it
@@ -610,36 +609,40 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const PixelBox painted = inStencil ? spritePaintedPart(box, stencilReach_, width_, height_)
                                        : spritePaintedPart(box, width_, height_);
     if (painted.empty()) return;
+    const Matrix& m = imageToPixels;
     // The blend mode is the copy's, not the picture's.
-    const SpriteKey key(texture.id(), texture.generation(), {region.x, region.y, region.w, region.h}, m, box, painted,
+    const SpriteKey key(texture.id(), texture.generation(), {region.x, region.y, region.w, region.h}, m, box,
                         (std::uint32_t{opacity} << 24) | tint);
     const auto rasterFor = [&](bool heldForTheFrame) {
         PixelBox from;
         const fw::PixelBuffer& image = sampledPixels(texture, region, heldForTheFrame, from);
-        // From the values the key holds (the place relative to the box, the part's place in it):
-        // a picture found again by its key is the one painted for it, to the bit.
-        const double tx = (m.tx - box.x) - (painted.x - box.x), ty = (m.ty - box.y) - (painted.y - box.y);
-        return TurnedSpriteRaster{&image, from, {m.a, m.b, m.c, m.d, tx, ty}, tint, opacity};
+        // From the values the key holds (the place relative to the box): a picture found again
+        // by its key is the one painted for it, to the bit, whichever part of it was painted.
+        return TurnedSpriteRaster{&image, from, {m.a, m.b, m.c, m.d, m.tx - box.x, m.ty - box.y}, tint, opacity};
     };
     // A picture that will likely not be asked for again (a flake turning as it falls) is not
     // made: its pixels are blended onto the target's as the picture's copy would blend them.
     if (paintsStraight(additive) && !store_.spritePictureWorthKeeping(key)) {
-        paintStraight(rasterFor(true), painted, onTarget);
+        paintStraight(rasterFor(true), box, painted.intersection(onTarget));
         return;
     }
-    const SpritePictures::Picture picture = store_.spritePicture(key, painted.w, painted.h, [&](std::uint32_t* out, int pitchWords) {
-        rasterFor(false).paint(out, painted.w, painted.h, pitchWords);
-    });
+    const PixelBox part{painted.x - box.x, painted.y - box.y, painted.w, painted.h};
+    const SpritePictures::Picture picture =
+        store_.spritePicture(key, part, [&](std::uint32_t* out, int pitchWords, const PixelBox& inBox) {
+            rasterFor(false).paintPart(out, pitchWords, box.w, box.h, inBox);
+        });
     if (picture.texture == nullptr) return;
-    // Only the part on the target with any alpha: the rest would leave the target as it is.
-    const PixelBox shows =
-        picture.visible.intersection({onTarget.x - painted.x, onTarget.y - painted.y, onTarget.w, onTarget.h});
+    // Only the part asked for that lies on the target and has any alpha: the rest would leave the
+    // target as it is. The picture may hold more of the box than was asked for.
+    const int left = box.x + picture.part.x, top = box.y + picture.part.y;
+    const PixelBox wanted = painted.intersection(onTarget);
+    const PixelBox shows = picture.visible.intersection({wanted.x - left, wanted.y - top, wanted.w, wanted.h});
     if (shows.empty()) return;
     SDL_SetTextureBlendMode(picture.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture.texture, 255);
     const SDL_Rect source{shows.x, shows.y, shows.w, shows.h};
-    const SDL_Rect destination{painted.x + shows.x, painted.y + shows.y, shows.w, shows.h};
+    const SDL_Rect destination{left + shows.x, top + shows.y, shows.w, shows.h};
     renderCopy(picture.texture, &source, &destination);
 }
 
@@ -657,11 +660,10 @@ const fw::PixelBuffer& RendererCanvas::sampledPixels(const fw::Texture& texture,
     return store_.keptRegion(texture, region.x, region.y, region.w, region.h);
 }
 
-void RendererCanvas::paintStraight(const TurnedSpriteRaster& raster, const PixelBox& painted, const PixelBox& onTarget) {
-    const PixelBox reach = painted.intersection(onTarget);
+void RendererCanvas::paintStraight(const TurnedSpriteRaster& raster, const PixelBox& box, const PixelBox& reach) {
     if (reach.empty()) return;
     const auto index = straightPaints_.size();
-    straightPaints_.push_back({raster, painted});
+    straightPaints_.push_back({raster, box});
     held_->paint({reach.x, reach.y, reach.w, reach.h}, [this, index](const SDL_Rect& piece) {
         const StraightPaint& paint = straightPaints_[index];
         SDL_Surface& surface = *directSurface_;

@@ -233,7 +233,9 @@ private:
                                          PixelBox& from);
     // Whether a sprite blended (not added) may be painted straight onto the target's pixels.
     bool paintsStraight(bool additive) const { return directSurface_ != nullptr && holdsDraws() && !additive; }
-    void paintStraight(const TurnedSpriteRaster& raster, const PixelBox& painted, const PixelBox& onTarget);
+    // The pixels of `reach` (target pixels, inside the sprite's `box`) of a sprite rastered
+    // relative to its box, blended straight onto the target's.
+    void paintStraight(const TurnedSpriteRaster& raster, const PixelBox& box, const PixelBox& reach);
 
     TextureStore& store_;
     SDL_Renderer* renderer_;

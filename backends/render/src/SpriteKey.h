@@ -1,6 +1,7 @@
 #pragma once
 // What decides the pixels of a sprite picture (SpritePictures): the image region, the sprite's
-// transform relative to its pixel box, its tint and opacity, and where the target's edge cuts it.
+// transform relative to its pixel box, its tint and opacity. Which part of the box is painted is
+// not part of it: every part of a picture is the same pixels (TurnedSpriteRaster::paintPart).
 // A falling flake asks for a key every frame, twice: the key is a plain value, compared as bytes
 // (the same computation gives the same bits; a NaN matches only its own bits) and hashed once.
 #include <cstddef>
@@ -14,10 +15,9 @@ namespace render {
 class SpriteKey {
 public:
     // `region` of the image `texture` in its `generation`, painted through `imageToPixels` into
-    // `box` (target pixels) with `colour` (opacity << 24 | tint), and only `painted` of the box
-    // (the part on the target, or the whole box).
+    // `box` (target pixels) with `colour` (opacity << 24 | tint).
     SpriteKey(std::uint64_t texture, std::uint64_t generation, const PixelBox& region, const Matrix& imageToPixels,
-              const PixelBox& box, const PixelBox& painted, std::uint32_t colour);
+              const PixelBox& box, std::uint32_t colour);
 
     bool operator==(const SpriteKey& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
     std::size_t hash() const { return hash_; }
@@ -32,11 +32,10 @@ private:
     // the transform relative to the box: moved by whole pixels it is the same picture
     [[maybe_unused]] double placement_[6] = {};
     [[maybe_unused]] std::int32_t sizes_[6] = {};  // the region, and the box's size
-    std::int32_t cut_[6] = {};  // the painted part's size and place in the box (two spare); zeros when painted whole
     [[maybe_unused]] std::uint32_t colour_ = 0;
-    std::uint32_t isCut_ = 0;
+    [[maybe_unused]] std::uint32_t spare_ = 0;  // pairs the colour to 8 bytes
     std::size_t hash_ = 0;
 };
-static_assert(sizeof(SpriteKey) == 2 * 8 + 6 * sizeof(double) + 12 * 4 + 2 * 4 + sizeof(std::size_t), "no padding");
+static_assert(sizeof(SpriteKey) == 2 * 8 + 6 * sizeof(double) + 6 * 4 + 2 * 4 + sizeof(std::size_t), "no padding");
 
 }  // namespace render

@@ -27,30 +27,57 @@ PixelBox visiblePart(const std::uint32_t* pixels, int w, int h, int pitchWords) 
 
 }  // namespace
 
-SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, int w, int h, std::uint64_t frame,
+namespace {
+
+bool holds(const PixelBox& outer, const PixelBox& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, const PixelBox& part, std::uint64_t frame,
                                                 const Painter& paint) {
-    if (w <= 0 || h <= 0) return {};
-    if (const auto kept = byKey_.find(key); kept != byKey_.end()) {
-        ages_[kept->second.age].lastFrame = frame;
-        return {kept->second.texture.get(), kept->second.visible};
+    if (part.empty()) return {};
+    const auto kept = byKey_.find(key);
+    if (kept != byKey_.end()) {
+        Entry& held = kept->second;
+        ages_[held.age].lastFrame = frame;
+        if (holds(held.part, part)) return {held.texture.get(), held.part, held.visible};
+        // Another part of the box: painted in the held texture when it fits, else in another.
+        if (held.w < part.w || held.h < part.h) {
+            Entry larger = texture(part.w, part.h);
+            if (!larger.texture) return {};
+            larger.age = held.age;
+            spares_.push_back(std::move(held));
+            held = std::move(larger);
+        }
+        if (!paintInto(held, part, paint)) return {};
+        return {held.texture.get(), held.part, held.visible};
     }
-    Entry entry = texture(w, h);
-    if (!entry.texture) return {};
-    void* pixels = nullptr;
-    int pitchBytes = 0;
-    const SDL_Rect part{0, 0, w, h};
-    if (SDL_LockTexture(entry.texture.get(), &part, &pixels, &pitchBytes) != 0) {
-        logRenderError(std::string("cannot paint a texture: ") + SDL_GetError());
-        return {};
-    }
-    auto* out = static_cast<std::uint32_t*>(pixels);
-    paint(out, pitchBytes / 4);
-    entry.visible = visiblePart(out, w, h, pitchBytes / 4);
-    SDL_UnlockTexture(entry.texture.get());
+    Entry entry = texture(part.w, part.h);
+    if (!entry.texture || !paintInto(entry, part, paint)) return {};
     entry.age = ages_.size();
     const auto made = byKey_.emplace(key, std::move(entry)).first;
     ages_.push_back({frame, &*made});
-    return {made->second.texture.get(), made->second.visible};
+    return {made->second.texture.get(), made->second.part, made->second.visible};
+}
+
+bool SpritePictures::paintInto(Entry& entry, const PixelBox& part, const Painter& paint) {
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    const SDL_Rect area{0, 0, part.w, part.h};
+    if (SDL_LockTexture(entry.texture.get(), &area, &pixels, &pitchBytes) != 0) {
+        logRenderError(std::string("cannot paint a texture: ") + SDL_GetError());
+        entry.part = entry.visible = {};
+        return false;
+    }
+    auto* out = static_cast<std::uint32_t*>(pixels);
+    paint(out, pitchBytes / 4, part);
+    entry.part = part;
+    entry.visible = visiblePart(out, part.w, part.h, pitchBytes / 4);
+    SDL_UnlockTexture(entry.texture.get());
+    return true;
 }
 
 bool SpritePictures::worthKeeping(const SpriteKey& key, std::uint64_t frame) {

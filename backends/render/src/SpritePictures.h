@@ -9,6 +9,9 @@
 //     no picture that stays;
 //   - each picture knows the part of it with any alpha: only that part is copied (the rest would
 //     leave the target as it is);
+//   - a picture may hold only part of its sprite's box (the part that can show): a part inside
+//     the one held is found in it (every part is the same pixels, TurnedSpriteRaster::paintPart),
+//     one reaching beyond it is painted anew in its place;
 //   - a picture asked for in no frame before is better painted straight onto the target, where
 //     that can be done (worthKeeping): only one asked for again, frame after frame, is kept.
 #include <SDL.h>
@@ -32,13 +35,15 @@ public:
 
     struct Picture {
         SDL_Texture* texture = nullptr;  // the picture at its top-left; nullptr when none could be made
-        PixelBox visible;                // the part with any alpha, inside (0, 0, w, h)
+        PixelBox part;                   // the part of the box it holds: its pixel (0, 0) is the box's (part.x, part.y)
+        PixelBox visible;                // the part with any alpha, inside (0, 0, part.w, part.h)
     };
-    // Straight pixels into rows `pitchWords` apart.
-    using Painter = std::function<void(std::uint32_t* pixels, int pitchWords)>;
+    // Straight pixels of `part` of the box into rows `pitchWords` apart.
+    using Painter = std::function<void(std::uint32_t* pixels, int pitchWords, const PixelBox& part)>;
 
-    // The w x h picture for `key` in frame `frame`, painted by `paint` when it is not held yet.
-    Picture picture(const SpriteKey& key, int w, int h, std::uint64_t frame, const Painter& paint);
+    // A picture for `key` in frame `frame` holding at least `part` of its box (box pixels),
+    // painted by `paint` when none held does.
+    Picture picture(const SpriteKey& key, const PixelBox& part, std::uint64_t frame, const Painter& paint);
     // Whether the picture for `key` is held, or was asked for in the frame before `frame`: one
     // that is not (a flake turning and moving each frame) will likely not be asked for again.
     // Notes that it was asked for in `frame`.
@@ -56,6 +61,7 @@ private:
     struct Entry {
         SdlTexturePtr texture;
         int w = 0, h = 0;  // the texture's size; the picture may use less
+        PixelBox part;     // of the box, painted at the texture's top-left
         PixelBox visible;
         std::size_t age = 0;  // its place in ages_
     };
@@ -67,6 +73,8 @@ private:
 
     // A texture that holds w x h: a spare of the frame, else a new one.
     Entry texture(int w, int h);
+    // Paints `part` into `entry`'s texture; false (and an error logged) when it cannot be locked.
+    bool paintInto(Entry& entry, const PixelBox& part, const Painter& paint);
     // Removes ages_[i], moving the last one into its place.
     void dropAge(std::size_t i);
 

@@ -142,13 +142,13 @@ public:
     // The same, with what the picture covers: its visible box, and `opaque` when every pixel of
     // that box has full alpha (such a part may be written without blending).
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw, Coverage& coverage);
-    // The w x h sprite picture for `key`, painted by `paint` (straight pixels, rows `pitchWords`
-    // apart) when it is not held yet, and the part of it with any alpha. It lies at the top-left
-    // of the texture, which may be larger. A sprite that spins, fades or moves by parts of a pixel
-    // asks for a new one every frame: those go as soon as two frames passed without them, so they
-    // never pile up (see SpritePictures).
+    // A sprite picture for `key` holding at least `part` of its box, painted by `paint` (straight
+    // pixels of a part, rows `pitchWords` apart) when none held does; the part it holds, and the
+    // part of it with any alpha. It lies at the top-left of the texture, which may be larger. A
+    // sprite that spins, fades or moves by parts of a pixel asks for a new one every frame: those
+    // go as soon as two frames passed without them, so they never pile up (see SpritePictures).
     using SpritePainter = SpritePictures::Painter;
-    SpritePictures::Picture spritePicture(const SpriteKey& key, int w, int h, const SpritePainter& paint);
+    SpritePictures::Picture spritePicture(const SpriteKey& key, const PixelBox& part, const SpritePainter& paint);
     // Whether the sprite picture for `key` is worth making and keeping (see SpritePictures).
     bool spritePictureWorthKeeping(const SpriteKey& key) { return spritePictures_.worthKeeping(key, frame_); }
     // Ends a frame: textures of sprite pictures that went and were not painted over are destroyed.

@@ -733,25 +733,31 @@ void TurnedSpriteRaster::raster(int w, int h, const PixelBox& window, Sink& sink
 
 namespace {
 
-// Writes the picture's words into rows of its own.
+// Writes the pixels of `part` of the box (rows and columns of the box) into a picture of that
+// part: the box's pixel (col, row) lies at (col - left, row - top) of it.
 struct PictureRows {
     std::uint32_t* out;
     int pitchWords;
-    std::uint32_t* line(int row) const { return out + static_cast<std::ptrdiff_t>(row) * pitchWords; }
-    void clear(int row, int from, int to) const { std::fill(line(row) + from, line(row) + to, 0u); }
-    void put(int row, int col, std::uint32_t straight) const { line(row)[col] = straight; }
+    int left = 0, top = 0;
+    std::uint32_t* at(int row, int col) const {
+        return out + static_cast<std::ptrdiff_t>(row - top) * pitchWords + (col - left);
+    }
+    void clear(int row, int from, int to) const {
+        if (from < to) std::fill(at(row, from), at(row, to), 0u);
+    }
+    void put(int row, int col, std::uint32_t straight) const { *at(row, col) = straight; }
 #if defined(__SSE2__)
     void putClearFour(int row, int col) const { clear(row, col, col + 4); }
     void putFour(int row, int col, const FourChannels& straight) const {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line(row) + col), straight.packed());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at(row, col)), straight.packed());
     }
 #endif
 #if defined(ZEL_EIGHT_FILTERED_PIXELS)
     __attribute__((target("avx2"))) void putClearEight(int row, int col, __m256i live) const {
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(line(row) + col), live, _mm256_setzero_si256());
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(at(row, col)), live, _mm256_setzero_si256());
     }
     __attribute__((target("avx2"))) void putEight(int row, int col, const EightChannels& straight, __m256i live) const {
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(line(row) + col), live, eight::packed(straight));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(at(row, col)), live, eight::packed(straight));
     }
 #endif
 };
@@ -811,8 +817,14 @@ void TurnedSpriteRaster::rasterAtWidth(int w, int h, const PixelBox& window, Sin
 }
 
 void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords) const {
-    PictureRows rows{out, pitchWords};
-    rasterAtWidth(w, h, {0, 0, w, h}, rows);
+    paintPart(out, pitchWords, w, h, {0, 0, w, h});
+}
+
+void TurnedSpriteRaster::paintPart(std::uint32_t* out, int pitchWords, int boxW, int boxH, const PixelBox& part) const {
+    const PixelBox inBox = part.intersection({0, 0, boxW, boxH});
+    if (inBox.empty()) return;
+    PictureRows rows{out, pitchWords, part.x, part.y};
+    rasterAtWidth(boxW, boxH, inBox, rows);
 }
 
 void TurnedSpriteRaster::blendOnto(std::uint32_t* target, int pitchWords, const PixelBox& box, const PixelBox& window) const {

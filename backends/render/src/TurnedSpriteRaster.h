@@ -32,6 +32,10 @@ struct TurnedSpriteRaster {
     // Writes w x h straight 0xAARRGGBB pixels, rows `pitchWords` apart, transparent where the image
     // does not reach. Nothing is written when the transform cannot be inverted.
     void paint(std::uint32_t* out, int w, int h, int pitchWords) const;
+    // The pixels of `part` (box pixels, inside the boxW x boxH box) written into a picture of
+    // that part, each the very word paint() writes for it: a part of a picture is the same
+    // pixels whichever part of the box was painted.
+    void paintPart(std::uint32_t* out, int pitchWords, int boxW, int boxH, const PixelBox& part) const;
     // The pixels of the box `box` (where it lies on the target, 32-bit pixels rows `pitchWords`
     // apart) that lie inside `window` (box pixels, on the target), each painted as paint() makes
     // it and blended over the word under it as blendRowsOver blends: the same words a painted
