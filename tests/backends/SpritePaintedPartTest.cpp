@@ -80,4 +80,19 @@ TEST(SpritePaintedPartTest, ASpriteScrolledOutARowAtATimeKeepsEachPartForManyRow
     EXPECT_LE(parts.size(), 4u);
 }
 
+// A stencil's reach cut by the target's edge shrinks as the clip scrolls out: the steps a part
+// grows to do not change with it, so the sprite inside keeps each part for many rows.
+TEST(SpritePaintedPartTest, ASpriteInAStencilScrolledOutKeepsEachPartForManyRows) {
+    std::set<std::tuple<int, int, int, int>> parts;
+    for (int top = -184; top >= -365; --top) {
+        const PixelBox box{100, top, 252, 366};
+        const PixelBox stencil = PixelBox{90, top + 10, 300, 340}.intersection({0, 0, kWidth, kHeight});
+        if (stencil.empty()) break;
+        const PixelBox painted = spritePaintedPart(box, stencil, kWidth, kHeight);
+        ASSERT_TRUE(holds(painted, box.intersection(stencil)));
+        parts.insert({painted.x - box.x, painted.y - box.y, painted.w, painted.h});
+    }
+    EXPECT_LE(parts.size(), 4u);
+}
+
 }  // namespace
