@@ -162,14 +162,18 @@ void expectNestedClipMatchesItsParts(const Frame& frame) {
     EXPECT_EQ(testing_support::pixelsApart(colours(frame(tree(Part::Everything))), clipped, 0), 0);
 }
 
-// SDL's software renderer over a pixel buffer, as headless runs draw.
+// SDL's software renderer over a pixel buffer, as headless runs draw; `surfaceKnown`: the canvas
+// is told the pixels it draws into, and writes copies and clip layers itself, as a window's
+// canvas does.
 class SoftwareFrames {
 public:
-    SoftwareFrames() {
+    explicit SoftwareFrames(bool surfaceKnown = false) {
         surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), kSize, kSize, 32, pixels_.strideBytes(),
                                                       SDL_PIXELFORMAT_ARGB8888);
         renderer_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        if (renderer_ != nullptr) target_ = std::make_unique<render::RendererTarget>(renderer_, kSize, kSize);
+        if (renderer_ != nullptr) {
+            target_ = std::make_unique<render::RendererTarget>(renderer_, kSize, kSize, surfaceKnown ? surface_ : nullptr);
+        }
     }
     ~SoftwareFrames() {
         target_.reset();
@@ -230,12 +234,18 @@ TEST(NestedClippingPixelTest, AClipShowsNothingThatAnEarlierClipLeftInTheLayersI
     const fw::PixelBuffer alone = fresh(laterClip());
     ASSERT_EQ(std::count(alone.pixels.begin(), alone.pixels.end(), pack(kOpaqueGreen)), 64);
 
-    SoftwareFrames frames;
-    ASSERT_TRUE(frames.ready()) << SDL_GetError();
-    for (const fw::Vec2 at : {fw::Vec2{40, 40}, fw::Vec2{60, 30}}) {
-        SCOPED_TRACE(testing::Message() << "an earlier clip of red at " << at.x << "," << at.y);
-        frames(clipOf(fw::Texture::create(solid(60, 60, kOpaqueRed)), 60, at));
-        EXPECT_EQ(testing_support::pixelsApart(frames(laterClip()), alone, 0), 0);
+    // Layer textures, and layers in memory where the canvas knows the surface.
+    for (const bool surfaceKnown : {false, true}) {
+        SoftwareFrames frames(surfaceKnown);
+        ASSERT_TRUE(frames.ready()) << SDL_GetError();
+        for (const fw::Vec2 at : {fw::Vec2{40, 40}, fw::Vec2{60, 30}}) {
+            SCOPED_TRACE(testing::Message() << "an earlier clip of red at " << at.x << "," << at.y
+                                            << (surfaceKnown ? ", layers in memory" : ""));
+            // Its content reaches far past its stencil: nothing of it may stay behind.
+            auto earlier = clipOf(fw::Texture::create(solid(60, 60, kOpaqueRed)), 30, at);
+            frames(earlier);
+            EXPECT_EQ(testing_support::pixelsApart(frames(laterClip()), alone, 0), 0);
+        }
     }
 }
 
@@ -319,4 +329,51 @@ TEST(NestedClippingPixelTest, ContentWhollyOutsideTheStencilIsNeverPainted) {
     ASSERT_TRUE(with.ready()) << SDL_GetError();
     EXPECT_EQ(testing_support::pixelsApart(with(clipWithTurnedContent(true)), expected, 0), 0);
     EXPECT_EQ(with.texturesHeld(), without.texturesHeld());
+}
+
+namespace {
+
+// Clip content of every kind a layer is drawn with: turned and mirrored sprites, a faded one (a
+// modulated copy, which only the renderer makes), a fill and a nested clip.
+std::shared_ptr<fw::Node> clipOfEveryKind(float step, bool faded) {
+    auto root = fw::Node::create();
+    auto outer = clipOf(quadrants(40), 44, {40.0f + step, 44});
+    auto turned = fw::Sprite::createWithTexture(quadrants(24));
+    turned->setRotation(25.0f + 3.0f * step);
+    turned->setPosition(8, -6);
+    outer->addChild(turned);
+    auto mirrored = fw::Sprite::createWithTexture(faintWithGreenDot(20, 6));
+    mirrored->setFlipX(true);
+    mirrored->setPosition(-12, 10);
+    outer->addChild(mirrored);
+    if (faded) {
+        auto fading = fw::Sprite::createWithTexture(quadrants(16));
+        fading->setOpacity(0.5f);
+        fading->setPosition(10, 12);
+        outer->addChild(fading);
+    }
+    auto inner = clipOf(faintWithGreenDot(30, 10), 22, {-6, -8});
+    inner->setRotation(-15.0f);
+    outer->addChild(inner);
+    root->addChild(outer);
+    return root;
+}
+
+}  // namespace
+
+// Where the canvas knows the pixels it draws into, a clip's layers are words in memory it writes
+// itself: every frame comes out as the renderer's layers make it, moved, changed or drawn again,
+// and a clip with a draw only the renderer makes (a faded copy) is drawn through its layers.
+TEST(NestedClippingPixelTest, LayersInMemoryDrawEveryClipAsTheRenderersLayersDo) {
+    for (const bool faded : {false, true}) {
+        SCOPED_TRACE(faded ? "with a faded sprite" : "copies the canvas writes itself");
+        SoftwareFrames throughRenderer(false), inMemory(true);
+        ASSERT_TRUE(throughRenderer.ready() && inMemory.ready()) << SDL_GetError();
+        for (const float step : {0.0f, 0.0f, 1.0f, 3.0f, 3.0f, 2.0f}) {
+            SCOPED_TRACE(step);
+            const fw::PixelBuffer expected = throughRenderer(clipOfEveryKind(step, faded));
+            EXPECT_EQ(testing_support::pixelsApart(inMemory(clipOfEveryKind(step, faded)), expected, 0), 0);
+        }
+        EXPECT_GT(litPixels(colours(inMemory(clipOfEveryKind(0.0f, faded)))), 300);
+    }
 }

@@ -112,4 +112,22 @@ TEST_F(SpritePicturesTest, ASpriteScrollingIntoViewIsPaintedForEachLargerPartAnd
     EXPECT_EQ(paints_, 4);
 }
 
+// Draws are held back until the frame ends: a picture drawn in this frame keeps its pixels when
+// another part of it is asked for, which is painted into another texture.
+TEST_F(SpritePicturesTest, APictureDrawnInTheFrameIsNotPaintedOverInIt) {
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    SpritePictures pictures(renderer_.get());
+    const SpritePictures::Picture first = ask(pictures, {0, 0, kBoxW, 40}, 1);
+    const SpritePictures::Picture other = ask(pictures, {0, 40, kBoxW, 40}, 1);
+    EXPECT_EQ(paints_, 2);
+    ASSERT_NE(other.texture, nullptr);
+    EXPECT_NE(other.texture, first.texture);
+    EXPECT_EQ(wordAt(first, 3, 0), wordFor(3, 0));
+    EXPECT_EQ(wordAt(other, 3, 40), wordFor(3, 40));
+    // In the next frame the held picture (the second part) is painted over in place.
+    const SpritePictures::Picture next = ask(pictures, {0, 20, kBoxW, 40}, 2);
+    EXPECT_EQ(next.texture, other.texture);
+    EXPECT_EQ(wordAt(next, 3, 20), wordFor(3, 20));
+}
+
 }  // namespace

@@ -130,6 +130,8 @@ void RendererCanvas::renderCopy(SDL_Texture* texture, const SDL_Rect* source, co
                                 SDL_RendererFlip flip, bool opaque) {
     if (holdsDraws()) {
         held_->copy(texture, source, destination, flip, opaque);
+    } else if (layers_.back().memory != nullptr) {
+        if (!copyIntoMemory(texture, source, destination, flip, opaque)) memoryMissed_ = true;
     } else if (flip != SDL_FLIP_NONE) {
         SDL_RenderCopyEx(renderer_, texture, source, destination, 0.0, nullptr, flip);
     } else {
@@ -140,6 +142,8 @@ void RendererCanvas::renderCopy(SDL_Texture* texture, const SDL_Rect* source, co
 void RendererCanvas::renderFill(const SDL_Rect& rect) {
     if (holdsDraws()) {
         held_->fill(rect);
+    } else if (layers_.back().memory != nullptr) {
+        if (!fillInMemory(rect)) memoryMissed_ = true;
     } else {
         SDL_RenderFillRect(renderer_, &rect);
     }
@@ -148,6 +152,8 @@ void RendererCanvas::renderFill(const SDL_Rect& rect) {
 void RendererCanvas::renderClear() {
     if (holdsDraws()) {
         held_->clear();
+    } else if (layers_.back().memory != nullptr) {
+        clearInMemory();
     } else {
         SDL_RenderClear(renderer_);
     }
@@ -250,6 +256,8 @@ PixelBox RendererCanvas::visible() const {
 }
 
 void RendererCanvas::applyClip() {
+    // A layer in memory is written inside visible() by the canvas; the renderer keeps the frame's clip.
+    if (layers_.back().memory != nullptr) return;
     if (!state().clipped && !layers_.back().partOnly) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -344,6 +352,10 @@ void RendererCanvas::copyTexture(SDL_Texture* texture, const SDL_Rect& source, i
     const SDL_Vertex vertices[] = {vertex(0, 0, u0, v0), vertex(source.w, 0, u1, v0), vertex(0, source.h, u0, v1),
                                    vertex(source.w, source.h, u1, v1)};
     static constexpr int kIndices[] = {0, 1, 2, 1, 3, 2};
+    if (layers_.back().memory != nullptr) {
+        memoryMissed_ = true;  // the renderer's triangles: drawn through its layers instead
+        return;
+    }
     flushHeldDraws();
     SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
 }
@@ -415,6 +427,70 @@ bool RendererCanvas::fillInSurface(const SDL_Rect& rect, SDL_Color colour) {
     fillRows(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x,
              surface.pitch / 4, onTarget.w, onTarget.h, word);
     return true;
+}
+
+bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect* destination,
+                                    SDL_RendererFlip flip, bool opaque) {
+    Uint32 format = 0;
+    int access = 0, textureW = 0, textureH = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &textureW, &textureH) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING) {
+        return false;
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    if ((mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) || (r & g & b & a) != 255) return false;
+    const SDL_Rect from = source != nullptr ? *source : SDL_Rect{0, 0, textureW, textureH};
+    const SDL_Rect to = destination != nullptr ? *destination : SDL_Rect{0, 0, width_, height_};
+    // Scaled, or reaching past the texture (SDL cuts the source and scales the rest): SDL's.
+    if (from.w != to.w || from.h != to.h || from.x < 0 || from.y < 0 || from.x + from.w > textureW ||
+        from.y + from.h > textureH) {
+        return false;
+    }
+    const PixelBox onLayer = PixelBox{to.x, to.y, to.w, to.h}.intersection(visible());
+    if (onLayer.empty()) return true;
+    // The source pixels of the part on the layer (a mirrored copy's from the other side).
+    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    const int skipX = flipX ? to.x + to.w - (onLayer.x + onLayer.w) : onLayer.x - to.x;
+    const int skipY = flipY ? to.y + to.h - (onLayer.y + onLayer.h) : onLayer.y - to.y;
+    const SDL_Rect part{from.x + skipX, from.y + skipY, onLayer.w, onLayer.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
+    std::uint32_t* const words = layers_.back().memory;
+    const BlitRows rows{static_cast<const std::uint32_t*>(pixels), pitch / 4,
+                        words + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x, width_, onLayer.w,
+                        onLayer.h, true};
+    writeMirroredRows(rows, flipX, flipY,
+                      mode == SDL_BLENDMODE_NONE ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool RendererCanvas::fillInMemory(const SDL_Rect& rect) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    // Blended at full alpha, a fill writes its colour as one without blending does.
+    if (mode != SDL_BLENDMODE_NONE && !(mode == SDL_BLENDMODE_BLEND && a == 255)) return false;
+    const PixelBox onLayer = PixelBox{rect.x, rect.y, rect.w, rect.h}.intersection(visible());
+    if (onLayer.empty()) return true;
+    const std::uint32_t word = std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+    fillRows(layers_.back().memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x, width_, onLayer.w,
+             onLayer.h, word);
+    return true;
+}
+
+void RendererCanvas::clearInMemory() {
+    // As SDL clears a target: all of it, whatever the clip.
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    const std::uint32_t word = std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+    fillRows(layers_.back().memory, width_, width_, height_, word);
 }
 
 void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
@@ -765,19 +841,26 @@ void RendererCanvas::drawDot(fw::Vec2 centre, float radius, fw::Color4F color) {
 // ---- Stencil clipping -----------------------------------------------------------------------
 
 void RendererCanvas::setTarget(const Layer& layer) {
+    if (layer.memory != nullptr) return;  // the renderer's target stays the frame's
     SDL_SetRenderTarget(renderer_, layer.target);
     applyClip();
 }
 
 void RendererCanvas::pushLayer(bool isStencil) {
-    // What the frame drew so far is made before the renderer turns to another target.
-    flushHeldDraws();
     Layer layer;
     layer.isStencil = isStencil;
     layer.state.m = state().m;
     layer.state.degenerate = state().degenerate;
     layer.partOnly = layers_.back().partOnly;
     layer.only = layers_.back().only;
+    if (layersInMemory_) {
+        // Kept clear as a layer texture is; the renderer's target and held draws stay as they are.
+        layer.memory = store_.memoryLayer(layers_.size() - 1, width_, height_);
+        layers_.push_back(layer);
+        return;
+    }
+    // What the frame drew so far is made before the renderer turns to another target.
+    flushHeldDraws();
     bool created = false;
     layer.target = store_.layer(layers_.size() - 1, width_, height_, created);
     if (layer.target == nullptr) layer.state.degenerate = true;  // logged; the content is lost
@@ -795,7 +878,7 @@ void RendererCanvas::pushLayer(bool isStencil) {
 }
 
 void RendererCanvas::clearLayer(const Layer& layer) {
-    if (layer.target == nullptr || layer.drawn.empty()) return;
+    if ((layer.target == nullptr && layer.memory == nullptr) || layer.drawn.empty()) return;
     // Grown by a margin: a draw's pixels may stray past the box it was noted under (rounding of
     // the geometry call), and anything left would show through a later clip's box.
     constexpr int kMargin = 2;
@@ -804,6 +887,10 @@ void RendererCanvas::clearLayer(const Layer& layer) {
             .intersection({0, 0, width_, height_});
     if (layer.partOnly) grown = grown.intersection(layer.only);  // nothing was drawn outside it
     if (grown.empty()) return;
+    if (layer.memory != nullptr) {
+        fillRows(layer.memory + static_cast<std::ptrdiff_t>(grown.y) * width_ + grown.x, width_, grown.w, grown.h, 0u);
+        return;
+    }
     const SDL_Rect r{grown.x, grown.y, grown.w, grown.h};
     if (store_.software() && writeClearRows(layer.target, r)) return;
     SDL_SetRenderTarget(renderer_, layer.target);
@@ -922,6 +1009,23 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
 }
 
 bool RendererCanvas::drawClipCalls(const FrameRecorder& calls, const PixelBox* only) {
+    // On a surface the canvas writes itself, the layers are words in memory it writes too: no
+    // layer texture is drawn by SDL's blitters, read back or cleared through the renderer, and
+    // the frame's held draws stay held. A clip with a draw it cannot write so is drawn again
+    // through the renderer's layers.
+    if (directSurface_ != nullptr) {
+        layersInMemory_ = true;
+        memoryMissed_ = false;
+        const std::size_t base = layers_.size();
+        const bool drawn = replayClipCalls(calls, only);
+        layersInMemory_ = false;
+        if (!memoryMissed_) return drawn;
+        dropLayersDownTo(base);
+    }
+    return replayClipCalls(calls, only);
+}
+
+bool RendererCanvas::replayClipCalls(const FrameRecorder& calls, const PixelBox* only) {
     const std::size_t base = layers_.size();
     pushLayer(false);
     if (only != nullptr) {
@@ -957,23 +1061,42 @@ PixelWords RendererCanvas::compositeLayers(float alphaThreshold, bool inverted, 
 
 PixelWords RendererCanvas::compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
                                                        float alphaThreshold, bool inverted) {
-    const PixelWords mask = readLayer(stencil, area);
-    PixelWords pixels = readLayer(content, area);
+    // Layers in memory are read where they lie; textures are read back first.
+    const bool inMemory = content.memory != nullptr && stencil.memory != nullptr &&
+                          area.intersection({0, 0, width_, height_}).w == area.w &&
+                          area.intersection({0, 0, width_, height_}).h == area.h;
+    PixelWords mask, pixels;
+    if (inMemory) {
+        pixels = PixelWords(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+    } else {
+        mask = readLayer(stencil, area);
+        pixels = readLayer(content, area);
+    }
+    const auto rowOf = [&](const Layer& layer, const PixelWords& read, int row) -> const std::uint32_t* {
+        if (inMemory) return layer.memory + static_cast<std::ptrdiff_t>(area.y + row) * width_ + area.x;
+        return read.data() + static_cast<std::ptrdiff_t>(row) * area.w;
+    };
     // A threshold of 1 or more means no alpha test: whatever the stencil touched counts.
     const float cutoff = alphaThreshold < 1.0f ? std::max(alphaThreshold, 0.0f) * 255.0f : 0.0f;
     // Clip content is mostly runs of one word (a flat shape): each run is made straight once.
     std::uint32_t lastIn = 0u, lastOut = 0u;  // a clear word stays clear
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const bool inside = (static_cast<float>(mask[i] >> 24) > cutoff) != inverted;
-        if (!inside) {
-            pixels[i] = 0u;
-            continue;
+    for (int row = 0; row < area.h; ++row) {
+        const std::uint32_t* maskRow = rowOf(stencil, mask, row);
+        const std::uint32_t* contentRow = rowOf(content, pixels, row);
+        std::uint32_t* out = pixels.data() + static_cast<std::ptrdiff_t>(row) * area.w;
+        for (int i = 0; i < area.w; ++i) {
+            const bool inside = (static_cast<float>(maskRow[i] >> 24) > cutoff) != inverted;
+            const std::uint32_t word = contentRow[i];
+            if (!inside) {
+                out[i] = 0u;
+                continue;
+            }
+            if (word != lastIn) {
+                lastIn = word;
+                lastOut = unpremultiplied(lastIn);
+            }
+            out[i] = lastOut;
         }
-        if (pixels[i] != lastIn) {
-            lastIn = pixels[i];
-            lastOut = unpremultiplied(lastIn);
-        }
-        pixels[i] = lastOut;
     }
     return pixels;
 }

@@ -111,6 +111,9 @@ private:
     // One drawing target: the renderer's own, or a layer texture of stencil clipping.
     struct Layer {
         SDL_Texture* target = nullptr;
+        // A layer in memory (width_ x height_ words, rows width_ apart) the canvas writes itself;
+        // then no texture.
+        std::uint32_t* memory = nullptr;
         bool isStencil = false;
         State state;
         std::vector<State> saved;
@@ -175,6 +178,13 @@ private:
     // cannot be read that way and SDL copies.
     bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
                           bool opaque, SDL_RendererFlip flip = SDL_FLIP_NONE);
+    // The renderer's copy, fill and clear made by the canvas itself into the layer in memory on
+    // top, inside its clip, writing what SDL writes into a layer texture; false (nothing
+    // written) for a draw it cannot make so (scaled, modulated, added, a texture it cannot read).
+    bool copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect* destination,
+                        SDL_RendererFlip flip, bool opaque);
+    bool fillInMemory(const SDL_Rect& rect);
+    void clearInMemory();
     // A fill without blending of `rect` (cut to the target) written straight into the surface's
     // pixels, the words SDL's fill writes; false when there is no such surface and SDL fills.
     bool fillInSurface(const SDL_Rect& rect, SDL_Color colour);
@@ -204,6 +214,8 @@ private:
     // Pushes the content layer and draws the clip's calls into it and the stencil layer they
     // push, `only` inside that part when given; false (layers dropped) when they end unbalanced.
     bool drawClipCalls(const FrameRecorder& calls, const PixelBox* only);
+    // drawClipCalls into layers of the kind layersInMemory_ says.
+    bool replayClipCalls(const FrameRecorder& calls, const PixelBox* only);
     // The stencil clip whose calls were written down: a kept composite, or drawn and kept.
     void drawRecordedClip(FrameRecorder calls, float alphaThreshold, bool inverted);
     // Pops the content and stencil layers; the straight composite of `box`, the part that can show.
@@ -258,6 +270,11 @@ private:
     std::unique_ptr<FrameRecorder> recording_;
     int recordingDepth_ = 0;
     bool replaying_ = false;  // a recorded clip is being drawn: its nested clips draw directly
+    // While a clip's calls are drawn into layers in memory: layers pushed are in memory, and a
+    // draw the canvas cannot write itself there is noted (the clip is then drawn through the
+    // renderer's layers instead).
+    bool layersInMemory_ = false;
+    bool memoryMissed_ = false;
     std::unique_ptr<HiddenDrawFilter> held_;  // unscaled target
     // How opaque images and parts are copied: straight, or blended where that is cheaper.
     SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;

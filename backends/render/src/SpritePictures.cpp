@@ -42,15 +42,18 @@ SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, const Pixe
     const auto kept = byKey_.find(key);
     if (kept != byKey_.end()) {
         Entry& held = kept->second;
-        ages_[held.age].lastFrame = frame;
+        std::uint64_t& lastFrame = ages_[held.age].lastFrame;
+        const bool drawnThisFrame = lastFrame == frame;
+        lastFrame = frame;
         if (holds(held.part, part)) return {held.texture.get(), held.part, held.visible};
-        // Another part of the box: painted in the held texture when it fits, else in another.
-        if (held.w < part.w || held.h < part.h) {
-            Entry larger = texture(part.w, part.h);
-            if (!larger.texture) return {};
-            larger.age = held.age;
-            spares_.push_back(std::move(held));
-            held = std::move(larger);
+        // Another part of the box: painted in the held texture when it fits and no draw of this
+        // frame may still read it (draws are held back until the frame's end), else in another.
+        if (drawnThisFrame || held.w < part.w || held.h < part.h) {
+            Entry other = texture(part.w, part.h);
+            if (!other.texture) return {};
+            other.age = held.age;
+            (drawnThisFrame ? drawnBefore_ : spares_).push_back(std::move(held));
+            held = std::move(other);
         }
         if (!paintInto(held, part, paint)) return {};
         return {held.texture.get(), held.part, held.visible};
@@ -117,6 +120,7 @@ void SpritePictures::dropAge(std::size_t i) {
 
 void SpritePictures::clear() {
     spares_.clear();
+    drawnBefore_.clear();
     ages_.clear();
     byKey_.clear();
 }

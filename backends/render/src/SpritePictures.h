@@ -51,11 +51,15 @@ public:
     // Frame `frame` begins: pictures not drawn in the two frames before it go, their textures
     // kept as spares until the frame ends.
     void beginFrame(std::uint64_t frame);
-    // Spares no picture of the frame took are destroyed.
-    void endFrame() { spares_.clear(); }
+    // Spares no picture of the frame took are destroyed, and pictures replaced after they were
+    // drawn in the frame.
+    void endFrame() {
+        spares_.clear();
+        drawnBefore_.clear();
+    }
     void clear();
     // Textures held, spares included.
-    std::size_t size() const { return byKey_.size() + spares_.size(); }
+    std::size_t size() const { return byKey_.size() + spares_.size() + drawnBefore_.size(); }
 
 private:
     struct Entry {
@@ -82,6 +86,9 @@ private:
     Map byKey_;
     std::vector<Age> ages_;
     std::vector<Entry> spares_;
+    // Textures of pictures replaced after they were drawn in this frame: draws held back may
+    // still read them, so no picture of the frame takes them.
+    std::vector<Entry> drawnBefore_;
     // Hashes of the keys asked for by worthKeeping in this frame, and (sorted) in the frame
     // before; two keys of one hash only make a picture kept that need not be.
     std::vector<std::size_t> askedNow_, askedBefore_;

@@ -198,6 +198,7 @@ void TextureStore::dropAll() {
     largePictures_.clear();
     spritePictures_.clear();
     layers_.clear();
+    memoryLayers_.clear();
     scratch_.reset();
     composites_.clear();
 }
@@ -620,6 +621,17 @@ SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h, bool& created)
         created = true;
     }
     return slot.get();
+}
+
+std::uint32_t* TextureStore::memoryLayer(std::size_t depth, int w, int h) {
+    if (memoryLayers_.size() <= depth) memoryLayers_.resize(depth + 1);
+    MemoryLayer& layer = memoryLayers_[depth];
+    if (layer.w != w || layer.h != h) {
+        layer.words.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
+        layer.w = w;
+        layer.h = h;
+    }
+    return layer.words.data();
 }
 
 SDL_Texture* TextureStore::keptComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted,

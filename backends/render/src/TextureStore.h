@@ -49,6 +49,7 @@
 
 #include "Coverage.h"
 #include "KeptRegions.h"
+#include "PixelWords.h"
 #include "SdlHandles.h"
 #include "ShapePainter.h"
 #include "SpritePictures.h"
@@ -156,6 +157,9 @@ public:
     // A render-target texture of w x h pixels for the stencil layer at `depth`; `created` says it
     // is new (its pixels undefined): a layer kept from before holds what its last user left.
     SDL_Texture* layer(std::size_t depth, int w, int h, bool& created);
+    // The same layer as w x h words in memory, which the canvas draws into itself; clear when
+    // made, and kept clear by its users as the textures are.
+    std::uint32_t* memoryLayer(std::size_t depth, int w, int h);
     // A streaming texture of w x h pixels for composited stencils.
     SDL_Texture* scratch(int w, int h);
     // The stencil clip composited from exactly these calls, threshold and inversion, and the
@@ -332,6 +336,11 @@ private:
     };
 
     std::vector<SdlTexturePtr> layers_;
+    struct MemoryLayer {
+        PixelWords words;
+        int w = 0, h = 0;
+    };
+    std::vector<MemoryLayer> memoryLayers_;
     SdlTexturePtr scratch_;
     std::vector<Composite> composites_;
     std::uint64_t compositesMadeWhole_ = 0;
