@@ -12,12 +12,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PixelTestSupport.h"
 #include "fw/Texture.h"
 #include "TextureStore.h"
 #include "render/RendererTarget.h"
+#include "render/TouchedBlocks.h"
 
 using namespace testing_support;
 
@@ -200,6 +202,45 @@ TEST_F(WarmingCanvasTest, ALargeImageIsUploadedABandOfRowsAtATime) {
         // Asked again once made: nothing more to do.
         EXPECT_TRUE(store.uploadAhead(*image, past));
     }
+}
+
+// Where SDL allocates through touched blocks (a window's program), a large image made ahead
+// waits, frame after frame, until a block of touched memory is ready for it, and is made there
+// with the words a plain upload has.
+TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForTouchedMemory) {
+    render::TouchedBlocks::installForSdl();
+    render::TouchedBlocks& blocks = render::TouchedBlocks::shared();
+    ASSERT_TRUE(blocks.installed());
+    constexpr int kSide = 1024;  // 4 MB of pixels: the least a block is asked for
+    const auto image = stripes(kSide, kSide);
+    std::vector<std::uint32_t> expected;
+    {
+        render::TextureStore store(renderer, true);
+        expected = wordsOf(store.plain(*stripes(kSide, kSide)), kSide, kSide);
+    }
+    const auto later = Clock::now() + std::chrono::seconds(10);
+    const std::size_t bytes = std::size_t{4} * kSide * kSide;
+    {
+        render::TextureStore store(renderer, true);
+        EXPECT_FALSE(store.uploadAhead(*image, later)) << "the first look only asks for a block";
+        EXPECT_EQ(blocks.held(), 1u);
+        // The block is ready by the next frame (the worker touched it meanwhile).
+        while (!blocks.readyFor(bytes)) std::this_thread::yield();
+        store.beginFrame();
+        EXPECT_TRUE(store.uploadAhead(*image, later));
+        EXPECT_EQ(blocks.held(), 0u) << "the texture took the block";
+        EXPECT_EQ(wordsOf(store.plain(*image), kSide, kSide), expected);
+    }
+    // Not waited for longer than a few frames: then made in memory of its own.
+    render::TextureStore store(renderer, true);
+    const auto other = stripes(kSide, kSide);
+    std::uint64_t frames = 0;
+    while (!store.uploadAhead(*other, later)) {
+        store.beginFrame();
+        ++frames;
+    }
+    EXPECT_LE(frames, render::TextureStore::kFramesWaitedForMemory);
+    EXPECT_EQ(wordsOf(store.plain(*other), kSide, kSide), expected);
 }
 
 TEST_F(WarmingCanvasTest, AnUploadUnderWayStaysWhileOtherImagesAreDrawn) {

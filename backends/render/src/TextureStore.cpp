@@ -4,6 +4,7 @@
 
 #include "PixelFormats.h"
 #include "RenderLog.h"
+#include "render/TouchedBlocks.h"
 
 namespace render {
 
@@ -349,7 +350,10 @@ bool TextureStore::uploadAhead(const fw::Texture& texture, std::chrono::steady_c
         plain(texture);
         return true;
     }
-    if (!uploading_ || !uploading_->isFor(texture)) uploading_ = std::make_unique<UploadInParts>(renderer_, texture);
+    if (!uploading_ || !uploading_->isFor(texture)) {
+        if (!touchedMemoryReady(std::int64_t{4} * texture.pixelsWide() * texture.pixelsHigh())) return false;
+        uploading_ = std::make_unique<UploadInParts>(renderer_, texture);
+    }
     if (uploading_->valid() && !uploading_->writeUntil(texture, deadline) && uploading_->valid()) return false;
     // Written whole (or refused, logged: the first draw tries again).
     if (uploading_->valid()) plain(texture);
@@ -369,6 +373,7 @@ bool TextureStore::tintedAhead(const fw::Texture& texture, int x, int y, int w, 
         return true;
     }
     if (!tinting_ || !tinting_->isFor(texture, x, y, w, h, tint)) {
+        if (!touchedMemoryReady(std::int64_t{4} * w * h)) return false;
         tinting_ = std::make_unique<UploadInParts>(renderer_, texture, x, y, w, h, tint);
     }
     if (tinting_->valid() && !tinting_->writeUntil(texture, deadline) && tinting_->valid()) return false;
@@ -376,6 +381,18 @@ bool TextureStore::tintedAhead(const fw::Texture& texture, int x, int y, int w, 
     if (tinting_->valid()) tinted(texture, x, y, w, h, tint);
     tinting_.reset();
     return true;
+}
+
+bool TextureStore::touchedMemoryReady(std::int64_t bytes) {
+    TouchedBlocks& blocks = TouchedBlocks::shared();
+    if (!software_ || !blocks.installed() || bytes < static_cast<std::int64_t>(TouchedBlocks::kLeastBytes)) return true;
+    if (blocks.readyFor(static_cast<std::size_t>(bytes))) return true;
+    if (blockAskedBytes_ != bytes) {
+        blockAskedBytes_ = bytes;
+        blockAskedFrame_ = frame_;
+    }
+    // Not kept waiting long: made in fresh memory after that.
+    return frame_ - blockAskedFrame_ >= kFramesWaitedForMemory;
 }
 
 bool TextureStore::drawsInParts(const fw::Texture& texture, int w, int h) const {

@@ -92,6 +92,8 @@ public:
     // renderer reads streaming textures back, a band of rows at a time over as many calls as it
     // takes (UploadInParts, one image at a time: another one asked for drops the one under way);
     // elsewhere at once. True once it is made (or nothing is to be made).
+    // A large texture (TouchedBlocks::kLeastBytes or more) is made once a block of memory touched
+    // on another thread is ready for it, where SDL allocates through them.
     bool uploadAhead(const fw::Texture& texture, std::chrono::steady_clock::time_point deadline);
     // Makes tinted()'s copy of the region at full opacity ahead of its first draw, until
     // `deadline`: a large one (kTintedInPartsPixels or more) where the renderer reads streaming
@@ -101,6 +103,9 @@ public:
     bool tintedAhead(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                      std::chrono::steady_clock::time_point deadline);
     static constexpr std::int64_t kTintedInPartsPixels = 256 * 256;
+    // Frames a large texture made ahead waits for a block of touched memory (TouchedBlocks)
+    // before it is made in memory of its own.
+    static constexpr std::uint64_t kFramesWaitedForMemory = 6;
     // Whether a w x h region of the texture is drawn from a copy of that region alone (tinted()
     // untinted), not from the whole image: on the software renderer, while the texture's pixels
     // are unread and it reads regions on its own (a sprite sheet of which a frame shows one
@@ -334,6 +339,12 @@ private:
         SdlTexturePtr texture;
         std::uint64_t lastFrame = 0;
     };
+
+    // Whether a large texture of `bytes` is made now: once touched memory is ready for it
+    // (TouchedBlocks), or once it waited kFramesWaitedForMemory frames for it.
+    bool touchedMemoryReady(std::int64_t bytes);
+    std::int64_t blockAskedBytes_ = 0;
+    std::uint64_t blockAskedFrame_ = 0;
 
     std::vector<SdlTexturePtr> layers_;
     struct MemoryLayer {

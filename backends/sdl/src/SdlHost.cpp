@@ -20,6 +20,7 @@
 #include "platform/RunLoop.h"
 #include "render/CairoRenderBackend.h"
 #include "render/RendererTarget.h"
+#include "render/TouchedBlocks.h"
 #include "render/StretchedFrame.h"
 #include "sdl/ApplicationEvents.h"
 #include "sdl/RendererChoice.h"
@@ -156,6 +157,8 @@ bool SdlHost::open() {
     director.setWinSize(view.points);
     director.setContentScaleFactor(view.scale);
     if (!fw::hasRenderBackend()) fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
+    // A large texture made ahead of need goes into memory touched on a thread of its own.
+    render::TouchedBlocks::installForSdl();
 
     // Without a graphics device no OpenGL is started at all, not even in the probe's child.
     const bool graphicsDevice = hasGraphicsDevice();

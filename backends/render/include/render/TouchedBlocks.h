@@ -1,0 +1,67 @@
+#pragma once
+// Large blocks of memory whose pages a thread of their own touched, for SDL's allocation of a
+// large texture's pixels. SDL clears a texture's pixels as it makes it; in memory the process
+// never touched, each page first costs a fault and the kernel's clearing, some 15-25 ms for a
+// 32 MB sheet on the thread that makes it, against 4-5 ms in touched memory. The store asks for a
+// block as it starts making a large texture ahead of need, and makes it once the block is ready
+// (TextureStore::uploadAhead): SDL's allocation of that size then takes the block.
+//
+// At most kMostBlocks are held, ready or being touched; a block not taken goes when another is
+// asked for in its place. Thread-safe; the worker starts with the first ask.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace render {
+
+class TouchedBlocks {
+public:
+    // Blocks are asked for only for allocations at least this large.
+    static constexpr std::size_t kLeastBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kMostBlocks = 2;
+    // A block serves an allocation up to this much smaller than it (SDL adds a few bytes for
+    // alignment to a texture's pixels).
+    static constexpr std::size_t kSlackBytes = std::size_t{64} << 10;
+
+    static TouchedBlocks& shared();
+    // Makes SDL allocate through the blocks (every other allocation through the C library, as
+    // SDL's own functions do): call before SDL allocates anything. Until then no block is made.
+    static void installForSdl();
+    bool installed() const { return installed_; }
+
+    ~TouchedBlocks();
+    TouchedBlocks(const TouchedBlocks&) = delete;
+    TouchedBlocks& operator=(const TouchedBlocks&) = delete;
+
+    // Whether a block for an allocation of `bytes` is ready; when none is ready or being touched,
+    // one is asked for.
+    bool readyFor(std::size_t bytes);
+    // A ready block for an allocation of `bytes` (to be freed with std::free), or nullptr.
+    void* take(std::size_t bytes);
+    // Blocks held, ready or not (for tests).
+    std::size_t held();
+
+    // A pool of its own (tests); shared() is the one SDL allocates from.
+    TouchedBlocks() = default;
+
+private:
+    struct Block {
+        std::size_t bytes = 0;
+        void* memory = nullptr;  // nullptr while it is being touched
+    };
+    static bool fits(const Block& block, std::size_t bytes) {
+        return block.bytes >= bytes && block.bytes - bytes <= kSlackBytes;
+    }
+    void touchBlocks();
+
+    std::mutex mutex_;
+    std::condition_variable asked_;
+    std::deque<Block> blocks_;  // oldest first
+    std::thread worker_;
+    bool stopping_ = false;
+    bool installed_ = false;
+};
+
+}  // namespace render
