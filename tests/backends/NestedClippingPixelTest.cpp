@@ -377,3 +377,25 @@ TEST(NestedClippingPixelTest, LayersInMemoryDrawEveryClipAsTheRenderersLayersDo)
         EXPECT_GT(litPixels(colours(inMemory(clipOfEveryKind(0.0f, faded)))), 300);
     }
 }
+
+// More clips in one frame than composites are kept: each is drawn as the renderer's layers draw
+// it, though the first ones' composites go before the frame's held draws are made.
+TEST(NestedClippingPixelTest, AFrameOfMoreClipsThanAreKeptDrawsEachOfThem) {
+    const auto manyClips = [] {
+        auto root = fw::Node::create();
+        for (int i = 0; i < 24; ++i) {
+            const Argb colour = i % 3 == 0 ? kOpaqueRed : (i % 3 == 1 ? kOpaqueGreen : kOpaqueBlue);
+            root->addChild(clipOf(fw::Texture::create(solid(14, 14, colour)), 10,
+                                  {10.0f + 15.0f * static_cast<float>(i % 6), 12.0f + 20.0f * static_cast<float>(i / 6)}));
+        }
+        return root;
+    };
+    SoftwareFrames throughRenderer(false), inMemory(true);
+    ASSERT_TRUE(throughRenderer.ready() && inMemory.ready()) << SDL_GetError();
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const fw::PixelBuffer expected = throughRenderer(manyClips());
+        EXPECT_EQ(testing_support::pixelsApart(inMemory(manyClips()), expected, 0), 0);
+        EXPECT_GT(litPixels(colours(expected)), 24 * 80);
+    }
+}

@@ -702,8 +702,11 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
     SdlTexturePtr texture = upload(straightPixels, box.w, box.h);
     if (!texture) return nullptr;
     if (composites_.size() >= kMaxComposites) {
-        composites_.erase(std::min_element(composites_.begin(), composites_.end(),
-                                           [](const Composite& a, const Composite& b) { return a.lastFrame < b.lastFrame; }));
+        const auto oldest = std::min_element(composites_.begin(), composites_.end(),
+                                             [](const Composite& a, const Composite& b) { return a.lastFrame < b.lastFrame; });
+        // One drawn in this frame may still be read by draws held back: they are made first.
+        if (oldest->lastFrame == frame_) beforeHeldTextureChanges();
+        composites_.erase(oldest);
     }
     Composite& kept = composites_.emplace_back();
     kept.calls = std::move(calls);
