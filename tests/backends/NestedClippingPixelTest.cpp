@@ -399,3 +399,22 @@ TEST(NestedClippingPixelTest, AFrameOfMoreClipsThanAreKeptDrawsEachOfThem) {
         EXPECT_GT(litPixels(colours(expected)), 24 * 80);
     }
 }
+
+// A composite is made in the texture of one that went (frames after its last draw), which may be
+// larger: only the composite's own pixels show, never what the other one left around them.
+TEST(NestedClippingPixelTest, ACompositeInATextureAnotherOneLeftShowsOnlyItsOwnPixels) {
+    const auto later = [] { return clipOf(fw::Texture::create(solid(30, 30, kOpaqueGreen)), 30, {48, 48}); };
+    for (const bool surfaceKnown : {false, true}) {
+        SCOPED_TRACE(surfaceKnown ? "layers in memory" : "layer textures");
+        SoftwareFrames fresh(surfaceKnown);
+        ASSERT_TRUE(fresh.ready()) << SDL_GetError();
+        const fw::PixelBuffer alone = fresh(later());
+        SoftwareFrames frames(surfaceKnown);
+        ASSERT_TRUE(frames.ready()) << SDL_GetError();
+        frames(clipOf(fw::Texture::create(solid(40, 40, kOpaqueRed)), 40, {48, 48}));
+        // The red composite goes as the green one is made, three frames after its last draw.
+        for (int idle = 0; idle < 2; ++idle) frames(fw::Node::create());
+        EXPECT_EQ(testing_support::pixelsApart(frames(later()), alone, 0), 0);
+        EXPECT_EQ(std::count(alone.pixels.begin(), alone.pixels.end(), pack(kOpaqueGreen)), 900);
+    }
+}

@@ -1001,11 +1001,18 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
     const bool drawn = drawClipCalls(calls, inverted ? nullptr : &insideStencil);
     stencilReach_ = {};
     if (!drawn) return;
-    const PixelWords pixels = compositeLayers(alphaThreshold, inverted, box);
-    if (box.empty()) return;
-    if (SDL_Texture* kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box, pixels.data())) {
-        drawComposite(kept, box);
+    // Composited straight into the texture kept for it.
+    const Layer stencil = popLayer(), content = popLayer();
+    box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
+    SDL_Texture* kept = nullptr;
+    if (!box.empty()) {
+        kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box,
+                                    [&](std::uint32_t* out, int pitchWords) {
+                                        compositeInto(content, stencil, box, alphaThreshold, inverted, out, pitchWords);
+                                    });
     }
+    dropClipLayers(content, stencil);
+    if (kept != nullptr) drawComposite(kept, box);
 }
 
 bool RendererCanvas::drawClipCalls(const FrameRecorder& calls, const PixelBox* only) {
@@ -1044,31 +1051,44 @@ bool RendererCanvas::replayClipCalls(const FrameRecorder& calls, const PixelBox*
     return true;
 }
 
+RendererCanvas::Layer RendererCanvas::popLayer() {
+    Layer top = layers_.back();
+    layers_.pop_back();
+    return top;
+}
+
+void RendererCanvas::dropClipLayers(const Layer& content, const Layer& stencil) {
+    clearLayer(stencil);
+    clearLayer(content);
+    setTarget(layers_.back());
+}
+
 PixelWords RendererCanvas::compositeLayers(float alphaThreshold, bool inverted, PixelBox& box) {
-    const Layer stencil = layers_.back();
-    layers_.pop_back();
-    const Layer content = layers_.back();
-    layers_.pop_back();
+    const Layer stencil = popLayer(), content = popLayer();
     // Only content can show: outside what the content drew everything is transparent; not
     // inverted, outside what the stencil drew nothing is inside either.
     box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
     PixelWords pixels = compositeOf(content, stencil, box, alphaThreshold, inverted);
-    clearLayer(stencil);
-    clearLayer(content);
-    setTarget(layers_.back());
+    dropClipLayers(content, stencil);
     return pixels;
 }
 
 PixelWords RendererCanvas::compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
-                                                       float alphaThreshold, bool inverted) {
+                                       float alphaThreshold, bool inverted) {
+    PixelWords pixels(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+    compositeInto(content, stencil, area, alphaThreshold, inverted, pixels.data(), area.w);
+    return pixels;
+}
+
+void RendererCanvas::compositeInto(const Layer& content, const Layer& stencil, const PixelBox& area,
+                                   float alphaThreshold, bool inverted, std::uint32_t* out, int pitchWords) {
+    if (area.empty()) return;
     // Layers in memory are read where they lie; textures are read back first.
-    const bool inMemory = content.memory != nullptr && stencil.memory != nullptr &&
-                          area.intersection({0, 0, width_, height_}).w == area.w &&
-                          area.intersection({0, 0, width_, height_}).h == area.h;
+    const PixelBox onTarget = area.intersection({0, 0, width_, height_});
+    const bool inMemory = content.memory != nullptr && stencil.memory != nullptr && onTarget.w == area.w &&
+                          onTarget.h == area.h;
     PixelWords mask, pixels;
-    if (inMemory) {
-        pixels = PixelWords(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-    } else {
+    if (!inMemory) {
         mask = readLayer(stencil, area);
         pixels = readLayer(content, area);
     }
@@ -1083,29 +1103,30 @@ PixelWords RendererCanvas::compositeOf(const Layer& content, const Layer& stenci
     for (int row = 0; row < area.h; ++row) {
         const std::uint32_t* maskRow = rowOf(stencil, mask, row);
         const std::uint32_t* contentRow = rowOf(content, pixels, row);
-        std::uint32_t* out = pixels.data() + static_cast<std::ptrdiff_t>(row) * area.w;
+        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
         for (int i = 0; i < area.w; ++i) {
             const bool inside = (static_cast<float>(maskRow[i] >> 24) > cutoff) != inverted;
             const std::uint32_t word = contentRow[i];
             if (!inside) {
-                out[i] = 0u;
+                line[i] = 0u;
                 continue;
             }
             if (word != lastIn) {
                 lastIn = word;
                 lastOut = unpremultiplied(lastIn);
             }
-            out[i] = lastOut;
+            line[i] = lastOut;
         }
     }
-    return pixels;
 }
 
 void RendererCanvas::drawComposite(SDL_Texture* composite, const PixelBox& box) {
     if (!reaches(box)) return;
     SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
+    // The composite is the texture's top-left part (a texture reused may be larger).
+    const SDL_Rect source{0, 0, box.w, box.h};
     const SDL_Rect destination{box.x, box.y, box.w, box.h};
-    renderCopy(composite, nullptr, &destination);
+    renderCopy(composite, &source, &destination);
 }
 
 }  // namespace render

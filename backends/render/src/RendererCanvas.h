@@ -220,6 +220,12 @@ private:
     void drawRecordedClip(FrameRecorder calls, float alphaThreshold, bool inverted);
     // Pops the content and stencil layers; the straight composite of `box`, the part that can show.
     PixelWords compositeLayers(float alphaThreshold, bool inverted, PixelBox& box);
+    Layer popLayer();
+    // Clears a clip's popped layers and turns back to the layer under them.
+    void dropClipLayers(const Layer& content, const Layer& stencil);
+    // The straight composite of `area` written into rows `pitchWords` apart.
+    void compositeInto(const Layer& content, const Layer& stencil, const PixelBox& area, float alphaThreshold,
+                       bool inverted, std::uint32_t* out, int pitchWords);
     // The straight composite of `area` of the content and stencil layers.
     PixelWords compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
                                            float alphaThreshold, bool inverted);

@@ -119,7 +119,11 @@ void TextureStore::beginFrame() {
     ++frame_;
     // A stencil that moves composites anew each frame, a sprite that spins paints a new picture
     // each frame: their old ones go at once.
-    std::erase_if(composites_, [this](const Composite& c) { return frame_ - c.lastFrame > 2; });
+    std::erase_if(composites_, [this](Composite& c) {
+        if (frame_ - c.lastFrame <= 2) return false;
+        if (software_ && readsBack_) compositeSpares_.push_back(std::move(c.texture));
+        return true;
+    });
     spritePictures_.beginFrame(frame_);
     keptRegions_.beginFrame(frame_);
     if (uploading_ && uploading_->orphaned()) uploading_.reset();
@@ -183,7 +187,10 @@ void TextureStore::beforeHeldTextureChanges() const {
     if (beforeTextureChanges_) beforeTextureChanges_();
 }
 
-void TextureStore::endFrame() { spritePictures_.endFrame(); }
+void TextureStore::endFrame() {
+    spritePictures_.endFrame();
+    compositeSpares_.clear();
+}
 
 void TextureStore::dropAll() {
     uploading_.reset();
@@ -697,9 +704,37 @@ void TextureStore::writeComposite(int handle, const PixelBox& part, const std::u
 }
 
 SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
-                                         const std::uint32_t* straightPixels) {
+                                         const CompositeWriter& write) {
     ++compositesMadeWhole_;
-    SdlTexturePtr texture = upload(straightPixels, box.w, box.h);
+    SdlTexturePtr texture;
+    if (software_ && readsBack_) {
+        // A spare that fits without wasting most of its pixels.
+        auto spare = compositeSpares_.end();
+        std::int64_t spareArea = 0;
+        for (auto it = compositeSpares_.begin(); it != compositeSpares_.end(); ++it) {
+            int haveW = 0, haveH = 0;
+            SDL_QueryTexture(it->get(), nullptr, nullptr, &haveW, &haveH);
+            const std::int64_t area = static_cast<std::int64_t>(haveW) * haveH;
+            if (haveW < box.w || haveH < box.h || area > 2 * static_cast<std::int64_t>(box.w) * box.h) continue;
+            if (spare == compositeSpares_.end() || area < spareArea) {
+                spare = it;
+                spareArea = area;
+            }
+        }
+        SdlTexturePtr reused;
+        if (spare != compositeSpares_.end()) {
+            reused = std::move(*spare);
+            compositeSpares_.erase(spare);
+        }
+        texture = writtenInPlace(box.w, box.h, [&](std::uint32_t* out, int pitchWords) {
+            write(out, pitchWords);
+            return true;
+        }, std::move(reused));
+    } else {
+        PixelWords pixels(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+        write(pixels.data(), box.w);
+        texture = upload(pixels.data(), box.w, box.h);
+    }
     if (!texture) return nullptr;
     if (composites_.size() >= kMaxComposites) {
         const auto oldest = std::min_element(composites_.begin(), composites_.end(),

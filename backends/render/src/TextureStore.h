@@ -183,8 +183,13 @@ public:
     void writeComposite(int handle, const PixelBox& part, const std::uint32_t* straightPixels);
     // How many stencil clips were composited whole so far (the others drawn from kept composites).
     std::uint64_t compositesMadeWhole() const { return compositesMadeWhole_; }
+    // Keeps the composite of `calls` at `box`, its straight pixels written by `write` (rows
+    // `pitchWords` apart) straight into its texture: on the software renderer one a composite
+    // that went left (at least the box's size: only its top-left box.w x box.h part is the
+    // composite), which SDL neither clears nor maps anew. Returns the texture.
+    using CompositeWriter = std::function<void(std::uint32_t* straightPixels, int pitchWords)>;
     SDL_Texture* keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
-                               const std::uint32_t* straightPixels);
+                               const CompositeWriter& write);
 
     // Called before a texture drawn earlier is replaced or destroyed within a frame (an image
     // whose pixels changed): a canvas that holds draws back makes them first.
@@ -346,6 +351,8 @@ private:
     std::int64_t blockAskedBytes_ = 0;
     std::uint64_t blockAskedFrame_ = 0;
 
+    // Textures of composites that went in this frame, not drawn in it: the next composites'.
+    std::vector<SdlTexturePtr> compositeSpares_;
     std::vector<SdlTexturePtr> layers_;
     struct MemoryLayer {
         PixelWords words;
