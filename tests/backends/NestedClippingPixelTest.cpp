@@ -333,8 +333,8 @@ TEST(NestedClippingPixelTest, ContentWhollyOutsideTheStencilIsNeverPainted) {
 
 namespace {
 
-// Clip content of every kind a layer is drawn with: turned and mirrored sprites, a faded one (a
-// modulated copy, which only the renderer makes), a fill and a nested clip.
+// Clip content of every kind a layer is drawn with: turned, mirrored and scaled sprites, a faded
+// one (a modulated copy, which only the renderer makes) and a nested clip.
 std::shared_ptr<fw::Node> clipOfEveryKind(float step, bool faded) {
     auto root = fw::Node::create();
     auto outer = clipOf(quadrants(40), 44, {40.0f + step, 44});
@@ -352,6 +352,10 @@ std::shared_ptr<fw::Node> clipOfEveryKind(float step, bool faded) {
         fading->setPosition(10, 12);
         outer->addChild(fading);
     }
+    auto scaled = fw::Sprite::createWithTexture(quadrants(12));
+    scaled->setScale(1.5f);
+    scaled->setPosition(-14, -14);
+    outer->addChild(scaled);
     auto inner = clipOf(faintWithGreenDot(30, 10), 22, {-6, -8});
     inner->setRotation(-15.0f);
     outer->addChild(inner);

@@ -595,8 +595,11 @@ bool RendererCanvas::drawScaledCopy(const fw::Texture& texture, const SDL_Rect& 
     const PixelBox onTarget{destination.x, destination.y, destination.w, destination.h};
     const PixelBox shown = onTarget.intersection(visible());
     const bool cutByClip = (state().clipped || layers_.back().partOnly) && (shown.w != onTarget.w || shown.h != onTarget.h);
+    // A layer in memory takes only copies at their size: the stretched copy is made at once
+    // rather than the clip drawn again through the renderer's layers.
+    const bool now = cutByClip || layers_.back().memory != nullptr;
     const TextureStore::Scaled copy = store_.scaled(texture, region.x, region.y, region.w, region.h, tint, opacity,
-                                                    destination.w, destination.h, cutByClip);
+                                                    destination.w, destination.h, now);
     if (copy.texture == nullptr) return false;
     const Matrix placed{1.0, 0.0, 0.0, 1.0, static_cast<double>(destination.x), static_cast<double>(destination.y)};
     copyTexture(copy.texture, {0, 0, destination.w, destination.h}, destination.w, destination.h, placed,
