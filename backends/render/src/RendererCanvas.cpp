@@ -76,6 +76,26 @@ bool writableDirectly(SDL_Renderer* renderer, SDL_Surface* surface, int w, int h
     return drawsUnscaled(renderer, w, h) && sdlBlitsTheSameWay();
 }
 
+// Writes the part of an unscaled copy of `source` onto `destination` that lands on `onTarget`
+// (inside the destination) into `target` (the word at onTarget's top-left, rows `targetStride`
+// apart), mirrored as `flip` says; false when the texture's pixels cannot be read.
+bool writeCopyRows(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, const PixelBox& onTarget,
+                   SDL_RendererFlip flip, std::uint32_t* target, int targetStride, bool targetHasAlpha, RowWrite how) {
+    // The source pixels of the part on the target (a mirrored copy's from the other side).
+    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    const int skipX = flipX ? destination.x + destination.w - (onTarget.x + onTarget.w) : onTarget.x - destination.x;
+    const int skipY = flipY ? destination.y + destination.h - (onTarget.y + onTarget.h) : onTarget.y - destination.y;
+    const SDL_Rect part{source.x + skipX, source.y + skipY, onTarget.w, onTarget.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
+    const BlitRows rows{static_cast<const std::uint32_t*>(pixels), pitch / 4, target, targetStride, onTarget.w,
+                        onTarget.h, targetHasAlpha};
+    writeMirroredRows(rows, flipX, flipY, how);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 }  // namespace
 
 RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHigh, float scale, bool modulationIsSlow,
@@ -394,25 +414,14 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
     }
     // What the renderer still holds goes onto the surface first: the copy lands in call order.
     SDL_RenderFlush(renderer_);
-    // The source pixels of the part on the target (a mirrored copy's from the other side).
-    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
-    const int skipX = flipX ? destination.x + destination.w - (onTarget.x + onTarget.w) : onTarget.x - destination.x;
-    const int skipY = flipY ? destination.y + destination.h - (onTarget.y + onTarget.h) : onTarget.y - destination.y;
-    const SDL_Rect part{source.x + skipX, source.y + skipY, onTarget.w, onTarget.h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
     SDL_Surface& surface = *directSurface_;
-    const BlitRows rows{static_cast<const std::uint32_t*>(pixels), pitch / 4,
-                        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) +
-                            onTarget.x,
-                        surface.pitch / 4, onTarget.w, onTarget.h, surface.format->format == SDL_PIXELFORMAT_ARGB8888};
+    auto* const target =
+        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x;
     // Opaque pixels blended (into a window surface without alpha, see opaqueCopyMode_) are the
     // restored backdrop under moving sprites: written whole, as the blend writes them.
     const RowWrite how = !blended ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend;
-    writeMirroredRows(rows, flipX, flipY, how);
-    SDL_UnlockTexture(texture);
-    return true;
+    return writeCopyRows(texture, source, destination, onTarget, flip, target, surface.pitch / 4,
+                         surface.format->format == SDL_PIXELFORMAT_ARGB8888, how);
 }
 
 bool RendererCanvas::fillInSurface(const SDL_Rect& rect, SDL_Color colour) {
@@ -452,22 +461,9 @@ bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source
     }
     const PixelBox onLayer = PixelBox{to.x, to.y, to.w, to.h}.intersection(visible());
     if (onLayer.empty()) return true;
-    // The source pixels of the part on the layer (a mirrored copy's from the other side).
-    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
-    const int skipX = flipX ? to.x + to.w - (onLayer.x + onLayer.w) : onLayer.x - to.x;
-    const int skipY = flipY ? to.y + to.h - (onLayer.y + onLayer.h) : onLayer.y - to.y;
-    const SDL_Rect part{from.x + skipX, from.y + skipY, onLayer.w, onLayer.h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
-    std::uint32_t* const words = layers_.back().memory;
-    const BlitRows rows{static_cast<const std::uint32_t*>(pixels), pitch / 4,
-                        words + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x, width_, onLayer.w,
-                        onLayer.h, true};
-    writeMirroredRows(rows, flipX, flipY,
-                      mode == SDL_BLENDMODE_NONE ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend);
-    SDL_UnlockTexture(texture);
-    return true;
+    std::uint32_t* const target = layers_.back().memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x;
+    return writeCopyRows(texture, from, to, onLayer, flip, target, width_, true,
+                         mode == SDL_BLENDMODE_NONE ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend);
 }
 
 bool RendererCanvas::fillInMemory(const SDL_Rect& rect) {

@@ -1,6 +1,7 @@
 #include "TextureStore.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "PixelFormats.h"
 #include "RenderLog.h"
@@ -578,21 +579,23 @@ void TextureStore::retire(ScaledEntry& entry) {
     spareTextures_.push_back(std::move(entry.texture));
 }
 
-SdlTexturePtr TextureStore::spareFitting(int w, int h) {
-    auto best = spareTextures_.end();
+SdlTexturePtr TextureStore::spareFitting(int w, int h) { return smallestFitting(spareTextures_, w, h, std::numeric_limits<std::int64_t>::max()); }
+
+SdlTexturePtr TextureStore::smallestFitting(std::vector<SdlTexturePtr>& spares, int w, int h, std::int64_t mostArea) {
+    auto best = spares.end();
     std::int64_t bestArea = 0;
-    for (auto it = spareTextures_.begin(); it != spareTextures_.end(); ++it) {
+    for (auto it = spares.begin(); it != spares.end(); ++it) {
         int haveW = 0, haveH = 0;
         SDL_QueryTexture(it->get(), nullptr, nullptr, &haveW, &haveH);
         const std::int64_t area = static_cast<std::int64_t>(haveW) * haveH;
-        if (haveW >= w && haveH >= h && (best == spareTextures_.end() || area < bestArea)) {
+        if (haveW >= w && haveH >= h && area <= mostArea && (best == spares.end() || area < bestArea)) {
             best = it;
             bestArea = area;
         }
     }
-    if (best == spareTextures_.end()) return nullptr;
+    if (best == spares.end()) return nullptr;
     SdlTexturePtr taken = std::move(*best);
-    spareTextures_.erase(best);
+    spares.erase(best);
     return taken;
 }
 
@@ -709,23 +712,8 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
     SdlTexturePtr texture;
     if (software_ && readsBack_) {
         // A spare that fits without wasting most of its pixels.
-        auto spare = compositeSpares_.end();
-        std::int64_t spareArea = 0;
-        for (auto it = compositeSpares_.begin(); it != compositeSpares_.end(); ++it) {
-            int haveW = 0, haveH = 0;
-            SDL_QueryTexture(it->get(), nullptr, nullptr, &haveW, &haveH);
-            const std::int64_t area = static_cast<std::int64_t>(haveW) * haveH;
-            if (haveW < box.w || haveH < box.h || area > 2 * static_cast<std::int64_t>(box.w) * box.h) continue;
-            if (spare == compositeSpares_.end() || area < spareArea) {
-                spare = it;
-                spareArea = area;
-            }
-        }
-        SdlTexturePtr reused;
-        if (spare != compositeSpares_.end()) {
-            reused = std::move(*spare);
-            compositeSpares_.erase(spare);
-        }
+        SdlTexturePtr reused =
+            smallestFitting(compositeSpares_, box.w, box.h, 2 * static_cast<std::int64_t>(box.w) * box.h);
         texture = writtenInPlace(box.w, box.h, [&](std::uint32_t* out, int pitchWords) {
             write(out, pitchWords);
             return true;

@@ -276,6 +276,8 @@ private:
     static void retire(Other&) {}
     // The smallest spare texture of at least w x h, taken out of the spares; none when none fits.
     SdlTexturePtr spareFitting(int w, int h);
+    // The same out of `spares`, of at most `mostArea` pixels.
+    static SdlTexturePtr smallestFitting(std::vector<SdlTexturePtr>& spares, int w, int h, std::int64_t mostArea);
     template <typename Map>
     void evict(Map& map);
     // The same, but entries for which `keep(key)` holds stay.
