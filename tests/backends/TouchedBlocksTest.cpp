@@ -56,6 +56,21 @@ TEST(TouchedBlocksTest, AtMostTwoAreHeldTheOldestReadyOneGoingFirst) {
     std::free(quarter);
 }
 
+// A block whose allocation was made without it goes: at once when ready, once touched otherwise.
+TEST(TouchedBlocksTest, AForgottenBlockIsFreedReadyOrNot) {
+    TouchedBlocks blocks;
+    ASSERT_TRUE(becomesReady(blocks, kSheet));
+    blocks.forget(kSheet);
+    EXPECT_EQ(blocks.held(), 0u);
+    EXPECT_EQ(blocks.take(kSheet), nullptr);
+    EXPECT_FALSE(blocks.readyFor(kSheet)) << "asked for again";
+    blocks.forget(kSheet);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (blocks.held() != 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    EXPECT_EQ(blocks.held(), 0u) << "freed once touched";
+    EXPECT_EQ(blocks.take(kSheet), nullptr);
+}
+
 // Installed for SDL, a texture of the size asked for is made in the block; any other allocation
 // is the C library's, and everything SDL frees goes back to it.
 TEST(TouchedBlocksTest, SdlMakesALargeTextureInTheBlockAskedForIt) {

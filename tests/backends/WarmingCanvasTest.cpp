@@ -241,6 +241,10 @@ TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForTouchedMemory) {
     }
     EXPECT_LE(frames, render::TextureStore::kFramesWaitedForMemory);
     EXPECT_EQ(wordsOf(store.plain(*other), kSide, kSide), expected);
+    // The block it did not wait for goes (once touched, when it was not yet).
+    const auto giveUp = Clock::now() + std::chrono::seconds(30);
+    while (blocks.held() != 0 && Clock::now() < giveUp) std::this_thread::yield();
+    EXPECT_EQ(blocks.held(), 0u);
 }
 
 TEST_F(WarmingCanvasTest, AnUploadUnderWayStaysWhileOtherImagesAreDrawn) {

@@ -394,13 +394,18 @@ bool TextureStore::tintedAhead(const fw::Texture& texture, int x, int y, int w, 
 bool TextureStore::touchedMemoryReady(std::int64_t bytes) {
     TouchedBlocks& blocks = TouchedBlocks::shared();
     if (!software_ || !blocks.installed() || bytes < static_cast<std::int64_t>(TouchedBlocks::kLeastBytes)) return true;
-    if (blocks.readyFor(static_cast<std::size_t>(bytes))) return true;
-    if (blockAskedBytes_ != bytes) {
-        blockAskedBytes_ = bytes;
-        blockAskedFrame_ = frame_;
+    // Asks for a texture no longer made ahead (its image went) are forgotten after a while.
+    std::erase_if(blockAskedSince_, [this](const auto& asked) { return frame_ - asked.second > 60; });
+    const std::uint64_t since = blockAskedSince_.try_emplace(bytes, frame_).first->second;
+    if (blocks.readyFor(static_cast<std::size_t>(bytes))) {
+        blockAskedSince_.erase(bytes);
+        return true;
     }
-    // Not kept waiting long: made in fresh memory after that.
-    return frame_ - blockAskedFrame_ >= kFramesWaitedForMemory;
+    // Not kept waiting long: made in fresh memory after that, and the block goes.
+    if (frame_ - since < kFramesWaitedForMemory) return false;
+    blocks.forget(static_cast<std::size_t>(bytes));
+    blockAskedSince_.erase(bytes);
+    return true;
 }
 
 bool TextureStore::drawsInParts(const fw::Texture& texture, int w, int h) const {

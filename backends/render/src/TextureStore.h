@@ -350,8 +350,8 @@ private:
     // Whether a large texture of `bytes` is made now: once touched memory is ready for it
     // (TouchedBlocks), or once it waited kFramesWaitedForMemory frames for it.
     bool touchedMemoryReady(std::int64_t bytes);
-    std::int64_t blockAskedBytes_ = 0;
-    std::uint64_t blockAskedFrame_ = 0;
+    // The frame each size of texture waiting for a block was first asked for in.
+    std::unordered_map<std::int64_t, std::uint64_t> blockAskedSince_;
 
     // Textures of composites that went in this frame, not drawn in it: the next composites'.
     std::vector<SdlTexturePtr> compositeSpares_;

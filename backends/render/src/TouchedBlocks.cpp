@@ -54,7 +54,8 @@ TouchedBlocks::~TouchedBlocks() {
 
 bool TouchedBlocks::readyFor(std::size_t bytes) {
     std::lock_guard lock(mutex_);
-    const auto held = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return fits(b, bytes); });
+    const auto held =
+        std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return fits(b, bytes) && !b.forgotten; });
     if (held != blocks_.end()) return held->memory != nullptr;
     if (blocks_.size() >= kMostBlocks) {
         // Room is made by the oldest ready block; blocks being touched stay.
@@ -77,6 +78,19 @@ void* TouchedBlocks::take(std::size_t bytes) {
     void* memory = ready->memory;
     blocks_.erase(ready);
     return memory;
+}
+
+void TouchedBlocks::forget(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    const auto held = std::find_if(blocks_.begin(), blocks_.end(),
+                                   [&](const Block& b) { return fits(b, bytes) && !b.forgotten; });
+    if (held == blocks_.end()) return;
+    if (held->memory == nullptr) {
+        held->forgotten = true;  // the worker frees it once touched
+        return;
+    }
+    std::free(held->memory);
+    blocks_.erase(held);
 }
 
 std::size_t TouchedBlocks::held() {
@@ -102,8 +116,9 @@ void TouchedBlocks::touchBlocks() {
         }
         lock.lock();
         const auto waiting = std::find_if(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.memory == nullptr; });
-        if (memory == nullptr) {
-            // Nothing to hand out: the allocation is made the usual way.
+        if (memory == nullptr || waiting->forgotten) {
+            // Nothing to hand out (the allocation is made the usual way), or no longer wanted.
+            std::free(const_cast<unsigned char*>(memory));
             blocks_.erase(waiting);
             continue;
         }

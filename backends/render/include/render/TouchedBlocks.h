@@ -6,8 +6,9 @@
 // block as it starts making a large texture ahead of need, and makes it once the block is ready
 // (TextureStore::uploadAhead): SDL's allocation of that size then takes the block.
 //
-// At most kMostBlocks are held, ready or being touched; a block not taken goes when another is
-// asked for in its place. Thread-safe; the worker starts with the first ask.
+// At most kMostBlocks are held, ready or being touched; a block not taken goes when its
+// allocation was made without it, or when another is asked for in its place. Thread-safe; the
+// worker starts with the first ask.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -40,6 +41,9 @@ public:
     bool readyFor(std::size_t bytes);
     // A ready block for an allocation of `bytes` (to be freed with std::free), or nullptr.
     void* take(std::size_t bytes);
+    // The block asked for an allocation of `bytes` is no longer wanted (the allocation was made
+    // without it): freed, at once or once touched.
+    void forget(std::size_t bytes);
     // Blocks held, ready or not (for tests).
     std::size_t held();
 
@@ -50,6 +54,7 @@ private:
     struct Block {
         std::size_t bytes = 0;
         void* memory = nullptr;  // nullptr while it is being touched
+        bool forgotten = false;  // freed once touched
     };
     static bool fits(const Block& block, std::size_t bytes) {
         return block.bytes >= bytes && block.bytes - bytes <= kSlackBytes;
