@@ -466,16 +466,20 @@ bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source
                          mode == SDL_BLENDMODE_NONE ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend);
 }
 
+std::uint32_t RendererCanvas::drawColourWord() const {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    return std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+}
+
 bool RendererCanvas::fillInMemory(const SDL_Rect& rect) {
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawBlendMode(renderer_, &mode);
-    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    const std::uint32_t word = drawColourWord();
     // Blended at full alpha, a fill writes its colour as one without blending does.
-    if (mode != SDL_BLENDMODE_NONE && !(mode == SDL_BLENDMODE_BLEND && a == 255)) return false;
+    if (mode != SDL_BLENDMODE_NONE && !(mode == SDL_BLENDMODE_BLEND && (word >> 24) == 255u)) return false;
     const PixelBox onLayer = PixelBox{rect.x, rect.y, rect.w, rect.h}.intersection(visible());
     if (onLayer.empty()) return true;
-    const std::uint32_t word = std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
     fillRows(layers_.back().memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x, width_, onLayer.w,
              onLayer.h, word);
     return true;
@@ -483,10 +487,7 @@ bool RendererCanvas::fillInMemory(const SDL_Rect& rect) {
 
 void RendererCanvas::clearInMemory() {
     // As SDL clears a target: all of it, whatever the clip.
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
-    const std::uint32_t word = std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
-    fillRows(layers_.back().memory, width_, width_, height_, word);
+    fillRows(layers_.back().memory, width_, width_, height_, drawColourWord());
 }
 
 void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
@@ -994,15 +995,17 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
     // Not inverted, only content inside the stencil can show: the layers are drawn only inside
     // what the stencil's calls reach (a conveyor's segments waiting outside it cost nothing). The
     // composite's box and pixels are those of layers drawn whole.
-    const DirtyRegion::Box reach = calls.clipReach(false);
-    const PixelBox insideStencil{reach.x, reach.y, reach.w, reach.h};
-    if (!inverted) stencilReach_ = insideStencil;
+    if (!inverted) {
+        const DirtyRegion::Box reach = calls.clipReach(false);
+        stencilReach_ = {reach.x, reach.y, reach.w, reach.h};
+    }
+    const PixelBox insideStencil = stencilReach_;
     const bool drawn = drawClipCalls(calls, inverted ? nullptr : &insideStencil);
     stencilReach_ = {};
     if (!drawn) return;
     // Composited straight into the texture kept for it.
     const Layer stencil = popLayer(), content = popLayer();
-    box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
+    box = compositeBox(content, stencil, inverted);
     SDL_Texture* kept = nullptr;
     if (!box.empty()) {
         kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box,
@@ -1062,11 +1065,15 @@ void RendererCanvas::dropClipLayers(const Layer& content, const Layer& stencil) 
     setTarget(layers_.back());
 }
 
-PixelWords RendererCanvas::compositeLayers(float alphaThreshold, bool inverted, PixelBox& box) {
-    const Layer stencil = popLayer(), content = popLayer();
+PixelBox RendererCanvas::compositeBox(const Layer& content, const Layer& stencil, bool inverted) {
     // Only content can show: outside what the content drew everything is transparent; not
     // inverted, outside what the stencil drew nothing is inside either.
-    box = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
+    return inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
+}
+
+PixelWords RendererCanvas::compositeLayers(float alphaThreshold, bool inverted, PixelBox& box) {
+    const Layer stencil = popLayer(), content = popLayer();
+    box = compositeBox(content, stencil, inverted);
     PixelWords pixels = compositeOf(content, stencil, box, alphaThreshold, inverted);
     dropClipLayers(content, stencil);
     return pixels;

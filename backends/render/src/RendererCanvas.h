@@ -39,10 +39,14 @@
 // layers drawn only there (RendererCanvasClips.cpp). Its box must come out the same: a clip the
 // target's edge cuts as it moves is composited whole.
 // Otherwise the calls draw the content and the stencil into layer textures of the target's size
-// (a clip that is not inverted only inside what its stencil's calls reach: nothing else can show)
-// (kept, and kept clear: each clip clears only what it drew once it is read, on the software
-// renderer by writing clear rows, which SDL's fill would write past the cache), the drawn part is read back and the content composited through the stencil's alpha (and kept):
-// with a threshold below 1 a pixel is inside where the stencil's alpha is above the threshold; a
+// (a clip that is not inverted only inside what its stencil's calls reach: nothing else can show;
+// kept, and kept clear: each clip clears only what it drew once it is read, on the software
+// renderer by writing clear rows, which SDL's fill would write past the cache), the drawn part is
+// read back and the content composited through the stencil's alpha (and kept). On a surface the
+// canvas writes itself, the layers are words in memory it writes with the surface's own blits
+// and reads where they lie (a clip with a draw only the renderer makes is drawn again through
+// layer textures), and the composite is written straight into its texture.
+// With a threshold below 1 a pixel is inside where the stencil's alpha is above the threshold; a
 // threshold of 1 or more means no alpha test, so any pixel the stencil touched is inside.
 // Inverted swaps inside and outside.
 #include <SDL.h>
@@ -108,7 +112,8 @@ private:
         bool clipped = false;
         PixelBox clip;  // in target pixels, when clipped
     };
-    // One drawing target: the renderer's own, or a layer texture of stencil clipping.
+    // One drawing target: the renderer's own, or a layer of stencil clipping (a texture, or words
+    // in memory the canvas writes itself).
     struct Layer {
         SDL_Texture* target = nullptr;
         // A layer in memory (width_ x height_ words, rows width_ apart) the canvas writes itself;
@@ -185,6 +190,8 @@ private:
                         SDL_RendererFlip flip, bool opaque);
     bool fillInMemory(const SDL_Rect& rect);
     void clearInMemory();
+    // The renderer's draw colour as the ARGB8888 word SDL's fill writes into a layer texture.
+    std::uint32_t drawColourWord() const;
     // A fill without blending of `rect` (cut to the target) written straight into the surface's
     // pixels, the words SDL's fill writes; false when there is no such surface and SDL fills.
     bool fillInSurface(const SDL_Rect& rect, SDL_Color colour);
@@ -220,6 +227,8 @@ private:
     void drawRecordedClip(FrameRecorder calls, float alphaThreshold, bool inverted);
     // Pops the content and stencil layers; the straight composite of `box`, the part that can show.
     PixelWords compositeLayers(float alphaThreshold, bool inverted, PixelBox& box);
+    // The box of a clip's popped layers that can show.
+    static PixelBox compositeBox(const Layer& content, const Layer& stencil, bool inverted);
     Layer popLayer();
     // Clears a clip's popped layers and turns back to the layer under them.
     void dropClipLayers(const Layer& content, const Layer& stencil);

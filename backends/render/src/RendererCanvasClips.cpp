@@ -13,11 +13,6 @@
 namespace render {
 namespace {
 
-bool holds(const PixelBox& outer, const PixelBox& inner) {
-    const PixelBox common = outer.intersection(inner);
-    return common.x == inner.x && common.y == inner.y && common.w == inner.w && common.h == inner.h;
-}
-
 // A composite's parts drawn again each cost a pass over its calls.
 constexpr std::size_t kMostParts = 6;
 
@@ -47,7 +42,7 @@ bool RendererCanvas::redrawKeptComposite(FrameRecorder& calls, float alphaThresh
     const PixelBox target{0, 0, width_, height_};
     // The target's edge cuts the layers a clip is drawn in: a composite it cuts changes its box
     // as it moves, and is made whole.
-    if (rows != 0 && (!holds(target, kept) || !holds(target, box))) return false;
+    if (rows != 0 && (!target.holds(kept) || !target.holds(box))) return false;
     // The parts drawn again: where the changes fall inside the composite.
     std::vector<PixelBox> parts;
     PixelBox bounds;
@@ -58,7 +53,7 @@ bool RendererCanvas::redrawKeptComposite(FrameRecorder& calls, float alphaThresh
         bounds = bounds.united(part);
     }
     // Changed all over: made whole, as cheaply.
-    if (holds(bounds, box)) return false;
+    if (bounds.holds(box)) return false;
     // Each part is a pass over the clip's calls: many go as their bounds.
     if (parts.size() > kMostParts) parts.assign(1, bounds);
     // Changes outside it all: one pass that draws nothing still finds the box.
@@ -80,17 +75,12 @@ bool RendererCanvas::compositePart(const FrameRecorder& calls, float alphaThresh
                                    const PixelBox& box, PixelWords& pixels) {
     // The content layer and every layer above it draw only inside the part.
     if (!drawClipCalls(calls, &part)) return false;
-    const Layer stencil = layers_.back();
-    layers_.pop_back();
-    const Layer content = layers_.back();
-    layers_.pop_back();
+    const Layer stencil = popLayer(), content = popLayer();
     // What the calls reach, noted as drawing them whole notes it: the whole composite's box.
-    const PixelBox made = inverted ? content.drawn : content.drawn.intersection(stencil.drawn);
+    const PixelBox made = compositeBox(content, stencil, inverted);
     const bool same = made.x == box.x && made.y == box.y && made.w == box.w && made.h == box.h;
     if (same) pixels = compositeOf(content, stencil, part.intersection(box), alphaThreshold, inverted);
-    clearLayer(stencil);
-    clearLayer(content);
-    setTarget(layers_.back());
+    dropClipLayers(content, stencil);
     return same;
 }
 

@@ -18,6 +18,10 @@ struct PixelBox {
     bool empty() const { return w <= 0 || h <= 0; }
     PixelBox intersection(const PixelBox& other) const;
     PixelBox united(const PixelBox& other) const;
+    // Whether every pixel of `inner` lies in this box.
+    bool holds(const PixelBox& inner) const {
+        return inner.x >= x && inner.y >= y && inner.x + inner.w <= x + w && inner.y + inner.h <= y + h;
+    }
 };
 
 // Node points to target pixels.

@@ -27,15 +27,6 @@ PixelBox visiblePart(const std::uint32_t* pixels, int w, int h, int pitchWords) 
 
 }  // namespace
 
-namespace {
-
-bool holds(const PixelBox& outer, const PixelBox& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
-}  // namespace
-
 SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, const PixelBox& part, std::uint64_t frame,
                                                 const Painter& paint) {
     if (part.empty()) return {};
@@ -45,7 +36,7 @@ SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, const Pixe
         std::uint64_t& lastFrame = ages_[held.age].lastFrame;
         const bool drawnThisFrame = lastFrame == frame;
         lastFrame = frame;
-        if (holds(held.part, part)) return {held.texture.get(), held.part, held.visible};
+        if (held.part.holds(part)) return {held.texture.get(), held.part, held.visible};
         // Another part of the box: painted in the held texture when it fits and no draw of this
         // frame may still read it (draws are held back until the frame's end), else in another.
         if (drawnThisFrame || held.w < part.w || held.h < part.h) {

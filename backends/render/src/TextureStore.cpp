@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ColourBytes.h"
 #include "PixelFormats.h"
 #include "RenderLog.h"
 #include "render/TouchedBlocks.h"
@@ -242,7 +243,7 @@ std::vector<std::uint32_t> TextureStore::straightForStretch(const fw::Texture& t
     // The renderer drew the sprite from its tinted copy before it asked for a kept stretch: those
     // are the region's straight pixels at full opacity, so only the opacity is left to apply,
     // with the fade straightRegion() applies (fadedStraight).
-    const auto held = tinted_.find(TintKey{texture.id(), x, y, w, h, 0xFF000000u | (tint & 0xFFFFFFu)});
+    const auto held = tinted_.find(TintKey::of(texture.id(), x, y, w, h, tint, 255));
     void* pixels = nullptr;
     int pitch = 0;
     if (!software_ || !readsBack_ || held == tinted_.end() || !held->second.texture ||
@@ -314,7 +315,7 @@ SdlTexturePtr TextureStore::uploadReadable(const fw::PixelBuffer& image) const {
         logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
         return nullptr;
     }
-    writeStraightRegion(image, 0, 0, image.width, image.height, 0xFFFFFFu, 255, static_cast<std::uint32_t*>(out), pitch / 4);
+    writeStraightRegion(image, 0, 0, image.width, image.height, kUntinted, 255, static_cast<std::uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(texture.get());
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
@@ -371,7 +372,7 @@ bool TextureStore::uploadAhead(const fw::Texture& texture, std::chrono::steady_c
 
 bool TextureStore::tintedAhead(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                std::chrono::steady_clock::time_point deadline) {
-    const auto kept = tinted_.find(TintKey{texture.id(), x, y, w, h, 0xFF000000u | (tint & 0xFFFFFFu)});
+    const auto kept = tinted_.find(TintKey::of(texture.id(), x, y, w, h, tint, 255));
     if (kept != tinted_.end() && kept->second.texture && kept->second.generation == texture.generation()) return true;
     const bool inside = x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= texture.pixelsWide() && y + h <= texture.pixelsHigh();
     // Written where it lies (tinted()'s own way there), from pixels held; anything else at once.
@@ -466,7 +467,7 @@ const fw::PixelBuffer& TextureStore::keptRegion(const fw::Texture& texture, int 
 SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                   std::uint8_t opacity) {
     const auto [it, added] =
-        tinted_.try_emplace(TintKey{texture.id(), x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)});
+        tinted_.try_emplace(TintKey::of(texture.id(), x, y, w, h, tint, opacity));
     Entry& entry = it->second;
     if (opacity != 255 && !entry.texture && (added || entry.lastFrame + 1 != frame_)) {
         entry.lastFrame = frame_;  // asked for once: made if the next frame asks again
@@ -519,7 +520,7 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
 TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                           std::uint8_t opacity, int dw, int dh, bool now) {
     const auto it =
-        scaled_.try_emplace(ScaledKey{TintKey{texture.id(), x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)}, dw, dh})
+        scaled_.try_emplace(ScaledKey{TintKey::of(texture.id(), x, y, w, h, tint, opacity), dw, dh})
             .first;
     ScaledEntry& entry = it->second;
     entry.lastFrame = frame_;
@@ -623,7 +624,7 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
                           nullptr};
         // Made straight where it lies (each pixel read before it is written): a picture may be
         // two windows' worth, and a straight copy beside it would be a third while it uploads.
-        writeStraightRegion(image, 0, 0, image.width, image.height, 0xFFFFFFu, 255, image.pixels.data(), stride);
+        writeStraightRegion(image, 0, 0, image.width, image.height, kUntinted, 255, image.pixels.data(), stride);
         entry.texture = upload(image.pixels.data(), image.width, image.height, image.strideBytes());
         const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
         if (entry.texture && pixels >= kLargePicturePixels) largePictures_.push_back({key, pixels});

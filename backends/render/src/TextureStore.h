@@ -218,6 +218,10 @@ private:
         int x, y, w, h;
         std::uint32_t tint;  // 0xAARRGGBB, the alpha byte being the opacity
         bool operator==(const TintKey&) const = default;
+        // The region (x, y, w, h) of image `id` in `tint` (0xRRGGBB) at `opacity`.
+        static TintKey of(std::uint64_t id, int x, int y, int w, int h, std::uint32_t tint, std::uint8_t opacity) {
+            return {id, x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)};
+        }
     };
     struct TintKeyHash {
         std::size_t operator()(const TintKey& k) const;

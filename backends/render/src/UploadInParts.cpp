@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "ColourBytes.h"
 #include "PixelFormats.h"
 #include "RenderLog.h"
 
 namespace render {
 
 UploadInParts::UploadInParts(SDL_Renderer* renderer, const fw::Texture& image)
-    : UploadInParts(renderer, image, 0, 0, image.pixelsWide(), image.pixelsHigh(), 0xFFFFFFu) {}
+    : UploadInParts(renderer, image, 0, 0, image.pixelsWide(), image.pixelsHigh(), kUntinted) {}
 
 UploadInParts::UploadInParts(SDL_Renderer* renderer, const fw::Texture& image, int x, int y, int w, int h,
                              std::uint32_t tint)
@@ -21,18 +22,18 @@ UploadInParts::UploadInParts(SDL_Renderer* renderer, const fw::Texture& image, i
       top_(y),
       width_(w),
       height_(h),
-      tint_(tint & 0xFFFFFFu) {
+      tint_(tint & kUntinted) {
     texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_));
     if (!texture_) logRenderError(std::string("cannot create a texture: ") + SDL_GetError());
 }
 
 bool UploadInParts::isFor(const fw::Texture& image) const {
-    return isFor(image, 0, 0, image.pixelsWide(), image.pixelsHigh(), 0xFFFFFFu);
+    return isFor(image, 0, 0, image.pixelsWide(), image.pixelsHigh(), kUntinted);
 }
 
 bool UploadInParts::isFor(const fw::Texture& image, int x, int y, int w, int h, std::uint32_t tint) const {
     return valid() && image.id() == id_ && image.generation() == generation_ && x == left_ && y == top_ && w == width_ &&
-           h == height_ && (tint & 0xFFFFFFu) == tint_ && x >= 0 && y >= 0 && x + w <= image.pixelsWide() &&
+           h == height_ && (tint & kUntinted) == tint_ && x >= 0 && y >= 0 && x + w <= image.pixelsWide() &&
            y + h <= image.pixelsHigh();
 }
 
