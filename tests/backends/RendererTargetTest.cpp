@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PixelTestSupport.h"
+#include "SpritePictures.h"
 #include "fw/ClippingNode.h"
 #include "fw/DrawNode.h"
 #include "fw/LayerColor.h"
@@ -596,7 +597,7 @@ TEST_F(RendererTargetTest, ATurnedSpriteIsPaintedOnceAndAgainOnlyWhenItChanges) 
     EXPECT_EQ(target->texturesHeld(), 1u);
 
     // Moved by whole pixels it is the same picture; by part of a pixel a new one, and the old one
-    // goes once two frames passed without it.
+    // goes once two frames passed without it, its texture left as a spare for the next picture.
     const fw::PixelBuffer moved = turned(fw::AffineTransform::translation(23, 14));
     EXPECT_EQ(target->texturesHeld(), 1u);
     EXPECT_EQ(unpack(moved.at(23, kHeight - 1 - 14)), unpack(first.at(20, kHeight - 1 - 15)));
@@ -604,6 +605,12 @@ TEST_F(RendererTargetTest, ATurnedSpriteIsPaintedOnceAndAgainOnlyWhenItChanges) 
     EXPECT_EQ(target->texturesHeld(), 2u);
     turned(fw::AffineTransform::translation(23.5f, 14));
     turned(fw::AffineTransform::translation(23.5f, 14));
+    EXPECT_EQ(target->texturesHeld(), 2u);
+    // A new picture takes the spare: no texture is made for it.
+    turned(fw::AffineTransform::translation(23.25f, 14));
+    EXPECT_EQ(target->texturesHeld(), 2u);
+    // A spare nobody takes goes after a while.
+    for (std::uint64_t i = 0; i <= render::SpritePictures::kSpareFrames + 3; ++i) turned(fw::AffineTransform::translation(23.25f, 14));
     EXPECT_EQ(target->texturesHeld(), 1u);
 
     sprite->replacePixels(solid(4, 4, kOpaqueGreen));

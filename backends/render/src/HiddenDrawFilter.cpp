@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "render/RowBands.h"
+
 namespace render {
 namespace {
 
@@ -156,7 +158,7 @@ void HiddenDrawFilter::findHidden() {
     }
 }
 
-bool HiddenDrawFilter::writeMirrored(const Draw& draw) {
+bool HiddenDrawFilter::mirroredRows(const Draw& draw, RowsWrite& rows) {
     // SDL's software renderer flips the region into a fresh surface for every such copy, then
     // blits it; written directly, the same words cost no allocation.
     const bool unmodulated = draw.colour.r == 255 && draw.colour.g == 255 && draw.colour.b == 255 && draw.colour.a == 255;
@@ -171,62 +173,114 @@ bool HiddenDrawFilter::writeMirrored(const Draw& draw) {
         return false;
     }
     const SDL_Rect& piece = draw.reach;  // inside the clip and the target
-    if (piece.w <= 0 || piece.h <= 0) return true;
+    if (piece.w <= 0 || piece.h <= 0) {
+        rows = {};
+        return true;
+    }
     // The source of the piece lies as far from the region's far side as the piece from the near one.
     const bool flipX = (draw.flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (draw.flip & SDL_FLIP_VERTICAL) != 0;
     const SDL_Rect& d = draw.destination;
     const int skipX = flipX ? d.x + d.w - (piece.x + piece.w) : piece.x - d.x;
     const int skipY = flipY ? d.y + d.h - (piece.y + piece.h) : piece.y - d.y;
     const SDL_Rect from{draw.source.x + skipX, draw.source.y + skipY, piece.w, piece.h};
-    return directCopy_(draw.texture, from, piece, true, draw.opaque, draw.flip);
+    return directCopy_(draw.texture, from, piece, true, draw.opaque, draw.flip, rows);
+}
+
+bool HiddenDrawFilter::directPiece(const Draw& draw, const SDL_Rect& part, DirectPiece& out) {
+    out = {};
+    switch (draw.kind) {
+        case Kind::Clear: return directFill_ && directFill_({0, 0, width_, height_}, draw.colour, out.rows);
+        case Kind::Fill: return draw.blend == SDL_BLENDMODE_NONE && directFill_ && directFill_(part, draw.colour, out.rows);
+        case Kind::Paint:
+            out.painter = draw.painter;
+            out.piece = part;
+            return true;
+        case Kind::Copy: {
+            if (draw.flip != SDL_FLIP_NONE) return mirroredRows(draw, out.rows);
+            if (!draw.cut) return false;
+            // A piece of a copy at its size: the same offset in the source.
+            const SDL_Rect from{draw.source.x + (part.x - draw.destination.x),
+                                draw.source.y + (part.y - draw.destination.y), part.w, part.h};
+            const bool unmodulated =
+                draw.colour.r == 255 && draw.colour.g == 255 && draw.colour.b == 255 && draw.colour.a == 255;
+            const bool plainBlend = draw.blend == SDL_BLENDMODE_BLEND || draw.blend == SDL_BLENDMODE_NONE;
+            return directCopy_ && unmodulated && plainBlend &&
+                   directCopy_(draw.texture, from, part, draw.blend == SDL_BLENDMODE_BLEND, draw.opaque, SDL_FLIP_NONE,
+                               out.rows);
+        }
+    }
+    return false;
 }
 
 void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
+    DirectPiece direct;
+    if (directPiece(draw, part, direct)) {
+        if (direct.painter != kNoPainter) {
+            // What the renderer still holds goes onto the target first: the picture lands in call order.
+            SDL_RenderFlush(renderer_);
+            painters_[direct.painter](direct.piece);
+        } else {
+            direct.rows.writeInBands();
+        }
+        return;
+    }
     switch (draw.kind) {
         case Kind::Clear:
             // A clear writes every pixel of the target, whatever the clip.
-            if (directFill_ && directFill_({0, 0, width_, height_}, draw.colour)) break;
             SDL_SetRenderDrawColor(renderer_, draw.colour.r, draw.colour.g, draw.colour.b, draw.colour.a);
             SDL_RenderClear(renderer_);
             break;
         case Kind::Fill:
-            if (draw.blend == SDL_BLENDMODE_NONE && directFill_ && directFill_(part, draw.colour)) break;
             SDL_SetRenderDrawBlendMode(renderer_, draw.blend);
             SDL_SetRenderDrawColor(renderer_, draw.colour.r, draw.colour.g, draw.colour.b, draw.colour.a);
             SDL_RenderFillRect(renderer_, &part);
             break;
-        case Kind::Paint:
-            // What the renderer still holds goes onto the target first: the picture lands in call order.
-            SDL_RenderFlush(renderer_);
-            painters_[draw.painter](part);
-            break;
+        case Kind::Paint: break;  // always direct
         case Kind::Copy: {
             SDL_SetTextureBlendMode(draw.texture, draw.blend);
             SDL_SetTextureColorMod(draw.texture, draw.colour.r, draw.colour.g, draw.colour.b);
             SDL_SetTextureAlphaMod(draw.texture, draw.colour.a);
             if (draw.flip != SDL_FLIP_NONE) {
-                if (!writeMirrored(draw)) {
-                    SDL_RenderCopyEx(renderer_, draw.texture, &draw.source, &draw.destination, 0.0, nullptr, draw.flip);
-                }
+                SDL_RenderCopyEx(renderer_, draw.texture, &draw.source, &draw.destination, 0.0, nullptr, draw.flip);
                 break;
             }
             if (!draw.cut) {
                 SDL_RenderCopy(renderer_, draw.texture, &draw.source, &draw.destination);
                 break;
             }
-            // A piece of a copy at its size: the same offset in the source.
             const SDL_Rect from{draw.source.x + (part.x - draw.destination.x), draw.source.y + (part.y - draw.destination.y),
                                 part.w, part.h};
-            const bool unmodulated = draw.colour.r == 255 && draw.colour.g == 255 && draw.colour.b == 255 && draw.colour.a == 255;
-            const bool plainBlend = draw.blend == SDL_BLENDMODE_BLEND || draw.blend == SDL_BLENDMODE_NONE;
-            if (directCopy_ && unmodulated && plainBlend &&
-                directCopy_(draw.texture, from, part, draw.blend == SDL_BLENDMODE_BLEND, draw.opaque, SDL_FLIP_NONE)) {
-                break;
-            }
             SDL_RenderCopy(renderer_, draw.texture, &from, &part);
             break;
         }
     }
+}
+
+bool HiddenDrawFilter::writeInBands() {
+    if (!directCopy_ || !directFill_) return false;
+    direct_.clear();
+    for (const Draw& draw : draws_) {
+        if (!draw.shown) continue;
+        if (!draw.cut) {
+            if (!directPiece(draw, draw.destination, direct_.emplace_back())) return false;
+            continue;
+        }
+        for (std::uint32_t i = 0; i < draw.pieces; ++i) {
+            if (!directPiece(draw, pieces_[draw.firstPiece + i], direct_.emplace_back())) return false;
+        }
+    }
+    RowBands::shared().runPixelRows(height_, width_, [this](int from, int to) {
+        for (const DirectPiece& piece : direct_) {
+            if (piece.painter != kNoPainter) {
+                const int top = std::max(from, piece.piece.y), bottom = std::min(to, piece.piece.y + piece.piece.h);
+                if (top < bottom) painters_[piece.painter]({piece.piece.x, top, piece.piece.w, bottom - top});
+                continue;
+            }
+            const RowsWrite& rows = piece.rows;
+            rows.writeBand(std::max(from, rows.top) - rows.top, std::min(to, rows.top + rows.rows.height) - rows.top);
+        }
+    });
+    return true;
 }
 
 void HiddenDrawFilter::flush() {
@@ -243,6 +297,12 @@ void HiddenDrawFilter::flush() {
     if (wasClipped) SDL_RenderGetClipRect(renderer_, &clipBefore);
 
     findHidden();
+    if (writeInBands()) {
+        draws_.clear();
+        pieces_.clear();
+        painters_.clear();
+        return;  // the renderer's state was not touched
+    }
     bool clipSet = false, clipped = false;
     SDL_Rect clip{};
     for (const Draw& draw : draws_) {

@@ -21,6 +21,8 @@
 #include <functional>
 #include <vector>
 
+#include "MirroredRows.h"
+
 namespace render {
 
 class HiddenDrawFilter {
@@ -44,19 +46,22 @@ public:
     using Painter = std::function<void(const SDL_Rect& piece)>;
     void paint(const SDL_Rect& destination, Painter paint);
 
-    // Writes an unscaled, unmodulated copy (blended or straight) of `source` onto `destination`
-    // itself, mirrored as `flip` says, or answers false and the renderer copies. Given the
-    // pieces that show, each inside its clip and the target; `opaque`: every pixel copied has
-    // full alpha.
+    // Makes ready the rows of an unscaled, unmodulated copy (blended or straight) of `source`
+    // onto `destination`, mirrored as `flip` says, written by the filter itself; or answers false
+    // and the renderer copies. Given the pieces that show, each inside its clip and the target;
+    // `opaque`: every pixel copied has full alpha. The renderer holds no draws once it answered.
     using DirectCopy = std::function<bool(SDL_Texture*, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                                          bool opaque, SDL_RendererFlip flip)>;
+                                          bool opaque, SDL_RendererFlip flip, RowsWrite& rows)>;
     void setDirectCopy(DirectCopy copy) { directCopy_ = std::move(copy); }
-    // Writes `rect` (inside the target) with the draw colour as a fill without blending writes
-    // it, or answers false and the renderer fills.
-    using DirectFill = std::function<bool(const SDL_Rect& rect, SDL_Color colour)>;
+    // Makes ready the rows of `rect` (inside the target) filled with the draw colour as a fill
+    // without blending writes it, or answers false and the renderer fills.
+    using DirectFill = std::function<bool(const SDL_Rect& rect, SDL_Color colour, RowsWrite& rows)>;
     void setDirectFill(DirectFill fill) { directFill_ = std::move(fill); }
 
     // Makes the held draws; the renderer's clip rectangle and draw state are left as they were.
+    // When every piece that shows is written by the filter or painted (none by the renderer),
+    // they are written in bands of the target's rows, each band all of them in their order, by
+    // RowBands' helpers beside the caller: the same words.
     void flush();
     bool empty() const { return draws_.empty(); }
 
@@ -87,9 +92,21 @@ private:
     bool everyCellHidden(const SDL_Rect& r) const;
     void hideCellsInside(const SDL_Rect& r);
     void make(const Draw& draw, const SDL_Rect& part);
-    // A mirrored copy at its size, blended and unmodulated, written by the direct copy where it
-    // shows; false when it is left to the renderer.
-    bool writeMirrored(const Draw& draw);
+    // A piece of a held draw the filter writes itself: rows, or a paint of `piece`.
+    struct DirectPiece {
+        RowsWrite rows;
+        std::uint32_t painter = kNoPainter;
+        SDL_Rect piece{};
+    };
+    static constexpr std::uint32_t kNoPainter = ~0u;
+    // `part` of `draw` as a piece the filter writes itself; false when the renderer must draw it.
+    bool directPiece(const Draw& draw, const SDL_Rect& part, DirectPiece& out);
+    // Every piece that shows written in bands of rows; false (nothing written) when the renderer
+    // must draw any of them.
+    bool writeInBands();
+    // A mirrored copy at its size, blended and unmodulated, made ready for the direct copy where
+    // it shows; false when it is left to the renderer.
+    bool mirroredRows(const Draw& draw, RowsWrite& rows);
 
     SDL_Renderer* renderer_;
     DirectCopy directCopy_;
@@ -101,6 +118,7 @@ private:
     std::vector<Draw> draws_;
     std::vector<SDL_Rect> pieces_;
     std::vector<Painter> painters_;
+    std::vector<DirectPiece> direct_;  // reused from flush to flush
     std::vector<std::uint8_t> hidden_;  // per cell, rows of columns_
 };
 

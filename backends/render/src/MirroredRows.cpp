@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "render/RowBands.h"
+
 namespace render {
 
 void writeRows(const BlitRows& rows, RowWrite how) {
@@ -39,6 +41,25 @@ void writeMirroredRows(const BlitRows& rows, bool flipX, bool flipY, RowWrite ho
         row.height = 1;
         writeRows(row, how);
     }
+}
+
+void RowsWrite::writeBand(int from, int to) const {
+    if (from >= to) return;
+    if (fill) {
+        fillRows(rows.target + static_cast<std::ptrdiff_t>(from) * rows.targetStride, rows.targetStride, rows.width,
+                 to - from, word);
+        return;
+    }
+    // Target rows [from, to); upside down they take the source's rows [height - to, height - from).
+    BlitRows band = rows;
+    band.target = rows.target + static_cast<std::ptrdiff_t>(from) * rows.targetStride;
+    band.source = rows.source + static_cast<std::ptrdiff_t>(flipY ? rows.height - to : from) * rows.sourceStride;
+    band.height = to - from;
+    writeMirroredRows(band, flipX, flipY, how);
+}
+
+void RowsWrite::writeInBands() const {
+    RowBands::shared().runPixelRows(rows.height, rows.width, [this](int from, int to) { writeBand(from, to); });
 }
 
 }  // namespace render

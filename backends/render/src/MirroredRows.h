@@ -19,5 +19,19 @@ void writeRows(const BlitRows& rows, RowWrite how);
 // `rows.source` points at the source region's top-left pixel, as for an upright copy; the
 // region is written mirrored across (`flipX`) and/or upside down (`flipY`) onto the target.
 void writeMirroredRows(const BlitRows& rows, bool flipX, bool flipY, RowWrite how);
+// A copy's rows (or a fill's) made ready on the drawing thread, to be written whole or a band of
+// its rows at a time, by any thread, while its source and target stay as they are.
+struct RowsWrite {
+    BlitRows rows;  // a fill reads no source
+    bool flipX = false, flipY = false;
+    RowWrite how = RowWrite::Copy;
+    bool fill = false;
+    std::uint32_t word = 0;  // a fill's, in the target's layout
+    int top = 0;             // the target row its first row lies on
+    // Its rows [from, to), counted from its first.
+    void writeBand(int from, int to) const;
+    // All of it, cut into bands of rows that RowBands' helpers write beside the caller when large.
+    void writeInBands() const;
+};
 
 }  // namespace render

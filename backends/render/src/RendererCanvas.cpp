@@ -12,6 +12,7 @@
 #include "RenderLog.h"
 #include "SpriteKey.h"
 #include "TurnedSpriteRaster.h"
+#include "render/RowBands.h"
 #include "render/SurfaceBlit.h"
 
 namespace render {
@@ -76,11 +77,14 @@ bool writableDirectly(SDL_Renderer* renderer, SDL_Surface* surface, int w, int h
     return drawsUnscaled(renderer, w, h) && sdlBlitsTheSameWay();
 }
 
-// Writes the part of an unscaled copy of `source` onto `destination` that lands on `onTarget`
-// (inside the destination) into `target` (the word at onTarget's top-left, rows `targetStride`
-// apart), mirrored as `flip` says; false when the texture's pixels cannot be read.
-bool writeCopyRows(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, const PixelBox& onTarget,
-                   SDL_RendererFlip flip, std::uint32_t* target, int targetStride, bool targetHasAlpha, RowWrite how) {
+// Makes ready the part of an unscaled copy of `source` onto `destination` that lands on
+// `onTarget` (inside the destination) for `target` (the word at onTarget's top-left, rows
+// `targetStride` apart), mirrored as `flip` says; false when the texture's pixels cannot be read.
+// A software renderer's streaming texture is its surface: its pixels stay where the lock found
+// them while it lives.
+bool copyRowsOf(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, const PixelBox& onTarget,
+                SDL_RendererFlip flip, std::uint32_t* target, int targetStride, bool targetHasAlpha, RowWrite how,
+                RowsWrite& out) {
     // The source pixels of the part on the target (a mirrored copy's from the other side).
     const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
     const int skipX = flipX ? destination.x + destination.w - (onTarget.x + onTarget.w) : onTarget.x - destination.x;
@@ -89,10 +93,14 @@ bool writeCopyRows(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect&
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
-    const BlitRows rows{static_cast<const std::uint32_t*>(pixels), pitch / 4, target, targetStride, onTarget.w,
-                        onTarget.h, targetHasAlpha};
-    writeMirroredRows(rows, flipX, flipY, how);
     SDL_UnlockTexture(texture);
+    out = {};
+    out.rows = {static_cast<const std::uint32_t*>(pixels), pitch / 4, target, targetStride, onTarget.w, onTarget.h,
+                targetHasAlpha};
+    out.flipX = flipX;
+    out.flipY = flipY;
+    out.how = how;
+    out.top = onTarget.y;
     return true;
 }
 
@@ -127,10 +135,11 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     if (held_ && writableDirectly(renderer_, drawnInto, width_, height_)) {
         directSurface_ = drawnInto;
         held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                                    bool opaque, SDL_RendererFlip flip) {
-            return writeIntoSurface(texture, source, destination, blended, opaque, flip);
+                                    bool opaque, SDL_RendererFlip flip, RowsWrite& rows) {
+            return surfaceCopyRows(texture, source, destination, blended, opaque, flip, rows);
         });
-        held_->setDirectFill([this](const SDL_Rect& rect, SDL_Color colour) { return fillInSurface(rect, colour); });
+        held_->setDirectFill(
+            [this](const SDL_Rect& rect, SDL_Color colour, RowsWrite& rows) { return surfaceFillRows(rect, colour, rows); });
     }
     // A copy without blending is a plain memory copy only into a target of the textures' own
     // format; SDL converts each pixel into a window surface of another (XRGB), or a frame texture
@@ -400,12 +409,11 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
     }
 }
 
-bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                                      bool blended, bool opaque, SDL_RendererFlip flip) {
+bool RendererCanvas::surfaceCopyRows(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
+                                     bool blended, bool opaque, SDL_RendererFlip flip, RowsWrite& rows) {
     if (directSurface_ == nullptr) return false;
     const PixelBox onTarget =
         PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection({0, 0, width_, height_});
-    if (onTarget.empty()) return true;
     Uint32 format = 0;
     int access = 0;
     if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
@@ -414,27 +422,35 @@ bool RendererCanvas::writeIntoSurface(SDL_Texture* texture, const SDL_Rect& sour
     }
     // What the renderer still holds goes onto the surface first: the copy lands in call order.
     SDL_RenderFlush(renderer_);
+    rows = {};
+    if (onTarget.empty()) return true;  // nothing to write
     SDL_Surface& surface = *directSurface_;
     auto* const target =
         reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x;
     // Opaque pixels blended (into a window surface without alpha, see opaqueCopyMode_) are the
     // restored backdrop under moving sprites: written whole, as the blend writes them.
     const RowWrite how = !blended ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend;
-    return writeCopyRows(texture, source, destination, onTarget, flip, target, surface.pitch / 4,
-                         surface.format->format == SDL_PIXELFORMAT_ARGB8888, how);
+    return copyRowsOf(texture, source, destination, onTarget, flip, target, surface.pitch / 4,
+                      surface.format->format == SDL_PIXELFORMAT_ARGB8888, how, rows);
 }
 
-bool RendererCanvas::fillInSurface(const SDL_Rect& rect, SDL_Color colour) {
+bool RendererCanvas::surfaceFillRows(const SDL_Rect& rect, SDL_Color colour, RowsWrite& rows) {
     if (directSurface_ == nullptr) return false;
     const PixelBox onTarget = PixelBox{rect.x, rect.y, rect.w, rect.h}.intersection({0, 0, width_, height_});
-    if (onTarget.empty()) return true;
     // What the renderer still holds goes onto the surface first: the fill lands in call order.
     SDL_RenderFlush(renderer_);
+    rows = {};
+    if (onTarget.empty()) return true;
     SDL_Surface& surface = *directSurface_;
+    rows.fill = true;
     // The word SDL's fill writes: the colour in the surface's layout.
-    const std::uint32_t word = SDL_MapRGBA(surface.format, colour.r, colour.g, colour.b, colour.a);
-    fillRows(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x,
-             surface.pitch / 4, onTarget.w, onTarget.h, word);
+    rows.word = SDL_MapRGBA(surface.format, colour.r, colour.g, colour.b, colour.a);
+    rows.rows.target =
+        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x;
+    rows.rows.targetStride = surface.pitch / 4;
+    rows.rows.width = onTarget.w;
+    rows.rows.height = onTarget.h;
+    rows.top = onTarget.y;
     return true;
 }
 
@@ -462,8 +478,13 @@ bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source
     const PixelBox onLayer = PixelBox{to.x, to.y, to.w, to.h}.intersection(visible());
     if (onLayer.empty()) return true;
     std::uint32_t* const target = layers_.back().memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x;
-    return writeCopyRows(texture, from, to, onLayer, flip, target, width_, true,
-                         mode == SDL_BLENDMODE_NONE ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend);
+    RowsWrite rows;
+    if (!copyRowsOf(texture, from, to, onLayer, flip, target, width_, true,
+                    mode == SDL_BLENDMODE_NONE ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend, rows)) {
+        return false;
+    }
+    rows.writeInBands();
+    return true;
 }
 
 std::uint32_t RendererCanvas::drawColourWord() const {
@@ -705,7 +726,12 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const PixelBox part{painted.x - box.x, painted.y - box.y, painted.w, painted.h};
     const SpritePictures::Picture picture =
         store_.spritePicture(key, part, [&](std::uint32_t* out, int pitchWords, const PixelBox& inBox) {
-            rasterFor(false).paintPart(out, pitchWords, box.w, box.h, inBox);
+            // Every part of the box is the same words: the part is painted band by band.
+            const TurnedSpriteRaster raster = rasterFor(false);
+            RowBands::shared().runPixelRows(inBox.h, inBox.w, [&](int from, int to) {
+                raster.paintPart(out + static_cast<std::ptrdiff_t>(from) * pitchWords, pitchWords, box.w, box.h,
+                                 {inBox.x, inBox.y + from, inBox.w, to - from});
+            });
         });
     if (picture.texture == nullptr) return;
     // Only the part asked for that lies on the target and has any alpha: the rest would leave the
@@ -888,7 +914,10 @@ void RendererCanvas::clearLayer(const Layer& layer) {
     if (layer.partOnly) grown = grown.intersection(layer.only);  // nothing was drawn outside it
     if (grown.empty()) return;
     if (layer.memory != nullptr) {
-        fillRows(layer.memory + static_cast<std::ptrdiff_t>(grown.y) * width_ + grown.x, width_, grown.w, grown.h, 0u);
+        std::uint32_t* const corner = layer.memory + static_cast<std::ptrdiff_t>(grown.y) * width_ + grown.x;
+        RowBands::shared().runPixelRows(grown.h, grown.w, [&](int from, int to) {
+            fillRows(corner + static_cast<std::ptrdiff_t>(from) * width_, width_, grown.w, to - from, 0u);
+        });
         return;
     }
     const SDL_Rect r{grown.x, grown.y, grown.w, grown.h};
@@ -1104,26 +1133,28 @@ void RendererCanvas::compositeInto(const Layer& content, const Layer& stencil, c
     };
     // A threshold of 1 or more means no alpha test: whatever the stencil touched counts.
     const float cutoff = alphaThreshold < 1.0f ? std::max(alphaThreshold, 0.0f) * 255.0f : 0.0f;
-    // Clip content is mostly runs of one word (a flat shape): each run is made straight once.
-    std::uint32_t lastIn = 0u, lastOut = 0u;  // a clear word stays clear
-    for (int row = 0; row < area.h; ++row) {
-        const std::uint32_t* maskRow = rowOf(stencil, mask, row);
-        const std::uint32_t* contentRow = rowOf(content, pixels, row);
-        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
-        for (int i = 0; i < area.w; ++i) {
-            const bool inside = (static_cast<float>(maskRow[i] >> 24) > cutoff) != inverted;
-            const std::uint32_t word = contentRow[i];
-            if (!inside) {
-                line[i] = 0u;
-                continue;
+    RowBands::shared().runPixelRows(area.h, area.w, [&](int from, int to) {
+        // Clip content is mostly runs of one word (a flat shape): each run is made straight once.
+        std::uint32_t lastIn = 0u, lastOut = 0u;  // a clear word stays clear
+        for (int row = from; row < to; ++row) {
+            const std::uint32_t* maskRow = rowOf(stencil, mask, row);
+            const std::uint32_t* contentRow = rowOf(content, pixels, row);
+            std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
+            for (int i = 0; i < area.w; ++i) {
+                const bool inside = (static_cast<float>(maskRow[i] >> 24) > cutoff) != inverted;
+                const std::uint32_t word = contentRow[i];
+                if (!inside) {
+                    line[i] = 0u;
+                    continue;
+                }
+                if (word != lastIn) {
+                    lastIn = word;
+                    lastOut = unpremultiplied(lastIn);
+                }
+                line[i] = lastOut;
             }
-            if (word != lastIn) {
-                lastIn = word;
-                lastOut = unpremultiplied(lastIn);
-            }
-            line[i] = lastOut;
         }
-    }
+    });
 }
 
 void RendererCanvas::drawComposite(SDL_Texture* composite, const PixelBox& box) {

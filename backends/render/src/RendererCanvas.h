@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "HiddenDrawFilter.h"
+#include "MirroredRows.h"
 #include "PixelPlacement.h"
 #include "PixelWords.h"
 #include "ShapePainter.h"
@@ -177,12 +178,12 @@ private:
     // pixels, the others with the copy's blend mode.
     void copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive, std::uint8_t opacity,
                      const Coverage& coverage);
-    // An unscaled, unmodulated copy of `source` onto `destination` (cut to the target) written
-    // straight into the surface's pixels (SurfaceBlit), blended or not (`opaque`: every pixel
-    // copied has full alpha), mirrored as `flip` says (MirroredRows); false when the texture
-    // cannot be read that way and SDL copies.
-    bool writeIntoSurface(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                          bool opaque, SDL_RendererFlip flip = SDL_FLIP_NONE);
+    // An unscaled, unmodulated copy of `source` onto `destination` (cut to the target) made ready
+    // to be written straight into the surface's pixels (SurfaceBlit), blended or not (`opaque`:
+    // every pixel copied has full alpha), mirrored as `flip` says (MirroredRows); false when the
+    // texture cannot be read that way and SDL copies.
+    bool surfaceCopyRows(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
+                         bool opaque, SDL_RendererFlip flip, RowsWrite& rows);
     // The renderer's copy, fill and clear made by the canvas itself into the layer in memory on
     // top, inside its clip, writing what SDL writes into a layer texture; false (nothing
     // written) for a draw it cannot make so (scaled, modulated, added, a texture it cannot read).
@@ -192,9 +193,9 @@ private:
     void clearInMemory();
     // The renderer's draw colour as the ARGB8888 word SDL's fill writes into a layer texture.
     std::uint32_t drawColourWord() const;
-    // A fill without blending of `rect` (cut to the target) written straight into the surface's
-    // pixels, the words SDL's fill writes; false when there is no such surface and SDL fills.
-    bool fillInSurface(const SDL_Rect& rect, SDL_Color colour);
+    // A fill without blending of `rect` (cut to the target) made ready to be written straight into
+    // the surface's pixels, the words SDL's fill writes; false when there is no such surface and SDL fills.
+    bool surfaceFillRows(const SDL_Rect& rect, SDL_Color colour, RowsWrite& rows);
     // An upright copy of an opaque image of one colour (fw::Texture::uniformPixel) drawn as the
     // fill it amounts to: the same pixels, and the image is never made, tinted or copied. False
     // for any other texture or draw.

@@ -88,7 +88,22 @@ bool SpritePictures::worthKeeping(const SpriteKey& key, std::uint64_t frame) {
     return byKey_.contains(key) || std::binary_search(askedBefore_.begin(), askedBefore_.end(), hash);
 }
 
+void SpritePictures::endFrame() {
+    for (Entry& replaced : drawnBefore_) spares_.push_back(std::move(replaced));
+    drawnBefore_.clear();
+    if (frame_ - spareTaken_ > kSpareFrames) spares_.clear();
+    const auto bytesOf = [](const Entry& e) { return 4 * static_cast<std::int64_t>(e.w) * e.h; };
+    std::int64_t held = 0;
+    for (const Entry& spare : spares_) held += bytesOf(spare);
+    if (held <= kSpareBytes) return;
+    std::sort(spares_.begin(), spares_.end(), [&](const Entry& a, const Entry& b) { return bytesOf(a) > bytesOf(b); });
+    auto first = spares_.begin();
+    while (held > kSpareBytes && first != spares_.end()) held -= bytesOf(*first++);
+    spares_.erase(spares_.begin(), first);
+}
+
 void SpritePictures::beginFrame(std::uint64_t frame) {
+    frame_ = frame;
     for (std::size_t i = 0; i < ages_.size();) {
         if (frame - ages_[i].lastFrame <= 2) {
             ++i;
@@ -129,6 +144,7 @@ SpritePictures::Entry SpritePictures::texture(int w, int h) {
         if (it->w == roundedW && it->h == roundedH) break;
     }
     if (best != spares_.end()) {
+        spareTaken_ = frame_;
         Entry spare = std::move(*best);
         if (best + 1 != spares_.end()) *best = std::move(spares_.back());
         spares_.pop_back();

@@ -2,9 +2,8 @@
 // Sprite pictures: sprites painted through a turned or skewed transform (software renderer), each
 // in a streaming texture of its own, held only while drawn in one of the last two frames. Falling
 // snow asks for a new picture for every flake in every frame, so what a frame costs here matters:
-//   - a picture that goes leaves its texture to the next picture of the same frame that fits it,
-//     so a spinning sprite makes no texture per frame; spares nobody took are destroyed when the
-//     frame ends;
+//   - a picture that goes leaves its texture to the next picture that fits it, so a spinning
+//     sprite makes no texture per frame; spares nobody takes for a while are destroyed;
 //   - when each picture was last drawn is kept in one array, so finding the ones that went reads
 //     no picture that stays;
 //   - each picture knows the part of it with any alpha: only that part is copied (the rest would
@@ -51,12 +50,13 @@ public:
     // Frame `frame` begins: pictures not drawn in the two frames before it go, their textures
     // kept as spares until the frame ends.
     void beginFrame(std::uint64_t frame);
-    // Spares no picture of the frame took are destroyed, and pictures replaced after they were
-    // drawn in the frame.
-    void endFrame() {
-        spares_.clear();
-        drawnBefore_.clear();
-    }
+    // Pictures replaced after they were drawn in the frame become spares. Spares stay for the
+    // next frames' pictures (a texture made anew is pages the system must map and SDL clears)
+    // while one was taken in the last kSpareFrames frames, within kSpareBytes, the largest going
+    // first.
+    void endFrame();
+    static constexpr std::uint64_t kSpareFrames = 30;
+    static constexpr std::int64_t kSpareBytes = std::int64_t{32} << 20;
     void clear();
     // Textures held, spares included.
     std::size_t size() const { return byKey_.size() + spares_.size() + drawnBefore_.size(); }
@@ -86,6 +86,8 @@ private:
     Map byKey_;
     std::vector<Age> ages_;
     std::vector<Entry> spares_;
+    std::uint64_t frame_ = 0;           // the frame begun last
+    std::uint64_t spareTaken_ = 0;      // the last frame a picture took a spare
     // Textures of pictures replaced after they were drawn in this frame: draws held back may
     // still read them, so no picture of the frame takes them.
     std::vector<Entry> drawnBefore_;

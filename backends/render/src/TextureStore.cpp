@@ -191,7 +191,26 @@ void TextureStore::beforeHeldTextureChanges() const {
 
 void TextureStore::endFrame() {
     spritePictures_.endFrame();
-    compositeSpares_.clear();
+    // Spares stay for the next frames' composites (a clip whose content moves makes one every
+    // frame: a texture made anew is pages the system must map and SDL clears), as long as they
+    // are taken and within kSpareCompositeBytes, the largest going first.
+    if (frame_ - compositeSpareTaken_ > kSpareFrames) compositeSpares_.clear();
+    keepWithin(compositeSpares_, kSpareCompositeBytes);
+}
+
+void TextureStore::keepWithin(std::vector<SdlTexturePtr>& spares, std::int64_t bytes) {
+    const auto bytesOf = [](const SdlTexturePtr& texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+        return 4 * static_cast<std::int64_t>(w) * h;
+    };
+    std::int64_t held = 0;
+    for (const SdlTexturePtr& spare : spares) held += bytesOf(spare);
+    std::sort(spares.begin(), spares.end(),
+              [&](const SdlTexturePtr& a, const SdlTexturePtr& b) { return bytesOf(a) > bytesOf(b); });
+    auto first = spares.begin();
+    while (held > bytes && first != spares.end()) held -= bytesOf(*first++);
+    spares.erase(spares.begin(), first);
 }
 
 void TextureStore::dropAll() {
@@ -211,6 +230,7 @@ void TextureStore::dropAll() {
     memoryLayers_.clear();
     scratch_.reset();
     composites_.clear();
+    compositeSpares_.clear();
 }
 
 SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes) const {
@@ -715,11 +735,21 @@ void TextureStore::writeComposite(int handle, const PixelBox& part, const std::u
 SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
                                          const CompositeWriter& write) {
     ++compositesMadeWhole_;
+    // Room first: the composite that goes leaves its texture to this one.
+    if (composites_.size() >= kMaxComposites) {
+        const auto oldest = std::min_element(composites_.begin(), composites_.end(),
+                                             [](const Composite& a, const Composite& b) { return a.lastFrame < b.lastFrame; });
+        // One drawn in this frame may still be read by draws held back: they are made first.
+        if (oldest->lastFrame == frame_) beforeHeldTextureChanges();
+        if (software_ && readsBack_) compositeSpares_.push_back(std::move(oldest->texture));
+        composites_.erase(oldest);
+    }
     SdlTexturePtr texture;
     if (software_ && readsBack_) {
         // A spare that fits without wasting most of its pixels.
         SdlTexturePtr reused =
             smallestFitting(compositeSpares_, box.w, box.h, 2 * static_cast<std::int64_t>(box.w) * box.h);
+        if (reused) compositeSpareTaken_ = frame_;
         texture = writtenInPlace(box.w, box.h, [&](std::uint32_t* out, int pitchWords) {
             write(out, pitchWords);
             return true;
@@ -730,13 +760,6 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
         texture = upload(pixels.data(), box.w, box.h);
     }
     if (!texture) return nullptr;
-    if (composites_.size() >= kMaxComposites) {
-        const auto oldest = std::min_element(composites_.begin(), composites_.end(),
-                                             [](const Composite& a, const Composite& b) { return a.lastFrame < b.lastFrame; });
-        // One drawn in this frame may still be read by draws held back: they are made first.
-        if (oldest->lastFrame == frame_) beforeHeldTextureChanges();
-        composites_.erase(oldest);
-    }
     Composite& kept = composites_.emplace_back();
     kept.calls = std::move(calls);
     kept.alphaThreshold = alphaThreshold;

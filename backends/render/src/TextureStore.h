@@ -357,8 +357,14 @@ private:
     // The frame each size of texture waiting for a block was first asked for in.
     std::unordered_map<std::int64_t, std::uint64_t> blockAskedSince_;
 
-    // Textures of composites that went in this frame, not drawn in it: the next composites'.
+    // Textures of composites that went, not drawn since: the next composites'. Kept from frame
+    // to frame while one was taken in the last kSpareFrames frames.
     std::vector<SdlTexturePtr> compositeSpares_;
+    std::uint64_t compositeSpareTaken_ = 0;
+    static constexpr std::uint64_t kSpareFrames = 30;
+    static constexpr std::int64_t kSpareCompositeBytes = std::int64_t{32} << 20;
+    // Drops the largest of `spares` until they hold at most `bytes`.
+    static void keepWithin(std::vector<SdlTexturePtr>& spares, std::int64_t bytes);
     std::vector<SdlTexturePtr> layers_;
     struct MemoryLayer {
         PixelWords words;

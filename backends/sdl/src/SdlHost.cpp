@@ -20,6 +20,7 @@
 #include "platform/RunLoop.h"
 #include "render/CairoRenderBackend.h"
 #include "render/RendererTarget.h"
+#include "render/RowBands.h"
 #include "render/TouchedBlocks.h"
 #include "render/StretchedFrame.h"
 #include "sdl/ApplicationEvents.h"
@@ -66,6 +67,10 @@ double threadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// Processor time of the frames' drawing: the thread that runs them, and the helpers that work
+// bands of its rows beside it.
+double drawingCpuSeconds() { return threadCpuSeconds() + render::RowBands::shared().helperCpuSeconds(); }
 
 // Processor time, user and system, of the process itself or of the children it waited for, seconds.
 double processorSeconds(int who) {
@@ -464,11 +469,11 @@ void SdlHost::run() {
             continue;
         }
 
-        const double frameStart = secondsNow(), frameCpuStart = threadCpuSeconds();
+        const double frameStart = secondsNow(), frameCpuStart = drawingCpuSeconds();
         director.mainLoop(pacer_.beginFrame(frameStart));
         const bool presented = drawAndPresent();
         warmAhead(frameStart);
-        const FrameWork frameWork{secondsNow() - frameStart, threadCpuSeconds() - frameCpuStart, presented};
+        const FrameWork frameWork{secondsNow() - frameStart, drawingCpuSeconds() - frameCpuStart, presented};
         if (presented && presented_ == 1) {
             // How long the window stayed empty, and what the whole start cost; the start-up
             // benchmark reads this line.

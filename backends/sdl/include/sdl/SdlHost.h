@@ -38,7 +38,7 @@ namespace sdl {
 // What one frame's work (its step, drawing and present) took.
 struct FrameWork {
     double wallSeconds = 0.0;  // on the performance counter
-    double cpuSeconds = 0.0;   // the processor time of the thread that runs the frames
+    double cpuSeconds = 0.0;   // the processor time of the thread that runs the frames and its row helpers
     bool presented = false;
 };
 

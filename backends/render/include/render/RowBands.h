@@ -1,0 +1,77 @@
+#pragma once
+// Row-wise pixel work (painting a large turned sprite, compositing a clip, blending a large copy
+// into a layer in memory, clearing a layer) cut into bands of rows that helper threads work on
+// beside the caller. Every band writes rows of its own and reads only what no band writes, so the
+// pixels are the very words one pass over all the rows writes; the caller returns once every
+// band is done. At the iPad's size one frame of the map's moving clips blends several megapixels:
+// one thread's frame is over its budget where the processor has cores to spare.
+//
+// One job at a time: a run while another thread's runs, or from inside a band, works its rows on
+// the calling thread alone. Helpers start with the first job that is cut; each counts the
+// processor time it spends in bands, which the frame's work adds to the drawing thread's own.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace render {
+
+class RowBands {
+public:
+    // Works rows [from, to) of a job.
+    using Work = std::function<void(int from, int to)>;
+
+    // The helpers SDL's drawing thread shares: one fewer than the processor's cores, at most
+    // kMostHelpers (row work is bound by memory past a few threads).
+    static RowBands& shared();
+    static constexpr int kMostHelpers = 3;
+
+    explicit RowBands(int helpers);
+    ~RowBands();
+    RowBands(const RowBands&) = delete;
+    RowBands& operator=(const RowBands&) = delete;
+
+    int helpers() const { return helpers_; }
+    // Works rows [0, rows) through `work`, cut into bands of equal rows, at most one per thread
+    // (the caller's included) and none under `leastRows` rows; returns when all are done.
+    void run(int rows, int leastRows, const Work& work);
+    // The bands a job of `rows` is cut into.
+    int bandsFor(int rows, int leastRows) const;
+    // Works `rows` rows of `width` pixels each through `work`, in bands of at least
+    // kLeastBandPixels (fewer pixels cost less than handing them over).
+    void runPixelRows(int rows, int width, const Work& work) {
+        run(rows, std::max(1, leastBandPixels_.load(std::memory_order_relaxed) / std::max(1, width)), work);
+    }
+    static constexpr int kLeastBandPixels = 1 << 15;
+    // Bands of fewer pixels (tests: small pictures cut into bands as large ones are).
+    void setLeastBandPixels(int pixels) { leastBandPixels_.store(std::max(1, pixels), std::memory_order_relaxed); }
+    // Processor time the helpers spent in bands so far, seconds.
+    double helperCpuSeconds() const { return static_cast<double>(helperCpuNanoseconds_.load()) * 1e-9; }
+
+private:
+    void startHelpers();
+    void helperLoop();
+    // Takes and works bands of the current job while any is left.
+    void workBands(std::unique_lock<std::mutex>& lock, bool countCpu);
+
+    const int helpers_;
+    std::mutex callers_;  // held by the job running
+    std::mutex mutex_;    // guards the job's state below
+    std::condition_variable jobPosted_, bandsDone_;
+    const Work* work_ = nullptr;
+    int rows_ = 0, bands_ = 0, nextBand_ = 0, bandsLeft_ = 0;
+    std::uint64_t job_ = 0;
+    std::atomic<std::uint64_t> posted_{0};  // job_, read by helpers looking out without the lock
+    static constexpr std::chrono::microseconds kLookout{200};
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+    std::atomic<std::int64_t> helperCpuNanoseconds_{0};
+    std::atomic<int> leastBandPixels_{kLeastBandPixels};
+};
+
+}  // namespace render

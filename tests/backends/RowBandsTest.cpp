@@ -1,0 +1,122 @@
+// Row work cut into bands that helper threads work beside the caller: every row is worked exactly
+// once, in bands no smaller than asked, whoever calls and however the calls nest. Every other
+// test of this program draws with small bands (see SmallBands), so the canvas's pixels are held
+// to their references with the work cut as a large picture's is.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "render/RowBands.h"
+
+namespace {
+
+// Pictures in these tests are small: cut into bands of a few rows all the same, so that every
+// pixel test draws through the helpers.
+class SmallBands : public ::testing::Environment {
+public:
+    void SetUp() override { render::RowBands::shared().setLeastBandPixels(256); }
+};
+[[maybe_unused]] ::testing::Environment* const smallBands = ::testing::AddGlobalTestEnvironment(new SmallBands);
+
+// The bands a run works, in any order.
+std::vector<std::pair<int, int>> bandsWorked(render::RowBands& bands, int rows, int leastRows) {
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> worked;
+    bands.run(rows, leastRows, [&](int from, int to) {
+        std::lock_guard lock(mutex);
+        worked.emplace_back(from, to);
+    });
+    return worked;
+}
+
+// Every row of [0, rows) in exactly one band.
+void expectEveryRowOnce(std::vector<std::pair<int, int>> worked, int rows) {
+    std::vector<int> times(static_cast<std::size_t>(rows), 0);
+    for (const auto& [from, to] : worked) {
+        ASSERT_LE(0, from);
+        ASSERT_LT(from, to);
+        ASSERT_LE(to, rows);
+        for (int row = from; row < to; ++row) ++times[static_cast<std::size_t>(row)];
+    }
+    for (int row = 0; row < rows; ++row) EXPECT_EQ(times[static_cast<std::size_t>(row)], 1) << "row " << row;
+}
+
+TEST(RowBandsTest, EveryRowIsWorkedOnceInBandsNoSmallerThanAskedAtMostOnePerThread) {
+    struct Case {
+        const char* name;
+        int helpers, rows, leastRows;
+        std::size_t bands;
+    };
+    const Case cases[] = {
+        {"no rows", 3, 0, 1, 0},
+        {"fewer rows than the least band", 3, 10, 16, 1},
+        {"room for two bands", 3, 33, 16, 2},
+        {"one band per thread", 3, 1000, 16, 4},
+        {"rows that do not divide evenly", 3, 1001, 7, 4},
+        {"one helper", 1, 1000, 16, 2},
+        {"no helper", 0, 1000, 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render::RowBands bands(c.helpers);
+        EXPECT_EQ(bands.bandsFor(c.rows, c.leastRows), static_cast<int>(c.bands));
+        // Twice: the second job finds the helpers started by the first.
+        for (int run = 0; run < 2; ++run) {
+            const auto worked = bandsWorked(bands, c.rows, c.leastRows);
+            EXPECT_EQ(worked.size(), c.bands);
+            expectEveryRowOnce(worked, c.rows);
+            if (worked.size() > 1) {
+                for (const auto& [from, to] : worked) EXPECT_GE(to - from, c.leastRows);
+            }
+        }
+    }
+}
+
+TEST(RowBandsTest, ARunInsideABandOrBesideAnotherCallersRunIsWorkedByItsCaller) {
+    render::RowBands bands(3);
+    // Nested: each band's own run works its rows in one piece, on the band's thread.
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> inner;
+    bands.run(400, 10, [&](int, int) {
+        const std::thread::id outer = std::this_thread::get_id();
+        bands.run(100, 1, [&](int from, int to) {
+            EXPECT_EQ(std::this_thread::get_id(), outer);
+            std::lock_guard lock(mutex);
+            inner.emplace_back(from, to);
+        });
+    });
+    EXPECT_EQ(inner.size(), 4u);
+    for (const auto& band : inner) EXPECT_EQ(band, std::make_pair(0, 100));
+
+    // Two callers at once: each job's rows are all worked, once, whichever thread works them.
+    const auto caller = [&] {
+        for (int i = 0; i < 200; ++i) expectEveryRowOnce(bandsWorked(bands, 97 + i % 5, 3), 97 + i % 5);
+    };
+    std::thread other(caller);
+    caller();
+    other.join();
+}
+
+TEST(RowBandsTest, HelpersCountTheProcessorTimeOfTheirBands) {
+    render::RowBands bands(2);
+    EXPECT_EQ(bands.helperCpuSeconds(), 0.0);
+    // Work long enough for a helper to take a band: each band spins until every band began.
+    std::mutex mutex;
+    int began = 0;
+    bands.run(3, 1, [&](int, int) {
+        {
+            std::lock_guard lock(mutex);
+            ++began;
+        }
+        while (true) {
+            std::lock_guard lock(mutex);
+            if (began == 3) break;
+        }
+    });
+    EXPECT_GT(bands.helperCpuSeconds(), 0.0);
+}
+
+}  // namespace
