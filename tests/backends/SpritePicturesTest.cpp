@@ -1,6 +1,7 @@
 // A sprite picture may hold only part of its sprite's box (the part that can show). A sprite
 // scrolling out of view asks for smaller and smaller parts: each is found in the picture held,
-// not painted again; one reaching beyond what is held is painted, and holds its pixels.
+// not painted again; one reaching beyond what is held is painted around it (or, for a box too
+// large to get a texture of its own size, anew), and holds its pixels.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -34,10 +35,16 @@ protected:
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr) {}
 
-    // Asks for `part` in `frame`; counts the paints and notes the parts painted.
+    // Asks for `part` of the key's box (kBoxW x kBoxH unless told) in `frame`; counts the paints
+    // and notes the regions painted.
     SpritePictures::Picture ask(SpritePictures& pictures, const PixelBox& part, std::uint64_t frame) {
-        return pictures.picture(key_, part, frame, [&](std::uint32_t* out, int pitchWords, const PixelBox& painted) {
+        return ask(pictures, key_, kBoxW, kBoxH, part, frame);
+    }
+    SpritePictures::Picture ask(SpritePictures& pictures, const SpriteKey& key, int boxW, int boxH, const PixelBox& part,
+                                std::uint64_t frame) {
+        return pictures.picture(key, boxW, boxH, part, frame, [&](std::uint32_t* out, int pitchWords, const PixelBox& painted) {
             ++paints_;
+            regions_.push_back(painted);
             for (int y = 0; y < painted.h; ++y) {
                 for (int x = 0; x < painted.w; ++x) out[y * pitchWords + x] = wordFor(painted.x + x, painted.y + y);
             }
@@ -47,7 +54,7 @@ protected:
     static std::uint32_t wordAt(const SpritePictures::Picture& picture, int col, int row) {
         void* pixels = nullptr;
         int pitch = 0;
-        const SDL_Rect one{col - picture.part.x, row - picture.part.y, 1, 1};
+        const SDL_Rect one{col - picture.originX, row - picture.originY, 1, 1};
         if (SDL_LockTexture(picture.texture, &one, &pixels, &pitch) != 0) return 0u;
         const std::uint32_t word = *static_cast<const std::uint32_t*>(pixels);
         SDL_UnlockTexture(picture.texture);
@@ -58,7 +65,10 @@ protected:
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     const SpriteKey key_{7, 1, {0, 0, 40, 40}, {0.8, 0.6, -0.6, 0.8, 30.25, 2.5}, {100, 200, kBoxW, kBoxH}, 0xFFFFFFFFu};
     int paints_ = 0;
+    std::vector<PixelBox> regions_;
 };
+
+bool operator==(const PixelBox& a, const PixelBox& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 TEST_F(SpritePicturesTest, APartInsideTheHeldPictureIsFoundThereAndOneBeyondItIsPainted) {
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
@@ -87,46 +97,69 @@ TEST_F(SpritePicturesTest, APartInsideTheHeldPictureIsFoundThereAndOneBeyondItIs
     }
 }
 
-TEST_F(SpritePicturesTest, ASpriteScrollingIntoViewIsPaintedForEachLargerPartAndHoldsItsPixels) {
+TEST_F(SpritePicturesTest, ASpriteScrollingIntoViewIsPaintedAroundWhatItHoldsAndHoldsItsPixels) {
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
     SpritePictures pictures(renderer_.get());
-    ask(pictures, {0, 60, kBoxW, 20}, 1);
-    // Larger than the texture the first part took: painted into another, which holds it all.
+    const SpritePictures::Picture first = ask(pictures, {0, 60, kBoxW, 20}, 1);
+    // Larger: only the rows it lacks are painted, in the same texture, which holds it all.
     const SpritePictures::Picture larger = ask(pictures, {0, 20, kBoxW, 60}, 2);
     EXPECT_EQ(paints_, 2);
     ASSERT_NE(larger.texture, nullptr);
+    EXPECT_EQ(larger.texture, first.texture);
+    EXPECT_TRUE(regions_.back() == (PixelBox{0, 20, kBoxW, 40}));
     EXPECT_EQ(larger.part.y, 20);
     EXPECT_EQ(wordAt(larger, 0, 20), wordFor(0, 20));
     EXPECT_EQ(wordAt(larger, kBoxW - 1, 79), wordFor(kBoxW - 1, 79));
-    // Another part of the same size (the box glided against a stencil) is painted over it.
+    // Another part reaching further (the box glided against a stencil): the rows beyond.
     const SpritePictures::Picture moved = ask(pictures, {0, 10, kBoxW, 60}, 3);
     EXPECT_EQ(paints_, 3);
+    EXPECT_TRUE(regions_.back() == (PixelBox{0, 10, kBoxW, 10}));
     EXPECT_EQ(wordAt(moved, 5, 10), wordFor(5, 10));
     EXPECT_EQ(wordAt(moved, 5, 69), wordFor(5, 69));
-    // Still held two frames on; gone after that, then painted anew.
-    pictures.beginFrame(5);
-    ask(pictures, {0, 30, kBoxW, 20}, 5);
-    EXPECT_EQ(paints_, 3);
-    pictures.beginFrame(8);
-    ask(pictures, {0, 30, kBoxW, 20}, 8);
+    EXPECT_EQ(wordAt(moved, 5, 79), wordFor(5, 79));
+    // A part beside what is held: the columns it lacks, on the rows held, and the rows beyond.
+    const SpritePictures::Picture beside = ask(pictures, {0, 0, kBoxW, 10}, 4);
     EXPECT_EQ(paints_, 4);
+    EXPECT_TRUE(beside.part == (PixelBox{0, 0, kBoxW, kBoxH}));
+    EXPECT_EQ(wordAt(beside, kBoxW - 1, 0), wordFor(kBoxW - 1, 0));
+    // Still held two frames on; gone after that, then painted anew.
+    pictures.beginFrame(6);
+    ask(pictures, {0, 30, kBoxW, 20}, 6);
+    EXPECT_EQ(paints_, 4);
+    pictures.beginFrame(9);
+    ask(pictures, {0, 30, kBoxW, 20}, 9);
+    EXPECT_EQ(paints_, 5);
 }
 
 // Draws are held back until the frame ends: a picture drawn in this frame keeps its pixels when
-// another part of it is asked for, which is painted into another texture.
+// another part of it is asked for, painted around them where the texture holds the whole box,
+// else into another texture.
 TEST_F(SpritePicturesTest, APictureDrawnInTheFrameIsNotPaintedOverInIt) {
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
     SpritePictures pictures(renderer_.get());
     const SpritePictures::Picture first = ask(pictures, {0, 0, kBoxW, 40}, 1);
     const SpritePictures::Picture other = ask(pictures, {0, 40, kBoxW, 40}, 1);
     EXPECT_EQ(paints_, 2);
-    ASSERT_NE(other.texture, nullptr);
-    EXPECT_NE(other.texture, first.texture);
+    EXPECT_EQ(other.texture, first.texture);
     EXPECT_EQ(wordAt(first, 3, 0), wordFor(3, 0));
     EXPECT_EQ(wordAt(other, 3, 40), wordFor(3, 40));
+    EXPECT_EQ(ask(pictures, {0, 20, kBoxW, 40}, 2).texture, first.texture);
+    EXPECT_EQ(paints_, 2);
+
+    // A box larger than any gets a texture of its own size: its parts take textures of theirs.
+    constexpr int kLargeW = 1100, kLargeH = 1000;
+    static_assert(std::int64_t{kLargeW} * kLargeH > SpritePictures::kMostBoxPixels);
+    const SpriteKey large{8, 1, {0, 0, 40, 40}, {20, 6, -6, 20, 500.25, 2.5}, {0, 0, kLargeW, kLargeH}, 0xFFFFFFFFu};
+    const SpritePictures::Picture top = ask(pictures, large, kLargeW, kLargeH, {0, 0, kLargeW, 40}, 1);
+    const SpritePictures::Picture below = ask(pictures, large, kLargeW, kLargeH, {0, 40, kLargeW, 40}, 1);
+    EXPECT_EQ(paints_, 4);
+    ASSERT_NE(below.texture, nullptr);
+    EXPECT_NE(below.texture, top.texture);
+    EXPECT_EQ(wordAt(top, 3, 0), wordFor(3, 0));
+    EXPECT_EQ(wordAt(below, 3, 40), wordFor(3, 40));
     // In the next frame the held picture (the second part) is painted over in place.
-    const SpritePictures::Picture next = ask(pictures, {0, 20, kBoxW, 40}, 2);
-    EXPECT_EQ(next.texture, other.texture);
+    const SpritePictures::Picture next = ask(pictures, large, kLargeW, kLargeH, {0, 20, kLargeW, 40}, 2);
+    EXPECT_EQ(next.texture, below.texture);
     EXPECT_EQ(wordAt(next, 3, 20), wordFor(3, 20));
 }
 

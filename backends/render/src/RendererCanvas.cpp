@@ -725,7 +725,7 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     }
     const PixelBox part{painted.x - box.x, painted.y - box.y, painted.w, painted.h};
     const SpritePictures::Picture picture =
-        store_.spritePicture(key, part, [&](std::uint32_t* out, int pitchWords, const PixelBox& inBox) {
+        store_.spritePicture(key, box.w, box.h, part, [&](std::uint32_t* out, int pitchWords, const PixelBox& inBox) {
             // Every part of the box is the same words: the part is painted band by band.
             const TurnedSpriteRaster raster = rasterFor(false);
             RowBands::shared().runPixelRows(inBox.h, inBox.w, [&](int from, int to) {
@@ -736,15 +736,14 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     if (picture.texture == nullptr) return;
     // Only the part asked for that lies on the target and has any alpha: the rest would leave the
     // target as it is. The picture may hold more of the box than was asked for.
-    const int left = box.x + picture.part.x, top = box.y + picture.part.y;
     const PixelBox wanted = painted.intersection(onTarget);
-    const PixelBox shows = picture.visible.intersection({wanted.x - left, wanted.y - top, wanted.w, wanted.h});
+    const PixelBox shows = picture.visible.intersection({wanted.x - box.x, wanted.y - box.y, wanted.w, wanted.h});
     if (shows.empty()) return;
     SDL_SetTextureBlendMode(picture.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture.texture, 255);
-    const SDL_Rect source{shows.x, shows.y, shows.w, shows.h};
-    const SDL_Rect destination{left + shows.x, top + shows.y, shows.w, shows.h};
+    const SDL_Rect source{shows.x - picture.originX, shows.y - picture.originY, shows.w, shows.h};
+    const SDL_Rect destination{box.x + shows.x, box.y + shows.y, shows.w, shows.h};
     renderCopy(picture.texture, &source, &destination);
 }
 

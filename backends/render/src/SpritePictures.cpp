@@ -27,16 +27,22 @@ PixelBox visiblePart(const std::uint32_t* pixels, int w, int h, int pitchWords) 
 
 }  // namespace
 
-SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, const PixelBox& part, std::uint64_t frame,
-                                                const Painter& paint) {
+SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, int boxW, int boxH, const PixelBox& part,
+                                                std::uint64_t frame, const Painter& paint) {
     if (part.empty()) return {};
+    const bool wholeBoxTexture = static_cast<std::int64_t>(boxW) * boxH <= kMostBoxPixels;
     const auto kept = byKey_.find(key);
     if (kept != byKey_.end()) {
         Entry& held = kept->second;
         std::uint64_t& lastFrame = ages_[held.age].lastFrame;
         const bool drawnThisFrame = lastFrame == frame;
         lastFrame = frame;
-        if (held.part.holds(part)) return {held.texture.get(), held.part, held.visible};
+        if (held.part.holds(part)) return pictureOf(held);
+        // Room for the whole box: what it holds stays (a draw of this frame may still read it)
+        // and the rest is painted around it.
+        if (held.originX == 0 && held.originY == 0 && held.w >= boxW && held.h >= boxH) {
+            return paintAround(held, part, paint) ? pictureOf(held) : Picture{};
+        }
         // Another part of the box: painted in the held texture when it fits and no draw of this
         // frame may still read it (draws are held back until the frame's end), else in another.
         if (drawnThisFrame || held.w < part.w || held.h < part.h) {
@@ -46,31 +52,69 @@ SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, const Pixe
             (drawnThisFrame ? drawnBefore_ : spares_).push_back(std::move(held));
             held = std::move(other);
         }
-        if (!paintInto(held, part, paint)) return {};
-        return {held.texture.get(), held.part, held.visible};
+        return paintInto(held, part, paint) ? pictureOf(held) : Picture{};
     }
-    Entry entry = texture(part.w, part.h);
-    if (!entry.texture || !paintInto(entry, part, paint)) return {};
+    Entry entry = wholeBoxTexture ? texture(boxW, boxH) : texture(part.w, part.h);
+    if (!entry.texture) return {};
+    if (wholeBoxTexture) {
+        entry.part = entry.visible = {};
+        if (!paintAround(entry, part, paint)) return {};
+    } else if (!paintInto(entry, part, paint)) {
+        return {};
+    }
     entry.age = ages_.size();
     const auto made = byKey_.emplace(key, std::move(entry)).first;
     ages_.push_back({frame, &*made});
-    return {made->second.texture.get(), made->second.part, made->second.visible};
+    return pictureOf(made->second);
 }
 
-bool SpritePictures::paintInto(Entry& entry, const PixelBox& part, const Painter& paint) {
+bool SpritePictures::paintRegion(Entry& entry, const PixelBox& region, const Painter& paint) {
+    if (region.empty()) return true;
     void* pixels = nullptr;
     int pitchBytes = 0;
-    const SDL_Rect area{0, 0, part.w, part.h};
+    const SDL_Rect area{region.x - entry.originX, region.y - entry.originY, region.w, region.h};
     if (SDL_LockTexture(entry.texture.get(), &area, &pixels, &pitchBytes) != 0) {
         logRenderError(std::string("cannot paint a texture: ") + SDL_GetError());
         entry.part = entry.visible = {};
         return false;
     }
     auto* out = static_cast<std::uint32_t*>(pixels);
-    paint(out, pitchBytes / 4, part);
-    entry.part = part;
-    entry.visible = visiblePart(out, part.w, part.h, pitchBytes / 4);
+    paint(out, pitchBytes / 4, region);
+    const PixelBox shows = visiblePart(out, region.w, region.h, pitchBytes / 4);
     SDL_UnlockTexture(entry.texture.get());
+    if (!shows.empty()) entry.visible = entry.visible.united({region.x + shows.x, region.y + shows.y, shows.w, shows.h});
+    return true;
+}
+
+bool SpritePictures::paintInto(Entry& entry, const PixelBox& part, const Painter& paint) {
+    entry.originX = part.x;
+    entry.originY = part.y;
+    entry.part = entry.visible = {};
+    if (!paintRegion(entry, part, paint)) return false;
+    entry.part = part;
+    return true;
+}
+
+bool SpritePictures::paintAround(Entry& entry, const PixelBox& part, const Painter& paint) {
+    entry.originX = entry.originY = 0;
+    const PixelBox held = entry.part;
+    if (held.empty()) {
+        if (!paintRegion(entry, part, paint)) return false;
+        entry.part = part;
+        return true;
+    }
+    const PixelBox grown = held.united(part);
+    // The rows above and below what is held, then the columns beside it.
+    const PixelBox around[] = {
+        {grown.x, grown.y, grown.w, held.y - grown.y},
+        {grown.x, held.y + held.h, grown.w, grown.y + grown.h - (held.y + held.h)},
+        {grown.x, held.y, held.x - grown.x, held.h},
+        {held.x + held.w, held.y, grown.x + grown.w - (held.x + held.w), held.h},
+    };
+    for (const PixelBox& region : around) {
+        if (!paintRegion(entry, region, paint)) return false;
+    }
+    entry.part = grown;
     return true;
 }
 

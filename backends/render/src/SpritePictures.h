@@ -9,8 +9,10 @@
 //   - each picture knows the part of it with any alpha: only that part is copied (the rest would
 //     leave the target as it is);
 //   - a picture may hold only part of its sprite's box (the part that can show): a part inside
-//     the one held is found in it (every part is the same pixels, TurnedSpriteRaster::paintPart),
-//     one reaching beyond it is painted anew in its place;
+//     the one held is found in it (every part is the same pixels, TurnedSpriteRaster::paintPart);
+//     one reaching beyond it is painted around it where the texture has room for the whole box
+//     (boxes up to kMostBoxPixels get one: a sprite scrolling into view grows its part step by
+//     step), else painted anew in its place;
 //   - a picture asked for in no frame before is better painted straight onto the target, where
 //     that can be done (worthKeeping): only one asked for again, frame after frame, is kept.
 #include <SDL.h>
@@ -33,16 +35,20 @@ public:
     SpritePictures& operator=(const SpritePictures&) = delete;
 
     struct Picture {
-        SDL_Texture* texture = nullptr;  // the picture at its top-left; nullptr when none could be made
-        PixelBox part;                   // the part of the box it holds: its pixel (0, 0) is the box's (part.x, part.y)
-        PixelBox visible;                // the part with any alpha, inside (0, 0, part.w, part.h)
+        SDL_Texture* texture = nullptr;  // nullptr when none could be made
+        PixelBox part;                   // the part of the box it holds (box pixels)
+        PixelBox visible;                // the part with any alpha, inside `part` (box pixels)
+        int originX = 0, originY = 0;    // the box pixel at the texture's (0, 0)
     };
     // Straight pixels of `part` of the box into rows `pitchWords` apart.
     using Painter = std::function<void(std::uint32_t* pixels, int pitchWords, const PixelBox& part)>;
 
-    // A picture for `key` in frame `frame` holding at least `part` of its box (box pixels),
-    // painted by `paint` when none held does.
-    Picture picture(const SpriteKey& key, const PixelBox& part, std::uint64_t frame, const Painter& paint);
+    // A picture for `key` (of a boxW x boxH box) in frame `frame` holding at least `part` of
+    // the box (box pixels), painted by `paint` where none held does.
+    Picture picture(const SpriteKey& key, int boxW, int boxH, const PixelBox& part, std::uint64_t frame,
+                    const Painter& paint);
+    // Boxes up to this many pixels get a texture of their whole box, whatever part is asked for.
+    static constexpr std::int64_t kMostBoxPixels = std::int64_t{1} << 20;
     // Whether the picture for `key` is held, or was asked for in the frame before `frame`: one
     // that is not (a flake turning and moving each frame) will likely not be asked for again.
     // Notes that it was asked for in `frame`.
@@ -65,8 +71,9 @@ private:
     struct Entry {
         SdlTexturePtr texture;
         int w = 0, h = 0;  // the texture's size; the picture may use less
-        PixelBox part;     // of the box, painted at the texture's top-left
-        PixelBox visible;
+        PixelBox part;     // of the box, painted
+        PixelBox visible;  // of the box
+        int originX = 0, originY = 0;  // the box pixel at the texture's (0, 0)
         std::size_t age = 0;  // its place in ages_
     };
     using Map = std::unordered_map<SpriteKey, Entry, SpriteKey::Hash>;
@@ -77,8 +84,17 @@ private:
 
     // A texture that holds w x h: a spare of the frame, else a new one.
     Entry texture(int w, int h);
-    // Paints `part` into `entry`'s texture; false (and an error logged) when it cannot be locked.
+    // Paints `region` (box pixels, on the texture) into `entry`'s texture and notes what of it
+    // has any alpha; false (and an error logged) when it cannot be locked.
+    bool paintRegion(Entry& entry, const PixelBox& region, const Painter& paint);
+    // `entry` holds `part` alone, painted at the texture's top-left.
     bool paintInto(Entry& entry, const PixelBox& part, const Painter& paint);
+    // `entry`, whose texture holds the whole box, holds the box's smallest part holding both its
+    // part and `part`: what it lacks is painted around what it holds, which stays as it is.
+    bool paintAround(Entry& entry, const PixelBox& part, const Painter& paint);
+    static Picture pictureOf(const Entry& entry) {
+        return {entry.texture.get(), entry.part, entry.visible, entry.originX, entry.originY};
+    }
     // Removes ages_[i], moving the last one into its place.
     void dropAge(std::size_t i);
 

@@ -654,8 +654,9 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
     return entry.texture.get();
 }
 
-SpritePictures::Picture TextureStore::spritePicture(const SpriteKey& key, const PixelBox& part, const SpritePainter& paint) {
-    return spritePictures_.picture(key, part, frame_, paint);
+SpritePictures::Picture TextureStore::spritePicture(const SpriteKey& key, int boxW, int boxH, const PixelBox& part,
+                                                    const SpritePainter& paint) {
+    return spritePictures_.picture(key, boxW, boxH, part, frame_, paint);
 }
 
 SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h, bool& created) {

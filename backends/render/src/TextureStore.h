@@ -154,7 +154,8 @@ public:
     // sprite that spins, fades or moves by parts of a pixel asks for a new one every frame: those
     // go as soon as two frames passed without them, so they never pile up (see SpritePictures).
     using SpritePainter = SpritePictures::Painter;
-    SpritePictures::Picture spritePicture(const SpriteKey& key, const PixelBox& part, const SpritePainter& paint);
+    SpritePictures::Picture spritePicture(const SpriteKey& key, int boxW, int boxH, const PixelBox& part,
+                                          const SpritePainter& paint);
     // Whether the sprite picture for `key` is worth making and keeping (see SpritePictures).
     bool spritePictureWorthKeeping(const SpriteKey& key) { return spritePictures_.worthKeeping(key, frame_); }
     // Ends a frame: textures of sprite pictures that went and were not painted over are destroyed.
