@@ -1,8 +1,10 @@
 #include "SpritePictures.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "RenderLog.h"
+#include "render/RowBands.h"
 
 namespace render {
 namespace {
@@ -79,8 +81,17 @@ bool SpritePictures::paintRegion(Entry& entry, const PixelBox& region, const Pai
         return false;
     }
     auto* out = static_cast<std::uint32_t*>(pixels);
-    paint(out, pitchBytes / 4, region);
-    const PixelBox shows = visiblePart(out, region.w, region.h, pitchBytes / 4);
+    const int pitchWords = pitchBytes / 4;
+    paint(out, pitchWords, region);
+    // What has any alpha, band by band.
+    std::mutex mutex;
+    PixelBox shows;
+    RowBands::shared().runPixelRows(region.h, region.w, [&](int from, int to) {
+        const PixelBox band = visiblePart(out + static_cast<std::ptrdiff_t>(from) * pitchWords, region.w, to - from, pitchWords);
+        if (band.empty()) return;
+        std::lock_guard lock(mutex);
+        shows = shows.united({band.x, band.y + from, band.w, band.h});
+    });
     SDL_UnlockTexture(entry.texture.get());
     if (!shows.empty()) entry.visible = entry.visible.united({region.x + shows.x, region.y + shows.y, shows.w, shows.h});
     return true;

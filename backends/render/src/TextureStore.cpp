@@ -750,7 +750,15 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
         // A spare that fits without wasting most of its pixels.
         SdlTexturePtr reused =
             smallestFitting(compositeSpares_, box.w, box.h, 2 * static_cast<std::int64_t>(box.w) * box.h);
-        if (reused) compositeSpareTaken_ = frame_;
+        if (reused) {
+            compositeSpareTaken_ = frame_;
+        } else {
+            // Made with room to grow: a clip scrolling into view composites a larger box each
+            // frame, which then finds the texture of the one before it among the spares.
+            const auto roomy = [](int side) { return (side + kCompositeStep - 1) / kCompositeStep * kCompositeStep; };
+            reused.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomy(box.w),
+                                           roomy(box.h)));
+        }
         texture = writtenInPlace(box.w, box.h, [&](std::uint32_t* out, int pitchWords) {
             write(out, pitchWords);
             return true;

@@ -364,6 +364,8 @@ private:
     std::uint64_t compositeSpareTaken_ = 0;
     static constexpr std::uint64_t kSpareFrames = 30;
     static constexpr std::int64_t kSpareCompositeBytes = std::int64_t{32} << 20;
+    // A composite's texture is made this many pixels wider and higher at most than its box.
+    static constexpr int kCompositeStep = 64;
     // Drops the largest of `spares` until they hold at most `bytes`.
     static void keepWithin(std::vector<SdlTexturePtr>& spares, std::int64_t bytes);
     std::vector<SdlTexturePtr> layers_;
