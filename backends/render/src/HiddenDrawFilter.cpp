@@ -1,6 +1,8 @@
 #include "HiddenDrawFilter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "render/RowBands.h"
 
@@ -269,7 +271,24 @@ bool HiddenDrawFilter::writeInBands() {
             if (!directPiece(draw, pieces_[draw.firstPiece + i], direct_.emplace_back())) return false;
         }
     }
-    RowBands::shared().runPixelRows(height_, width_, [this](int from, int to) {
+    // The rows the pieces reach, and the pixels they write: a frame that changed in a small part
+    // (a fish tank) is not handed to the helpers.
+    int firstRow = height_, endRow = 0;
+    std::int64_t pixels = 0;
+    for (const DirectPiece& piece : direct_) {
+        const int y = piece.painter != kNoPainter ? piece.piece.y : piece.rows.top;
+        const int h = piece.painter != kNoPainter ? piece.piece.h : piece.rows.rows.height;
+        const int w = piece.painter != kNoPainter ? piece.piece.w : piece.rows.rows.width;
+        if (h <= 0 || w <= 0) continue;
+        firstRow = std::min(firstRow, y);
+        endRow = std::max(endRow, y + h);
+        pixels += static_cast<std::int64_t>(w) * h;
+    }
+    if (firstRow >= endRow) return true;
+    const int rowsReached = endRow - firstRow;
+    const int meanWidth = static_cast<int>(std::min<std::int64_t>(pixels / rowsReached, std::numeric_limits<int>::max()));
+    RowBands::shared().runPixelRows(rowsReached, std::max(1, meanWidth), [this, firstRow](int fromRow, int toRow) {
+        const int from = firstRow + fromRow, to = firstRow + toRow;
         for (const DirectPiece& piece : direct_) {
             if (piece.painter != kNoPainter) {
                 const int top = std::max(from, piece.piece.y), bottom = std::min(to, piece.piece.y + piece.piece.h);

@@ -47,7 +47,7 @@ public:
     void runPixelRows(int rows, int width, const Work& work) {
         run(rows, std::max(1, leastBandPixels_.load(std::memory_order_relaxed) / std::max(1, width)), work);
     }
-    static constexpr int kLeastBandPixels = 1 << 15;
+    static constexpr int kLeastBandPixels = 1 << 16;
     // Bands of fewer pixels (tests: small pictures cut into bands as large ones are).
     void setLeastBandPixels(int pixels) { leastBandPixels_.store(std::max(1, pixels), std::memory_order_relaxed); }
     // Processor time the helpers spent in bands so far, seconds.
