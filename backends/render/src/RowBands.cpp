@@ -1,5 +1,6 @@
 #include "render/RowBands.h"
 
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -16,13 +17,19 @@ std::int64_t threadCpuNanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+// The cores this process may run on (a process kept to some of the machine's, as under
+// taskset or in a container, has fewer than the machine).
+int coresToRunOn() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 RowBands& RowBands::shared() {
-    static RowBands bands([] {
-        const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        return std::clamp(cores - 1, 0, kMostHelpers);
-    }());
+    static RowBands bands(std::clamp(coresToRunOn() - 1, 0, kMostHelpers));
     return bands;
 }
 
