@@ -285,6 +285,8 @@ bool HiddenDrawFilter::writeInBands() {
         pixels += static_cast<std::int64_t>(w) * h;
     }
     if (firstRow >= endRow) return true;
+    // What the renderer still holds goes onto the target first: the pieces land in call order.
+    SDL_RenderFlush(renderer_);
     const int rowsReached = endRow - firstRow;
     const int meanWidth = static_cast<int>(std::min<std::int64_t>(pixels / rowsReached, std::numeric_limits<int>::max()));
     RowBands::shared().runPixelRows(rowsReached, std::max(1, meanWidth), [this, firstRow](int fromRow, int toRow) {
