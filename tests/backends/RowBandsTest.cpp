@@ -3,6 +3,8 @@
 // test of this program draws with small bands (see SmallBands), so the canvas's pixels are held
 // to their references with the work cut as a large picture's is.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <thread>
@@ -117,6 +119,27 @@ TEST(RowBandsTest, HelpersCountTheProcessorTimeOfTheirBands) {
         }
     });
     EXPECT_GT(bands.helperCpuSeconds(), 0.0);
+}
+
+// A benchmark runs the game in forked children after it drew in the parent: a child has none of
+// the helpers, whose lock it may have inherited held; its runs are worked by the child alone.
+TEST(RowBandsTest, AChildForkedAfterTheHelpersStartedWorksItsRowsAlone) {
+    render::RowBands& shared = render::RowBands::shared();
+    if (shared.helpers() == 0) GTEST_SKIP() << "one core: no helpers to fork away from";
+    expectEveryRowOnce(bandsWorked(shared, 4000, 1), 4000);  // the helpers are started
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto worked = bandsWorked(shared, 4000, 1);
+        const bool alone = worked.size() == 1 && worked[0] == std::make_pair(0, 4000);
+        _exit(alone ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The parent's helpers are as they were.
+    EXPECT_GT(bandsWorked(shared, 4000, 1).size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "render/RowBands.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <time.h>
 
@@ -29,13 +30,24 @@ int coresToRunOn() {
 }  // namespace
 
 RowBands& RowBands::shared() {
-    static RowBands bands(std::clamp(coresToRunOn() - 1, 0, kMostHelpers));
+    static RowBands bands([] {
+        pthread_atfork(nullptr, nullptr, afterForkInChild);
+        return std::clamp(coresToRunOn() - 1, 0, kMostHelpers);
+    }());
     return bands;
+}
+
+void RowBands::afterForkInChild() {
+    RowBands& bands = shared();
+    bands.forked_ = true;
+    // The threads are not the child's: never joined, nor destroyed (which would ask to).
+    new std::vector<std::thread>(std::move(bands.threads_));
 }
 
 RowBands::RowBands(int helpers) : helpers_(std::max(0, helpers)) {}
 
 RowBands::~RowBands() {
+    if (forked_) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -53,7 +65,7 @@ void RowBands::run(int rows, int leastRows, const Work& work) {
     const int bands = bandsFor(rows, leastRows);
     if (bands == 0) return;
     std::unique_lock caller(callers_, std::defer_lock);
-    if (bands == 1 || inBand || !caller.try_lock()) {
+    if (bands == 1 || inBand || forked_ || !caller.try_lock()) {
         work(0, rows);
         return;
     }

@@ -7,7 +7,7 @@
 // one thread's frame is over its budget where the processor has cores to spare.
 //
 // One job at a time: a run while another thread's runs, or from inside a band, works its rows on
-// the calling thread alone. Helpers start with the first job that is cut; each counts the
+// the calling thread alone; so does every run of the shared helpers in a forked child. Helpers start with the first job that is cut; each counts the
 // processor time it spends in bands, which the frame's work adds to the drawing thread's own.
 #include <algorithm>
 #include <atomic>
@@ -54,6 +54,11 @@ public:
     double helperCpuSeconds() const { return static_cast<double>(helperCpuNanoseconds_.load()) * 1e-9; }
 
 private:
+    // In a child forked after the helpers started there are none, and the job's lock and
+    // condition may be left as any helper held them: the child works every band itself.
+    static void afterForkInChild();
+    bool forked_ = false;
+
     void startHelpers();
     void helperLoop();
     // Takes and works bands of the current job while any is left.
