@@ -117,11 +117,11 @@ TEST_F(SpritePicturesTest, ASpriteScrollingIntoViewIsPaintedAroundWhatItHoldsAnd
     EXPECT_EQ(wordAt(moved, 5, 10), wordFor(5, 10));
     EXPECT_EQ(wordAt(moved, 5, 69), wordFor(5, 69));
     EXPECT_EQ(wordAt(moved, 5, 79), wordFor(5, 79));
-    // A part beside what is held: the columns it lacks, on the rows held, and the rows beyond.
-    const SpritePictures::Picture beside = ask(pictures, {0, 0, kBoxW, 10}, 4);
+    // The rows above what is held: the picture now holds the whole box.
+    const SpritePictures::Picture above = ask(pictures, {0, 0, kBoxW, 10}, 4);
     EXPECT_EQ(paints_, 4);
-    EXPECT_TRUE(beside.part == (PixelBox{0, 0, kBoxW, kBoxH}));
-    EXPECT_EQ(wordAt(beside, kBoxW - 1, 0), wordFor(kBoxW - 1, 0));
+    EXPECT_TRUE(above.part == (PixelBox{0, 0, kBoxW, kBoxH}));
+    EXPECT_EQ(wordAt(above, kBoxW - 1, 0), wordFor(kBoxW - 1, 0));
     // Still held two frames on; gone after that, then painted anew.
     pictures.beginFrame(6);
     ask(pictures, {0, 30, kBoxW, 20}, 6);
@@ -129,6 +129,15 @@ TEST_F(SpritePicturesTest, ASpriteScrollingIntoViewIsPaintedAroundWhatItHoldsAnd
     pictures.beginFrame(9);
     ask(pictures, {0, 30, kBoxW, 20}, 9);
     EXPECT_EQ(paints_, 5);
+
+    // A part beside what is held (a sprite entering from the side): only the columns it lacks.
+    SpritePictures fromTheSide(renderer_.get());
+    const SpritePictures::Picture left = ask(fromTheSide, {0, 0, kBoxW / 2, kBoxH}, 1);
+    const SpritePictures::Picture whole = ask(fromTheSide, {kBoxW / 2, 10, kBoxW / 2, 40}, 2);
+    EXPECT_EQ(whole.texture, left.texture);
+    EXPECT_TRUE(regions_.back() == (PixelBox{kBoxW / 2, 0, kBoxW / 2, kBoxH}));
+    EXPECT_EQ(wordAt(whole, 0, 0), wordFor(0, 0));
+    EXPECT_EQ(wordAt(whole, kBoxW - 1, kBoxH - 1), wordFor(kBoxW - 1, kBoxH - 1));
 }
 
 // Draws are held back until the frame ends: a picture drawn in this frame keeps its pixels when

@@ -43,6 +43,18 @@ void writeMirroredRows(const BlitRows& rows, bool flipX, bool flipY, RowWrite ho
     }
 }
 
+RowsWrite RowsWrite::fillOf(std::uint32_t* target, int stride, int w, int h, std::uint32_t word, int top) {
+    RowsWrite rows;
+    rows.fill = true;
+    rows.word = word;
+    rows.rows.target = target;
+    rows.rows.targetStride = stride;
+    rows.rows.width = w;
+    rows.rows.height = h;
+    rows.top = top;
+    return rows;
+}
+
 void RowsWrite::writeBand(int from, int to) const {
     if (from >= to) return;
     if (fill) {

@@ -28,6 +28,9 @@ struct RowsWrite {
     bool fill = false;
     std::uint32_t word = 0;  // a fill's, in the target's layout
     int top = 0;             // the target row its first row lies on
+    // A fill of w x h words (rows `stride` apart from `target`, whose first row is the target's
+    // row `top`) with `word`.
+    static RowsWrite fillOf(std::uint32_t* target, int stride, int w, int h, std::uint32_t word, int top = 0);
     // Its rows [from, to), counted from its first.
     void writeBand(int from, int to) const;
     // All of it, cut into bands of rows that RowBands' helpers write beside the caller when large.

@@ -442,15 +442,11 @@ bool RendererCanvas::surfaceFillRows(const SDL_Rect& rect, SDL_Color colour, Row
     rows = {};
     if (onTarget.empty()) return true;
     SDL_Surface& surface = *directSurface_;
-    rows.fill = true;
     // The word SDL's fill writes: the colour in the surface's layout.
-    rows.word = SDL_MapRGBA(surface.format, colour.r, colour.g, colour.b, colour.a);
-    rows.rows.target =
-        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x;
-    rows.rows.targetStride = surface.pitch / 4;
-    rows.rows.width = onTarget.w;
-    rows.rows.height = onTarget.h;
-    rows.top = onTarget.y;
+    rows = RowsWrite::fillOf(
+        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x,
+        surface.pitch / 4, onTarget.w, onTarget.h, SDL_MapRGBA(surface.format, colour.r, colour.g, colour.b, colour.a),
+        onTarget.y);
     return true;
 }
 
@@ -913,10 +909,9 @@ void RendererCanvas::clearLayer(const Layer& layer) {
     if (layer.partOnly) grown = grown.intersection(layer.only);  // nothing was drawn outside it
     if (grown.empty()) return;
     if (layer.memory != nullptr) {
-        std::uint32_t* const corner = layer.memory + static_cast<std::ptrdiff_t>(grown.y) * width_ + grown.x;
-        RowBands::shared().runPixelRows(grown.h, grown.w, [&](int from, int to) {
-            fillRows(corner + static_cast<std::ptrdiff_t>(from) * width_, width_, grown.w, to - from, 0u);
-        });
+        RowsWrite::fillOf(layer.memory + static_cast<std::ptrdiff_t>(grown.y) * width_ + grown.x, width_, grown.w,
+                          grown.h, 0u)
+            .writeInBands();
         return;
     }
     const SDL_Rect r{grown.x, grown.y, grown.w, grown.h};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "KeepWithinBytes.h"
 #include "RenderLog.h"
 #include "render/RowBands.h"
 
@@ -147,14 +148,7 @@ void SpritePictures::endFrame() {
     for (Entry& replaced : drawnBefore_) spares_.push_back(std::move(replaced));
     drawnBefore_.clear();
     if (frame_ - spareTaken_ > kSpareFrames) spares_.clear();
-    const auto bytesOf = [](const Entry& e) { return 4 * static_cast<std::int64_t>(e.w) * e.h; };
-    std::int64_t held = 0;
-    for (const Entry& spare : spares_) held += bytesOf(spare);
-    if (held <= kSpareBytes) return;
-    std::sort(spares_.begin(), spares_.end(), [&](const Entry& a, const Entry& b) { return bytesOf(a) > bytesOf(b); });
-    auto first = spares_.begin();
-    while (held > kSpareBytes && first != spares_.end()) held -= bytesOf(*first++);
-    spares_.erase(spares_.begin(), first);
+    keepWithinBytes(spares_, kSpareBytes, [](const Entry& e) { return 4 * static_cast<std::int64_t>(e.w) * e.h; });
 }
 
 void SpritePictures::beginFrame(std::uint64_t frame) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ColourBytes.h"
+#include "KeepWithinBytes.h"
 #include "PixelFormats.h"
 #include "RenderLog.h"
 #include "render/TouchedBlocks.h"
@@ -195,22 +196,11 @@ void TextureStore::endFrame() {
     // frame: a texture made anew is pages the system must map and SDL clears), as long as they
     // are taken and within kSpareCompositeBytes, the largest going first.
     if (frame_ - compositeSpareTaken_ > kSpareFrames) compositeSpares_.clear();
-    keepWithin(compositeSpares_, kSpareCompositeBytes);
-}
-
-void TextureStore::keepWithin(std::vector<SdlTexturePtr>& spares, std::int64_t bytes) {
-    const auto bytesOf = [](const SdlTexturePtr& texture) {
+    keepWithinBytes(compositeSpares_, kSpareCompositeBytes, [](const SdlTexturePtr& texture) {
         int w = 0, h = 0;
         SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
         return 4 * static_cast<std::int64_t>(w) * h;
-    };
-    std::int64_t held = 0;
-    for (const SdlTexturePtr& spare : spares) held += bytesOf(spare);
-    std::sort(spares.begin(), spares.end(),
-              [&](const SdlTexturePtr& a, const SdlTexturePtr& b) { return bytesOf(a) > bytesOf(b); });
-    auto first = spares.begin();
-    while (held > bytes && first != spares.end()) held -= bytesOf(*first++);
-    spares.erase(spares.begin(), first);
+    });
 }
 
 void TextureStore::dropAll() {
@@ -748,21 +738,21 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
     SdlTexturePtr texture;
     if (software_ && readsBack_) {
         // A spare that fits without wasting most of its pixels.
-        SdlTexturePtr reused =
+        SdlTexturePtr into =
             smallestFitting(compositeSpares_, box.w, box.h, 2 * static_cast<std::int64_t>(box.w) * box.h);
-        if (reused) {
+        if (into) {
             compositeSpareTaken_ = frame_;
         } else {
             // Made with room to grow: a clip scrolling into view composites a larger box each
             // frame, which then finds the texture of the one before it among the spares.
             const auto roomy = [](int side) { return (side + kCompositeStep - 1) / kCompositeStep * kCompositeStep; };
-            reused.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomy(box.w),
-                                           roomy(box.h)));
+            into.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomy(box.w),
+                                         roomy(box.h)));
         }
         texture = writtenInPlace(box.w, box.h, [&](std::uint32_t* out, int pitchWords) {
             write(out, pitchWords);
             return true;
-        }, std::move(reused));
+        }, std::move(into));
     } else {
         PixelWords pixels(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
         write(pixels.data(), box.w);

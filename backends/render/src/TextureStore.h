@@ -366,8 +366,6 @@ private:
     static constexpr std::int64_t kSpareCompositeBytes = std::int64_t{32} << 20;
     // A composite's texture is made this many pixels wider and higher at most than its box.
     static constexpr int kCompositeStep = 64;
-    // Drops the largest of `spares` until they hold at most `bytes`.
-    static void keepWithin(std::vector<SdlTexturePtr>& spares, std::int64_t bytes);
     std::vector<SdlTexturePtr> layers_;
     struct MemoryLayer {
         PixelWords words;
