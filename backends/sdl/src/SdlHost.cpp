@@ -45,9 +45,20 @@ constexpr double kMostRedrawnInPart = 0.5;
 // over 8 ms below it).
 constexpr double kMostPatchedAfterAMove = 0.8;
 // What scrolls into view next is made ready (uploads, coverage, tinted copies) in the frames
-// before it shows, in the time they leave: until the frame's work reaches kWarmUntil seconds (a
-// draw begun by then is finished). A frame slower than that is not made slower.
+// before it shows, in the time they leave: until the frame's work reaches warmUntil() seconds (a
+// draw begun by then is finished). A frame slower than that is not made slower. The time grows
+// with the pixels a frame draws, from kWarmUntil at kWarmUntilPixels to at most kMostWarmUntil:
+// a larger frame takes longer to draw and its art longer to make ready (at 1536x2048 most frames
+// of a flick took 5 ms and made nothing ahead; each first world's tinted copies were then made
+// whole in the frame that showed them).
 constexpr double kWarmUntil = 0.005;
+constexpr double kWarmUntilPixels = 640.0 * 1136.0;
+constexpr double kMostWarmUntil = 0.010;
+
+double warmUntil(int pixelsWide, int pixelsHigh) {
+    const double pixels = static_cast<double>(pixelsWide) * static_cast<double>(pixelsHigh);
+    return std::clamp(kWarmUntil * pixels / kWarmUntilPixels, kWarmUntil, kMostWarmUntil);
+}
 // What the window shows where the frame draws nothing (the letterbox bars too).
 constexpr fw::Color4F kWindowBackground{0, 0, 0, 1};
 
@@ -398,10 +409,11 @@ bool SdlHost::present(bool stretched) {
 
 void SdlHost::warmAhead(double frameStart) {
     const double spent = secondsNow() - frameStart;
-    if (spent >= kWarmUntil) return;
+    const double until = warmUntil(options_.view.pixelsWide(), options_.view.pixelsHigh());
+    if (spent >= until) return;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(kWarmUntil - spent));
+                              std::chrono::duration<double>(until - spent));
     target_->warm(options_.view.scale, deadline, [](fw::Canvas& canvas) { fw::Director::shared().drawAhead(canvas); });
 }
 
