@@ -46,7 +46,7 @@ void expectEveryRowOnce(std::vector<std::pair<int, int>> worked, int rows) {
     for (int row = 0; row < rows; ++row) EXPECT_EQ(times[static_cast<std::size_t>(row)], 1) << "row " << row;
 }
 
-TEST(RowBandsTest, EveryRowIsWorkedOnceInBandsNoSmallerThanAskedAtMostOnePerThread) {
+TEST(RowBandsTest, EveryRowIsWorkedOnceInBandsNoSmallerThanAskedAtMostFourPerThread) {
     struct Case {
         const char* name;
         int helpers, rows, leastRows;
@@ -56,9 +56,10 @@ TEST(RowBandsTest, EveryRowIsWorkedOnceInBandsNoSmallerThanAskedAtMostOnePerThre
         {"no rows", 3, 0, 1, 0},
         {"fewer rows than the least band", 3, 10, 16, 1},
         {"room for two bands", 3, 33, 16, 2},
-        {"one band per thread", 3, 1000, 16, 4},
-        {"rows that do not divide evenly", 3, 1001, 7, 4},
-        {"one helper", 1, 1000, 16, 2},
+        {"room for six bands", 3, 100, 16, 6},
+        {"four bands per thread", 3, 1000, 16, 16},
+        {"rows that do not divide evenly", 3, 1001, 7, 16},
+        {"one helper", 1, 1000, 16, 8},
         {"no helper", 0, 1000, 16, 1},
     };
     for (const Case& c : cases) {
@@ -90,7 +91,7 @@ TEST(RowBandsTest, ARunInsideABandOrBesideAnotherCallersRunIsWorkedByItsCaller) 
             inner.emplace_back(from, to);
         });
     });
-    EXPECT_EQ(inner.size(), 4u);
+    EXPECT_EQ(inner.size(), static_cast<std::size_t>(bands.bandsFor(400, 10)));
     for (const auto& band : inner) EXPECT_EQ(band, std::make_pair(0, 100));
 
     // Two callers at once: each job's rows are all worked, once, whichever thread works them.

@@ -58,7 +58,8 @@ RowBands::~RowBands() {
 
 int RowBands::bandsFor(int rows, int leastRows) const {
     if (rows <= 0) return 0;
-    return std::clamp(rows / std::max(1, leastRows), 1, helpers_ + 1);
+    if (helpers_ == 0) return 1;
+    return std::clamp(rows / std::max(1, leastRows), 1, kBandsPerThread * (helpers_ + 1));
 }
 
 void RowBands::run(int rows, int leastRows, const Work& work) {

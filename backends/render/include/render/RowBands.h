@@ -37,9 +37,15 @@ public:
     RowBands& operator=(const RowBands&) = delete;
 
     int helpers() const { return helpers_; }
-    // Works rows [0, rows) through `work`, cut into bands of equal rows, at most one per thread
-    // (the caller's included) and none under `leastRows` rows; returns when all are done.
+    // Works rows [0, rows) through `work`, cut into bands of equal rows, at most kBandsPerThread
+    // per thread (the caller's included) and none under `leastRows` rows, each taken by the next
+    // thread free; returns when all are done. Without helpers the rows are one band.
     void run(int rows, int leastRows, const Work& work);
+    // More bands than threads: a helper that wakes late (a sleeping thread takes a good part of a
+    // band's time to run, longer on a busy machine) leaves the bands it would have taken to the
+    // threads already at work, instead of keeping the caller waiting for one band of a quarter of
+    // the rows (at 1536x2048 the drawing thread waited 1.5-4.6 ms a frame in the map's clips).
+    static constexpr int kBandsPerThread = 4;
     // The bands a job of `rows` is cut into.
     int bandsFor(int rows, int leastRows) const;
     // Works `rows` rows of `width` pixels each through `work`, in bands of at least
