@@ -48,10 +48,8 @@ RowBands::RowBands(int helpers) : helpers_(std::max(0, helpers)) {}
 
 RowBands::~RowBands() {
     if (forked_) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    stopping_.store(true, std::memory_order_seq_cst);
+    { std::lock_guard lock(sleep_); }
     jobPosted_.notify_all();
     for (std::thread& thread : threads_) thread.join();
 }
@@ -70,20 +68,27 @@ void RowBands::run(int rows, int leastRows, const Work& work) {
         work(0, rows);
         return;
     }
-    std::unique_lock lock(mutex_);
     if (threads_.empty()) startHelpers();
     work_ = &work;
     rows_ = rows;
-    bands_ = bands;
-    nextBand_ = 0;
-    bandsLeft_ = bands;
-    posted_.store(++job_, std::memory_order_release);
-    jobPosted_.notify_all();
-    workBands(lock, false);
-    bandsDone_.wait(lock, [&] { return bandsLeft_ == 0; });
-    // No band is left to take: a helper that wakes late finds nothing of this job.
-    work_ = nullptr;
-    bands_ = 0;
+    bandsLeft_.store(bands, std::memory_order_relaxed);
+    if (++job_ == 0) ++job_;
+    // Sequentially consistent with the count of sleepers read next: a helper either sees the job
+    // before it sleeps or is counted and woken.
+    claim_.store(claimWord(job_, bands, 0), std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) > 0) {
+        // A helper counted holds the lock until it waits: taken, it waits or has seen the job.
+        { std::lock_guard lock(sleep_); }
+        jobPosted_.notify_all();
+    }
+    workBands(job_, false);
+    waitForBands();
+}
+
+void RowBands::waitForBands() const {
+    // Bands are short (a band of the least pixels is some tens of microseconds): the caller
+    // looks on, giving way to a helper that shares its core.
+    while (bandsLeft_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 }
 
 void RowBands::startHelpers() {
@@ -92,42 +97,63 @@ void RowBands::startHelpers() {
 }
 
 void RowBands::helperLoop() {
-    std::unique_lock lock(mutex_);
-    std::uint64_t seen = 0;
-    while (true) {
-        if (!stopping_ && job_ == seen) {
-            // Jobs come in bursts (the copies of one clip, the pictures of one frame), and waking
-            // a sleeping thread takes longer than a band: a helper looks out for the next job a
-            // moment before it sleeps.
-            lock.unlock();
-            const auto until = std::chrono::steady_clock::now() + kLookout;
-            while (posted_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until) {
-                std::this_thread::yield();
-            }
-            lock.lock();
-            jobPosted_.wait(lock, [&] { return stopping_ || job_ != seen; });
+    std::uint32_t seen = 0;
+    while (!stopping_.load(std::memory_order_acquire)) {
+        const std::uint32_t job = jobOf(claim_.load(std::memory_order_acquire));
+        if (job != seen) {
+            seen = job;
+            workBands(job, true);
+            continue;
         }
-        if (stopping_) return;
-        seen = job_;
-        workBands(lock, true);
+        // Jobs come in bursts (the copies of one clip, the pictures of one frame), and waking
+        // a sleeping thread takes longer than a band: a helper looks out for the next job a
+        // moment before it sleeps.
+        if (!lookOut(seen)) sleepUntilPosted(seen);
     }
 }
 
-void RowBands::workBands(std::unique_lock<std::mutex>& lock, bool countCpu) {
-    while (work_ != nullptr && nextBand_ < bands_) {
-        const int band = nextBand_++;
-        const int from = static_cast<int>(static_cast<std::int64_t>(rows_) * band / bands_);
-        const int to = static_cast<int>(static_cast<std::int64_t>(rows_) * (band + 1) / bands_);
-        const Work& work = *work_;
-        lock.unlock();
-        const std::int64_t start = countCpu ? threadCpuNanoseconds() : 0;
-        inBand = true;
-        work(from, to);
-        inBand = false;
-        if (countCpu) helperCpuNanoseconds_ += threadCpuNanoseconds() - start;
-        lock.lock();
-        if (--bandsLeft_ == 0) bandsDone_.notify_one();
+bool RowBands::lookOut(std::uint32_t seen) const {
+    const auto until = std::chrono::steady_clock::now() + kLookout;
+    while (std::chrono::steady_clock::now() < until) {
+        if (jobOf(claim_.load(std::memory_order_acquire)) != seen || stopping_.load(std::memory_order_acquire)) {
+            return true;
+        }
+        std::this_thread::yield();
     }
+    return false;
+}
+
+void RowBands::sleepUntilPosted(std::uint32_t seen) {
+    std::unique_lock lock(sleep_);
+    sleepers_.fetch_add(1, std::memory_order_seq_cst);
+    jobPosted_.wait(lock, [&] {
+        return stopping_.load(std::memory_order_seq_cst) || jobOf(claim_.load(std::memory_order_seq_cst)) != seen;
+    });
+    sleepers_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool RowBands::workBands(std::uint32_t job, bool countCpu) {
+    std::int64_t start = 0;
+    bool worked = false;
+    std::uint64_t claim = claim_.load(std::memory_order_acquire);
+    while (jobOf(claim) == job && nextOf(claim) < bandsOf(claim)) {
+        if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+            continue;
+        }
+        if (countCpu && !worked) start = threadCpuNanoseconds();
+        worked = true;
+        // Taken: the job lasts until this band is done, and its work and rows with it.
+        const int band = nextOf(claim), bands = bandsOf(claim);
+        const int from = static_cast<int>(static_cast<std::int64_t>(rows_) * band / bands);
+        const int to = static_cast<int>(static_cast<std::int64_t>(rows_) * (band + 1) / bands);
+        inBand = true;
+        (*work_)(from, to);
+        inBand = false;
+        bandsLeft_.fetch_sub(1, std::memory_order_acq_rel);
+        claim = claim_.load(std::memory_order_acquire);
+    }
+    if (worked && countCpu) helperCpuNanoseconds_ += threadCpuNanoseconds() - start;
+    return worked;
 }
 
 }  // namespace render

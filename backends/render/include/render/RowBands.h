@@ -67,19 +67,40 @@ private:
 
     void startHelpers();
     void helperLoop();
-    // Takes and works bands of the current job while any is left.
-    void workBands(std::unique_lock<std::mutex>& lock, bool countCpu);
+    // Takes and works bands of job `job` while any is left; whether it worked any. A helper
+    // counts the processor time of the bands it took.
+    bool workBands(std::uint32_t job, bool countCpu);
+    // Looks out for a job other than `seen` for kLookout; whether one came (or the helpers stop).
+    bool lookOut(std::uint32_t seen) const;
+    void sleepUntilPosted(std::uint32_t seen);
+    // The caller, its own bands done, waits for those the helpers took.
+    void waitForBands() const;
+
+    // The claim word: the job (32 bits), its bands and the next band to take (16 bits each).
+    static std::uint64_t claimWord(std::uint32_t job, int bands, int next) {
+        return (std::uint64_t{job} << 32) | (static_cast<std::uint64_t>(bands) << 16) | static_cast<std::uint64_t>(next);
+    }
+    static std::uint32_t jobOf(std::uint64_t claim) { return static_cast<std::uint32_t>(claim >> 32); }
+    static int bandsOf(std::uint64_t claim) { return static_cast<int>((claim >> 16) & 0xFFFFu); }
+    static int nextOf(std::uint64_t claim) { return static_cast<int>(claim & 0xFFFFu); }
 
     const int helpers_;
     std::mutex callers_;  // held by the job running
-    std::mutex mutex_;    // guards the job's state below
-    std::condition_variable jobPosted_, bandsDone_;
+    // A job is posted by storing its claim word, and a band taken by raising the word's next
+    // band; no lock is taken (every band handed over through a lock woke the threads waiting on
+    // it, a tenth of the drawing thread's time in the map's clips). While a band taken is worked
+    // the job cannot end, so `work_` and `rows_` stay as posted for whoever took one.
     const Work* work_ = nullptr;
-    int rows_ = 0, bands_ = 0, nextBand_ = 0, bandsLeft_ = 0;
-    std::uint64_t job_ = 0;
-    std::atomic<std::uint64_t> posted_{0};  // job_, read by helpers looking out without the lock
+    int rows_ = 0;
+    std::uint32_t job_ = 0;  // jobs posted (0: none)
+    std::atomic<std::uint64_t> claim_{0};
+    std::atomic<int> bandsLeft_{0};
+    // Helpers out of work sleep on jobPosted_; a caller wakes them only when some do.
+    std::mutex sleep_;
+    std::condition_variable jobPosted_;
+    std::atomic<int> sleepers_{0};
     static constexpr std::chrono::microseconds kLookout{200};
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
     std::vector<std::thread> threads_;
     std::atomic<std::int64_t> helperCpuNanoseconds_{0};
     std::atomic<int> leastBandPixels_{kLeastBandPixels};
