@@ -85,10 +85,13 @@ void RowBands::run(int rows, int leastRows, const Work& work) {
     waitForBands();
 }
 
-void RowBands::waitForBands() const {
-    // Bands are short (a band of the least pixels is some tens of microseconds): the caller
-    // looks on, giving way to a helper that shares its core.
-    while (bandsLeft_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+void RowBands::waitForBands() {
+    // Blocks (after the moment's spin of an atomic wait) rather than spinning on: a helper woken
+    // onto the caller's core would share it with a caller spinning there.
+    for (int left = bandsLeft_.load(std::memory_order_acquire); left != 0;
+         left = bandsLeft_.load(std::memory_order_acquire)) {
+        bandsLeft_.wait(left, std::memory_order_acquire);
+    }
 }
 
 void RowBands::startHelpers() {
@@ -149,7 +152,7 @@ bool RowBands::workBands(std::uint32_t job, bool countCpu) {
         inBand = true;
         (*work_)(from, to);
         inBand = false;
-        bandsLeft_.fetch_sub(1, std::memory_order_acq_rel);
+        if (bandsLeft_.fetch_sub(1, std::memory_order_acq_rel) == 1) bandsLeft_.notify_all();
         claim = claim_.load(std::memory_order_acquire);
     }
     if (worked && countCpu) helperCpuNanoseconds_ += threadCpuNanoseconds() - start;

@@ -74,7 +74,7 @@ private:
     bool lookOut(std::uint32_t seen) const;
     void sleepUntilPosted(std::uint32_t seen);
     // The caller, its own bands done, waits for those the helpers took.
-    void waitForBands() const;
+    void waitForBands();
 
     // The claim word: the job (32 bits), its bands and the next band to take (16 bits each).
     static std::uint64_t claimWord(std::uint32_t job, int bands, int next) {
