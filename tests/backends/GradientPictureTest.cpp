@@ -2,15 +2,23 @@
 // picture Cairo paints over the whole box: upright bands at the map's scales, edges between
 // pixels above and below, translucent colours, gradients running either way and stopping short
 // of the rectangle. Where rows are not alike (a slanted gradient, sides between pixels, a turn)
-// the whole box is painted as before.
+// the whole box is painted as before. Such a picture's texture is written from its rows' colours
+// alone, to the same words and coverage as the picture painted whole and uploaded.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "GradientPicture.h"
+#include "TextureStore.h"
+#include "TextureWords.h"
 
 namespace {
+
+using testing_support::textureWords;
 
 using render::GradientFill;
 using render::Matrix;
@@ -28,9 +36,10 @@ Matrix pointsToPixels(double scale, double height, double dx = 0.0, double dy = 
     return {scale, 0.0, 0.0, -scale, dx, height + dy};
 }
 
-TEST(GradientPictureTest, APictureMadeFromOneColumnIsThePictureCairoPaintsWhole) {
+// Bands at the map's scales and the shapes beside them, each with whether its rows are alike.
+std::vector<Case> gradientCases() {
     const fw::Color4F sky{0.2f, 0.4f, 0.8f, 1.0f}, dusk{0.9f, 0.3f, 0.2f, 1.0f}, haze{1.0f, 1.0f, 1.0f, 0.35f};
-    const std::vector<Case> cases = {
+    return {
         {"a phone band", pointsToPixels(2.0, 1136.0, 0.0, -351.0), {{0, 0, 320, 175}, sky, dusk, {160, 0}, {160, 175}}, true},
         {"an iPad band, rows between pixels", pointsToPixels(2.0, 2048.0, 0.0, -815.2),
          {{0, 0, 768, 420}, dusk, sky, {384, 0}, {384, 420}}, true},
@@ -43,6 +52,10 @@ TEST(GradientPictureTest, APictureMadeFromOneColumnIsThePictureCairoPaintsWhole)
         {"slanted", pointsToPixels(2.0, 960.0), {{0, 0, 100, 100}, sky, dusk, {0, 0}, {10, 100}}, false},
         {"turned", {0.0, 2.0, 2.0, 0.0, 10.0, 20.0}, {{0, 0, 100, 100}, sky, dusk, {50, 0}, {50, 100}}, false},
     };
+}
+
+TEST(GradientPictureTest, APictureMadeFromOneColumnIsThePictureCairoPaintsWhole) {
+    const std::vector<Case> cases = gradientCases();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PixelBox box = render::boundsOf(c.m, c.fill.rect, 1.0);
@@ -61,6 +74,45 @@ TEST(GradientPictureTest, APictureMadeFromOneColumnIsThePictureCairoPaintsWhole)
         EXPECT_EQ(apart, 0);
         EXPECT_GT(shown, painted.width * 10);  // the case draws something
     }
+}
+
+TEST(GradientPictureTest, APictureWrittenFromItsRowsHasTheWordsAndCoverageOfThePicturePaintedWhole) {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    ASSERT_TRUE(surface) << SDL_GetError();
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
+                                                                    SDL_DestroyRenderer);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    render::TextureStore store(renderer.get(), true);
+    int made = 0;
+    for (const Case& c : gradientCases()) {
+        SCOPED_TRACE(c.name);
+        const PixelBox box = render::boundsOf(c.m, c.fill.rect, 1.0);
+        const auto painted = [&] { return render::paintGradientInBox(c.fill, box, c.m); };
+        render::Coverage fromImage, fromRows;
+        SDL_Texture* image = store.picture("image " + c.name, painted, fromImage);
+        bool paintedWhole = false;
+        SDL_Texture* rows = store.picture(
+            "rows " + c.name, [&] { return render::gradientRowColours(c.fill, box, c.m); },
+            [&] {
+                paintedWhole = true;
+                return painted();
+            },
+            fromRows);
+        // Rows not alike: painted whole, as before.
+        EXPECT_EQ(paintedWhole, !c.rowsAlike);
+        made += paintedWhole ? 0 : 1;
+        EXPECT_EQ(fromRows.visible.x, fromImage.visible.x);
+        EXPECT_EQ(fromRows.visible.y, fromImage.visible.y);
+        EXPECT_EQ(fromRows.visible.w, fromImage.visible.w);
+        EXPECT_EQ(fromRows.visible.h, fromImage.visible.h);
+        EXPECT_EQ(fromRows.opaque, fromImage.opaque);
+        EXPECT_EQ(fromRows.parts, nullptr);
+        const auto imageWords = textureWords(image, box.w, box.h);
+        ASSERT_EQ(imageWords.size(), static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+        EXPECT_EQ(textureWords(rows, box.w, box.h), imageWords);
+    }
+    EXPECT_GE(made, 7);
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "TextureStore.h"
+#include "TextureWords.h"
 #include "fw/Texture.h"
 
 namespace {
+
+using testing_support::textureWords;
 
 std::shared_ptr<fw::Texture> randomImage(int w, int h) {
     fw::PixelBuffer pixels(w, h);
@@ -24,20 +27,6 @@ std::shared_ptr<fw::Texture> randomImage(int w, int h) {
         word = (a << 24) | channel(16) | channel(8) | channel(0);
     }
     return fw::Texture::create(std::move(pixels), 1.0f);
-}
-
-std::vector<std::uint32_t> wordsOf(SDL_Texture* texture, int w, int h) {
-    std::vector<std::uint32_t> words;
-    const SDL_Rect part{0, 0, w, h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (texture == nullptr || SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return words;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) + y * pitch);
-        words.insert(words.end(), row, row + w);
-    }
-    SDL_UnlockTexture(texture);
-    return words;
 }
 
 TEST(ScaledCopyTest, AStretchFromTheHeldTintedCopyHoldsTheWordsOfOneFromTheImage) {
@@ -65,13 +54,13 @@ TEST(ScaledCopyTest, AStretchFromTheHeldTintedCopyHoldsTheWordsOfOneFromTheImage
         std::vector<std::uint32_t> fromImage, fromTinted;
         {
             render::TextureStore store(renderer.get(), true);
-            fromImage = wordsOf(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
+            fromImage = textureWords(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
                                 c.dw, c.dh);
         }
         {
             render::TextureStore store(renderer.get(), true);
             ASSERT_NE(store.tinted(*image, c.x, c.y, c.w, c.h, c.tint), nullptr);
-            fromTinted = wordsOf(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
+            fromTinted = textureWords(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
                                  c.dw, c.dh);
         }
         ASSERT_EQ(fromImage.size(), static_cast<std::size_t>(c.dw * c.dh));

@@ -18,12 +18,15 @@
 #include "PixelTestSupport.h"
 #include "fw/Texture.h"
 #include "TextureStore.h"
+#include "TextureWords.h"
 #include "render/RendererTarget.h"
 #include "render/TouchedBlocks.h"
 
 using namespace testing_support;
 
 namespace {
+
+using testing_support::textureWords;
 
 using Clock = std::chrono::steady_clock;
 using Draw = std::function<void(fw::Canvas&)>;
@@ -148,27 +151,13 @@ TEST_F(WarmingCanvasTest, NothingIsMadeOnceTheDeadlinePassed) {
     EXPECT_EQ(warm(offTarget, Clock::now() - std::chrono::milliseconds(1)), 0);
 }
 
-// The words of a streaming texture (w x h).
-std::vector<std::uint32_t> wordsOf(SDL_Texture* texture, int w, int h) {
-    std::vector<std::uint32_t> words;
-    void* data = nullptr;
-    int pitch = 0;
-    if (texture == nullptr || SDL_LockTexture(texture, nullptr, &data, &pitch) != 0) return words;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(data) + y * pitch);
-        words.insert(words.end(), row, row + w);
-    }
-    SDL_UnlockTexture(texture);
-    return words;
-}
-
 TEST_F(WarmingCanvasTest, ALargeImageIsUploadedABandOfRowsAtATime) {
     constexpr int kWide = 24, kRows = 200;  // 7 bands of 32 rows
     const auto past = Clock::now() - std::chrono::milliseconds(1);
     std::vector<std::uint32_t> expected;
     {
         render::TextureStore store(renderer, true);
-        expected = wordsOf(store.plain(*stripes(kWide, kRows)), kWide, kRows);
+        expected = textureWords(store.plain(*stripes(kWide, kRows)), kWide, kRows);
     }
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(kWide * kRows));
     struct Case {
@@ -198,7 +187,7 @@ TEST_F(WarmingCanvasTest, ALargeImageIsUploadedABandOfRowsAtATime) {
         // The renderer holds the pixels once uploaded whole, as a first draw leaves them (pixels
         // replaced have no file to be read from again: they stay).
         EXPECT_EQ(image->holdsPixels(), uploadedAfter == 0 || c.changedAfterTwo);
-        EXPECT_EQ(wordsOf(store.plain(*image), kWide, kRows), expected);
+        EXPECT_EQ(textureWords(store.plain(*image), kWide, kRows), expected);
         // Asked again once made: nothing more to do.
         EXPECT_TRUE(store.uploadAhead(*image, past));
     }
@@ -216,7 +205,7 @@ TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForTouchedMemory) {
     std::vector<std::uint32_t> expected;
     {
         render::TextureStore store(renderer, true);
-        expected = wordsOf(store.plain(*stripes(kSide, kSide)), kSide, kSide);
+        expected = textureWords(store.plain(*stripes(kSide, kSide)), kSide, kSide);
     }
     const auto later = Clock::now() + std::chrono::seconds(10);
     const std::size_t bytes = std::size_t{4} * kSide * kSide;
@@ -229,7 +218,7 @@ TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForTouchedMemory) {
         store.beginFrame();
         EXPECT_TRUE(store.uploadAhead(*image, later));
         EXPECT_EQ(blocks.held(), 0u) << "the texture took the block";
-        EXPECT_EQ(wordsOf(store.plain(*image), kSide, kSide), expected);
+        EXPECT_EQ(textureWords(store.plain(*image), kSide, kSide), expected);
     }
     // Not waited for longer than a few frames: then made in memory of its own.
     render::TextureStore store(renderer, true);
@@ -240,7 +229,7 @@ TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForTouchedMemory) {
         ++frames;
     }
     EXPECT_LE(frames, render::TextureStore::kFramesWaitedForMemory);
-    EXPECT_EQ(wordsOf(store.plain(*other), kSide, kSide), expected);
+    EXPECT_EQ(textureWords(store.plain(*other), kSide, kSide), expected);
     // The block it did not wait for goes (once touched, when it was not yet).
     const auto giveUp = Clock::now() + std::chrono::seconds(30);
     while (blocks.held() != 0 && Clock::now() < giveUp) std::this_thread::yield();
@@ -275,7 +264,7 @@ TEST_F(WarmingCanvasTest, ALargeShapesTintedCopyIsMadeABandOfRowsAtATime) {
     std::vector<std::uint32_t> expected;
     {
         render::TextureStore store(renderer, true);
-        expected = wordsOf(store.tinted(*stripes(kWide, kRows), kX, kY, kW, kH, kTint), kW, kH);
+        expected = textureWords(store.tinted(*stripes(kWide, kRows), kX, kY, kW, kH, kTint), kW, kH);
     }
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(kW * kH));
     struct Case {
@@ -300,7 +289,7 @@ TEST_F(WarmingCanvasTest, ALargeShapesTintedCopyIsMadeABandOfRowsAtATime) {
             if (c.changedAfterTwo && step == 2) image->replacePixels(stripes(kWide, kRows)->pixels());
         }
         EXPECT_EQ(madeAfter, c.stepsToMake);
-        EXPECT_EQ(wordsOf(store.tinted(*image, kX, kY, kW, kH, kTint), kW, kH), expected);
+        EXPECT_EQ(textureWords(store.tinted(*image, kX, kY, kW, kH, kTint), kW, kH), expected);
         // Asked again once made: nothing more to do.
         EXPECT_TRUE(store.tintedAhead(*image, kX, kY, kW, kH, kTint, past));
     }

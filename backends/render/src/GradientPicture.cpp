@@ -23,17 +23,26 @@ std::optional<ColumnSpan> gradientRowsAlike(const GradientFill& fill, const Pixe
     return ColumnSpan{static_cast<int>(first), static_cast<int>(end)};
 }
 
-fw::PixelBuffer paintGradientInBox(const GradientFill& fill, const PixelBox& box, const Matrix& m) {
-    const auto paint = [&fill](cairo_t* cr) { paintGradient(cr, fill.rect, fill.start, fill.end, fill.from, fill.to); };
+std::optional<RowColours> gradientRowColours(const GradientFill& fill, const PixelBox& box, const Matrix& m) {
     const std::optional<ColumnSpan> span = gradientRowsAlike(fill, box, m);
-    if (!span || span->end - span->first < 2) return paintInBox(box, m, paint);
-    const fw::PixelBuffer column = paintInBox({box.x + span->first, box.y, 1, box.h}, m, paint);
+    if (!span || span->end - span->first < 2 || box.h <= 0) return std::nullopt;
+    const auto paint = [&fill](cairo_t* cr) { paintGradient(cr, fill.rect, fill.start, fill.end, fill.from, fill.to); };
+    fw::PixelBuffer column = paintInBox({box.x + span->first, box.y, 1, box.h}, m, paint);
+    if (column.pixels.size() != static_cast<std::size_t>(box.h)) return std::nullopt;
+    return RowColours{box.w, *span, std::move(column.pixels)};
+}
+
+fw::PixelBuffer paintGradientInBox(const GradientFill& fill, const PixelBox& box, const Matrix& m) {
+    const std::optional<RowColours> rows = gradientRowColours(fill, box, m);
+    if (!rows) {
+        return paintInBox(box, m, [&fill](cairo_t* cr) { paintGradient(cr, fill.rect, fill.start, fill.end, fill.from, fill.to); });
+    }
     fw::PixelBuffer image(box.w, box.h);
     for (int y = 0; y < box.h; ++y) {
-        const std::uint32_t colour = column.pixels[static_cast<std::size_t>(y)];
+        const std::uint32_t colour = rows->colours[static_cast<std::size_t>(y)];
         if (colour == 0) continue;  // clear, as the image starts
         auto* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(box.w);
-        std::fill(row + span->first, row + span->end, colour);
+        std::fill(row + rows->span.first, row + rows->span.end, colour);
     }
     return image;
 }

@@ -5,7 +5,9 @@
 // spread along each row, the very pixels Cairo makes painting the whole box (its linear gradients
 // find a pixel's colour from its place along the gradient alone, and the rectangle covers every
 // pixel of a row alike), for the cost of the picture's height instead of its area.
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "ShapePainter.h"
 
@@ -23,6 +25,17 @@ struct ColumnSpan {
     int first = 0, end = 0;
 };
 std::optional<ColumnSpan> gradientRowsAlike(const GradientFill& fill, const PixelBox& box, const Matrix& m);
+
+// A picture whose every row is one premultiplied colour over the columns [span.first, span.end)
+// and clear beside them, `width` pixels wide and a row for each colour.
+struct RowColours {
+    int width = 0;
+    ColumnSpan span;
+    std::vector<std::uint32_t> colours;
+};
+// The gradient's picture in `box` as such rows, when its rows are alike (gradientRowsAlike) over
+// two columns or more; nothing otherwise. Its pixels are paintGradientInBox's.
+std::optional<RowColours> gradientRowColours(const GradientFill& fill, const PixelBox& box, const Matrix& m);
 
 // The gradient painted into an image of `box` (node points to target pixels through `m`).
 fw::PixelBuffer paintGradientInBox(const GradientFill& fill, const PixelBox& box, const Matrix& m);

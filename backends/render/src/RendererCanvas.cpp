@@ -654,24 +654,31 @@ void RendererCanvas::copyPicture(SDL_Texture* picture, const PixelBox& box, bool
 }
 
 void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, const std::function<void(cairo_t*)>& paint,
-                                 const PictureMaker& make) {
+                                 const PictureMaker& make, const RowsMaker& rows) {
     const PictureMaker made = make ? make : [&paint](const PixelBox& b, const Matrix& m) { return paintInBox(b, m, paint); };
-    if (drawWholePictureCut(shapeBox, key, made)) return;
+    if (drawWholePictureCut(shapeBox, key, made, rows)) return;
     const PixelBox box = pictureOnTarget(shapeBox, key);
     if (!reaches(box)) return;
-    const Matrix m = state().m;
-    SDL_Texture* picture = store_.picture(key, [&] { return made(box, m); });
+    Coverage ignored;
+    SDL_Texture* picture = pictureOf(key, box, state().m, made, rows, ignored);
     if (picture != nullptr) copyPicture(picture, box, false);
 }
 
-bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make) {
+SDL_Texture* RendererCanvas::pictureOf(const std::string& key, const PixelBox& box, const Matrix& m,
+                                       const PictureMaker& make, const RowsMaker& rows, Coverage& coverage) {
+    const auto draw = [&] { return make(box, m); };
+    if (!rows) return store_.picture(key, draw, coverage);
+    return store_.picture(key, [&] { return rows(box, m); }, draw, coverage);
+}
+
+bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make,
+                                         const RowsMaker& rows) {
     const PixelBox onTarget = shapeBox.intersection({0, 0, width_, height_});
     const bool cut = onTarget.x != shapeBox.x || onTarget.y != shapeBox.y || onTarget.w != shapeBox.w || onTarget.h != shapeBox.h;
     if (!cut || !paintsPictureWhole(shapeBox, width_, height_)) return false;
     if (!reaches(onTarget)) return true;
-    const Matrix m = state().m;
     Coverage coverage;
-    SDL_Texture* picture = store_.picture(key, [&] { return make(shapeBox, m); }, coverage);
+    SDL_Texture* picture = pictureOf(key, shapeBox, state().m, make, rows, coverage);
     if (picture == nullptr) return true;
     // Only what shows is copied; an opaque picture (a band layer) replaces what is under it, which
     // on the software renderer costs half a blend. The same pixels as a picture of the cut box:
@@ -809,7 +816,8 @@ void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::C
                 pictureKey('g', box, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, start.r, start.g,
                                       start.b, start.a, end.r, end.g, end.b, end.a, from.x, from.y, to.x, to.y}),
                 [&](cairo_t* cr) { paintGradient(cr, rect, start, end, from, to); },
-                [&](const PixelBox& b, const Matrix& m) { return paintGradientInBox({rect, start, end, from, to}, b, m); });
+                [&](const PixelBox& b, const Matrix& m) { return paintGradientInBox({rect, start, end, from, to}, b, m); },
+                [&](const PixelBox& b, const Matrix& m) { return gradientRowColours({rect, start, end, from, to}, b, m); });
 }
 
 void RendererCanvas::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,

@@ -54,6 +54,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,9 +163,14 @@ private:
     void dropLayersDownTo(std::size_t count);
     // Vector content under the current transform, kept as a picture keyed by `key`: painted by
     // `paint` through Cairo, or made by `make` (the picture of a box under a transform) when given.
+    // A picture of one colour a row may come as its rows (`rows`, see TextureStore::picture).
     using PictureMaker = std::function<fw::PixelBuffer(const PixelBox& box, const Matrix& m)>;
+    using RowsMaker = std::function<std::optional<RowColours>(const PixelBox& box, const Matrix& m)>;
     void drawPicture(const PixelBox& box, std::string key, const std::function<void(cairo_t*)>& paint,
-                     const PictureMaker& make = {});
+                     const PictureMaker& make = {}, const RowsMaker& rows = {});
+    // The picture for `key` of `box` under `m`, made from its rows when they come.
+    SDL_Texture* pictureOf(const std::string& key, const PixelBox& box, const Matrix& m, const PictureMaker& make,
+                           const RowsMaker& rows, Coverage& coverage);
     std::string pictureKey(char kind, const PixelBox& box, std::initializer_list<float> values) const;
     // The source region of the texture through imageToPixels: a plain copy when that is axis-aligned
     // and unmirrored, a flipped copy when it is only mirrored on the software renderer, the geometry
@@ -213,7 +219,8 @@ private:
     // the target's size: painted whole once and its visible part copied, so a band layer that the
     // map scrolls across the screen's edge is not painted anew at every step. False when the
     // picture is not cut or too large for that (the caller paints the cut part).
-    bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make);
+    bool drawWholePictureCut(const PixelBox& shapeBox, const std::string& key, const PictureMaker& make,
+                             const RowsMaker& rows);
     static constexpr std::int64_t kWholePictureTargets = render::kWholePictureTargets;
     // The part of `shapeBox` on the target; a box that was cut goes into `key` as well.
     PixelBox pictureOnTarget(const PixelBox& shapeBox, std::string& key) const;

@@ -7,6 +7,7 @@
 #include "KeepWithinBytes.h"
 #include "PixelFormats.h"
 #include "RenderLog.h"
+#include "render/RowBands.h"
 #include "render/TouchedBlocks.h"
 
 namespace render {
@@ -636,12 +637,67 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
         // two windows' worth, and a straight copy beside it would be a third while it uploads.
         writeStraightRegion(image, 0, 0, image.width, image.height, kUntinted, 255, image.pixels.data(), stride);
         entry.texture = upload(image.pixels.data(), image.width, image.height, image.strideBytes());
-        const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
-        if (entry.texture && pixels >= kLargePicturePixels) largePictures_.push_back({key, pixels});
+        if (entry.texture) notePictureMade(key, static_cast<std::int64_t>(image.width) * image.height);
     }
     entry.lastFrame = frame_;
     coverage = entry.coverage;
     return entry.texture.get();
+}
+
+SDL_Texture* TextureStore::picture(const std::string& key, const std::function<std::optional<RowColours>()>& rows,
+                                   const std::function<fw::PixelBuffer()>& draw, Coverage& coverage) {
+    if (software_ && readsBack_) {
+        PictureEntry& entry = pictures_[key];
+        if (!entry.texture) {
+            if (const std::optional<RowColours> made = rows()) {
+                entry.texture = writtenRows(*made, entry.coverage);
+                const auto pixels = static_cast<std::int64_t>(made->width) * static_cast<std::int64_t>(made->colours.size());
+                if (entry.texture) notePictureMade(key, pixels);
+            }
+        }
+    }
+    // Held now, or painted whole (no rows, or their texture could not be made).
+    return picture(key, draw, coverage);
+}
+
+void TextureStore::notePictureMade(const std::string& key, std::int64_t pixels) {
+    if (pixels >= kLargePicturePixels) largePictures_.push_back({key, pixels});
+}
+
+SdlTexturePtr TextureStore::writtenRows(const RowColours& rows, Coverage& coverage) const {
+    const int w = rows.width, h = static_cast<int>(rows.colours.size());
+    const int first = std::clamp(rows.span.first, 0, w), end = std::clamp(rows.span.end, first, w);
+    if (w <= 0 || h <= 0) return nullptr;
+    // Each row's word made straight as the image's pixels would be.
+    fw::PixelBuffer column(1, h);
+    column.pixels = rows.colours;
+    std::vector<std::uint32_t> straight(static_cast<std::size_t>(h));
+    writeStraightRegion(column, 0, 0, 1, h, kUntinted, 255, straight.data(), 1);
+    // What coverageOf finds in that image: the rows with any alpha across the span, opaque when
+    // each of them (and every row between) has full alpha.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        if ((rows.colours[static_cast<std::size_t>(y)] >> 24) == 0u) continue;
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    coverage = {};
+    if (top >= 0 && end > first) {
+        bool opaque = true;
+        for (int y = top; y <= bottom; ++y) opaque = opaque && (rows.colours[static_cast<std::size_t>(y)] >> 24) == 0xFFu;
+        coverage = {{first, top, end - first, bottom - top + 1}, opaque, nullptr};
+    }
+    return writtenInPlace(w, h, [&](std::uint32_t* out, int pitchWords) {
+        RowBands::shared().runPixelRows(h, w, [&](int from, int to) {
+            for (int y = from; y < to; ++y) {
+                std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitchWords;
+                std::fill(line, line + first, 0u);
+                std::fill(line + first, line + end, straight[static_cast<std::size_t>(y)]);
+                std::fill(line + end, line + w, 0u);
+            }
+        });
+        return true;
+    });
 }
 
 SpritePictures::Picture TextureStore::spritePicture(const SpriteKey& key, int boxW, int boxH, const PixelBox& part,

@@ -43,11 +43,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "Coverage.h"
+#include "GradientPicture.h"
 #include "KeptRegions.h"
 #include "PixelWords.h"
 #include "SdlHandles.h"
@@ -148,6 +150,13 @@ public:
     // The same, with what the picture covers: its visible box, and `opaque` when every pixel of
     // that box has full alpha (such a part may be written without blending).
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw, Coverage& coverage);
+    // The same, made from `rows` when they come (a picture of one colour a row) and textures are
+    // written where they lie: each row written straight into the texture, band by band, and the
+    // coverage found from the colours, with no image painted, read over and copied (a backdrop
+    // band's gradient of four megapixels entering view at 1536x2048 cost its frame 20-35 ms so).
+    // The words and coverage are those of the image the rows describe. Else drawn by `draw`.
+    SDL_Texture* picture(const std::string& key, const std::function<std::optional<RowColours>()>& rows,
+                         const std::function<fw::PixelBuffer()>& draw, Coverage& coverage);
     // A sprite picture for `key` holding at least `part` of its box, painted by `paint` (straight
     // pixels of a part, rows `pitchWords` apart) when none held does; the part it holds, and the
     // part of it with any alpha. It lies at the top-left of the texture, which may be larger. A
@@ -273,6 +282,10 @@ private:
     // A streaming texture of w x h written where it lies by `write` (its pixels and pitch in
     // words), made ready to blend; none when it cannot be made or `write` fails. `reused`: a
     // texture of at least w x h whose top-left part is written instead of a new one.
+    // The texture of a picture of one colour a row, and its coverage.
+    SdlTexturePtr writtenRows(const RowColours& rows, Coverage& coverage) const;
+    // Notes a picture just made, of `pixels` pixels, among the large ones when it is.
+    void notePictureMade(const std::string& key, std::int64_t pixels);
     SdlTexturePtr writtenInPlace(int w, int h, const std::function<bool(std::uint32_t*, int)>& write,
                                  SdlTexturePtr reused = nullptr) const;
     // A scaled copy's entry goes: its texture, drawn in no held draw, is kept to be stretched into.
