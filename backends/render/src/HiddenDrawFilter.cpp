@@ -214,18 +214,7 @@ bool HiddenDrawFilter::directPiece(const Draw& draw, const SDL_Rect& part, Direc
     return false;
 }
 
-void HiddenDrawFilter::make(const Draw& draw, const SDL_Rect& part) {
-    DirectPiece direct;
-    if (directPiece(draw, part, direct)) {
-        if (direct.painter != kNoPainter) {
-            // What the renderer still holds goes onto the target first: the picture lands in call order.
-            SDL_RenderFlush(renderer_);
-            painters_[direct.painter](direct.piece);
-        } else {
-            direct.rows.writeInBands();
-        }
-        return;
-    }
+void HiddenDrawFilter::render(const Draw& draw, const SDL_Rect& part) {
     switch (draw.kind) {
         case Kind::Clear:
             // A clear writes every pixel of the target, whatever the clip.
@@ -271,11 +260,16 @@ bool HiddenDrawFilter::writeInBands() {
             if (!directPiece(draw, pieces_[draw.firstPiece + i], direct_.emplace_back())) return false;
         }
     }
+    writeDirectInBands(direct_);
+    return true;
+}
+
+void HiddenDrawFilter::writeDirectInBands(const std::vector<DirectPiece>& pieces) {
     // The rows the pieces reach, and the pixels they write: a frame that changed in a small part
     // (a fish tank) is not handed to the helpers.
     int firstRow = height_, endRow = 0;
     std::int64_t pixels = 0;
-    for (const DirectPiece& piece : direct_) {
+    for (const DirectPiece& piece : pieces) {
         const int y = piece.painter != kNoPainter ? piece.piece.y : piece.rows.top;
         const int h = piece.painter != kNoPainter ? piece.piece.h : piece.rows.rows.height;
         const int w = piece.painter != kNoPainter ? piece.piece.w : piece.rows.rows.width;
@@ -284,14 +278,14 @@ bool HiddenDrawFilter::writeInBands() {
         endRow = std::max(endRow, y + h);
         pixels += static_cast<std::int64_t>(w) * h;
     }
-    if (firstRow >= endRow) return true;
+    if (firstRow >= endRow) return;
     // What the renderer still holds goes onto the target first: the pieces land in call order.
     SDL_RenderFlush(renderer_);
     const int rowsReached = endRow - firstRow;
     const int meanWidth = static_cast<int>(std::min<std::int64_t>(pixels / rowsReached, std::numeric_limits<int>::max()));
-    RowBands::shared().runPixelRows(rowsReached, std::max(1, meanWidth), [this, firstRow](int fromRow, int toRow) {
+    RowBands::shared().runPixelRows(rowsReached, std::max(1, meanWidth), [this, &pieces, firstRow](int fromRow, int toRow) {
         const int from = firstRow + fromRow, to = firstRow + toRow;
-        for (const DirectPiece& piece : direct_) {
+        for (const DirectPiece& piece : pieces) {
             if (piece.painter != kNoPainter) {
                 const int top = std::max(from, piece.piece.y), bottom = std::min(to, piece.piece.y + piece.piece.h);
                 if (top < bottom) painters_[piece.painter]({piece.piece.x, top, piece.piece.w, bottom - top});
@@ -301,7 +295,43 @@ bool HiddenDrawFilter::writeInBands() {
             rows.writeBand(std::max(from, rows.top) - rows.top, std::min(to, rows.top + rows.rows.height) - rows.top);
         }
     });
-    return true;
+}
+
+void HiddenDrawFilter::writeInRuns() {
+    direct_.clear();
+    bool clipSet = false, clipped = false;
+    SDL_Rect clip{};
+    const bool writesDirect = directCopy_ && directFill_;
+    const auto make = [&](const Draw& draw, const SDL_Rect& part) {
+        DirectPiece piece;
+        if (writesDirect && directPiece(draw, part, piece)) {
+            direct_.push_back(std::move(piece));
+            return;
+        }
+        // The run before it lands first.
+        writeDirectInBands(direct_);
+        direct_.clear();
+        const bool sameClip = clipSet && clipped == draw.clipped &&
+                              (!clipped || (clip.x == draw.clip.x && clip.y == draw.clip.y && clip.w == draw.clip.w &&
+                                            clip.h == draw.clip.h));
+        if (!sameClip) {
+            SDL_RenderSetClipRect(renderer_, draw.clipped ? &draw.clip : nullptr);
+            clipSet = true;
+            clipped = draw.clipped;
+            clip = draw.clip;
+        }
+        render(draw, part);
+    };
+    for (const Draw& draw : draws_) {
+        if (!draw.shown) continue;
+        if (!draw.cut) {
+            make(draw, draw.destination);
+            continue;
+        }
+        for (std::uint32_t i = 0; i < draw.pieces; ++i) make(draw, pieces_[draw.firstPiece + i]);
+    }
+    writeDirectInBands(direct_);
+    direct_.clear();
 }
 
 void HiddenDrawFilter::flush() {
@@ -324,25 +354,7 @@ void HiddenDrawFilter::flush() {
         painters_.clear();
         return;  // the renderer's state was not touched
     }
-    bool clipSet = false, clipped = false;
-    SDL_Rect clip{};
-    for (const Draw& draw : draws_) {
-        if (!draw.shown) continue;
-        const bool sameClip = clipSet && clipped == draw.clipped &&
-                              (!clipped || (clip.x == draw.clip.x && clip.y == draw.clip.y && clip.w == draw.clip.w &&
-                                            clip.h == draw.clip.h));
-        if (!sameClip) {
-            SDL_RenderSetClipRect(renderer_, draw.clipped ? &draw.clip : nullptr);
-            clipSet = true;
-            clipped = draw.clipped;
-            clip = draw.clip;
-        }
-        if (!draw.cut) {
-            make(draw, draw.destination);
-            continue;
-        }
-        for (std::uint32_t i = 0; i < draw.pieces; ++i) make(draw, pieces_[draw.firstPiece + i]);
-    }
+    writeInRuns();
     draws_.clear();
     pieces_.clear();
     painters_.clear();

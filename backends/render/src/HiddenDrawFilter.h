@@ -91,7 +91,8 @@ private:
     void cutToWhatShows(Draw& draw);
     bool everyCellHidden(const SDL_Rect& r) const;
     void hideCellsInside(const SDL_Rect& r);
-    void make(const Draw& draw, const SDL_Rect& part);
+    // `part` of `draw` made by the renderer.
+    void render(const Draw& draw, const SDL_Rect& part);
     // A piece of a held draw the filter writes itself: rows, or a paint of `piece`.
     struct DirectPiece {
         RowsWrite rows;
@@ -104,6 +105,12 @@ private:
     // Every piece that shows written in bands of rows; false (nothing written) when the renderer
     // must draw any of them.
     bool writeInBands();
+    // `pieces`, in call order, written in bands of the rows they reach (each band writes every
+    // piece's rows within it, in order), after what the renderer still holds.
+    void writeDirectInBands(const std::vector<DirectPiece>& pieces);
+    // The pieces that show in call order: each run of pieces the filter writes itself in bands,
+    // the rest by the renderer between them.
+    void writeInRuns();
     // A mirrored copy at its size, blended and unmodulated, made ready for the direct copy where
     // it shows; false when it is left to the renderer.
     bool mirroredRows(const Draw& draw, RowsWrite& rows);

@@ -360,9 +360,13 @@ bool SdlHost::drawInFullAndPresent(bool stretched) {
         stretched_->drop();
     }
     // The letterbox bars: clearing with the logical size set clears the whole window (or the
-    // whole frame stretched onto it).
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // whole frame stretched onto it). A software window of the frame's size has none: the frame's
+    // own clear (Director::drawScene) reaches every pixel where anything could show (at 1536x2048
+    // clearing the window first took a tenth of a frame drawn in full).
+    if (stretched || !target_->isSoftware() || drawsStretched()) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replay(*canvas);
