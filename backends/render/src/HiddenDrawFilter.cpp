@@ -301,10 +301,10 @@ void HiddenDrawFilter::writeInRuns() {
     direct_.clear();
     bool clipSet = false, clipped = false;
     SDL_Rect clip{};
-    const bool writesDirect = directCopy_ && directFill_;
     const auto make = [&](const Draw& draw, const SDL_Rect& part) {
+        // A paint is always the canvas's own; copies, fills and clears where it writes its target.
         DirectPiece piece;
-        if (writesDirect && directPiece(draw, part, piece)) {
+        if (directPiece(draw, part, piece)) {
             direct_.push_back(std::move(piece));
             return;
         }
