@@ -247,23 +247,6 @@ void HiddenDrawFilter::render(const Draw& draw, const SDL_Rect& part) {
     }
 }
 
-bool HiddenDrawFilter::writeInBands() {
-    if (!directCopy_ || !directFill_) return false;
-    direct_.clear();
-    for (const Draw& draw : draws_) {
-        if (!draw.shown) continue;
-        if (!draw.cut) {
-            if (!directPiece(draw, draw.destination, direct_.emplace_back())) return false;
-            continue;
-        }
-        for (std::uint32_t i = 0; i < draw.pieces; ++i) {
-            if (!directPiece(draw, pieces_[draw.firstPiece + i], direct_.emplace_back())) return false;
-        }
-    }
-    writeDirectInBands(direct_);
-    return true;
-}
-
 void HiddenDrawFilter::writeDirectInBands(const std::vector<DirectPiece>& pieces) {
     // The rows the pieces reach, and the pixels they write: a frame that changed in a small part
     // (a fish tank) is not handed to the helpers.
@@ -297,8 +280,9 @@ void HiddenDrawFilter::writeDirectInBands(const std::vector<DirectPiece>& pieces
     });
 }
 
-void HiddenDrawFilter::writeInRuns() {
+bool HiddenDrawFilter::writeInRuns() {
     direct_.clear();
+    bool rendered = false;
     bool clipSet = false, clipped = false;
     SDL_Rect clip{};
     const auto make = [&](const Draw& draw, const SDL_Rect& part) {
@@ -321,6 +305,7 @@ void HiddenDrawFilter::writeInRuns() {
             clip = draw.clip;
         }
         render(draw, part);
+        rendered = true;
     };
     for (const Draw& draw : draws_) {
         if (!draw.shown) continue;
@@ -332,6 +317,7 @@ void HiddenDrawFilter::writeInRuns() {
     }
     writeDirectInBands(direct_);
     direct_.clear();
+    return rendered;
 }
 
 void HiddenDrawFilter::flush() {
@@ -348,16 +334,11 @@ void HiddenDrawFilter::flush() {
     if (wasClipped) SDL_RenderGetClipRect(renderer_, &clipBefore);
 
     findHidden();
-    if (writeInBands()) {
-        draws_.clear();
-        pieces_.clear();
-        painters_.clear();
-        return;  // the renderer's state was not touched
-    }
-    writeInRuns();
+    const bool rendered = writeInRuns();
     draws_.clear();
     pieces_.clear();
     painters_.clear();
+    if (!rendered) return;  // the renderer's state was not touched
 
     SDL_RenderSetClipRect(renderer_, wasClipped ? &clipBefore : nullptr);
     SDL_SetRenderDrawColor(renderer_, drawColour.r, drawColour.g, drawColour.b, drawColour.a);

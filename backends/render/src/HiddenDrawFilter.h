@@ -59,9 +59,9 @@ public:
     void setDirectFill(DirectFill fill) { directFill_ = std::move(fill); }
 
     // Makes the held draws; the renderer's clip rectangle and draw state are left as they were.
-    // When every piece that shows is written by the filter or painted (none by the renderer),
-    // they are written in bands of the target's rows, each band all of them in their order, by
-    // RowBands' helpers beside the caller: the same words.
+    // Each run of pieces that show and are written by the filter or painted (between those the
+    // renderer makes) is written in bands of the target's rows, each band all of the run in its
+    // order, by RowBands' helpers beside the caller: the same words.
     void flush();
     bool empty() const { return draws_.empty(); }
 
@@ -102,15 +102,12 @@ private:
     static constexpr std::uint32_t kNoPainter = ~0u;
     // `part` of `draw` as a piece the filter writes itself; false when the renderer must draw it.
     bool directPiece(const Draw& draw, const SDL_Rect& part, DirectPiece& out);
-    // Every piece that shows written in bands of rows; false (nothing written) when the renderer
-    // must draw any of them.
-    bool writeInBands();
     // `pieces`, in call order, written in bands of the rows they reach (each band writes every
     // piece's rows within it, in order), after what the renderer still holds.
     void writeDirectInBands(const std::vector<DirectPiece>& pieces);
     // The pieces that show in call order: each run of pieces the filter writes itself in bands,
-    // the rest by the renderer between them.
-    void writeInRuns();
+    // the rest by the renderer between them; whether the renderer made any.
+    bool writeInRuns();
     // A mirrored copy at its size, blended and unmodulated, made ready for the direct copy where
     // it shows; false when it is left to the renderer.
     bool mirroredRows(const Draw& draw, RowsWrite& rows);
