@@ -149,10 +149,10 @@ private:
 };
 
 const FlakeField kFields[] = {
-        {"white soft flakes", false, false, {1, 1, 1, 1}, false, 0x8e010f2d0d9e18ccull},
-        {"coloured soft flakes, tinted", false, true, {0.7f, 0.9f, 1.0f, 1}, false, 0xd67a4f9da1efe975ull},
-        {"coloured soft flakes, added", false, true, {1, 1, 1, 1}, true, 0x121c25234f9a4bf9ull},
-    {"opaque chips to their edges", true, false, {1, 1, 1, 1}, false, 0x3b8b76f71384878eull},
+        {"white soft flakes", false, false, {1, 1, 1, 1}, false, 0x380c93d24a1aab7aull},
+        {"coloured soft flakes, tinted", false, true, {0.7f, 0.9f, 1.0f, 1}, false, 0xb3140f697dee5e4eull},
+        {"coloured soft flakes, added", false, true, {1, 1, 1, 1}, true, 0x0d59e39c01ecd924ull},
+    {"opaque chips to their edges", true, false, {1, 1, 1, 1}, false, 0x59d76092d1c76075ull},
 };
 
 // Each frame is drawn twice: the second time every flake is as it was in the frame before, so it

@@ -60,3 +60,35 @@ TEST(SpriteKeyTest, ASpriteMovedByWholePixelsKeepsItsKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Composed in single precision at another magnitude (the map scrolled on, a strip drawn ahead),
+// the same sprite lands a ten-thousandth of a pixel away: it keeps its key, and the picture is
+// painted at the place the key holds, whichever of them asked first. A step of the grid still
+// tells them apart.
+TEST(SpriteKeyTest, APlaceWithinAStepOfThePlacementGridKeepsItsKeyAndPaintsOnTheGrid) {
+    const SpriteKey plain = Sprite{}.key();
+    for (const double off : {1e-4, -1e-4, 0.4 / SpriteKey::kPlacementSteps}) {
+        SCOPED_TRACE(off);
+        Sprite near;
+        near.imageToPixels.tx += off;
+        near.imageToPixels.ty -= off;
+        EXPECT_EQ(near.key(), plain);
+        EXPECT_EQ(near.key().hash(), plain.hash());
+    }
+    Sprite stepped;
+    stepped.imageToPixels.ty += 1.0 / SpriteKey::kPlacementSteps;
+    EXPECT_FALSE(stepped.key() == plain);
+
+    Sprite off;
+    off.imageToPixels.tx = 100.2501;
+    off.imageToPixels.ty = 40.4999;
+    const Matrix painted = off.key().placement();
+    EXPECT_EQ(painted.a, 0.6);
+    EXPECT_EQ(painted.d, 0.6);
+    EXPECT_EQ(painted.tx, 10.25);  // relative to the box, on the grid
+    EXPECT_EQ(painted.ty, 0.5);
+}
+
+}  // namespace

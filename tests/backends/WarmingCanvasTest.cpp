@@ -136,6 +136,38 @@ TEST_F(WarmingCanvasTest, AWarmedDrawIsMadeAheadAndTheFrameThatShowsItMakesNothi
     }
 }
 
+// A turned piece of a stencil clip (a band of moving clips has no time to paint the pieces
+// entering view) gets its picture ahead, from a strip drawn a ten-thousandth of a pixel away (the
+// container moved on in single precision): the frame that shows the clip paints no picture, makes
+// only its composite and shows the pixels it shows cold.
+TEST_F(WarmingCanvasTest, ATurnedPieceOfAClipIsPaintedAheadAndFoundByTheFrameThatShowsIt) {
+    const auto image = stripes(8, 6);
+    const auto clip = [&](float y) {
+        return [&, y](fw::Canvas& c) {
+            c.beginClippedContent();
+            c.setTransform(fw::AffineTransform::translation(15, y).after(fw::AffineTransform::rotation(0.5f)));
+            c.drawTexture(*image, fw::Rect(0, 0, 8, 6), fw::Rect(0, 0, 8, 6), kWhite, false, false, fw::BlendMode::Normal);
+            c.beginStencil();
+            c.setTransform(fw::AffineTransform::identity());
+            c.fillRect(fw::Rect(10, 10, 12, 9), kWhite);
+            c.endStencil(1.0f, false);
+        };
+    };
+    frame(clip(15.0f));
+    const fw::PixelBuffer cold = frame(clip(15.0f));
+
+    reopen();
+    EXPECT_EQ(warm(clip(15.0001f)), 0);
+    EXPECT_EQ(target->texturesHeld(), 1u) << "the piece's picture";
+    const fw::PixelBuffer warmed = frame(clip(15.0f));
+    EXPECT_EQ(target->texturesHeld(), 2u) << "the picture and the clip's composite";
+    EXPECT_EQ(pixelsApart(warmed, cold, 0), 0);
+
+    // Drawn by no frame, it goes after a while.
+    for (int i = 0; i < 70; ++i) frame([](fw::Canvas&) {});
+    EXPECT_EQ(target->texturesHeld(), 0u);
+}
+
 TEST_F(WarmingCanvasTest, NothingIsMadeOnceTheDeadlinePassed) {
     const auto image = stripes(8, 6);
     const Draw twoDraws = [&](fw::Canvas& c) {

@@ -718,7 +718,7 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
         const fw::PixelBuffer& image = sampledPixels(texture, region, heldForTheFrame, from);
         // From the values the key holds (the place relative to the box): a picture found again
         // by its key is the one painted for it, to the bit, whichever part of it was painted.
-        return TurnedSpriteRaster{&image, from, {m.a, m.b, m.c, m.d, m.tx - box.x, m.ty - box.y}, tint, opacity};
+        return TurnedSpriteRaster{&image, from, key.placement(), tint, opacity};
     };
     // A picture that will likely not be asked for again (a flake turning as it falls) is not
     // made: its pixels are blended onto the target's as the picture's copy would blend them.
@@ -730,11 +730,7 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const SpritePictures::Picture picture =
         store_.spritePicture(key, box.w, box.h, part, [&](std::uint32_t* out, int pitchWords, const PixelBox& inBox) {
             // Every part of the box is the same words: the part is painted band by band.
-            const TurnedSpriteRaster raster = rasterFor(false);
-            RowBands::shared().runPixelRows(inBox.h, inBox.w, [&](int from, int to) {
-                raster.paintPart(out + static_cast<std::ptrdiff_t>(from) * pitchWords, pitchWords, box.w, box.h,
-                                 {inBox.x, inBox.y + from, inBox.w, to - from});
-            });
+            rasterFor(false).paintPartInBands(out, pitchWords, box.w, box.h, inBox);
         });
     if (picture.texture == nullptr) return;
     // Only the part asked for that lies on the target and has any alpha: the rest would leave the

@@ -71,6 +71,20 @@ SpritePictures::Picture SpritePictures::picture(const SpriteKey& key, int boxW, 
     return pictureOf(made->second);
 }
 
+bool SpritePictures::pictureAhead(const SpriteKey& key, int boxW, int boxH, std::uint64_t frame, const Painter& paint) {
+    if (boxW <= 0 || boxH <= 0 || static_cast<std::int64_t>(boxW) * boxH > kMostBoxPixels) return false;
+    if (byKey_.contains(key)) return true;
+    Entry entry = texture(boxW, boxH);
+    if (!entry.texture) return false;
+    entry.part = entry.visible = {};
+    if (!paintAround(entry, {0, 0, boxW, boxH}, paint)) return false;
+    entry.age = ages_.size();
+    const auto made = byKey_.emplace(key, std::move(entry)).first;
+    // Held as if drawn kAheadFrames frames on (beginFrame keeps what was drawn in the last two).
+    ages_.push_back({frame + kAheadFrames - 2, &*made});
+    return true;
+}
+
 bool SpritePictures::paintRegion(Entry& entry, const PixelBox& region, const Painter& paint) {
     if (region.empty()) return true;
     void* pixels = nullptr;
@@ -154,7 +168,7 @@ void SpritePictures::endFrame() {
 void SpritePictures::beginFrame(std::uint64_t frame) {
     frame_ = frame;
     for (std::size_t i = 0; i < ages_.size();) {
-        if (frame - ages_[i].lastFrame <= 2) {
+        if (frame <= ages_[i].lastFrame + 2) {
             ++i;
             continue;
         }

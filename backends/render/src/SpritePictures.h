@@ -14,7 +14,8 @@
 //     (boxes up to kMostBoxPixels get one: a sprite scrolling into view grows its part step by
 //     step), else painted anew in its place;
 //   - a picture asked for in no frame before is better painted straight onto the target, where
-//     that can be done (worthKeeping): only one asked for again, frame after frame, is kept.
+//     that can be done (worthKeeping): only one asked for again, frame after frame, is kept;
+//   - a picture painted ahead (pictureAhead) is held for a while before its first draw.
 #include <SDL.h>
 
 #include <cstdint>
@@ -49,6 +50,12 @@ public:
                     const Painter& paint);
     // Boxes up to this many pixels get a texture of their whole box, whatever part is asked for.
     static constexpr std::int64_t kMostBoxPixels = std::int64_t{1} << 20;
+    // A picture of the whole boxW x boxH box of `key`, painted by `paint` ahead of the frames that
+    // will show it (drawing ahead, in frame `frame`), unless one is held; it is held for the next
+    // kAheadFrames frames whether drawn or not. Boxes over kMostBoxPixels are left to the frames
+    // that show them. Whether the picture is held now.
+    bool pictureAhead(const SpriteKey& key, int boxW, int boxH, std::uint64_t frame, const Painter& paint);
+    static constexpr std::uint64_t kAheadFrames = 60;
     // Whether the picture for `key` is held, or was asked for in the frame before `frame`: one
     // that is not (a flake turning and moving each frame) will likely not be asked for again.
     // Notes that it was asked for in `frame`.
@@ -78,7 +85,7 @@ private:
     };
     using Map = std::unordered_map<SpriteKey, Entry, SpriteKey::Hash>;
     struct Age {
-        std::uint64_t lastFrame = 0;
+        std::uint64_t lastFrame = 0;  // later than the frame for a picture painted ahead
         Map::value_type* entry = nullptr;  // elements stay where they are when the map rehashes
     };
 

@@ -167,6 +167,11 @@ public:
                                           const SpritePainter& paint);
     // Whether the sprite picture for `key` is worth making and keeping (see SpritePictures).
     bool spritePictureWorthKeeping(const SpriteKey& key) { return spritePictures_.worthKeeping(key, frame_); }
+    // The whole box's picture for `key`, painted ahead of the frames that show it
+    // (SpritePictures::pictureAhead).
+    bool spritePictureAhead(const SpriteKey& key, int boxW, int boxH, const SpritePainter& paint) {
+        return spritePictures_.pictureAhead(key, boxW, boxH, frame_, paint);
+    }
     // Ends a frame: textures of sprite pictures that went and were not painted over are destroyed.
     void endFrame();
     // A render-target texture of w x h pixels for the stencil layer at `depth`; `created` says it

@@ -1,5 +1,6 @@
 #include "TurnedSpriteRaster.h"
 
+#include "render/RowBands.h"
 #include "render/SurfaceBlit.h"
 #if defined(__SSE2__)
 #include "FourFilteredPixels.h"
@@ -818,6 +819,14 @@ void TurnedSpriteRaster::rasterAtWidth(int w, int h, const PixelBox& window, Sin
 
 void TurnedSpriteRaster::paint(std::uint32_t* out, int w, int h, int pitchWords) const {
     paintPart(out, pitchWords, w, h, {0, 0, w, h});
+}
+
+void TurnedSpriteRaster::paintPartInBands(std::uint32_t* out, int pitchWords, int boxW, int boxH,
+                                          const PixelBox& part) const {
+    RowBands::shared().runPixelRows(part.h, part.w, [&](int from, int to) {
+        paintPart(out + static_cast<std::ptrdiff_t>(from) * pitchWords, pitchWords, boxW, boxH,
+                  {part.x, part.y + from, part.w, to - from});
+    });
 }
 
 void TurnedSpriteRaster::paintPart(std::uint32_t* out, int pitchWords, int boxW, int boxH, const PixelBox& part) const {

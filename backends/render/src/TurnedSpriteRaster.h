@@ -36,6 +36,8 @@ struct TurnedSpriteRaster {
     // that part, each the very word paint() writes for it: a part of a picture is the same
     // pixels whichever part of the box was painted.
     void paintPart(std::uint32_t* out, int pitchWords, int boxW, int boxH, const PixelBox& part) const;
+    // paintPart() band by band over the row helpers (RowBands): the same words.
+    void paintPartInBands(std::uint32_t* out, int pitchWords, int boxW, int boxH, const PixelBox& part) const;
     // The pixels of the box `box` (where it lies on the target, 32-bit pixels rows `pitchWords`
     // apart) that lie inside `window` (box pixels, on the target), each painted as paint() makes
     // it and blended over the word under it as blendRowsOver blends: the same words a painted

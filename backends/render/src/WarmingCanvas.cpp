@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "ColourBytes.h"
+#include "SpriteKey.h"
+#include "TurnedSpriteRaster.h"
 
 namespace render {
 
@@ -90,8 +92,10 @@ void WarmingCanvas::prepare(const fw::Texture& texture, const PixelBox& region, 
                             std::uint32_t tint, std::uint8_t opacity) {
     const int x = region.x, y = region.y, w = region.w, h = region.h;
     if (store_.coverage(texture, x, y, w, h).nothingShows()) return;
-    // A turned sprite is painted by the frame that shows it (its picture is kept only while drawn).
-    if (modulationIsSlow_ && needsPainting(imageToPixels, w, h)) return;
+    if (modulationIsSlow_ && needsPainting(imageToPixels, w, h)) {
+        if (clipDepth_ > 0) paintTurnedAhead(texture, region, imageToPixels, tint, opacity);
+        return;
+    }
     // A stretched copy is left to the frames that show it: its size is known only there (a sprite
     // that zooms or moves by parts of a pixel asks for another), and copies made ahead at a size
     // never shown cost memory for nothing. Its first frame draws from what follows.
@@ -109,6 +113,23 @@ void WarmingCanvas::prepare(const fw::Texture& texture, const PixelBox& region, 
     }
     // A large image not uploaded yet goes up a band of rows at a time, frame after frame.
     store_.uploadAhead(texture, deadline_);
+}
+
+void WarmingCanvas::paintTurnedAhead(const fw::Texture& texture, const PixelBox& region, const Matrix& imageToPixels,
+                                     std::uint32_t tint, std::uint8_t opacity) {
+    // The key and the box the frame's canvas finds for the same draw (RendererCanvas::paintSprite).
+    const fw::Rect image(0, 0, static_cast<float>(region.w), static_cast<float>(region.h));
+    const PixelBox box = boundsOf(imageToPixels, image, 0.0);
+    const SpriteKey key(texture.id(), texture.generation(), region, imageToPixels, box, (std::uint32_t{opacity} << 24) | tint);
+    store_.spritePictureAhead(key, box.w, box.h, [&](std::uint32_t* out, int pitchWords, const PixelBox& part) {
+        // The texture's own pixels while it holds them, else its region kept by the store: the
+        // same pixels either way.
+        const bool own = texture.holdsPixels();
+        const fw::PixelBuffer& pixels = own ? texture.pixels() : store_.keptRegion(texture, region.x, region.y, region.w, region.h);
+        const PixelBox from = own ? region : PixelBox{0, 0, region.w, region.h};
+        const TurnedSpriteRaster raster{&pixels, from, key.placement(), tint, opacity};
+        raster.paintPartInBands(out, pitchWords, box.w, box.h, part);
+    });
 }
 
 }  // namespace render

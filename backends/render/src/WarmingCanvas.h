@@ -7,11 +7,15 @@
 // It asks the store what RendererCanvas::drawTexture would ask for the same draw, under the same
 // placement arithmetic (PixelPlacement.h), so the copies it makes are the ones the frame uses; the
 // store's own rules still hold (a faded copy is made once the frame before asked for it).
-// Stretched copies (made for a size only the frames that show it know), turned sprites, vector
-// pictures and stencil clips are left to the frame that shows them.
+// A turned sprite inside a stencil clip gets the picture of its whole box (SpritePictures::
+// pictureAhead): a band of clips whose pieces move cannot also paint every piece entering view in
+// the frames that show them. Other turned sprites (a flake turning as it falls asks for a picture
+// it will never ask for again), stretched copies (made for a size only the frames that show it
+// know), vector pictures and the clips' composites are left to the frame that shows them.
 //
 // Once `deadline` (steady clock) has passed, nothing more is made: a draw that is not ready yet is
 // made by a later frame's warming or by the frame that shows it. One draw already begun is finished.
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -52,9 +56,9 @@ public:
     void drawPolygon(const std::vector<fw::Vec2>&, fw::Color4F, float, fw::Color4F) override {}
     void drawSegment(fw::Vec2, fw::Vec2, float, fw::Color4F) override {}
     void drawDot(fw::Vec2, float, fw::Color4F) override {}
-    void beginClippedContent() override {}
+    void beginClippedContent() override { ++clipDepth_; }
     void beginStencil() override {}
-    void endStencil(float, bool) override {}
+    void endStencil(float, bool) override { clipDepth_ = std::max(0, clipDepth_ - 1); }
 
     // Draws prepared (most of them find everything made already), and draws passed over once the
     // deadline had passed.
@@ -72,6 +76,9 @@ private:
     // Makes the copies a draw of the region through imageToPixels needs.
     void prepare(const fw::Texture& texture, const PixelBox& region, const Matrix& imageToPixels, std::uint32_t tint,
                  std::uint8_t opacity);
+    // Paints the picture a turned sprite inside a clip will be drawn from.
+    void paintTurnedAhead(const fw::Texture& texture, const PixelBox& region, const Matrix& imageToPixels,
+                          std::uint32_t tint, std::uint8_t opacity);
 
     TextureStore& store_;
     int width_;
@@ -83,6 +90,7 @@ private:
     std::vector<State> saved_;
     int prepared_ = 0;
     int leftOver_ = 0;
+    int clipDepth_ = 0;  // clips begun and not ended
 };
 
 }  // namespace render
