@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -141,6 +142,28 @@ TEST(RowBandsTest, AChildForkedAfterTheHelpersStartedWorksItsRowsAlone) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The parent's helpers are as they were.
     EXPECT_GT(bandsWorked(shared, 4000, 1).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A larger frame is cut into bands of fewer pixels, in proportion to its pixels, down to a
+// quarter; the phone's frames and smaller keep the default.
+TEST(RowBandsLeastBandTest, ALargerFrameIsCutIntoBandsOfFewerPixels) {
+    using render::RowBands;
+    const struct {
+        int w, h, least;
+    } cases[] = {
+        {320, 480, RowBands::kLeastBandPixels},        {640, 1136, RowBands::kLeastBandPixels},
+        {1280, 1136, RowBands::kLeastBandPixels / 2},  {1280, 2272, RowBands::kLeastBandPixels / 4},
+        {1536, 2048, RowBands::kLeastBandPixels / 4},  {4096, 4096, RowBands::kLeastBandPixels / 4},
+        {0, 0, RowBands::kLeastBandPixels},            {-5, 100, RowBands::kLeastBandPixels},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(RowBands::leastBandPixelsFor(c.w, c.h), c.least);
+    }
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ int coresToRunOn() {
 
 }  // namespace
 
+int RowBands::leastBandPixelsFor(int pixelsWide, int pixelsHigh) {
+    const double pixels = static_cast<double>(std::max(pixelsWide, 0)) * static_cast<double>(std::max(pixelsHigh, 0));
+    if (pixels <= kLeastBandFramePixels) return kLeastBandPixels;
+    const double least = kLeastBandPixels * (kLeastBandFramePixels / pixels);
+    return static_cast<int>(std::max(least, kLeastBandPixels / 4.0));
+}
+
 RowBands& RowBands::shared() {
     static RowBands bands([] {
         pthread_atfork(nullptr, nullptr, afterForkInChild);

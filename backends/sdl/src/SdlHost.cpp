@@ -175,6 +175,10 @@ bool SdlHost::open() {
     if (!fw::hasRenderBackend()) fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     // A large texture made ahead of need goes into memory touched on a thread of its own.
     render::TouchedBlocks::installForSdl();
+    // Bands of row work sized for this frame; as they were once the window closes.
+    if (!leastBandBefore_) leastBandBefore_ = render::RowBands::shared().leastBandPixels();
+    render::RowBands::shared().setLeastBandPixels(
+        render::RowBands::leastBandPixelsFor(view.pixelsWide(), view.pixelsHigh()));
 
     // Without a graphics device no OpenGL is started at all, not even in the probe's child.
     const bool graphicsDevice = hasGraphicsDevice();
@@ -234,6 +238,8 @@ void SdlHost::close() {
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
     videoStarted_ = false;
+    if (leastBandBefore_) render::RowBands::shared().setLeastBandPixels(*leastBandBefore_);
+    leastBandBefore_.reset();
 }
 
 fw::Vec2 SdlHost::toWorld(int logicalX, int logicalY) const {

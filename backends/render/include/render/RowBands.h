@@ -54,8 +54,19 @@ public:
         run(rows, std::max(1, leastBandPixels_.load(std::memory_order_relaxed) / std::max(1, width)), work);
     }
     static constexpr int kLeastBandPixels = 1 << 16;
-    // Bands of fewer pixels (tests: small pictures cut into bands as large ones are).
+    // Bands of fewer pixels (a large frame, see leastBandPixelsFor; tests: small pictures cut into
+    // bands as large ones are).
     void setLeastBandPixels(int pixels) { leastBandPixels_.store(std::max(1, pixels), std::memory_order_relaxed); }
+    int leastBandPixels() const { return leastBandPixels_.load(std::memory_order_relaxed); }
+    // The least band for frames of w x h pixels: kLeastBandPixels up to 640x1136, smaller in
+    // proportion to the pixels beyond, down to a quarter of it from four times those pixels. A
+    // larger frame blends more of its clips' pieces in each of its frames, in the same time: cut
+    // into bands of fewer pixels, a piece of some tens of thousands of pixels (a stencil's or a
+    // conveyor's piece at 1536x2048) is shared with the helpers instead of blended by the drawing
+    // thread alone. At 640x1136 smaller bands cost more in handing over than they save (the map
+    // at rest drew at 1.5 times its bare peer with bands of half the pixels).
+    static int leastBandPixelsFor(int pixelsWide, int pixelsHigh);
+    static constexpr int kLeastBandFramePixels = 640 * 1136;
     // Processor time the helpers spent in bands so far, seconds.
     double helperCpuSeconds() const { return static_cast<double>(helperCpuNanoseconds_.load()) * 1e-9; }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "render/DeviceView.h"
@@ -132,6 +133,8 @@ private:
     // The frame at its own size, while the software renderer shows the window scaled.
     std::unique_ptr<render::StretchedFrame> stretched_;
     bool videoStarted_ = false;
+    // The shared row helpers' least band before open() set the one for this frame's size.
+    std::optional<int> leastBandBefore_;
     double windowOpenedAt_ = 0.0;  // secondsNow() when the window was made
     double childrenSecondsBefore_ = 0.0;  // processor time of children waited for before open()
     MouseFinger finger_;
