@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "RenderLog.h"
+#include "render/LargeFrees.h"
 
 namespace render {
 namespace {
@@ -21,7 +22,8 @@ void* sdlMalloc(std::size_t bytes) {
 }
 void* sdlCalloc(std::size_t count, std::size_t bytes) { return std::calloc(count, bytes); }
 void* sdlRealloc(void* memory, std::size_t bytes) { return std::realloc(memory, bytes); }
-void sdlFree(void* memory) { std::free(memory); }
+// A large block is unmapped on a thread of its own (LargeFrees).
+void sdlFree(void* memory) { LargeFrees::shared().free(memory); }
 
 }  // namespace
 
