@@ -793,9 +793,12 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
     }
     SdlTexturePtr texture;
     if (software_ && readsBack_) {
-        // A spare that fits without wasting most of its pixels.
+        // The smallest spare that fits, however much larger: its pages are mapped and cleared
+        // already, where a texture made anew costs a fault for each (a clip scrolling into view
+        // composites a larger box each frame, which the textures of its last frames, kept a few
+        // frames, cannot hold; the spares of composites gone can).
         SdlTexturePtr into =
-            smallestFitting(compositeSpares_, box.w, box.h, 2 * static_cast<std::int64_t>(box.w) * box.h);
+            smallestFitting(compositeSpares_, box.w, box.h, std::numeric_limits<std::int64_t>::max());
         if (into) {
             compositeSpareTaken_ = frame_;
         } else {
