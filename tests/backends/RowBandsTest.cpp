@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,15 +25,20 @@ public:
 };
 [[maybe_unused]] ::testing::Environment* const smallBands = ::testing::AddGlobalTestEnvironment(new SmallBands);
 
-// The bands a run works, in any order.
-std::vector<std::pair<int, int>> bandsWorked(render::RowBands& bands, int rows, int leastRows) {
+// The bands `run` works (it is handed the work), in any order.
+std::vector<std::pair<int, int>> bandsOf(const std::function<void(const render::RowBands::Work&)>& run) {
     std::mutex mutex;
     std::vector<std::pair<int, int>> worked;
-    bands.run(rows, leastRows, [&](int from, int to) {
+    run([&](int from, int to) {
         std::lock_guard lock(mutex);
         worked.emplace_back(from, to);
     });
     return worked;
+}
+
+// The bands a run works, in any order.
+std::vector<std::pair<int, int>> bandsWorked(render::RowBands& bands, int rows, int leastRows) {
+    return bandsOf([&](const render::RowBands::Work& work) { bands.run(rows, leastRows, work); });
 }
 
 // Every row of [0, rows) in exactly one band.
@@ -164,6 +170,23 @@ TEST(RowBandsLeastBandTest, ALargerFrameIsCutIntoBandsOfFewerPixels) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EXPECT_EQ(RowBands::leastBandPixelsFor(c.w, c.h), c.least);
     }
+}
+
+// Small bands for a large frame leave small jobs whole: a job under the least cut job's pixels is
+// one band, a job at it or above is cut into bands of the least band's pixels.
+TEST(RowBandsLeastBandTest, AJobUnderTheLeastCutIsOneBandAndALargerOneIsCutFinely) {
+    render::RowBands bands(3);
+    bands.setLeastBandPixels(100, 2000);
+    const auto worked = [&](int rows, int width) {
+        return bandsOf([&](const render::RowBands::Work& work) { bands.runPixelRows(rows, width, work); });
+    };
+    const auto small = worked(39, 50);  // 1,950 pixels
+    ASSERT_EQ(small.size(), 1u);
+    EXPECT_EQ(small[0], std::make_pair(0, 39));
+    const auto large = worked(40, 50);  // 2,000 pixels: bands of at least 2 rows
+    EXPECT_GT(large.size(), 1u);
+    expectEveryRowOnce(large, 40);
+    for (const auto& [from, to] : large) EXPECT_GE(to - from, 2);
 }
 
 }  // namespace

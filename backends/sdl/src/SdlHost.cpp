@@ -176,9 +176,10 @@ bool SdlHost::open() {
     // A large texture made ahead of need goes into memory touched on a thread of its own.
     render::TouchedBlocks::installForSdl();
     // Bands of row work sized for this frame; as they were once the window closes.
-    if (!leastBandBefore_) leastBandBefore_ = render::RowBands::shared().leastBandPixels();
-    render::RowBands::shared().setLeastBandPixels(
-        render::RowBands::leastBandPixelsFor(view.pixelsWide(), view.pixelsHigh()));
+    render::RowBands& bands = render::RowBands::shared();
+    if (!leastBandBefore_) leastBandBefore_ = std::make_pair(bands.leastBandPixels(), bands.leastCutPixels());
+    bands.setLeastBandPixels(render::RowBands::leastBandPixelsFor(view.pixelsWide(), view.pixelsHigh()),
+                             render::RowBands::kLeastBandPixels);
 
     // Without a graphics device no OpenGL is started at all, not even in the probe's child.
     const bool graphicsDevice = hasGraphicsDevice();
@@ -238,7 +239,7 @@ void SdlHost::close() {
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
     videoStarted_ = false;
-    if (leastBandBefore_) render::RowBands::shared().setLeastBandPixels(*leastBandBefore_);
+    if (leastBandBefore_) render::RowBands::shared().setLeastBandPixels(leastBandBefore_->first, leastBandBefore_->second);
     leastBandBefore_.reset();
 }
 

@@ -48,23 +48,37 @@ public:
     static constexpr int kBandsPerThread = 4;
     // The bands a job of `rows` is cut into.
     int bandsFor(int rows, int leastRows) const;
-    // Works `rows` rows of `width` pixels each through `work`, in bands of at least
-    // kLeastBandPixels (fewer pixels cost less than handing them over).
+    // Works `rows` rows of `width` pixels each through `work`, in bands of at least the least
+    // band's pixels (fewer pixels cost less than handing them over); a job of fewer than the
+    // least cut job's pixels in all is one band.
     void runPixelRows(int rows, int width, const Work& work) {
+        const std::int64_t pixels = static_cast<std::int64_t>(std::max(rows, 0)) * std::max(width, 0);
+        if (pixels < leastCutPixels_.load(std::memory_order_relaxed)) {
+            run(rows, std::max(rows, 1), work);
+            return;
+        }
         run(rows, std::max(1, leastBandPixels_.load(std::memory_order_relaxed) / std::max(1, width)), work);
     }
     static constexpr int kLeastBandPixels = 1 << 16;
     // Bands of fewer pixels (a large frame, see leastBandPixelsFor; tests: small pictures cut into
     // bands as large ones are).
-    void setLeastBandPixels(int pixels) { leastBandPixels_.store(std::max(1, pixels), std::memory_order_relaxed); }
+    // Jobs of fewer than `leastCutPixels` pixels are not cut at all (a large frame's bands are
+    // small, but the small pieces a map at rest redraws are not worth waking the helpers for).
+    void setLeastBandPixels(int pixels, int leastCutPixels = 0) {
+        leastBandPixels_.store(std::max(1, pixels), std::memory_order_relaxed);
+        leastCutPixels_.store(std::max(0, leastCutPixels), std::memory_order_relaxed);
+    }
     int leastBandPixels() const { return leastBandPixels_.load(std::memory_order_relaxed); }
+    int leastCutPixels() const { return leastCutPixels_.load(std::memory_order_relaxed); }
     // The least band for frames of w x h pixels: kLeastBandPixels up to 640x1136, smaller in
     // proportion to the pixels beyond, down to a quarter of it from four times those pixels. A
     // larger frame blends more of its clips' pieces in each of its frames, in the same time: cut
-    // into bands of fewer pixels, a piece of some tens of thousands of pixels (a stencil's or a
-    // conveyor's piece at 1536x2048) is shared with the helpers instead of blended by the drawing
-    // thread alone. At 640x1136 smaller bands cost more in handing over than they save (the map
-    // at rest drew at 1.5 times its bare peer with bands of half the pixels).
+    // into bands of fewer pixels, a piece of some hundreds of thousands of pixels (a stencil's or
+    // a conveyor's piece at 1536x2048) is shared among more threads. At 640x1136 smaller bands
+    // cost more in handing over than they save (the map at rest drew at 1.5 times its bare peer
+    // with bands of half the pixels). Jobs under kLeastBandPixels stay uncut at every size (the
+    // window's host sets it as the least cut job): cut, the map at rest at 1536x2048 took a
+    // quarter more processor time.
     static int leastBandPixelsFor(int pixelsWide, int pixelsHigh);
     static constexpr int kLeastBandFramePixels = 640 * 1136;
     // Processor time the helpers spent in bands so far, seconds.
@@ -115,6 +129,7 @@ private:
     std::vector<std::thread> threads_;
     std::atomic<std::int64_t> helperCpuNanoseconds_{0};
     std::atomic<int> leastBandPixels_{kLeastBandPixels};
+    std::atomic<int> leastCutPixels_{0};
 };
 
 }  // namespace render

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "render/DeviceView.h"
 #include "render/FrameRecorder.h"
@@ -133,8 +134,9 @@ private:
     // The frame at its own size, while the software renderer shows the window scaled.
     std::unique_ptr<render::StretchedFrame> stretched_;
     bool videoStarted_ = false;
-    // The shared row helpers' least band before open() set the one for this frame's size.
-    std::optional<int> leastBandBefore_;
+    // The shared row helpers' least band and least cut job before open() set those for this
+    // frame's size.
+    std::optional<std::pair<int, int>> leastBandBefore_;
     double windowOpenedAt_ = 0.0;  // secondsNow() when the window was made
     double childrenSecondsBefore_ = 0.0;  // processor time of children waited for before open()
     MouseFinger finger_;
