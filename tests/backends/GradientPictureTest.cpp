@@ -14,10 +14,12 @@
 
 #include "GradientPicture.h"
 #include "TextureStore.h"
+#include "SoftwareRenderer.h"
 #include "TextureWords.h"
 
 namespace {
 
+using testing_support::SoftwareRenderer;
 using testing_support::textureWords;
 
 using render::GradientFill;
@@ -77,13 +79,10 @@ TEST(GradientPictureTest, APictureMadeFromOneColumnIsThePictureCairoPaintsWhole)
 }
 
 TEST(GradientPictureTest, APictureWrittenFromItsRowsHasTheWordsAndCoverageOfThePicturePaintedWhole) {
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
-    ASSERT_TRUE(surface) << SDL_GetError();
-    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
-                                                                    SDL_DestroyRenderer);
-    ASSERT_TRUE(renderer) << SDL_GetError();
-    render::TextureStore store(renderer.get(), true);
+    const SoftwareRenderer software(8, 8);
+    ASSERT_TRUE(software.ready()) << SDL_GetError();
+    SDL_Renderer* const renderer = software.renderer.get();
+    render::TextureStore store(renderer, true);
     int made = 0;
     for (const Case& c : gradientCases()) {
         SCOPED_TRACE(c.name);

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "TextureStore.h"
+#include "SoftwareRenderer.h"
 #include "TextureWords.h"
 #include "fw/Texture.h"
 
 namespace {
 
+using testing_support::SoftwareRenderer;
 using testing_support::textureWords;
 
 std::shared_ptr<fw::Texture> randomImage(int w, int h) {
@@ -30,12 +32,9 @@ std::shared_ptr<fw::Texture> randomImage(int w, int h) {
 }
 
 TEST(ScaledCopyTest, AStretchFromTheHeldTintedCopyHoldsTheWordsOfOneFromTheImage) {
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
-    ASSERT_TRUE(surface) << SDL_GetError();
-    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
-                                                                    SDL_DestroyRenderer);
-    ASSERT_TRUE(renderer) << SDL_GetError();
+    const SoftwareRenderer software(64, 64);
+    ASSERT_TRUE(software.ready()) << SDL_GetError();
+    SDL_Renderer* const renderer = software.renderer.get();
     const auto image = randomImage(30, 26);
     struct Case {
         const char* name;
@@ -53,12 +52,12 @@ TEST(ScaledCopyTest, AStretchFromTheHeldTintedCopyHoldsTheWordsOfOneFromTheImage
         SCOPED_TRACE(c.name);
         std::vector<std::uint32_t> fromImage, fromTinted;
         {
-            render::TextureStore store(renderer.get(), true);
+            render::TextureStore store(renderer, true);
             fromImage = textureWords(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
                                 c.dw, c.dh);
         }
         {
-            render::TextureStore store(renderer.get(), true);
+            render::TextureStore store(renderer, true);
             ASSERT_NE(store.tinted(*image, c.x, c.y, c.w, c.h, c.tint), nullptr);
             fromTinted = textureWords(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
                                  c.dw, c.dh);

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace render {
 namespace {
 
 bool whole(double v) { return std::isfinite(v) && std::floor(v) == v; }
+
+// Paints the whole gradient through Cairo.
+std::function<void(cairo_t*)> painterOf(const GradientFill& fill) {
+    return [&fill](cairo_t* cr) { paintGradient(cr, fill.rect, fill.start, fill.end, fill.from, fill.to); };
+}
 
 }  // namespace
 
@@ -26,17 +32,14 @@ std::optional<ColumnSpan> gradientRowsAlike(const GradientFill& fill, const Pixe
 std::optional<RowColours> gradientRowColours(const GradientFill& fill, const PixelBox& box, const Matrix& m) {
     const std::optional<ColumnSpan> span = gradientRowsAlike(fill, box, m);
     if (!span || span->end - span->first < 2 || box.h <= 0) return std::nullopt;
-    const auto paint = [&fill](cairo_t* cr) { paintGradient(cr, fill.rect, fill.start, fill.end, fill.from, fill.to); };
-    fw::PixelBuffer column = paintInBox({box.x + span->first, box.y, 1, box.h}, m, paint);
+    fw::PixelBuffer column = paintInBox({box.x + span->first, box.y, 1, box.h}, m, painterOf(fill));
     if (column.pixels.size() != static_cast<std::size_t>(box.h)) return std::nullopt;
     return RowColours{box.w, *span, std::move(column.pixels)};
 }
 
 fw::PixelBuffer paintGradientInBox(const GradientFill& fill, const PixelBox& box, const Matrix& m) {
     const std::optional<RowColours> rows = gradientRowColours(fill, box, m);
-    if (!rows) {
-        return paintInBox(box, m, [&fill](cairo_t* cr) { paintGradient(cr, fill.rect, fill.start, fill.end, fill.from, fill.to); });
-    }
+    if (!rows) return paintInBox(box, m, painterOf(fill));
     fw::PixelBuffer image(box.w, box.h);
     for (int y = 0; y < box.h; ++y) {
         const std::uint32_t colour = rows->colours[static_cast<std::size_t>(y)];

@@ -715,7 +715,8 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
                         (std::uint32_t{opacity} << 24) | tint);
     const auto rasterFor = [&](bool heldForTheFrame) {
         PixelBox from;
-        const fw::PixelBuffer& image = sampledPixels(texture, region, heldForTheFrame, from);
+        const fw::PixelBuffer& image =
+            store_.sampledPixels(texture, {region.x, region.y, region.w, region.h}, heldForTheFrame, from);
         // From the values the key holds (the place relative to the box): a picture found again
         // by its key is the one painted for it, to the bit, whichever part of it was painted.
         return TurnedSpriteRaster{&image, from, key.placement(), tint, opacity};
@@ -744,20 +745,6 @@ void RendererCanvas::paintSprite(const fw::Texture& texture, const SDL_Rect& reg
     const SDL_Rect source{shows.x - picture.originX, shows.y - picture.originY, shows.w, shows.h};
     const SDL_Rect destination{box.x + shows.x, box.y + shows.y, shows.w, shows.h};
     renderCopy(picture.texture, &source, &destination);
-}
-
-const fw::PixelBuffer& RendererCanvas::sampledPixels(const fw::Texture& texture, const SDL_Rect& region,
-                                                     bool heldForTheFrame, PixelBox& from) {
-    // The texture's own pixels while it holds them (a texture may let go of them once uploaded:
-    // pixels sampled later in the frame are a copy); else its region read back from the
-    // renderer or read alone, kept by the store while the sprite is drawn frame after frame.
-    // (Asking a texture that let go of its pixels for them would decode its file again.)
-    if (texture.holdsPixels() && !heldForTheFrame) {
-        from = {region.x, region.y, region.w, region.h};
-        return texture.pixels();
-    }
-    from = {0, 0, region.w, region.h};
-    return store_.keptRegion(texture, region.x, region.y, region.w, region.h);
 }
 
 void RendererCanvas::paintStraight(const TurnedSpriteRaster& raster, const PixelBox& box, const PixelBox& reach) {
@@ -808,12 +795,13 @@ void RendererCanvas::fillGradient(const fw::Rect& rect, fw::Color4F start, fw::C
         return;
     }
     const PixelBox box = boundsOf(state().m, rect, 1.0);
+    const GradientFill fill{rect, start, end, from, to};
     drawPicture(box,
                 pictureKey('g', box, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, start.r, start.g,
                                       start.b, start.a, end.r, end.g, end.b, end.a, from.x, from.y, to.x, to.y}),
                 [&](cairo_t* cr) { paintGradient(cr, rect, start, end, from, to); },
-                [&](const PixelBox& b, const Matrix& m) { return paintGradientInBox({rect, start, end, from, to}, b, m); },
-                [&](const PixelBox& b, const Matrix& m) { return gradientRowColours({rect, start, end, from, to}, b, m); });
+                [&](const PixelBox& b, const Matrix& m) { return paintGradientInBox(fill, b, m); },
+                [&](const PixelBox& b, const Matrix& m) { return gradientRowColours(fill, b, m); });
 }
 
 void RendererCanvas::drawPolygon(const std::vector<fw::Vec2>& points, fw::Color4F fill, float borderWidth,

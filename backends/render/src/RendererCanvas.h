@@ -262,10 +262,6 @@ private:
         TurnedSpriteRaster raster;
         PixelBox box;  // on the target
     };
-    // The pixels a turned sprite of `texture`'s `region` samples, and where the region lies in
-    // them; `heldForTheFrame`: they stay as they are until the frame ends.
-    const fw::PixelBuffer& sampledPixels(const fw::Texture& texture, const SDL_Rect& region, bool heldForTheFrame,
-                                         PixelBox& from);
     // Whether a sprite blended (not added) may be painted straight onto the target's pixels.
     bool paintsStraight(bool additive) const { return directSurface_ != nullptr && holdsDraws() && !additive; }
     // The pixels of `reach` (target pixels, inside the sprite's `box`) of a sprite rastered

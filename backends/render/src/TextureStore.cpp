@@ -503,6 +503,20 @@ SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int 
     return entry.texture.get();
 }
 
+const fw::PixelBuffer& TextureStore::sampledPixels(const fw::Texture& texture, const PixelBox& region,
+                                                   bool heldForTheFrame, PixelBox& from) {
+    // The texture's own pixels while it holds them (a texture may let go of them once uploaded:
+    // pixels sampled later in the frame are a copy); else its region read back from the
+    // renderer or read alone, kept while the sprite is drawn frame after frame. (Asking a texture
+    // that let go of its pixels for them would decode its file again.)
+    if (texture.holdsPixels() && !heldForTheFrame) {
+        from = region;
+        return texture.pixels();
+    }
+    from = {0, 0, region.w, region.h};
+    return keptRegion(texture, region.x, region.y, region.w, region.h);
+}
+
 Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w, int h) {
     CoverageEntry& entry = coverages_[TintKey{texture.id(), x, y, w, h, 0}];
     if (entry.lastFrame == 0 || entry.generation != texture.generation()) {

@@ -124,6 +124,10 @@ public:
     // The same region, read once and kept while asked for frame after frame (see KeptRegions):
     // the reference serves until the next frame begins.
     const fw::PixelBuffer& keptRegion(const fw::Texture& texture, int x, int y, int w, int h);
+    // The pixels a turned sprite of `texture`'s `region` samples, and where the region lies in
+    // them; `heldForTheFrame`: they stay as they are until the frame ends.
+    const fw::PixelBuffer& sampledPixels(const fw::Texture& texture, const PixelBox& region, bool heldForTheFrame,
+                                         PixelBox& from);
     // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB)
     // and its alpha by `opacity`. A copy with an opacity below 255 is made only once the same one
     // was asked for in the frame before (nullptr until then): a fade asks for a new opacity every
@@ -284,13 +288,13 @@ private:
     // The same, stretched straight into the top-left dw x dh pixels of a spare streaming texture
     // that fits, or of a new one (software renderer).
     SdlTexturePtr stretchInPlace(SDL_Surface& source, int dw, int dh, Coverage& coverage);
-    // A streaming texture of w x h written where it lies by `write` (its pixels and pitch in
-    // words), made ready to blend; none when it cannot be made or `write` fails. `reused`: a
-    // texture of at least w x h whose top-left part is written instead of a new one.
     // The texture of a picture of one colour a row, and its coverage.
     SdlTexturePtr writtenRows(const RowColours& rows, Coverage& coverage) const;
     // Notes a picture just made, of `pixels` pixels, among the large ones when it is.
     void notePictureMade(const std::string& key, std::int64_t pixels);
+    // A streaming texture of w x h written where it lies by `write` (its pixels and pitch in
+    // words), made ready to blend; none when it cannot be made or `write` fails. `reused`: a
+    // texture of at least w x h whose top-left part is written instead of a new one.
     SdlTexturePtr writtenInPlace(int w, int h, const std::function<bool(std::uint32_t*, int)>& write,
                                  SdlTexturePtr reused = nullptr) const;
     // A scaled copy's entry goes: its texture, drawn in no held draw, is kept to be stretched into.

@@ -122,11 +122,8 @@ void WarmingCanvas::paintTurnedAhead(const fw::Texture& texture, const PixelBox&
     const PixelBox box = boundsOf(imageToPixels, image, 0.0);
     const SpriteKey key(texture.id(), texture.generation(), region, imageToPixels, box, (std::uint32_t{opacity} << 24) | tint);
     store_.spritePictureAhead(key, box.w, box.h, [&](std::uint32_t* out, int pitchWords, const PixelBox& part) {
-        // The texture's own pixels while it holds them, else its region kept by the store: the
-        // same pixels either way.
-        const bool own = texture.holdsPixels();
-        const fw::PixelBuffer& pixels = own ? texture.pixels() : store_.keptRegion(texture, region.x, region.y, region.w, region.h);
-        const PixelBox from = own ? region : PixelBox{0, 0, region.w, region.h};
+        PixelBox from;
+        const fw::PixelBuffer& pixels = store_.sampledPixels(texture, region, false, from);
         const TurnedSpriteRaster raster{&pixels, from, key.placement(), tint, opacity};
         raster.paintPartInBands(out, pitchWords, box.w, box.h, part);
     });
