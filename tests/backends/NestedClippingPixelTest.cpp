@@ -15,6 +15,7 @@
 
 #include "PixelTestSupport.h"
 #include "fw/ClippingNode.h"
+#include "fw/LayerColor.h"
 #include "fw/Sprite.h"
 #include "fw/Texture.h"
 #include "render/RendererTarget.h"
@@ -379,6 +380,66 @@ TEST(NestedClippingPixelTest, LayersInMemoryDrawEveryClipAsTheRenderersLayersDo)
             EXPECT_EQ(testing_support::pixelsApart(inMemory(clipOfEveryKind(step, faded)), expected, 0), 0);
         }
         EXPECT_GT(litPixels(colours(inMemory(clipOfEveryKind(0.0f, faded)))), 300);
+    }
+}
+
+namespace {
+
+enum class StencilAfterItsFirstCopy { Nothing, AnotherCopy, AFill };
+
+// A clip of quadrants through a stencil whose first draw is one copy (a turned disc's picture, or
+// an upright square's parts), with more drawn on the stencil after it.
+std::shared_ptr<fw::Node> clipWithStencilOf(StencilAfterItsFirstCopy after, bool turned) {
+    auto stencil = fw::Node::create();
+    auto first = turned ? discTexture(40) : fw::Texture::create(solid(30, 30, {200, 255, 255, 255}));
+    auto firstCopy = fw::Sprite::createWithTexture(first);
+    firstCopy->setRotation(turned ? 20.0f : 0.0f);
+    firstCopy->setPosition(-10, -8);
+    stencil->addChild(firstCopy);
+    switch (after) {
+        case StencilAfterItsFirstCopy::Nothing:
+            break;
+        case StencilAfterItsFirstCopy::AnotherCopy: {
+            auto second = fw::Sprite::createWithTexture(halfFaintBar(50, 20));
+            second->setRotation(-30.0f);
+            second->setPosition(8, 6);
+            stencil->addChild(second);
+            break;
+        }
+        case StencilAfterItsFirstCopy::AFill: {
+            auto fill = fw::LayerColor::create({255, 255, 255}, 1.0f, {20, 16});
+            fill->setPosition(2, 4);
+            stencil->addChild(fill);
+            break;
+        }
+    }
+    auto clip = fw::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.3f);
+    clip->setPosition(48, 48);
+    auto content = fw::Sprite::createWithTexture(quadrants(80));
+    content->setRotation(10.0f);
+    clip->addChild(content);
+    return clip;
+}
+
+}  // namespace
+
+// A stencil's first copy is read from its source rather than written into its layer: whatever is
+// drawn on the stencil after it (nothing, another copy over it, a fill), every frame comes out as
+// the renderer's layers draw it, alpha threshold included.
+TEST(NestedClippingPixelTest, AStencilWhoseFirstCopyIsReadFromItsSourceMasksAsItsLayerWould) {
+    using After = StencilAfterItsFirstCopy;
+    for (const bool turned : {true, false}) {
+        for (const After after : {After::Nothing, After::AnotherCopy, After::AFill}) {
+            SCOPED_TRACE(testing::Message() << (turned ? "turned" : "upright") << ", after it " << static_cast<int>(after));
+            SoftwareFrames throughRenderer(false), inMemory(true);
+            ASSERT_TRUE(throughRenderer.ready() && inMemory.ready()) << SDL_GetError();
+            for (int frame = 0; frame < 2; ++frame) {
+                const fw::PixelBuffer expected = throughRenderer(clipWithStencilOf(after, turned));
+                EXPECT_EQ(testing_support::pixelsApart(inMemory(clipWithStencilOf(after, turned)), expected, 0), 0);
+                EXPECT_GT(litPixels(colours(expected)), 400);
+            }
+        }
     }
 }
 

@@ -15,6 +15,10 @@ namespace render {
 enum class RowWrite : std::uint8_t { Copy, Blend, BlendOpaque };
 
 void writeRows(const BlitRows& rows, RowWrite how);
+// The word a write of `source` as `how` says leaves on a clear word of a target with alpha.
+inline std::uint32_t wordOnClear(std::uint32_t source, RowWrite how) {
+    return how == RowWrite::Blend ? blendWordOver(source, 0u) : source;
+}
 
 // `rows.source` points at the source region's top-left pixel, as for an upright copy; the
 // region is written mirrored across (`flipX`) and/or upside down (`flipY`) onto the target.

@@ -1,6 +1,7 @@
 #include "RendererCanvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -128,7 +129,10 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     // are the canvas's.
     if (drawsUnscaled(renderer_, width_, height_)) {
         held_ = std::make_unique<HiddenDrawFilter>(renderer_, width_, height_);
-        store_.setBeforeTextureChanges([this] { flushHeldDraws(); });
+        store_.setBeforeTextureChanges([this] {
+            writeUnwrittenCopies();
+            flushHeldDraws();
+        });
     }
     // Held copies at their size, unmodulated, and fills without blending are written straight into
     // the surface when they are made; each piece already lies inside its clip and the target.
@@ -473,14 +477,34 @@ bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source
     }
     const PixelBox onLayer = PixelBox{to.x, to.y, to.w, to.h}.intersection(visible());
     if (onLayer.empty()) return true;
-    std::uint32_t* const target = layers_.back().memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x;
+    Layer& layer = layers_.back();
+    std::uint32_t* const target = layer.memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x;
     RowsWrite rows;
     if (!copyRowsOf(texture, from, to, onLayer, flip, target, width_, true,
                     mode == SDL_BLENDMODE_NONE ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend, rows)) {
         return false;
     }
+    // A composite's texture may be taken again for the next composite within the frame: its
+    // copies are written at once.
+    if (layer.isStencil && !layer.written && !layer.unwritten && flip == SDL_FLIP_NONE && !copyingComposite_) {
+        layer.unwritten = rows;
+        return true;
+    }
+    writeUnwritten(layer);
     rows.writeInBands();
+    layer.written = true;
     return true;
+}
+
+void RendererCanvas::writeUnwritten(Layer& layer) {
+    if (!layer.unwritten) return;
+    layer.unwritten->writeInBands();
+    layer.unwritten.reset();
+    layer.written = true;
+}
+
+void RendererCanvas::writeUnwrittenCopies() {
+    for (Layer& layer : layers_) writeUnwritten(layer);
 }
 
 std::uint32_t RendererCanvas::drawColourWord() const {
@@ -497,14 +521,20 @@ bool RendererCanvas::fillInMemory(const SDL_Rect& rect) {
     if (mode != SDL_BLENDMODE_NONE && !(mode == SDL_BLENDMODE_BLEND && (word >> 24) == 255u)) return false;
     const PixelBox onLayer = PixelBox{rect.x, rect.y, rect.w, rect.h}.intersection(visible());
     if (onLayer.empty()) return true;
-    fillRows(layers_.back().memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x, width_, onLayer.w,
-             onLayer.h, word);
+    Layer& layer = layers_.back();
+    writeUnwritten(layer);
+    fillRows(layer.memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x, width_, onLayer.w, onLayer.h,
+             word);
+    layer.written = true;
     return true;
 }
 
 void RendererCanvas::clearInMemory() {
-    // As SDL clears a target: all of it, whatever the clip.
-    fillRows(layers_.back().memory, width_, width_, height_, drawColourWord());
+    // As SDL clears a target: all of it, whatever the clip (an unwritten copy goes with the rest).
+    Layer& layer = layers_.back();
+    layer.unwritten.reset();
+    fillRows(layer.memory, width_, width_, height_, drawColourWord());
+    layer.written = true;
 }
 
 void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
@@ -901,6 +931,7 @@ void RendererCanvas::clearLayer(const Layer& layer) {
     if (layer.partOnly) grown = grown.intersection(layer.only);  // nothing was drawn outside it
     if (grown.empty()) return;
     if (layer.memory != nullptr) {
+        if (!layer.written) return;  // still clear: an unwritten copy never reached it
         RowsWrite::fillOf(layer.memory + static_cast<std::ptrdiff_t>(grown.y) * width_ + grown.x, width_, grown.w,
                           grown.h, 0u)
             .writeInBands();
@@ -1117,28 +1148,62 @@ void RendererCanvas::compositeInto(const Layer& content, const Layer& stencil, c
         if (inMemory) return layer.memory + static_cast<std::ptrdiff_t>(area.y + row) * width_ + area.x;
         return read.data() + static_cast<std::ptrdiff_t>(row) * area.w;
     };
-    // A threshold of 1 or more means no alpha test: whatever the stencil touched counts.
+    // Whether a stencil pixel of each alpha lets the content through. A threshold of 1 or more
+    // means no alpha test: whatever the stencil touched counts.
     const float cutoff = alphaThreshold < 1.0f ? std::max(alphaThreshold, 0.0f) * 255.0f : 0.0f;
+    std::array<bool, 256> passes{};
+    for (std::uint32_t a = 0; a < 256; ++a) passes[a] = (static_cast<float>(a) > cutoff) != inverted;
+    // A stencil's unwritten copy: inside its rows the mask is what the copy would leave of its
+    // source on the clear layer; elsewhere the layer is clear.
+    const RowsWrite* copy = inMemory && stencil.unwritten ? &*stencil.unwritten : nullptr;
+    std::array<bool, 256> passesCopied{};
+    PixelBox copied;
+    if (copy != nullptr) {
+        const std::ptrdiff_t offset = copy->rows.target - stencil.memory;
+        copied = {static_cast<int>(offset % width_), static_cast<int>(offset / width_), copy->rows.width,
+                  copy->rows.height};
+        for (std::uint32_t a = 0; a < 256; ++a) passesCopied[a] = passes[wordOnClear(a << 24, copy->how) >> 24];
+    }
     RowBands::shared().runPixelRows(area.h, area.w, [&](int from, int to) {
         // Clip content is mostly runs of one word (a flat shape): each run is made straight once.
         std::uint32_t lastIn = 0u, lastOut = 0u;  // a clear word stays clear
-        for (int row = from; row < to; ++row) {
-            const std::uint32_t* maskRow = rowOf(stencil, mask, row);
-            const std::uint32_t* contentRow = rowOf(content, pixels, row);
-            std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
-            for (int i = 0; i < area.w; ++i) {
-                const bool inside = (static_cast<float>(maskRow[i] >> 24) > cutoff) != inverted;
-                const std::uint32_t word = contentRow[i];
-                if (!inside) {
+        const auto compositeRun = [&](std::uint32_t* line, const std::uint32_t* contentRow, int begin, int end,
+                                      const auto& inside) {
+            for (int i = begin; i < end; ++i) {
+                if (!inside(i)) {
                     line[i] = 0u;
                     continue;
                 }
+                const std::uint32_t word = contentRow[i];
                 if (word != lastIn) {
                     lastIn = word;
                     lastOut = unpremultiplied(lastIn);
                 }
                 line[i] = lastOut;
             }
+        };
+        for (int row = from; row < to; ++row) {
+            const std::uint32_t* contentRow = rowOf(content, pixels, row);
+            std::uint32_t* line = out + static_cast<std::ptrdiff_t>(row) * pitchWords;
+            if (copy == nullptr) {
+                const std::uint32_t* maskRow = rowOf(stencil, mask, row);
+                compositeRun(line, contentRow, 0, area.w, [&](int i) { return passes[maskRow[i] >> 24]; });
+                continue;
+            }
+            // The copy's columns on this row, as indices into the area's row.
+            const int y = area.y + row;
+            const bool copiedRow = y >= copied.y && y < copied.y + copied.h;
+            const int begin = copiedRow ? std::clamp(copied.x - area.x, 0, area.w) : 0;
+            const int end = copiedRow ? std::clamp(copied.x + copied.w - area.x, 0, area.w) : 0;
+            const bool clearPasses = passes[0];
+            const auto onClear = [clearPasses](int) { return clearPasses; };
+            compositeRun(line, contentRow, 0, begin, onClear);
+            if (begin < end) {
+                const std::uint32_t* source = copy->rows.source + static_cast<std::ptrdiff_t>(y - copied.y) * copy->rows.sourceStride;
+                const int shift = area.x - copied.x;  // begin + shift >= 0
+                compositeRun(line, contentRow, begin, end, [&](int i) { return passesCopied[source[i + shift] >> 24]; });
+            }
+            compositeRun(line, contentRow, std::max(begin, end), area.w, onClear);
         }
     });
 }

@@ -45,7 +45,8 @@
 // read back and the content composited through the stencil's alpha (and kept). On a surface the
 // canvas writes itself, the layers are words in memory it writes with the surface's own blits
 // and reads where they lie (a clip with a draw only the renderer makes is drawn again through
-// layer textures), and the composite is written straight into its texture.
+// layer textures), and the composite is written straight into its texture. A stencil of one copy
+// (a beam's shape) is not written at all: its mask is read from the copy's source.
 // With a threshold below 1 a pixel is inside where the stencil's alpha is above the threshold; a
 // threshold of 1 or more means no alpha test, so any pixel the stencil touched is inside.
 // Inverted swaps inside and outside.
@@ -125,6 +126,13 @@ private:
         State state;
         std::vector<State> saved;
         PixelBox drawn;  // what was drawn into a layer texture so far
+        // A layer in memory: whether the canvas wrote into it (else it is still clear), and a
+        // stencil's first copy onto it while clear, not yet written. A copy onto clear words
+        // leaves a function of its source's alpha (layerAlphaOfCopy), so a composite reads the
+        // mask from the source and nothing needs clearing; it is written once anything else
+        // draws on the layer or a texture the frame drew may change.
+        bool written = false;
+        std::optional<RowsWrite> unwritten;
         // Only this part of a layer is drawn (a kept composite made again where it changed);
         // `drawn` still notes all that the calls reach, as drawing it whole would.
         bool partOnly = false;
@@ -197,6 +205,10 @@ private:
                         SDL_RendererFlip flip, bool opaque);
     bool fillInMemory(const SDL_Rect& rect);
     void clearInMemory();
+    // Writes a layer's unwritten copy (see Layer): before another draw lands on it.
+    static void writeUnwritten(Layer& layer);
+    // Every layer's unwritten copy written, before a texture one may read changes.
+    void writeUnwrittenCopies();
     // The renderer's draw colour as the ARGB8888 word SDL's fill writes into a layer texture.
     std::uint32_t drawColourWord() const;
     // A fill without blending of `rect` (cut to the target) made ready to be written straight into
@@ -294,6 +306,7 @@ private:
     // renderer's layers instead).
     bool layersInMemory_ = false;
     bool memoryMissed_ = false;
+    bool copyingComposite_ = false;  // drawComposite's copy is under way
     std::unique_ptr<HiddenDrawFilter> held_;  // unscaled target
     // How opaque images and parts are copied: straight, or blended where that is cheaper.
     SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
