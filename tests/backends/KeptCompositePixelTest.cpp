@@ -65,6 +65,7 @@ struct Motion {
     float scroll = 0;  // the whole clip, up
     float sway = 0;    // the leaf's turn, radians
     float drift = 0;   // the leaf's move to the right
+    float slide = 0;   // the scenery's move to the right: every pixel of the content changes
 };
 
 struct Case {
@@ -94,7 +95,7 @@ void drawFrame(fw::Canvas& c, const Images& images, const Case& which, int t) {
     const float y = 8 + m.scroll;
     c.setTransform(fw::AffineTransform::translation(0, m.scroll));
     c.beginClippedContent();
-    c.drawTexture(*images.scenery, fw::Rect(0, 0, 80, 70), fw::Rect(10, 8, 40, 35), kWhite, false, false,
+    c.drawTexture(*images.scenery, fw::Rect(0, 0, 80, 70), fw::Rect(10 + m.slide, 8, 40, 35), kWhite, false, false,
                   fw::BlendMode::Normal);
     if (which.nested) {
         c.setTransform(fw::AffineTransform::translation(0, m.scroll));
@@ -176,6 +177,35 @@ TEST(KeptCompositePixelTest, AClipDrawnFromTheCompositeKeptBeforeHoldsThePixelsO
         } else if (which.whole == Whole::Again) {
             EXPECT_GT(kept.store().compositesMadeWhole(), 1u);
         }
+    }
+}
+
+// A clip made whole frame after frame (a conveyor's pieces moving on under a still stencil, a
+// clip scrolling into view across the target's edge) follows the composite it made the frame
+// before: that one goes, and its texture, made for the whole clip, takes the next composite.
+// The store holds what one that drew only this frame holds, and makes one texture for them all.
+TEST(KeptCompositePixelTest, AClipMadeWholeEveryFrameTakesTheTextureOfTheCompositeItFollows) {
+    const Images images;
+    const Case cases[] = {
+        {"the scenery sliding under a still clip", [](int t) { return Motion{0, 0.3f, 0, 0.15f * t}; }, false, false,
+         Whole::Again},
+        {"scrolled into view across the target's bottom edge", [](int t) { return Motion{-40.0f + 3.0f * t, 0.3f, 0, 0}; },
+         false, false, Whole::Again},
+    };
+    for (const Case& which : cases) {
+        SCOPED_TRACE(which.name);
+        Target kept;
+        for (int t = 0; t < kFrames; ++t) {
+            SCOPED_TRACE(t);
+            const auto frame = [&](fw::Canvas& c) { drawFrame(c, images, which, t); };
+            kept.draw(frame);
+            Target fresh;
+            fresh.draw(frame);
+            ASSERT_EQ(pixelsApart(kept.pixels(), fresh.pixels(), 0), 0);
+            EXPECT_EQ(kept.store().size(), fresh.store().size());
+        }
+        EXPECT_EQ(kept.store().compositesMadeWhole(), static_cast<std::uint64_t>(kFrames));
+        EXPECT_EQ(kept.store().compositeTexturesMade(), 1u);
     }
 }
 

@@ -307,6 +307,7 @@ bool RendererCanvas::reaches(const PixelBox& box) {
     if (seen.empty()) return false;
     Layer& layer = layers_.back();
     layer.drawn = layer.drawn.united(seen);
+    layer.whole = layer.whole.united(box);
     return !layer.partOnly || !seen.intersection(layer.only).empty();
 }
 
@@ -1037,7 +1038,8 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
         drawComposite(kept, box);
         return;
     }
-    if (redrawKeptComposite(calls, alphaThreshold, inverted)) return;
+    const SDL_Texture* followed = nullptr;
+    if (redrawKeptComposite(calls, alphaThreshold, inverted, followed)) return;
     // Not inverted, only content inside the stencil can show: the layers are drawn only inside
     // what the stencil's calls reach (a conveyor's segments waiting outside it cost nothing). The
     // composite's box and pixels are those of layers drawn whole.
@@ -1052,12 +1054,16 @@ void RendererCanvas::drawRecordedClip(FrameRecorder calls, float alphaThreshold,
     // Composited straight into the texture kept for it.
     const Layer stencil = popLayer(), content = popLayer();
     box = compositeBox(content, stencil, inverted);
+    // The clip in full view, as large as the target at most.
+    const PixelBox whole = inverted ? content.whole : content.whole.intersection(stencil.whole);
     SDL_Texture* kept = nullptr;
     if (!box.empty()) {
-        kept = store_.keepComposite(std::move(calls), alphaThreshold, inverted, box,
-                                    [&](std::uint32_t* out, int pitchWords) {
-                                        compositeInto(content, stencil, box, alphaThreshold, inverted, out, pitchWords);
-                                    });
+        kept = store_.keepComposite(
+            std::move(calls), alphaThreshold, inverted, box,
+            [&](std::uint32_t* out, int pitchWords) {
+                compositeInto(content, stencil, box, alphaThreshold, inverted, out, pitchWords);
+            },
+            {std::min(whole.w, width_), std::min(whole.h, height_), followed});
     }
     dropClipLayers(content, stencil);
     if (kept != nullptr) drawComposite(kept, box);

@@ -126,6 +126,7 @@ private:
         State state;
         std::vector<State> saved;
         PixelBox drawn;  // what was drawn into a layer texture so far
+        PixelBox whole;  // the same, cut by no clip or edge: what a clip would show in full view
         // A layer in memory: whether the canvas wrote into it (else it is still clear), and a
         // stencil's first copy onto it while clear, not yet written. A copy onto clear words
         // leaves a function of its source's alpha (layerAlphaOfCopy), so a composite reads the
@@ -259,8 +260,10 @@ private:
     PixelWords compositeOf(const Layer& content, const Layer& stencil, const PixelBox& area,
                                            float alphaThreshold, bool inverted);
     // A kept composite of calls like these (moved whole rows, changed in part) made theirs again:
-    // moved, and drawn anew only where the calls differ. False when there is none (calls untouched).
-    bool redrawKeptComposite(FrameRecorder& calls, float alphaThreshold, bool inverted);
+    // moved, and drawn anew only where the calls differ. False when there is none (calls
+    // untouched); `followed` is then the texture of a kept composite these calls follow (changed
+    // all over, or reaching elsewhere), if any: it will not be drawn again.
+    bool redrawKeptComposite(FrameRecorder& calls, float alphaThreshold, bool inverted, const SDL_Texture*& followed);
     // The calls' composite drawn inside `part` only: its straight pixels of `part` inside `box`,
     // which must be the box the whole composite has; false (nothing made) when it is not.
     bool compositePart(const FrameRecorder& calls, float alphaThreshold, bool inverted, const PixelBox& part,

@@ -31,12 +31,19 @@ bool RendererCanvas::writeClearRows(SDL_Texture* layer, const SDL_Rect& r) {
     return true;
 }
 
-bool RendererCanvas::redrawKeptComposite(FrameRecorder& calls, float alphaThreshold, bool inverted) {
+bool RendererCanvas::redrawKeptComposite(FrameRecorder& calls, float alphaThreshold, bool inverted,
+                                         const SDL_Texture*& followed) {
+    followed = nullptr;
     PixelBox kept;
-    int rows = 0;
+    int rows = 0, reachingElsewhere = -1;
     DirtyRegion changed(width_, height_);
-    const int handle = store_.likeComposite(calls, alphaThreshold, inverted, kept, rows, changed);
-    if (handle < 0) return false;
+    const int handle = store_.likeComposite(calls, alphaThreshold, inverted, kept, rows, changed, reachingElsewhere);
+    if (handle < 0) {
+        if (reachingElsewhere >= 0) followed = store_.compositeTexture(reachingElsewhere);
+        return false;
+    }
+    // Redrawn from it or made whole, these calls take the kept composite's place.
+    followed = store_.compositeTexture(handle);
     PixelBox box = kept;
     box.y += rows;
     const PixelBox target{0, 0, width_, height_};

@@ -760,17 +760,25 @@ SDL_Texture* TextureStore::keptComposite(const FrameRecorder& calls, float alpha
 }
 
 int TextureStore::likeComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box,
-                                int& rows, DirtyRegion& changed) {
+                                int& rows, DirtyRegion& changed, int& followed) {
+    followed = -1;
+    const DirtyRegion::Box reach = calls.clipReach(inverted);
     for (std::size_t i = 0; i < composites_.size(); ++i) {
         const Composite& c = composites_[i];
         // One drawn in this frame stays as it is: it may be drawn again.
         if (c.lastFrame == frame_ || c.alphaThreshold != alphaThreshold || c.inverted != inverted) continue;
         rows = calls.rowsMovedFrom(c.calls);
-        // A clip that reaches elsewhere most likely composites another box: made whole at once.
         DirtyRegion::Box reached = c.calls.clipReach(inverted);
         reached.y += rows;
-        if (!(calls.clipReach(inverted) == reached)) continue;
         changed = DirtyRegion(calls.pixelsWide(), calls.pixelsHigh());
+        // A clip that reaches elsewhere most likely composites another box: made whole at once,
+        // following this one when its calls pair with these.
+        if (!(reach == reached)) {
+            const bool near = reach.x < reached.x + reached.w && reached.x < reach.x + reach.w &&
+                              reach.y < reached.y + reached.h && reached.y < reach.y + reach.h;
+            if (followed < 0 && near && calls.changesWithin(c.calls, rows, changed)) followed = static_cast<int>(i);
+            continue;
+        }
         if (!calls.changesWithin(c.calls, rows, changed)) continue;
         box = c.box;
         return static_cast<int>(i);
@@ -794,8 +802,16 @@ void TextureStore::writeComposite(int handle, const PixelBox& part, const std::u
 }
 
 SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
-                                         const CompositeWriter& write) {
+                                         const CompositeWriter& write, const NewComposite& made) {
     ++compositesMadeWhole_;
+    // The composite these calls follow will not be drawn again (never one of this frame's: those
+    // are not followed). Left kept, it would hold its texture while this one makes another.
+    const auto followed = std::find_if(composites_.begin(), composites_.end(),
+                                       [&](const Composite& c) { return c.texture.get() == made.replaces; });
+    if (made.replaces != nullptr && followed != composites_.end() && followed->lastFrame != frame_) {
+        if (software_ && readsBack_) compositeSpares_.push_back(std::move(followed->texture));
+        composites_.erase(followed);
+    }
     // Room first: the composite that goes leaves its texture to this one.
     if (composites_.size() >= kMaxComposites) {
         const auto oldest = std::min_element(composites_.begin(), composites_.end(),
@@ -819,8 +835,9 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
             // Made with room to grow: a clip scrolling into view composites a larger box each
             // frame, which then finds the texture of the one before it among the spares.
             const auto roomy = [](int side) { return (side + kCompositeStep - 1) / kCompositeStep * kCompositeStep; };
-            into.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomy(box.w),
-                                         roomy(box.h)));
+            ++compositeTexturesMade_;
+            into.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         std::max(roomy(box.w), made.roomW), std::max(roomy(box.h), made.roomH)));
         }
         texture = writtenInPlace(box.w, box.h, [&](std::uint32_t* out, int pitchWords) {
             write(out, pitchWords);

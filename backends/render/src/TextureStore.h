@@ -29,7 +29,8 @@
 //   - composited stencil clips, each kept with the calls that drew it while the same calls come
 //     again, or calls that pair with them (moved whole rows, changed in part: the composite is
 //     moved and written again where they differ, its texture kept) (at most kMaxComposites; one
-//     not drawn in the last two frames goes).
+//     not drawn in the last two frames goes); one that pairing calls made whole again goes at
+//     once, its texture left to theirs.
 // Entries not used for kKeepFrames frames are destroyed when the next frame begins. Pictures of
 // kLargePicturePixels or more (a band's backdrop painted whole at a large window's size, up to two
 // windows' worth) are held together to at most kLargePicturesPixels: beyond that the one used
@@ -189,26 +190,40 @@ public:
     // The stencil clip composited from exactly these calls, threshold and inversion, and the
     // target pixels it covers (nullptr when none is kept).
     SDL_Texture* keptComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box);
-    // Keeps a composite of `box` (straight pixels, box.w * box.h) for those calls; returns it.
     // A kept composite not drawn yet in this frame whose calls pair with these, with this
     // threshold and inversion (FrameRecorder::changesWithin), and reach what its calls reached
     // moved: its handle, its box, the rows these calls lie further down and where they change it
-    // (target pixels, their place); -1 for none.
+    // (target pixels, their place); -1 for none. Then `followed` is one whose calls pair with
+    // these but reach elsewhere (the clip scrolling across the target's edge), or -1.
     int likeComposite(const FrameRecorder& calls, float alphaThreshold, bool inverted, PixelBox& box, int& rows,
-                      DirtyRegion& changed);
+                      DirtyRegion& changed, int& followed);
     // Composite `handle` made the one of `calls` at `box` (its size unchanged). Returns it.
     SDL_Texture* remakeComposite(int handle, FrameRecorder calls, const PixelBox& box);
     // `part` of composite `handle` (inside its box) written anew from straight pixels, part.w * part.h.
     void writeComposite(int handle, const PixelBox& part, const std::uint32_t* straightPixels);
     // How many stencil clips were composited whole so far (the others drawn from kept composites).
     std::uint64_t compositesMadeWhole() const { return compositesMadeWhole_; }
+    // How many textures were made for them (the others took spares).
+    std::uint64_t compositeTexturesMade() const { return compositeTexturesMade_; }
     // Keeps the composite of `calls` at `box`, its straight pixels written by `write` (rows
     // `pitchWords` apart) straight into its texture: on the software renderer one a composite
     // that went left (at least the box's size: only its top-left box.w x box.h part is the
     // composite), which SDL neither clears nor maps anew. Returns the texture.
     using CompositeWriter = std::function<void(std::uint32_t* straightPixels, int pitchWords)>;
+    struct NewComposite {
+        // A texture made anew holds at least this much: the whole clip, of which the target shows
+        // the box while it scrolls into view (its next, larger boxes find it among the spares).
+        int roomW = 0, roomH = 0;
+        // The kept composite these calls follow, changed all over (a conveyor's pieces moved on):
+        // it goes first, leaving its texture among the spares.
+        const SDL_Texture* replaces = nullptr;
+    };
     SDL_Texture* keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
-                               const CompositeWriter& write);
+                               const CompositeWriter& write, const NewComposite& made);
+    // The texture of composite `handle`.
+    const SDL_Texture* compositeTexture(int handle) const {
+        return composites_.at(static_cast<std::size_t>(handle)).texture.get();
+    }
 
     // Called before a texture drawn earlier is replaced or destroyed within a frame (an image
     // whose pixels changed): a canvas that holds draws back makes them first.
@@ -397,6 +412,7 @@ private:
     SdlTexturePtr scratch_;
     std::vector<Composite> composites_;
     std::uint64_t compositesMadeWhole_ = 0;
+    std::uint64_t compositeTexturesMade_ = 0;
     std::vector<std::uint32_t> clearRows_;
 };
 
