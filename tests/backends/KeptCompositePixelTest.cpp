@@ -158,19 +158,27 @@ const Case kCases[] = {
      Whole::Again},
 };
 
+// Draws every frame of `which` on `kept`, each the very pixels a target that keeps nothing draws;
+// `after` looks at that target once each frame is drawn.
+void drawEveryFrameAsAFreshTargetDoes(Target& kept, const Images& images, const Case& which,
+                                      const std::function<void(const Target& fresh)>& after = {}) {
+    for (int t = 0; t < kFrames; ++t) {
+        SCOPED_TRACE(t);
+        const auto frame = [&](fw::Canvas& c) { drawFrame(c, images, which, t); };
+        kept.draw(frame);
+        Target fresh;
+        fresh.draw(frame);
+        ASSERT_EQ(pixelsApart(kept.pixels(), fresh.pixels(), 0), 0);
+        if (after) after(fresh);
+    }
+}
+
 TEST(KeptCompositePixelTest, AClipDrawnFromTheCompositeKeptBeforeHoldsThePixelsOfOneMadeAfresh) {
     const Images images;
     for (const Case& which : kCases) {
         SCOPED_TRACE(which.name);
         Target kept;
-        for (int t = 0; t < kFrames; ++t) {
-            SCOPED_TRACE(t);
-            const auto frame = [&](fw::Canvas& c) { drawFrame(c, images, which, t); };
-            kept.draw(frame);
-            Target fresh;
-            fresh.draw(frame);
-            ASSERT_EQ(pixelsApart(kept.pixels(), fresh.pixels(), 0), 0);
-        }
+        drawEveryFrameAsAFreshTargetDoes(kept, images, which);
         // A composite whose box changes (cut by the target's edge, grown) is made whole.
         if (which.whole == Whole::Once) {
             EXPECT_EQ(kept.store().compositesMadeWhole(), 1u);
@@ -195,15 +203,9 @@ TEST(KeptCompositePixelTest, AClipMadeWholeEveryFrameTakesTheTextureOfTheComposi
     for (const Case& which : cases) {
         SCOPED_TRACE(which.name);
         Target kept;
-        for (int t = 0; t < kFrames; ++t) {
-            SCOPED_TRACE(t);
-            const auto frame = [&](fw::Canvas& c) { drawFrame(c, images, which, t); };
-            kept.draw(frame);
-            Target fresh;
-            fresh.draw(frame);
-            ASSERT_EQ(pixelsApart(kept.pixels(), fresh.pixels(), 0), 0);
+        drawEveryFrameAsAFreshTargetDoes(kept, images, which, [&](const Target& fresh) {
             EXPECT_EQ(kept.store().size(), fresh.store().size());
-        }
+        });
         EXPECT_EQ(kept.store().compositesMadeWhole(), static_cast<std::uint64_t>(kFrames));
         EXPECT_EQ(kept.store().compositeTexturesMade(), 1u);
     }
