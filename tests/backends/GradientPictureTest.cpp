@@ -3,7 +3,8 @@
 // pixels above and below, translucent colours, gradients running either way and stopping short
 // of the rectangle. Where rows are not alike (a slanted gradient, sides between pixels, a turn)
 // the whole box is painted as before. Such a picture's texture is written from its rows' colours
-// alone, to the same words and coverage as the picture painted whole and uploaded.
+// alone, to the same words and coverage as the picture painted whole and uploaded; on a surface
+// the canvas writes itself no picture is made at all, and the frame holds the same words.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,9 +14,12 @@
 #include <vector>
 
 #include "GradientPicture.h"
-#include "TextureStore.h"
+#include "PixelTestSupport.h"
 #include "SoftwareRenderer.h"
+#include "TextureStore.h"
 #include "TextureWords.h"
+#include "fw/Canvas.h"
+#include "render/RendererTarget.h"
 
 namespace {
 
@@ -112,6 +116,53 @@ TEST(GradientPictureTest, APictureWrittenFromItsRowsHasTheWordsAndCoverageOfTheP
         EXPECT_EQ(textureWords(rows, box.w, box.h), imageWords);
     }
     EXPECT_GE(made, 7);
+}
+
+// A frame of gradients drawn by SDL's software renderer into a pixel buffer of `format` (the
+// canvas told the surface, as a window's is, or not), read back as ARGB words.
+std::vector<std::uint32_t> gradientFrame(Uint32 format, bool surfaceKnown, std::size_t& texturesHeld) {
+    constexpr int kWide = 96, kHigh = 160;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWide) * kHigh, 0u);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWide, kHigh, 32, kWide * 4, format), SDL_FreeSurface);
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(
+        surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr, SDL_DestroyRenderer);
+    if (!renderer) return {};
+    render::RendererTarget target(renderer.get(), kWide, kHigh, surfaceKnown ? surface.get() : nullptr);
+    {
+        const fw::Color4F sky{0.2f, 0.4f, 0.8f, 1.0f}, dusk{0.9f, 0.3f, 0.2f, 1.0f}, haze{1.0f, 1.0f, 1.0f, 0.35f};
+        auto canvas = target.beginFrame(2.0f);
+        canvas->clear({0.3f, 0.5f, 0.1f, 1.0f});
+        canvas->setTransform(fw::AffineTransform::identity());
+        // A band taller than the target, cut by its top edge (its picture painted whole).
+        canvas->fillGradient({0, 10, 48, 100}, sky, dusk, {24, 10}, {24, 110});
+        // A translucent one over it, and one cut by a clip rectangle.
+        canvas->fillGradient({4, 20.5f, 30, 25}, haze, sky, {0, 45.5f}, {0, 20.5f});
+        canvas->save();
+        canvas->clipRect({10, 52, 20, 9});
+        canvas->fillGradient({0, 50, 48, 15}, dusk, haze, {0, 50}, {0, 65});
+        canvas->restore();
+        // An opaque fill hiding part of the band; a slanted gradient (painted as a picture) beside it.
+        canvas->fillRect({30, 12, 10, 6}, {0.1f, 0.1f, 0.1f, 1.0f});
+        canvas->fillGradient({2, 66, 20, 10}, sky, dusk, {2, 66}, {22, 76});
+    }
+    texturesHeld = target.texturesHeld();
+    for (auto& word : pixels) word |= format == SDL_PIXELFORMAT_ARGB8888 ? 0u : 0xFF000000u;
+    return pixels;
+}
+
+TEST(GradientPictureTest, OnASurfaceTheCanvasWritesItselfAGradientOfRowsIsWrittenIntoTheFrameWithoutAPicture) {
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        std::size_t throughPictures = 0, straight = 0;
+        const std::vector<std::uint32_t> expected = gradientFrame(format, false, throughPictures);
+        const std::vector<std::uint32_t> written = gradientFrame(format, true, straight);
+        ASSERT_FALSE(expected.empty()) << SDL_GetError();
+        EXPECT_EQ(written, expected);
+        // Pictures of the upright gradients and the slanted one; only the slanted one's.
+        EXPECT_GE(throughPictures, 4u);
+        EXPECT_EQ(straight, 1u);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "ColourBytes.h"
+#include "PixelFormats.h"
+
 namespace render {
 namespace {
 
@@ -48,6 +51,31 @@ fw::PixelBuffer paintGradientInBox(const GradientFill& fill, const PixelBox& box
         std::fill(row + rows->span.first, row + rows->span.end, colour);
     }
     return image;
+}
+
+StraightRows straightRows(const RowColours& rows) {
+    StraightRows out;
+    const int w = rows.width, h = static_cast<int>(rows.colours.size());
+    out.first = std::clamp(rows.span.first, 0, std::max(w, 0));
+    out.end = std::clamp(rows.span.end, out.first, std::max(w, 0));
+    if (w <= 0 || h <= 0) return out;
+    // Each row's word made straight as the image's pixels would be.
+    fw::PixelBuffer column(1, h);
+    column.pixels = rows.colours;
+    out.words.resize(static_cast<std::size_t>(h));
+    writeStraightRegion(column, 0, 0, 1, h, kUntinted, 255, out.words.data(), 1);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        if ((rows.colours[static_cast<std::size_t>(y)] >> 24) == 0u) continue;
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    if (top >= 0 && out.end > out.first) {
+        bool opaque = true;
+        for (int y = top; y <= bottom; ++y) opaque = opaque && (rows.colours[static_cast<std::size_t>(y)] >> 24) == 0xFFu;
+        out.coverage = {{out.first, top, out.end - out.first, bottom - top + 1}, opaque, nullptr};
+    }
+    return out;
 }
 
 }  // namespace render

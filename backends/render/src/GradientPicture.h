@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "Coverage.h"
 #include "ShapePainter.h"
 
 namespace render {
@@ -33,6 +34,15 @@ struct RowColours {
     ColumnSpan span;
     std::vector<std::uint32_t> colours;
 };
+// A picture of such rows as its texture holds it: each row's word straight (not premultiplied),
+// and what coverageOf finds in its image (the rows with any alpha across the span, opaque when
+// each of them, and every row between, has full alpha).
+struct StraightRows {
+    std::vector<std::uint32_t> words;  // a row's, across the span
+    int first = 0, end = 0;             // the span, inside the width
+    Coverage coverage;
+};
+StraightRows straightRows(const RowColours& rows);
 // The gradient's picture in `box` as such rows, when its rows are alike (gradientRowsAlike) over
 // two columns or more; nothing otherwise. Its pixels are paintGradientInBox's.
 std::optional<RowColours> gradientRowColours(const GradientFill& fill, const PixelBox& box, const Matrix& m);

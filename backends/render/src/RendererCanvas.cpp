@@ -690,9 +690,45 @@ void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, cons
     if (drawWholePictureCut(shapeBox, key, made, rows)) return;
     const PixelBox box = pictureOnTarget(shapeBox, key);
     if (!reaches(box)) return;
+    if (paintRowsStraight(box, box, rows)) return;
     Coverage ignored;
     SDL_Texture* picture = pictureOf(key, box, state().m, made, rows, ignored);
     if (picture != nullptr) copyPicture(picture, box, false);
+}
+
+bool RendererCanvas::paintRowsStraight(const PixelBox& box, const PixelBox& part, const RowsMaker& rows) {
+    if (!rows || directSurface_ == nullptr || !holdsDraws()) return false;
+    const std::optional<RowColours> made = rows(box, state().m);
+    if (!made || made->width != box.w || static_cast<int>(made->colours.size()) != box.h) return false;
+    StraightRows straight = straightRows(*made);
+    const Coverage& coverage = straight.coverage;
+    // Only what shows is written, as only that of the picture is copied.
+    const PixelBox shows = PixelBox{box.x + coverage.visible.x, box.y + coverage.visible.y, coverage.visible.w,
+                                    coverage.visible.h}
+                               .intersection(part)
+                               .intersection({0, 0, width_, height_});
+    if (shows.empty()) return true;
+    // As the copy of an opaque picture (opaqueCopyMode_) or of another writes it.
+    const RowWrite how = !coverage.opaque                           ? RowWrite::Blend
+                         : opaqueCopyMode_ == SDL_BLENDMODE_NONE ? RowWrite::Copy
+                                                                  : RowWrite::BlendOpaque;
+    const auto index = rowsPaints_.size();
+    rowsPaints_.push_back({std::move(straight), box, how});
+    held_->paint({shows.x, shows.y, shows.w, shows.h}, [this, index](const SDL_Rect& piece) {
+        const RowsPaint& paint = rowsPaints_[index];
+        SDL_Surface& surface = *directSurface_;
+        const bool targetHasAlpha = surface.format->format == SDL_PIXELFORMAT_ARGB8888;
+        // One row of the piece's width, filled with each row's word in turn (the thread that
+        // writes keeps it).
+        thread_local std::vector<std::uint32_t> row;
+        row.resize(static_cast<std::size_t>(piece.w));
+        for (int y = piece.y; y < piece.y + piece.h; ++y) {
+            std::fill(row.begin(), row.end(), paint.rows.words[static_cast<std::size_t>(y - paint.box.y)]);
+            auto* target = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch) + piece.x;
+            writeRows({row.data(), 0, target, surface.pitch / 4, piece.w, 1, targetHasAlpha}, paint.how);
+        }
+    });
+    return true;
 }
 
 SDL_Texture* RendererCanvas::pictureOf(const std::string& key, const PixelBox& box, const Matrix& m,
@@ -708,6 +744,7 @@ bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::st
     const bool cut = onTarget.x != shapeBox.x || onTarget.y != shapeBox.y || onTarget.w != shapeBox.w || onTarget.h != shapeBox.h;
     if (!cut || !paintsPictureWhole(shapeBox, width_, height_)) return false;
     if (!reaches(onTarget)) return true;
+    if (paintRowsStraight(shapeBox, onTarget, rows)) return true;
     Coverage coverage;
     SDL_Texture* picture = pictureOf(key, shapeBox, state().m, make, rows, coverage);
     if (picture == nullptr) return true;

@@ -177,6 +177,13 @@ private:
     using RowsMaker = std::function<std::optional<RowColours>(const PixelBox& box, const Matrix& m)>;
     void drawPicture(const PixelBox& box, std::string key, const std::function<void(cairo_t*)>& paint,
                      const PictureMaker& make = {}, const RowsMaker& rows = {});
+    // On a surface the canvas writes itself: the part `part` (target pixels) of the picture of
+    // `box` under the current transform, when it comes as rows of one colour each (a backdrop's
+    // gradient), written into the frame row by row when its held draw is made, the very words a
+    // copy of the picture writes there. No picture is made or kept: at 1536x2048 a band's
+    // backdrop is one of some twelve megapixels, which SDL clears as it makes it. False when
+    // there is no such surface or the picture does not come as rows.
+    bool paintRowsStraight(const PixelBox& box, const PixelBox& part, const RowsMaker& rows);
     // The picture for `key` of `box` under `m`, made from its rows when they come.
     SDL_Texture* pictureOf(const std::string& key, const PixelBox& box, const Matrix& m, const PictureMaker& make,
                            const RowsMaker& rows, Coverage& coverage);
@@ -315,6 +322,13 @@ private:
     SDL_BlendMode opaqueCopyMode_ = SDL_BLENDMODE_NONE;
     // Held for the frame: the paints' pixels are made when the held draws are.
     std::vector<StraightPaint> straightPaints_;
+    // A picture of rows written straight onto directSurface_ when its held draw is made.
+    struct RowsPaint {
+        StraightRows rows;
+        PixelBox box;  // the picture's, on the target
+        RowWrite how;
+    };
+    std::vector<RowsPaint> rowsPaints_;
 };
 
 }  // namespace render

@@ -680,34 +680,16 @@ void TextureStore::notePictureMade(const std::string& key, std::int64_t pixels) 
 
 SdlTexturePtr TextureStore::writtenRows(const RowColours& rows, Coverage& coverage) const {
     const int w = rows.width, h = static_cast<int>(rows.colours.size());
-    const int first = std::clamp(rows.span.first, 0, w), end = std::clamp(rows.span.end, first, w);
     if (w <= 0 || h <= 0) return nullptr;
-    // Each row's word made straight as the image's pixels would be.
-    fw::PixelBuffer column(1, h);
-    column.pixels = rows.colours;
-    std::vector<std::uint32_t> straight(static_cast<std::size_t>(h));
-    writeStraightRegion(column, 0, 0, 1, h, kUntinted, 255, straight.data(), 1);
-    // What coverageOf finds in that image: the rows with any alpha across the span, opaque when
-    // each of them (and every row between) has full alpha.
-    int top = -1, bottom = -1;
-    for (int y = 0; y < h; ++y) {
-        if ((rows.colours[static_cast<std::size_t>(y)] >> 24) == 0u) continue;
-        if (top < 0) top = y;
-        bottom = y;
-    }
-    coverage = {};
-    if (top >= 0 && end > first) {
-        bool opaque = true;
-        for (int y = top; y <= bottom; ++y) opaque = opaque && (rows.colours[static_cast<std::size_t>(y)] >> 24) == 0xFFu;
-        coverage = {{first, top, end - first, bottom - top + 1}, opaque, nullptr};
-    }
+    const StraightRows straight = straightRows(rows);
+    coverage = straight.coverage;
     return writtenInPlace(w, h, [&](std::uint32_t* out, int pitchWords) {
         RowBands::shared().runPixelRows(h, w, [&](int from, int to) {
             for (int y = from; y < to; ++y) {
                 std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitchWords;
-                std::fill(line, line + first, 0u);
-                std::fill(line + first, line + end, straight[static_cast<std::size_t>(y)]);
-                std::fill(line + end, line + w, 0u);
+                std::fill(line, line + straight.first, 0u);
+                std::fill(line + straight.first, line + straight.end, straight.words[static_cast<std::size_t>(y)]);
+                std::fill(line + straight.end, line + w, 0u);
             }
         });
         return true;
