@@ -690,18 +690,22 @@ void RendererCanvas::drawPicture(const PixelBox& shapeBox, std::string key, cons
     if (drawWholePictureCut(shapeBox, key, made, rows)) return;
     const PixelBox box = pictureOnTarget(shapeBox, key);
     if (!reaches(box)) return;
-    if (paintRowsStraight(box, box, rows)) return;
+    if (paintRowsStraight(key, box, box, rows)) return;
     Coverage ignored;
     SDL_Texture* picture = pictureOf(key, box, state().m, made, rows, ignored);
     if (picture != nullptr) copyPicture(picture, box, false);
 }
 
-bool RendererCanvas::paintRowsStraight(const PixelBox& box, const PixelBox& part, const RowsMaker& rows) {
+bool RendererCanvas::paintRowsStraight(const std::string& key, const PixelBox& box, const PixelBox& part,
+                                       const RowsMaker& rows) {
     if (!rows || directSurface_ == nullptr || !holdsDraws()) return false;
-    const std::optional<RowColours> made = rows(box, state().m);
-    if (!made || made->width != box.w || static_cast<int>(made->colours.size()) != box.h) return false;
-    StraightRows straight = straightRows(*made);
-    const Coverage& coverage = straight.coverage;
+    std::shared_ptr<const StraightRows> straight = store_.straightRowsOf(key, [&]() -> std::optional<RowColours> {
+        std::optional<RowColours> made = rows(box, state().m);
+        if (!made || made->width != box.w || static_cast<int>(made->colours.size()) != box.h) return std::nullopt;
+        return made;
+    });
+    if (!straight) return false;
+    const Coverage& coverage = straight->coverage;
     // Only what shows is written, as only that of the picture is copied.
     const PixelBox shows = PixelBox{box.x + coverage.visible.x, box.y + coverage.visible.y, coverage.visible.w,
                                     coverage.visible.h}
@@ -723,7 +727,7 @@ bool RendererCanvas::paintRowsStraight(const PixelBox& box, const PixelBox& part
         thread_local std::vector<std::uint32_t> row;
         row.resize(static_cast<std::size_t>(piece.w));
         for (int y = piece.y; y < piece.y + piece.h; ++y) {
-            std::fill(row.begin(), row.end(), paint.rows.words[static_cast<std::size_t>(y - paint.box.y)]);
+            std::fill(row.begin(), row.end(), paint.rows->words[static_cast<std::size_t>(y - paint.box.y)]);
             auto* target = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch) + piece.x;
             writeRows({row.data(), 0, target, surface.pitch / 4, piece.w, 1, targetHasAlpha}, paint.how);
         }
@@ -744,7 +748,7 @@ bool RendererCanvas::drawWholePictureCut(const PixelBox& shapeBox, const std::st
     const bool cut = onTarget.x != shapeBox.x || onTarget.y != shapeBox.y || onTarget.w != shapeBox.w || onTarget.h != shapeBox.h;
     if (!cut || !paintsPictureWhole(shapeBox, width_, height_)) return false;
     if (!reaches(onTarget)) return true;
-    if (paintRowsStraight(shapeBox, onTarget, rows)) return true;
+    if (paintRowsStraight(key, shapeBox, onTarget, rows)) return true;
     Coverage coverage;
     SDL_Texture* picture = pictureOf(key, shapeBox, state().m, make, rows, coverage);
     if (picture == nullptr) return true;

@@ -183,7 +183,7 @@ private:
     // copy of the picture writes there. No picture is made or kept: at 1536x2048 a band's
     // backdrop is one of some twelve megapixels, which SDL clears as it makes it. False when
     // there is no such surface or the picture does not come as rows.
-    bool paintRowsStraight(const PixelBox& box, const PixelBox& part, const RowsMaker& rows);
+    bool paintRowsStraight(const std::string& key, const PixelBox& box, const PixelBox& part, const RowsMaker& rows);
     // The picture for `key` of `box` under `m`, made from its rows when they come.
     SDL_Texture* pictureOf(const std::string& key, const PixelBox& box, const Matrix& m, const PictureMaker& make,
                            const RowsMaker& rows, Coverage& coverage);
@@ -324,7 +324,7 @@ private:
     std::vector<StraightPaint> straightPaints_;
     // A picture of rows written straight onto directSurface_ when its held draw is made.
     struct RowsPaint {
-        StraightRows rows;
+        std::shared_ptr<const StraightRows> rows;
         PixelBox box;  // the picture's, on the target
         RowWrite how;
     };

@@ -146,6 +146,7 @@ void TextureStore::beginFrame() {
     forgetGoneFadedCopies(scaled_, fadedScaled_);
     evict(coverages_, [&](const TintKey& key) { return holder(key.id) != tintedHolders_.end(); });
     evict(pictures_);
+    std::erase_if(straightRows_, [this](const auto& kept) { return frame_ - kept.second.lastFrame > kKeepFrames; });
 }
 
 void TextureStore::evictLargePictures() {
@@ -656,6 +657,17 @@ SDL_Texture* TextureStore::picture(const std::string& key, const std::function<f
     entry.lastFrame = frame_;
     coverage = entry.coverage;
     return entry.texture.get();
+}
+
+std::shared_ptr<const StraightRows> TextureStore::straightRowsOf(
+    const std::string& key, const std::function<std::optional<RowColours>()>& rows) {
+    const auto [it, added] = straightRows_.try_emplace(key);
+    RowsEntry& entry = it->second;
+    entry.lastFrame = frame_;
+    if (added) {
+        if (const std::optional<RowColours> made = rows()) entry.rows = std::make_shared<const StraightRows>(straightRows(*made));
+    }
+    return entry.rows;
 }
 
 SDL_Texture* TextureStore::picture(const std::string& key, const std::function<std::optional<RowColours>()>& rows,

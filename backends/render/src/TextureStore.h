@@ -155,6 +155,11 @@ public:
     // The same, with what the picture covers: its visible box, and `opaque` when every pixel of
     // that box has full alpha (such a part may be written without blending).
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw, Coverage& coverage);
+    // The rows of picture `key` as its texture would hold them, made by `rows` (nothing when they
+    // do not come), kept while a frame of the last kKeepFrames asked for them: a picture of one
+    // colour a row written into the frame row by row needs them in every frame that shows it.
+    std::shared_ptr<const StraightRows> straightRowsOf(const std::string& key,
+                                                       const std::function<std::optional<RowColours>()>& rows);
     // The same, made from `rows` when they come (a picture of one colour a row) and textures are
     // written where they lie: each row written straight into the texture, band by band, and the
     // coverage found from the colours, with no image painted, read over and copied (a backdrop
@@ -372,6 +377,11 @@ private:
     std::unordered_map<TintKey, CoverageEntry, TintKeyHash> coverages_;  // the tint field unused (0)
     KeptRegions keptRegions_;
     std::unordered_map<std::string, PictureEntry> pictures_;
+    struct RowsEntry {
+        std::shared_ptr<const StraightRows> rows;  // null: the picture does not come as rows
+        std::uint64_t lastFrame = 0;
+    };
+    std::unordered_map<std::string, RowsEntry> straightRows_;
     // The pictures of kLargePicturePixels or more, looked at every frame.
     struct LargePicture {
         std::string key;
