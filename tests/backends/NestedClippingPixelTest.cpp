@@ -168,12 +168,12 @@ void expectNestedClipMatchesItsParts(const Frame& frame) {
 // canvas does.
 class SoftwareFrames {
 public:
-    explicit SoftwareFrames(bool surfaceKnown = false) {
-        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), kSize, kSize, 32, pixels_.strideBytes(),
+    explicit SoftwareFrames(bool surfaceKnown = false, int size = kSize) : pixels_(size, size) {
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), size, size, 32, pixels_.strideBytes(),
                                                       SDL_PIXELFORMAT_ARGB8888);
         renderer_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (renderer_ != nullptr) {
-            target_ = std::make_unique<render::RendererTarget>(renderer_, kSize, kSize, surfaceKnown ? surface_ : nullptr);
+            target_ = std::make_unique<render::RendererTarget>(renderer_, size, size, surfaceKnown ? surface_ : nullptr);
         }
     }
     ~SoftwareFrames() {
@@ -193,7 +193,7 @@ public:
     }
 
 private:
-    fw::PixelBuffer pixels_{kSize, kSize};
+    fw::PixelBuffer pixels_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::RendererTarget> target_;
@@ -385,12 +385,17 @@ TEST(NestedClippingPixelTest, LayersInMemoryDrawEveryClipAsTheRenderersLayersDo)
 
 namespace {
 
-enum class StencilAfterItsFirstCopy { Nothing, AnotherCopy, AFill };
+enum class StencilAfterItsFirstCopy { Nothing, AnotherCopy, AFill, AnotherClip };
 
-// A clip of quadrants through a stencil whose first draw is one copy (a turned disc's picture, or
-// an upright square's parts), with more drawn on the stencil after it.
+// A clip of quadrants through a stencil whose first draw is one copy (a turned disc's picture, an
+// upright square's parts, or a clip's composite), with more drawn on the stencil after it.
 std::shared_ptr<fw::Node> clipWithStencilOf(StencilAfterItsFirstCopy after, bool turned) {
     auto stencil = fw::Node::create();
+    if (after == StencilAfterItsFirstCopy::AnotherClip) {
+        // Two clips of their own: the second one's composite is made where the first one's was.
+        stencil->addChild(clipOf(discTexture(turned ? 40 : 30), 24, {-10, -8}));
+        stencil->addChild(clipOf(halfFaintBar(50, 20), 30, {12, 10}));
+    }
     auto first = turned ? discTexture(40) : fw::Texture::create(solid(30, 30, {200, 255, 255, 255}));
     auto firstCopy = fw::Sprite::createWithTexture(first);
     firstCopy->setRotation(turned ? 20.0f : 0.0f);
@@ -398,6 +403,7 @@ std::shared_ptr<fw::Node> clipWithStencilOf(StencilAfterItsFirstCopy after, bool
     stencil->addChild(firstCopy);
     switch (after) {
         case StencilAfterItsFirstCopy::Nothing:
+        case StencilAfterItsFirstCopy::AnotherClip:
             break;
         case StencilAfterItsFirstCopy::AnotherCopy: {
             auto second = fw::Sprite::createWithTexture(halfFaintBar(50, 20));
@@ -425,12 +431,13 @@ std::shared_ptr<fw::Node> clipWithStencilOf(StencilAfterItsFirstCopy after, bool
 }  // namespace
 
 // A stencil's first copy is read from its source rather than written into its layer: whatever is
-// drawn on the stencil after it (nothing, another copy over it, a fill), every frame comes out as
-// the renderer's layers draw it, alpha threshold included.
+// drawn on the stencil after it (nothing, another copy over it, a fill, another clip whose
+// composite takes the first one's texture), every frame comes out as the renderer's layers draw
+// it, alpha threshold included.
 TEST(NestedClippingPixelTest, AStencilWhoseFirstCopyIsReadFromItsSourceMasksAsItsLayerWould) {
     using After = StencilAfterItsFirstCopy;
     for (const bool turned : {true, false}) {
-        for (const After after : {After::Nothing, After::AnotherCopy, After::AFill}) {
+        for (const After after : {After::Nothing, After::AnotherCopy, After::AFill, After::AnotherClip}) {
             SCOPED_TRACE(testing::Message() << (turned ? "turned" : "upright") << ", after it " << static_cast<int>(after));
             SoftwareFrames throughRenderer(false), inMemory(true);
             ASSERT_TRUE(throughRenderer.ready() && inMemory.ready()) << SDL_GetError();
@@ -483,3 +490,59 @@ TEST(NestedClippingPixelTest, ACompositeInATextureAnotherOneLeftShowsOnlyItsOwnP
         EXPECT_EQ(std::count(alone.pixels.begin(), alone.pixels.end(), pack(kOpaqueGreen)), 900);
     }
 }
+
+// A clip whose box is mostly clear around a turned stencil (a beam's) has its composite copied in
+// parts: clear parts left out, opaque ones copied straight, the rest blended. Every pixel is the
+// content drawn alone where the stencil drawn alone passes the threshold, and the background
+// elsewhere, in the frame that makes the composite and in the next, which draws it as kept.
+TEST(NestedClippingPixelTest, ALargeClipMostlyClearAroundItsStencilShowsExactlyWhatItsStencilLetsThrough) {
+    constexpr int kLarge = 256;
+    const auto scene = [](bool content, bool stencilAlone) {
+        auto root = fw::Node::create();
+        auto picture = fw::Sprite::createWithTexture(quadrants(200));
+        auto beam = fw::Sprite::createWithTexture(halfFaintBar(300, 40));
+        beam->setRotation(55.0f);
+        if (stencilAlone) {
+            beam->setPosition(128, 128);
+            root->addChild(beam);
+            return root;
+        }
+        auto clip = fw::ClippingNode::create(beam);
+        clip->setAlphaThreshold(0.01f);
+        clip->setPosition(128, 128);
+        if (content) clip->addChild(picture);
+        root->addChild(clip);
+        return root;
+    };
+    for (const bool surfaceKnown : {false, true}) {
+        SCOPED_TRACE(surfaceKnown ? "layers in memory" : "layer textures");
+        SoftwareFrames frames(surfaceKnown, kLarge);
+        ASSERT_TRUE(frames.ready()) << SDL_GetError();
+        const fw::PixelBuffer stencil = frames(scene(false, true));
+        auto contentAlone = fw::Node::create();
+        auto picture = fw::Sprite::createWithTexture(quadrants(200));
+        picture->setPosition(128, 128);
+        contentAlone->addChild(picture);
+        const fw::PixelBuffer content = colours(frames(contentAlone));
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            const fw::PixelBuffer clipped = colours(frames(scene(true, false)));
+            int apart = 0, shown = 0, undecided = 0;
+            for (std::size_t i = 0; i < clipped.pixels.size(); ++i) {
+                const int a = unpack(stencil.pixels[i]).r;  // white over black: its alpha
+                if (a >= 2 && a <= 3) {
+                    ++undecided;
+                    continue;
+                }
+                const std::uint32_t expected = a > 2 ? content.pixels[i] : 0xFF000000u;
+                apart += clipped.pixels[i] != expected ? 1 : 0;
+                shown += (clipped.pixels[i] & 0xFFFFFFu) != 0 ? 1 : 0;
+            }
+            EXPECT_EQ(apart, 0);
+            EXPECT_LT(undecided, 80);
+            EXPECT_GT(shown, 4000);  // the bar's opaque half
+            EXPECT_LT(shown, kLarge * kLarge / 3);
+        }
+    }
+}
+

@@ -1,6 +1,9 @@
 #include "CoverageParts.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "render/RowBands.h"
 
 namespace render {
 namespace {
@@ -91,6 +94,24 @@ CoverageParts coveragePartsOf(const std::uint32_t* pixels, int stride, int x, in
         above = std::move(runs);
     }
     return result;
+}
+
+CoverageParts coveragePartsInBands(const std::uint32_t* pixels, int stride, int w, int h) {
+    CoverageParts all;
+    if (w <= 0 || h <= 0) return all;
+    // Runs of whole bands of kBandRows rows: each run's parts are those coveragePartsOf finds.
+    constexpr int kRows = CoverageParts::kBandRows;
+    const int bands = (h + kRows - 1) / kRows;
+    std::vector<CoverageParts> runs(static_cast<std::size_t>(bands));
+    const int leastBands = std::max(1, RowBands::shared().leastBandPixels() / std::max(1, w * kRows));
+    RowBands::shared().run(bands, leastBands, [&](int from, int to) {
+        const int top = from * kRows, rows = std::min(to * kRows, h) - top;
+        CoverageParts& run = runs[static_cast<std::size_t>(from)];
+        run = coveragePartsOf(pixels, stride, 0, top, w, rows);
+        for (CoverageParts::Part& part : run.parts) part.box.y += top;
+    });
+    for (const CoverageParts& run : runs) all.parts.insert(all.parts.end(), run.parts.begin(), run.parts.end());
+    return all;
 }
 
 }  // namespace render

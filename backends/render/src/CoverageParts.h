@@ -29,5 +29,8 @@ struct CoverageParts {
 // The parts of the w x h region at x, y of an image whose rows are `stride` words long, alpha in
 // the top byte.
 CoverageParts coveragePartsOf(const std::uint32_t* pixels, int stride, int x, int y, int w, int h);
+// The same of the w x h image at `pixels`, found in runs of bands beside the caller (RowBands):
+// parts do not join across the runs' edges, which changes no pixel a copy in parts puts.
+CoverageParts coveragePartsInBands(const std::uint32_t* pixels, int stride, int w, int h);
 
 }  // namespace render

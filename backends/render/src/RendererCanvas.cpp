@@ -1261,7 +1261,15 @@ void RendererCanvas::drawComposite(SDL_Texture* composite, const PixelBox& box) 
     // The composite is the texture's top-left part (a texture reused may be larger).
     const SDL_Rect source{0, 0, box.w, box.h};
     const SDL_Rect destination{box.x, box.y, box.w, box.h};
-    renderCopy(composite, &source, &destination);
+    copyingComposite_ = true;
+    if (std::shared_ptr<const CoverageParts> parts = store_.compositeParts(composite)) {
+        // Its clear parts left out, its opaque ones copied straight: the same pixels.
+        const Coverage coverage{{0, 0, box.w, box.h}, false, std::move(parts)};
+        copyInParts(composite, source, {box.x, box.y}, false, 255, coverage);
+    } else {
+        renderCopy(composite, &source, &destination);
+    }
+    copyingComposite_ = false;
 }
 
 }  // namespace render

@@ -785,7 +785,15 @@ SDL_Texture* TextureStore::remakeComposite(int handle, FrameRecorder calls, cons
     c.calls = std::move(calls);
     c.box = box;
     c.lastFrame = frame_;
+    c.parts.reset();  // its pixels change where the calls differ
     return c.texture.get();
+}
+
+std::shared_ptr<const CoverageParts> TextureStore::compositeParts(const SDL_Texture* texture) const {
+    for (const Composite& c : composites_) {
+        if (c.texture.get() == texture) return c.parts;
+    }
+    return nullptr;
 }
 
 void TextureStore::writeComposite(int handle, const PixelBox& part, const std::uint32_t* straightPixels) {
@@ -816,6 +824,7 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
         composites_.erase(oldest);
     }
     SdlTexturePtr texture;
+    std::shared_ptr<const CoverageParts> parts;
     if (software_ && readsBack_) {
         // The smallest spare that fits, however much larger: its pages are mapped and cleared
         // already, where a texture made anew costs a fault for each (a clip scrolling into view
@@ -835,6 +844,9 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
         }
         texture = writtenInPlace(box.w, box.h, [&](std::uint32_t* out, int pitchWords) {
             write(out, pitchWords);
+            if (static_cast<std::int64_t>(box.w) * box.h >= CoverageParts::kLeastPixels) {
+                parts = std::make_shared<const CoverageParts>(coveragePartsInBands(out, pitchWords, box.w, box.h));
+            }
             return true;
         }, std::move(into));
     } else {
@@ -850,6 +862,7 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
     kept.box = box;
     kept.texture = std::move(texture);
     kept.lastFrame = frame_;
+    kept.parts = std::move(parts);
     return kept.texture.get();
 }
 

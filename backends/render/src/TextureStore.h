@@ -225,6 +225,10 @@ public:
     };
     SDL_Texture* keepComposite(FrameRecorder calls, float alphaThreshold, bool inverted, const PixelBox& box,
                                const CompositeWriter& write, const NewComposite& made);
+    // The parts a kept composite's texture can be copied in (CoverageParts), when they are known:
+    // a clip's box is mostly clear around a turned stencil (a beam's), whose clear parts a copy
+    // in parts leaves out and whose opaque ones it copies straight.
+    std::shared_ptr<const CoverageParts> compositeParts(const SDL_Texture* texture) const;
     // The texture of composite `handle`.
     const SDL_Texture* compositeTexture(int handle) const {
         return composites_.at(static_cast<std::size_t>(handle)).texture.get();
@@ -397,6 +401,7 @@ private:
         PixelBox box;
         SdlTexturePtr texture;
         std::uint64_t lastFrame = 0;
+        std::shared_ptr<const CoverageParts> parts;  // found as it was made whole
     };
 
     // Whether a large texture of `bytes` is made now: once touched memory is ready for it
