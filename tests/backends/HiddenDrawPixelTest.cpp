@@ -94,6 +94,15 @@ protected:
                  fw::AffineTransform::translation(10, 3).after(fw::AffineTransform::rotation(0.4f))),
             copy(tiles, fw::Rect(12, s + 20, w(tiles), h(tiles))),
             copy(sprite, fw::Rect(60, s + 30, 20, 16), {1, 1, 1, 1}, true),
+            // A backdrop band's gradient over what lies before it, and a translucent one: on a surface
+            // the canvas writes itself their rows are written straight, the opaque one hiding.
+            [s](fw::Canvas& c) {
+                c.setTransform(fw::AffineTransform::identity());
+                c.fillGradient(fw::Rect(0, s + 90, kWidth, 70), {0.2f, 0.4f, 0.8f, 1}, {0.9f, 0.3f, 0.2f, 1},
+                               {0, s + 90}, {0, s + 160});
+                c.fillGradient(fw::Rect(10, s + 5, 100, 40), {1, 1, 1, 0.35f}, {0.2f, 0.4f, 0.8f, 0.8f}, {0, s + 45},
+                               {0, s + 5});
+            },
             copy(near, fw::Rect(-13, s - 10, w(near), h(near)), {0.8f, 0.9f, 1.0f, 1}),
             [s](fw::Canvas& c) {
                 c.setTransform(fw::AffineTransform::identity());

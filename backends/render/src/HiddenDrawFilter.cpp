@@ -74,8 +74,9 @@ void HiddenDrawFilter::fill(const SDL_Rect& rect) {
     hold(draw);
 }
 
-void HiddenDrawFilter::paint(const SDL_Rect& destination, Painter paint) {
+void HiddenDrawFilter::paint(const SDL_Rect& destination, Painter paint, bool opaque) {
     Draw draw;
+    draw.opaque = opaque;
     draw.kind = Kind::Paint;
     draw.destination = destination;
     draw.blend = SDL_BLENDMODE_BLEND;

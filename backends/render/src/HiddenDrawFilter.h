@@ -41,10 +41,11 @@ public:
     void fill(const SDL_Rect& rect);
     void clear();
     // A picture blended over `destination` (inside the target) by `paint`, given each piece of
-    // it that shows (inside its clip), never hiding what lies under it. The renderer holds no
-    // draws when `paint` is called.
+    // it that shows (inside its clip), hiding what lies under it only when `opaque` (every pixel
+    // it writes has full alpha and replaces the one under it). The renderer holds no draws when
+    // `paint` is called.
     using Painter = std::function<void(const SDL_Rect& piece)>;
-    void paint(const SDL_Rect& destination, Painter paint);
+    void paint(const SDL_Rect& destination, Painter paint, bool opaque = false);
 
     // Makes ready the rows of an unscaled, unmodulated copy (blended or straight) of `source`
     // onto `destination`, mirrored as `flip` says, written by the filter itself; or answers false

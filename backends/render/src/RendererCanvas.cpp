@@ -731,7 +731,7 @@ bool RendererCanvas::paintRowsStraight(const std::string& key, const PixelBox& b
             auto* target = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch) + piece.x;
             writeRows({row.data(), 0, target, surface.pitch / 4, piece.w, 1, targetHasAlpha}, paint.how);
         }
-    });
+    }, coverage.opaque);  // opaque rows hide what lies under them, as the picture's opaque copy did
     return true;
 }
 
