@@ -764,15 +764,17 @@ int TextureStore::likeComposite(const FrameRecorder& calls, float alphaThreshold
         rows = calls.rowsMovedFrom(c.calls);
         DirtyRegion::Box reached = c.calls.clipReach(inverted);
         reached.y += rows;
-        changed = DirtyRegion(calls.pixelsWide(), calls.pixelsHigh());
         // A clip that reaches elsewhere most likely composites another box: made whole at once,
         // following this one when its calls pair with these.
         if (!(reach == reached)) {
             const bool near = reach.x < reached.x + reached.w && reached.x < reach.x + reach.w &&
                               reach.y < reached.y + reached.h && reached.y < reach.y + reach.h;
-            if (followed < 0 && near && calls.changesWithin(c.calls, rows, changed)) followed = static_cast<int>(i);
+            if (followed >= 0 || !near) continue;
+            changed = DirtyRegion(calls.pixelsWide(), calls.pixelsHigh());
+            if (calls.changesWithin(c.calls, rows, changed)) followed = static_cast<int>(i);
             continue;
         }
+        changed = DirtyRegion(calls.pixelsWide(), calls.pixelsHigh());
         if (!calls.changesWithin(c.calls, rows, changed)) continue;
         box = c.box;
         return static_cast<int>(i);
