@@ -103,8 +103,11 @@ CoverageParts coveragePartsInBands(const std::uint32_t* pixels, int stride, int 
     constexpr int kRows = CoverageParts::kBandRows;
     const int bands = (h + kRows - 1) / kRows;
     std::vector<CoverageParts> runs(static_cast<std::size_t>(bands));
-    const int leastBands = std::max(1, RowBands::shared().leastBandPixels() / std::max(1, w * kRows));
-    RowBands::shared().run(bands, leastBands, [&](int from, int to) {
+    // Cut as runPixelRows cuts a job of these pixels: a small one not at all.
+    RowBands& helpers = RowBands::shared();
+    const bool uncut = static_cast<std::int64_t>(w) * h < helpers.leastCutPixels();
+    const int leastBands = uncut ? bands : std::max(1, helpers.leastBandPixels() / std::max(1, w * kRows));
+    helpers.run(bands, leastBands, [&](int from, int to) {
         const int top = from * kRows, rows = std::min(to * kRows, h) - top;
         CoverageParts& run = runs[static_cast<std::size_t>(from)];
         run = coveragePartsOf(pixels, stride, 0, top, w, rows);

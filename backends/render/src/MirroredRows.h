@@ -13,6 +13,11 @@ namespace render {
 // How the rows of `rows` are written: copied without blending, blended, or blended with every
 // pixel opaque (see SurfaceBlit.h).
 enum class RowWrite : std::uint8_t { Copy, Blend, BlendOpaque };
+// How a copy blended or not (`blended`: its blend mode is SDL's blend) writes its rows; `opaque`:
+// every pixel copied has full alpha, written whole as the blend writes it.
+inline RowWrite rowWriteOf(bool blended, bool opaque) {
+    return !blended ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend;
+}
 
 void writeRows(const BlitRows& rows, RowWrite how);
 // The word a write of `source` as `how` says leaves on a clear word of a target with alpha.

@@ -434,7 +434,7 @@ bool RendererCanvas::surfaceCopyRows(SDL_Texture* texture, const SDL_Rect& sourc
         reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x;
     // Opaque pixels blended (into a window surface without alpha, see opaqueCopyMode_) are the
     // restored backdrop under moving sprites: written whole, as the blend writes them.
-    const RowWrite how = !blended ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend;
+    const RowWrite how = rowWriteOf(blended, opaque);
     return copyRowsOf(texture, source, destination, onTarget, flip, target, surface.pitch / 4,
                       surface.format->format == SDL_PIXELFORMAT_ARGB8888, how, rows);
 }
@@ -482,7 +482,7 @@ bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source
     std::uint32_t* const target = layer.memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x;
     RowsWrite rows;
     if (!copyRowsOf(texture, from, to, onLayer, flip, target, width_, true,
-                    mode == SDL_BLENDMODE_NONE ? RowWrite::Copy : opaque ? RowWrite::BlendOpaque : RowWrite::Blend, rows)) {
+                    rowWriteOf(mode != SDL_BLENDMODE_NONE, opaque), rows)) {
         return false;
     }
     // A composite's texture may be taken again for the next composite within the frame: its
@@ -713,9 +713,7 @@ bool RendererCanvas::paintRowsStraight(const std::string& key, const PixelBox& b
                                .intersection({0, 0, width_, height_});
     if (shows.empty()) return true;
     // As the copy of an opaque picture (opaqueCopyMode_) or of another writes it.
-    const RowWrite how = !coverage.opaque                           ? RowWrite::Blend
-                         : opaqueCopyMode_ == SDL_BLENDMODE_NONE ? RowWrite::Copy
-                                                                  : RowWrite::BlendOpaque;
+    const RowWrite how = rowWriteOf(!coverage.opaque || opaqueCopyMode_ != SDL_BLENDMODE_NONE, coverage.opaque);
     const auto index = rowsPaints_.size();
     rowsPaints_.push_back({std::move(straight), box, how});
     held_->paint({shows.x, shows.y, shows.w, shows.h}, [this, index](const SDL_Rect& piece) {

@@ -129,7 +129,7 @@ private:
         PixelBox whole;  // the same, cut by no clip or edge: what a clip would show in full view
         // A layer in memory: whether the canvas wrote into it (else it is still clear), and a
         // stencil's first copy onto it while clear, not yet written. A copy onto clear words
-        // leaves a function of its source's alpha (layerAlphaOfCopy), so a composite reads the
+        // leaves a function of its source's alpha (wordOnClear), so a composite reads the
         // mask from the source and nothing needs clearing; it is written once anything else
         // draws on the layer or a texture the frame drew may change.
         bool written = false;
