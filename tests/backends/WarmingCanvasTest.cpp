@@ -252,7 +252,27 @@ TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForTouchedMemory) {
         EXPECT_EQ(blocks.held(), 0u) << "the texture took the block";
         EXPECT_EQ(textureWords(store.plain(*image), kSide, kSide), expected);
     }
-    // Not waited for longer than a few frames: then made in memory of its own.
+    const auto giveUp = Clock::now() + std::chrono::seconds(30);
+    // Waited for as long as its block is being touched (on a virtual machine a sheet's block took
+    // longer than the few frames the wait once had), then made in it.
+    {
+        blocks.holdWorker(true);
+        render::TextureStore store(renderer, true);
+        const auto slow = stripes(kSide, kSide);
+        for (std::uint64_t frame = 0; frame < 4 * render::TextureStore::kFramesWaitedForMemory; ++frame) {
+            ASSERT_FALSE(store.uploadAhead(*slow, later)) << "made in fresh memory after " << frame << " frames";
+            store.beginFrame();
+        }
+        blocks.holdWorker(false);
+        while (!store.uploadAhead(*slow, later) && Clock::now() < giveUp) store.beginFrame();
+        EXPECT_EQ(blocks.held(), 0u) << "the texture took the block it waited for";
+        EXPECT_EQ(textureWords(store.plain(*slow), kSide, kSide), expected);
+    }
+    // With no block coming for it (the two held are for other sizes, still being touched), not
+    // waited for longer than a few frames: then made in memory of its own.
+    blocks.holdWorker(true);
+    EXPECT_FALSE(blocks.readyFor(2 * bytes));
+    EXPECT_FALSE(blocks.readyFor(3 * bytes));
     render::TextureStore store(renderer, true);
     const auto other = stripes(kSide, kSide);
     std::uint64_t frames = 0;
@@ -262,8 +282,11 @@ TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForTouchedMemory) {
     }
     EXPECT_LE(frames, render::TextureStore::kFramesWaitedForMemory);
     EXPECT_EQ(textureWords(store.plain(*other), kSide, kSide), expected);
-    // The block it did not wait for goes (once touched, when it was not yet).
-    const auto giveUp = Clock::now() + std::chrono::seconds(30);
+    EXPECT_FALSE(blocks.touching(bytes)) << "no block was asked for it";
+    // The blocks nobody took go once touched.
+    blocks.forget(2 * bytes);
+    blocks.forget(3 * bytes);
+    blocks.holdWorker(false);
     while (blocks.held() != 0 && Clock::now() < giveUp) std::this_thread::yield();
     EXPECT_EQ(blocks.held(), 0u);
 }

@@ -143,14 +143,13 @@ void RowBands::sleepUntilPosted(std::uint32_t seen) {
 }
 
 bool RowBands::workBands(std::uint32_t job, bool countCpu) {
-    std::int64_t start = 0;
     bool worked = false;
     std::uint64_t claim = claim_.load(std::memory_order_acquire);
     while (jobOf(claim) == job && nextOf(claim) < bandsOf(claim)) {
         if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
             continue;
         }
-        if (countCpu && !worked) start = threadCpuNanoseconds();
+        const std::int64_t start = countCpu ? threadCpuNanoseconds() : 0;
         worked = true;
         // Taken: the job lasts until this band is done, and its work and rows with it.
         const int band = nextOf(claim), bands = bandsOf(claim);
@@ -159,10 +158,11 @@ bool RowBands::workBands(std::uint32_t job, bool countCpu) {
         inBand = true;
         (*work_)(from, to);
         inBand = false;
+        // Counted before the band is done: the caller reads the count once run() returns.
+        if (countCpu) helperCpuNanoseconds_ += threadCpuNanoseconds() - start;
         if (bandsLeft_.fetch_sub(1, std::memory_order_acq_rel) == 1) bandsLeft_.notify_all();
         claim = claim_.load(std::memory_order_acquire);
     }
-    if (worked && countCpu) helperCpuNanoseconds_ += threadCpuNanoseconds() - start;
     return worked;
 }
 

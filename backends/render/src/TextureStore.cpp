@@ -414,8 +414,12 @@ bool TextureStore::touchedMemoryReady(std::int64_t bytes) {
         blockAskedSince_.erase(bytes);
         return true;
     }
-    // Not kept waiting long: made in fresh memory after that, and the block goes.
-    if (frame_ - since < kFramesWaitedForMemory) return false;
+    // Waits while its block is being touched, however long: made in fresh memory instead, it
+    // would cost the frame every page's fault, which on a virtual machine took longer than the
+    // few frames waited before (100-125 ms for a sheet). A draw that needs it meanwhile makes it
+    // at once, as without the wait. With no block coming (none could be asked for), it waits a
+    // few frames, and the block goes.
+    if (blocks.touching(static_cast<std::size_t>(bytes)) || frame_ - since < kFramesWaitedForMemory) return false;
     blocks.forget(static_cast<std::size_t>(bytes));
     blockAskedSince_.erase(bytes);
     return true;

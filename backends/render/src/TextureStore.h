@@ -107,7 +107,8 @@ public:
                      std::chrono::steady_clock::time_point deadline);
     static constexpr std::int64_t kTintedInPartsPixels = 256 * 256;
     // Frames a large texture made ahead waits for a block of touched memory (TouchedBlocks)
-    // before it is made in memory of its own.
+    // that could not be asked for (two others are being touched) before it is made in memory
+    // of its own; while its block is being touched it waits for it.
     static constexpr std::uint64_t kFramesWaitedForMemory = 6;
     // Whether a w x h region of the texture is drawn from a copy of that region alone (tinted()
     // untinted), not from the whole image: on the software renderer, while the texture's pixels
@@ -405,7 +406,7 @@ private:
     };
 
     // Whether a large texture of `bytes` is made now: once touched memory is ready for it
-    // (TouchedBlocks), or once it waited kFramesWaitedForMemory frames for it.
+    // (TouchedBlocks), or once it waited kFramesWaitedForMemory frames with no block coming.
     bool touchedMemoryReady(std::int64_t bytes);
     // The frame each size of texture waiting for a block was first asked for in.
     std::unordered_map<std::int64_t, std::uint64_t> blockAskedSince_;

@@ -72,6 +72,12 @@ bool TouchedBlocks::readyFor(std::size_t bytes) {
     return false;
 }
 
+bool TouchedBlocks::touching(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    return std::any_of(blocks_.begin(), blocks_.end(),
+                       [&](const Block& b) { return b.memory == nullptr && !b.forgotten && fits(b, bytes); });
+}
+
 void* TouchedBlocks::take(std::size_t bytes) {
     std::lock_guard lock(mutex_);
     const auto ready = std::find_if(blocks_.begin(), blocks_.end(),
@@ -100,11 +106,21 @@ std::size_t TouchedBlocks::held() {
     return blocks_.size();
 }
 
+void TouchedBlocks::holdWorker(bool held) {
+    {
+        std::lock_guard lock(mutex_);
+        workerHeld_ = held;
+    }
+    asked_.notify_all();
+}
+
 void TouchedBlocks::touchBlocks() {
     std::unique_lock lock(mutex_);
     for (;;) {
         asked_.wait(lock, [this] {
-            return stopping_ || std::any_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.memory == nullptr; });
+            const bool waiting =
+                std::any_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.memory == nullptr; });
+            return stopping_ || (waiting && !workerHeld_);
         });
         if (stopping_) return;
         // Only the worker touches: the first block without memory stays first among them, and

@@ -2,8 +2,9 @@
 // Large blocks of memory whose pages a thread of their own touched, for SDL's allocation of a
 // large texture's pixels. SDL clears a texture's pixels as it makes it; in memory the process
 // never touched, each page first costs a fault and the kernel's clearing, some 15-25 ms for a
-// 32 MB sheet on the thread that makes it, against 4-5 ms in touched memory. The store asks for a
-// block as it starts making a large texture ahead of need, and makes it once the block is ready
+// 32 MB sheet on the thread that makes it, against 4-5 ms in touched memory (on a virtual machine
+// whose faults exit to its host, 100-125 ms against 3). The store asks for a block as it starts
+// making a large texture ahead of need, and makes it once the block is ready
 // (TextureStore::uploadAhead): SDL's allocation of that size then takes the block.
 //
 // At most kMostBlocks are held, ready or being touched; a block not taken goes when its
@@ -41,11 +42,16 @@ public:
     bool readyFor(std::size_t bytes);
     // A ready block for an allocation of `bytes` (to be freed with std::free), or nullptr.
     void* take(std::size_t bytes);
+    // Whether a block for an allocation of `bytes` was asked for and is not ready yet (waiting
+    // for the worker or being touched): it will be, each block in bounded time.
+    bool touching(std::size_t bytes);
     // The block asked for an allocation of `bytes` is no longer wanted (the allocation was made
     // without it): freed, at once or once touched.
     void forget(std::size_t bytes);
     // Blocks held, ready or not (for tests).
     std::size_t held();
+    // While held, the worker begins no further block (for tests: a touch that takes its time).
+    void holdWorker(bool held);
 
     // A pool of its own (tests); shared() is the one SDL allocates from.
     TouchedBlocks() = default;
@@ -66,6 +72,7 @@ private:
     std::deque<Block> blocks_;  // oldest first
     std::thread worker_;
     bool stopping_ = false;
+    bool workerHeld_ = false;
     bool installed_ = false;
 };
 
