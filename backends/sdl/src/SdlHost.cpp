@@ -95,10 +95,15 @@ double processorSeconds(int who) {
 // read-backs) come from and go back to the system on their own. glibc otherwise raises its
 // threshold to the largest such block freed, after which they come from the heap, whose freed
 // pages are seldom returned: over a traverse of the map at the iPad's size that held a hundred
-// megabytes and more of pictures long gone.
+// megabytes and more of pictures long gone. A fixed threshold also fixes glibc's trim threshold at
+// its 128 KB, so the heap gave back its top's pages whenever that much lay free there, and the next
+// buffers faulted them in again (a page's first write is dear on a virtual machine): up to 16 MB
+// stays, a tenth of the page faults of a traverse of the map fewer.
 void keepLargeBuffersOutOfTheHeap() {
     constexpr int kLargeBufferBytes = 1024 * 1024;
+    constexpr int kFreeTopBytes = 16 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
+    mallopt(M_TRIM_THRESHOLD, kFreeTopBytes);
 }
 
 WindowSize usableDesktop() {
