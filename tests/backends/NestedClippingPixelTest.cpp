@@ -545,4 +545,3 @@ TEST(NestedClippingPixelTest, ALargeClipMostlyClearAroundItsStencilShowsExactlyW
         }
     }
 }
-
