@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/Sanitizer.h"
 
 namespace plat {
 namespace {
@@ -21,20 +22,6 @@ constexpr const char* kKernelModesFile = "/sys/kernel/mm/transparent_hugepage/en
 // before (absent when it was unset).
 constexpr const char* kRestartedVariable = "ZELVANE_RESTARTED_FOR_HUGE_PAGES";
 constexpr const char* kTunablesBeforeVariable = "ZELVANE_GLIBC_TUNABLES_BEFORE";
-
-constexpr bool builtWithSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
 
 std::string kernelModes() {
     std::ifstream file(kKernelModesFile);
@@ -70,7 +57,7 @@ void restartWithHugePageHeap(char** argv) {
         putEnvironmentBack();
         return;
     }
-    if (builtWithSanitizer() || std::getenv("LD_PRELOAD") != nullptr) return;
+    if (kSanitizedBuild || std::getenv("LD_PRELOAD") != nullptr) return;
     const char* current = std::getenv(kTunablesVariable);
     const std::optional<std::string> tunables = hugePageTunables(current, kernelModes());
     if (!tunables) return;

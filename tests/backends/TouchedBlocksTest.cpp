@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "render/HugePageBlocks.h"
 #include "render/TouchedBlocks.h"
 
 namespace {
 
+using render::HugePageBlocks;
 using render::TouchedBlocks;
 
 constexpr std::size_t kSheet = std::size_t{4096} * 2048 * 4;
@@ -38,7 +40,7 @@ TEST(TouchedBlocksTest, ABlockAskedForIsTakenOnceByAnAllocationOfItsSize) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(blocks.take(kSheet + 72), nullptr) << "taken once";
     EXPECT_EQ(blocks.held(), 0u);
-    std::free(block);
+    HugePageBlocks::free(block);
 }
 
 TEST(TouchedBlocksTest, AtMostTwoAreHeldTheOldestReadyOneGoingFirst) {
@@ -52,8 +54,8 @@ TEST(TouchedBlocksTest, AtMostTwoAreHeldTheOldestReadyOneGoingFirst) {
     void* quarter = blocks.take(kSheet / 4);
     EXPECT_NE(half, nullptr);
     EXPECT_NE(quarter, nullptr);
-    std::free(half);
-    std::free(quarter);
+    HugePageBlocks::free(half);
+    HugePageBlocks::free(quarter);
 }
 
 // A block whose allocation was made without it goes: at once when ready, once touched otherwise.

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "render/HugePageBlocks.h"
+
 namespace render {
 namespace {
 
@@ -14,11 +16,16 @@ std::atomic<bool> forkedChild{false};
 
 void noteForkedChild() { forkedChild.store(true, std::memory_order_relaxed); }
 
+std::size_t usableBytes(void* memory) {
+    const std::size_t mapped = HugePageBlocks::shared().usableBytes(memory);
+    return mapped != 0 ? mapped : malloc_usable_size(memory);
+}
+
 }  // namespace
 
 LargeFrees& LargeFrees::shared() {
     // Never destroyed: SDL may free until the process ends.
-    static auto* const frees = new LargeFrees;
+    static auto* const frees = new LargeFrees([](void* memory) { HugePageBlocks::free(memory); });
     return *frees;
 }
 
@@ -36,7 +43,7 @@ LargeFrees::~LargeFrees() {
 
 void LargeFrees::free(void* memory) {
     if (memory == nullptr) return;
-    if (forkedChild.load(std::memory_order_relaxed) || malloc_usable_size(memory) < kLeastBytes) {
+    if (forkedChild.load(std::memory_order_relaxed) || usableBytes(memory) < kLeastBytes) {
         release_(memory);
         return;
     }

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "RenderLog.h"
+#include "platform/Sanitizer.h"
+#include "render/HugePageBlocks.h"
 #include "render/LargeFrees.h"
 
 namespace render {
@@ -14,16 +17,38 @@ namespace {
 // Pages are touched one word each: the kernel maps and clears the whole page.
 constexpr std::size_t kPageBytes = 4096;
 
+// A block for a texture's pixels: from a mapping of its own in huge pages where it is large
+// enough to hold one. Under a sanitizer they stay the C library's, so that it sees a write past
+// a texture's pixels.
+void* largeBlock(std::size_t bytes) {
+    if (!plat::kSanitizedBuild && bytes >= HugePageBlocks::kLeastBytes) {
+        if (void* block = HugePageBlocks::shared().allocate(bytes)) return block;
+    }
+    return std::malloc(bytes);
+}
+
 void* sdlMalloc(std::size_t bytes) {
     if (bytes >= TouchedBlocks::kLeastBytes) {
         if (void* block = TouchedBlocks::shared().take(bytes)) return block;
     }
-    return std::malloc(bytes);
+    return largeBlock(bytes);
 }
 void* sdlCalloc(std::size_t count, std::size_t bytes) { return std::calloc(count, bytes); }
-void* sdlRealloc(void* memory, std::size_t bytes) { return std::realloc(memory, bytes); }
 // A large block is unmapped on a thread of its own (LargeFrees).
 void sdlFree(void* memory) { LargeFrees::shared().free(memory); }
+void* sdlRealloc(void* memory, std::size_t bytes) {
+    const std::size_t mapped = HugePageBlocks::shared().usableBytes(memory);
+    if (mapped == 0) return std::realloc(memory, bytes);
+    if (bytes == 0) {
+        sdlFree(memory);
+        return nullptr;
+    }
+    void* moved = sdlMalloc(bytes);
+    if (moved == nullptr) return nullptr;  // the block stays, as realloc leaves it
+    std::memcpy(moved, memory, std::min(mapped, bytes));
+    sdlFree(memory);
+    return moved;
+}
 
 }  // namespace
 
@@ -51,7 +76,7 @@ TouchedBlocks::~TouchedBlocks() {
     }
     asked_.notify_all();
     if (worker_.joinable()) worker_.join();
-    for (const Block& block : blocks_) std::free(block.memory);
+    for (const Block& block : blocks_) HugePageBlocks::free(block.memory);
 }
 
 bool TouchedBlocks::readyFor(std::size_t bytes) {
@@ -63,7 +88,7 @@ bool TouchedBlocks::readyFor(std::size_t bytes) {
         // Room is made by the oldest ready block; blocks being touched stay.
         const auto oldest = std::find_if(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.memory != nullptr; });
         if (oldest == blocks_.end()) return false;
-        std::free(oldest->memory);
+        HugePageBlocks::free(oldest->memory);
         blocks_.erase(oldest);
     }
     blocks_.push_back({bytes + kPageBytes, nullptr});
@@ -97,7 +122,7 @@ void TouchedBlocks::forget(std::size_t bytes) {
         held->forgotten = true;  // the worker frees it once touched
         return;
     }
-    std::free(held->memory);
+    HugePageBlocks::free(held->memory);
     blocks_.erase(held);
 }
 
@@ -128,7 +153,7 @@ void TouchedBlocks::touchBlocks() {
         const std::size_t bytes =
             std::find_if(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.memory == nullptr; })->bytes;
         lock.unlock();
-        auto* memory = static_cast<volatile unsigned char*>(std::malloc(bytes));
+        auto* memory = static_cast<volatile unsigned char*>(largeBlock(bytes));
         if (memory != nullptr) {
             for (std::size_t at = 0; at < bytes; at += kPageBytes) memory[at] = 0;
         }
@@ -136,7 +161,7 @@ void TouchedBlocks::touchBlocks() {
         const auto waiting = std::find_if(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.memory == nullptr; });
         if (memory == nullptr || waiting->forgotten) {
             // Nothing to hand out (the allocation is made the usual way), or no longer wanted.
-            std::free(const_cast<unsigned char*>(memory));
+            HugePageBlocks::free(const_cast<unsigned char*>(memory));
             blocks_.erase(waiting);
             continue;
         }

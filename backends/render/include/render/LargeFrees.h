@@ -26,14 +26,15 @@ public:
     // The one SDL's memory functions free through (TouchedBlocks::installForSdl).
     static LargeFrees& shared();
 
-    // Blocks go through `release` (std::free; tests watch it).
+    // Blocks go through `release` (std::free; tests watch it). The shared one's releases blocks
+    // mapped by HugePageBlocks as well.
     explicit LargeFrees(std::function<void(void*)> release = [](void* memory) { std::free(memory); });
     ~LargeFrees();
     LargeFrees(const LargeFrees&) = delete;
     LargeFrees& operator=(const LargeFrees&) = delete;
 
-    // Frees `memory`, allocated by the C library (nullptr does nothing): a large block on the
-    // worker, anything else at once.
+    // Frees `memory`, allocated by the C library or mapped by HugePageBlocks (nullptr does
+    // nothing): a large block on the worker, anything else at once.
     void free(void* memory);
     // Returns once every block handed over so far is freed.
     void drain();

@@ -20,8 +20,9 @@ namespace render {
 
 class TouchedBlocks {
 public:
-    // Blocks are asked for only for allocations at least this large.
-    static constexpr std::size_t kLeastBytes = std::size_t{4} << 20;
+    // Blocks are asked for only for allocations at least this large: a phone's sheets of 2-4 MB
+    // made in fresh memory took their frames 10-14 ms on a virtual machine.
+    static constexpr std::size_t kLeastBytes = std::size_t{1} << 20;
     static constexpr std::size_t kMostBlocks = 2;
     // A block serves an allocation up to this much smaller than it (SDL adds a few bytes for
     // alignment to a texture's pixels).
@@ -40,7 +41,7 @@ public:
     // Whether a block for an allocation of `bytes` is ready; when none is ready or being touched,
     // one is asked for.
     bool readyFor(std::size_t bytes);
-    // A ready block for an allocation of `bytes` (to be freed with std::free), or nullptr.
+    // A ready block for an allocation of `bytes` (to be freed with HugePageBlocks::free), or nullptr.
     void* take(std::size_t bytes);
     // Whether a block for an allocation of `bytes` was asked for and is not ready yet (waiting
     // for the worker or being touched): it will be, each block in bounded time.
