@@ -438,10 +438,33 @@ bool TextureStore::readsWholeForUpload(const fw::Texture& texture, int w, int h)
     return kept == plain_.end() || !kept->second.texture;
 }
 
-fw::PixelBuffer TextureStore::region(const fw::Texture& texture, int x, int y, int w, int h) {
+SDL_Texture* TextureStore::readableUpload(const fw::Texture& texture) const {
+    if (texture.holdsPixels()) return nullptr;
     const auto kept = plain_.find(texture.id());
-    const bool readBack = !texture.holdsPixels() && kept != plain_.end() && kept->second.keepsPixels &&
-                          kept->second.texture && kept->second.generation == texture.generation();
+    const bool readable = kept != plain_.end() && kept->second.keepsPixels && kept->second.texture &&
+                          kept->second.generation == texture.generation();
+    return readable ? kept->second.texture.get() : nullptr;
+}
+
+std::optional<Coverage> TextureStore::coverageOfUpload(const fw::Texture& texture, int x, int y, int w, int h) {
+    SDL_Texture* held = readableUpload(texture);
+    if (held == nullptr) return std::nullopt;
+    const SDL_Rect part{x, y, w, h};
+    void* in = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(held, &part, &in, &pitch) != 0) {
+        logRenderError(std::string("cannot read a texture back: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    // Premultiplying keeps every alpha, and coverage looks at nothing else.
+    const Coverage found = coverageOf(static_cast<const std::uint32_t*>(in), pitch / 4, 0, 0, w, h);
+    SDL_UnlockTexture(held);
+    return found;
+}
+
+fw::PixelBuffer TextureStore::region(const fw::Texture& texture, int x, int y, int w, int h) {
+    SDL_Texture* const held = readableUpload(texture);
+    const bool readBack = held != nullptr;
     // An image not read yet (or let go of) that can read a part on its own stays unread.
     if (!readBack && !texture.holdsPixels()) {
         if (auto part = texture.readRegion(x, y, w, h)) return std::move(*part);
@@ -458,7 +481,6 @@ fw::PixelBuffer TextureStore::region(const fw::Texture& texture, int x, int y, i
     }
     // Premultiplying a straight pixel the renderer holds gives back exactly the premultiplied one
     // it was made from, so whatever is derived from it is what the texture's pixels would give.
-    SDL_Texture* held = kept->second.texture.get();
     const SDL_Rect part{x, y, w, h};
     void* in = nullptr;
     int pitch = 0;
@@ -538,8 +560,14 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
             const fw::PixelBuffer& part = keptRegion(texture, x, y, w, h);
             entry.coverage = coverageOf(part.pixels.data(), w, 0, 0, w, h);
         } else if (inside) {
-            const fw::PixelBuffer part = region(texture, x, y, w, h);
-            entry.coverage = coverageOf(part.pixels.data(), w, 0, 0, w, h);
+            // A large region is looked at where the renderer holds it: a copy would be fresh
+            // memory (megabytes for a band's picture) read once and dropped.
+            if (const std::optional<Coverage> found = coverageOfUpload(texture, x, y, w, h)) {
+                entry.coverage = *found;
+            } else {
+                const fw::PixelBuffer part = region(texture, x, y, w, h);
+                entry.coverage = coverageOf(part.pixels.data(), w, 0, 0, w, h);
+            }
         }
         entry.generation = texture.generation();
     }

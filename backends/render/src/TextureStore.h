@@ -123,6 +123,12 @@ public:
     // through derived copies is never uploaded and keeps its pixels), or read on its own when
     // the texture's pixels are unread.
     fw::PixelBuffer region(const fw::Texture& texture, int x, int y, int w, int h);
+    // The renderer's copy of a texture that let go of its pixels, which region() reads back;
+    // nullptr when there is none to read.
+    SDL_Texture* readableUpload(const fw::Texture& texture) const;
+    // What the region covers, read where the renderer's copy holds it (no copy of its pixels);
+    // nothing when there is no such copy.
+    std::optional<Coverage> coverageOfUpload(const fw::Texture& texture, int x, int y, int w, int h);
     // The same region, read once and kept while asked for frame after frame (see KeptRegions):
     // the reference serves until the next frame begins.
     const fw::PixelBuffer& keptRegion(const fw::Texture& texture, int x, int y, int w, int h);
