@@ -17,10 +17,11 @@ namespace render {
 
 class HugePageBlocks {
 public:
-    // A block spans whole huge pages from here on; smaller ones gain nothing from a mapping of
-    // their own.
-    static constexpr std::size_t kLeastBytes = std::size_t{2} << 20;
+    // A huge page.
     static constexpr std::size_t kSpanBytes = std::size_t{2} << 20;
+    // A block holds a whole huge page from here on; smaller ones gain nothing from a mapping of
+    // their own.
+    static constexpr std::size_t kLeastBytes = kSpanBytes;
 
     // The one SDL's memory functions allocate from (TouchedBlocks::installForSdl).
     static HugePageBlocks& shared();
