@@ -18,6 +18,8 @@
 #include "fw/AudioEngine.h"
 #include "fw/RenderBackend.h"
 #include "fw/Scene.h"
+#include "fw/Sprite.h"
+#include "fw/SpriteFrameCache.h"
 #include "fw/TestHarness.h"
 #include "fw/TextureCache.h"
 #include "headless/RecordingAudioEngine.h"
@@ -147,6 +149,16 @@ protected:
             friends.push_back(entry);
         }
         zel::KivoPuzzlePlayerManager::sharedManager().parseFriendsAndMe(plat::Value::Map{{"friends", friends}});
+    }
+
+    // Whether a sprite under the node shows the map atlas frame of that name.
+    static bool showsFrame(const fw::Node& node, const std::string& frameName) {
+        const auto frame = fw::SpriteFrameCache::shared().spriteFrameByName(frameName);
+        for (const auto& child : node.children()) {
+            const auto* sprite = dynamic_cast<const fw::Sprite*>(child.get());
+            if ((sprite && frame && sprite->isFrameDisplayed(*frame)) || showsFrame(*child, frameName)) return true;
+        }
+        return false;
     }
 
     std::shared_ptr<SwitchableServices> services;

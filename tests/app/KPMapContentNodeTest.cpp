@@ -14,8 +14,14 @@
 #include "app/KPMapItemButton.h"
 #include "fw/Sprite.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "platform/Json.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "services/KPFacebookManager.h"
+#include "services/KPServiceKeys.h"
+#include "services/KPSocialNetworkStandIn.h"
 #include "services/KivoPlayerAvatar.h"
+#include "ui/KPMedal.h"
 #include "worldart/KPWorldBaseNode.h"
 
 namespace zeltest {
@@ -279,6 +285,54 @@ TEST_F(KPMapContentNodeTest, APictureAddressComesOnlyFromANumericSocialId) {
     EXPECT_NE(numeric->find("/4242/picture"), std::string::npos);
     me().setFacebookId("4242/../../x?y");
     EXPECT_EQ(pictureOfMyPin(), std::nullopt);
+}
+
+// A level's button shows the player's medal among the friends of the account signed in now: the
+// session reopened under another account takes the medal off before that account's upload answers.
+TEST_F(KPMapContentNodeTest, ALevelsButtonShowsNoMedalOfAnotherAccountsFriends) {
+    zel::installPlayerServices();  // the real social network's manager on its stand-in client
+    zel::KPFacebookManager::setClient(nullptr);
+    plat::UserDefaults::standard().setObject(plat::Value(plat::Value::Map{{"scoreUploadPassword", "Zx81Qp07Lm"}}),
+                                             zel::KPServiceKeys::kSettingsKey);
+    std::vector<zel::KPServerReply> held;
+    zel::KPDatabaseConnectionManager::sharedClient().setTransport([&held](const zel::KPServerRequest&, zel::KPServerReply reply) {
+        held.push_back(std::move(reply));
+        return zel::KPServerCancel();
+    });
+    // The level's scores of the friends (ids 1001, 1002, ...) and 100 of the player.
+    const auto answerWithFriendsScores = [&held](std::size_t upload, const std::vector<int>& scores) {
+        plat::Value::Array friends;
+        for (std::size_t k = 0; k < scores.size(); ++k) {
+            friends.emplace_back(plat::Value::Map{{"fb_id", std::to_string(1001 + k)},
+                                                  {"scores", plat::Value::Map{{"puzzle3", scores[k]}}}});
+        }
+        const plat::Value reply(plat::Value::Map{{"scores", plat::Value::Map{{"puzzle3", 100}}}, {"friends", friends}});
+        held.at(upload)(zel::KPServerResponse{200, plat::Json::serialize(reply), "application/json"});
+    };
+    auto& network = *zel::KPFacebookManager::standIn();
+    const auto openAs = [&network](const char* token, const char* id) {
+        network.setAccessToken(token);
+        network.reportState(zel::KPFacebookManager::SessionState::Open);
+        network.answerMe(plat::Value(plat::Value::Map{{"id", id}, {"name", "Someone"}, {"email", "s@x.y"}}));
+    };
+    const auto content = enterMap();
+    const auto& button = *content->getMapItemButtonByProgress(3);
+    const auto shows = [&button](int medal) { return showsFrame(button, *zel::KPMedal::getSmallMedalFileName(medal)); };
+
+    openAs("token-a", "1111");
+    answerWithFriendsScores(0, {300, 200});
+    EXPECT_TRUE(shows(zel::kMedalBronze)) << "third among A's friends";
+    zel::KPFacebookManager::sharedManager().contactDB();  // A's next upload is under way
+
+    sandbox.clock().advance(zel::KPFacebookManager::kExpirationCheckSeconds + 1.0);
+    openAs("token-b", "2222");
+    for (const int medal : {zel::kMedalGold, zel::kMedalSilver, zel::kMedalBronze}) EXPECT_FALSE(shows(medal)) << medal;
+    answerWithFriendsScores(1, {900, 800, 700});  // A's late answer is not merged
+    EXPECT_EQ(button.getChildByName(zel::KPMapItemButton::kMedalName), nullptr);
+    answerWithFriendsScores(2, {500});
+    EXPECT_TRUE(shows(zel::kMedalSilver)) << "second behind B's one friend";
+    EXPECT_FALSE(shows(zel::kMedalBronze));
+    zel::KPFacebookManager::setClient(nullptr);  // no open session for the tests after this one
 }
 
 TEST_F(KPMapContentNodeTest, TheEndOfAWorldPlaysOnceAfterItsLastLevel) {

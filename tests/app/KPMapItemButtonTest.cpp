@@ -9,8 +9,6 @@
 #include "app/KPMapItemButton.h"
 #include "app/MapVisibility.h"
 #include "fw/Label.h"
-#include "fw/Sprite.h"
-#include "fw/SpriteFrameCache.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "platform/NotificationCenter.h"
 #include "ui/KPPositionHelper.h"
@@ -32,15 +30,6 @@ protected:
         int count = 0;
         for (const auto& child : node.children()) count += (child->name() == name) + countNamed(*child, name);
         return count;
-    }
-    // Whether a sprite under the node shows the map atlas frame of that name.
-    static bool showsFrame(const fw::Node& node, const std::string& frameName) {
-        const auto frame = fw::SpriteFrameCache::shared().spriteFrameByName(frameName);
-        for (const auto& child : node.children()) {
-            const auto* sprite = dynamic_cast<const fw::Sprite*>(child.get());
-            if ((sprite && frame && sprite->isFrameDisplayed(*frame)) || showsFrame(*child, frameName)) return true;
-        }
-        return false;
     }
 };
 

@@ -266,10 +266,11 @@ TEST_F(KPFacebookManagerTest, AnotherAccountOnTheSameInstallSeesNoneOfTheCachedF
     }
 }
 
-// The friends, their scores and medals are the account's that fetched them: gone when its session
-// closes or the social id changes, before anything of the next account is shown, and an upload of
-// the old account still under way is not merged when it answers.
-TEST_F(KPFacebookManagerTest, FriendsGoWithTheAccountThatFetchedThem) {
+// The friends, their scores and medals, and the player's own medals handed out among them, are
+// the account's that fetched them: gone when its session closes or the social id changes, before
+// anything of the next account is shown, and an upload of the old account still under way is not
+// merged whenever it answers.
+TEST_F(KPFacebookManagerTest, FriendsAndMedalsGoWithTheAccountThatFetchedThem) {
     plat::UserDefaults::standard().setObject(plat::Value(Map{{"scoreUploadPassword", "Zx81Qp07Lm"}}),
                                              KPServiceKeys::kSettingsKey);
     std::vector<KPServerReply> held;  // the score server's answers, given when the test says
@@ -280,25 +281,39 @@ TEST_F(KPFacebookManagerTest, FriendsGoWithTheAccountThatFetchedThem) {
     const auto answer = [&held](std::size_t upload, const plat::Value& reply) {
         held.at(upload)(KPServerResponse{200, plat::Json::serialize(reply), "application/json"});
     };
+    const auto fail = [&held](std::size_t upload) { held.at(upload)(KPServerResponse{503, "", "text/plain"}); };
     const auto me = [](const char* id) { return plat::Value(Map{{"id", id}, {"name", "Someone"}, {"email", "s@x.y"}}); };
-    // Friends as each notification finds them.
+    constexpr int kLevel = 3;
+    // Friends and the player's medal on the level as each notification finds them.
     std::vector<std::string> seen;
     auto& center = plat::NotificationCenter::defaultCenter();
     for (const char* name : {plat::kNotificationFBSessionClosed, plat::kNotificationFBMyInfoProcessed,
-                             plat::kNotificationDBDataProcessed}) {
+                             plat::kNotificationDBDataProcessed, plat::kNotificationDBDataProcessFailed}) {
         tokens.push_back(center.addObserver(name, [&seen, name](const plat::Notification&) {
             seen.push_back(std::string(name).substr(std::string(name).find(':') + 1) + " " +
-                           std::to_string(players().playerFriends().size()));
+                           std::to_string(players().playerFriends().size()) + " " +
+                           std::to_string(player().getMedalInPuzzle(kLevel)));
         }));
     }
 
+    // When A's upload, under way as A goes, answers.
+    enum class Late { BeforeTheNextId, BeforeTheNextAnswer, AfterTheNextAnswer };
     struct Case {
         const char* name;
         const char* next;  // the account that signs in after A; nullptr: nobody
         bool closes;       // A's session closes first (otherwise it reopens under another id)
+        Late late;
+        bool nextUploadFails;
     };
-    for (const Case& c : {Case{"A then B", "2222", true}, Case{"A then nobody", nullptr, true},
-                          Case{"A then A again", "1111", true}, Case{"A's session reopened as B", "2222", false}}) {
+    for (const Case& c : {Case{"A then B", "2222", true, Late::BeforeTheNextAnswer, false},
+                          Case{"A then nobody", nullptr, true, Late::BeforeTheNextId, false},
+                          Case{"A then A again", "1111", true, Late::BeforeTheNextAnswer, false},
+                          Case{"A then A again, its upload fails", "1111", true, Late::AfterTheNextAnswer, true},
+                          Case{"A's session reopened as B", "2222", false, Late::BeforeTheNextAnswer, false},
+                          Case{"reopened as B, A answers before B's id", "2222", false, Late::BeforeTheNextId, false},
+                          Case{"reopened as B, A answers last", "2222", false, Late::AfterTheNextAnswer, false},
+                          Case{"reopened as B, B's upload fails", "2222", false, Late::AfterTheNextAnswer, true},
+                          Case{"A then B, B's upload fails", "2222", true, Late::BeforeTheNextAnswer, true}}) {
         SCOPED_TRACE(c.name);
         held.clear();
         players().clearFriendsData();
@@ -306,16 +321,19 @@ TEST_F(KPFacebookManagerTest, FriendsGoWithTheAccountThatFetchedThem) {
         network().setAccessToken("token-a");
         network().reportState(State::Open);
         network().answerMe(me("1111"));
-        answer(0, replyWithScores(3, {300, 200}, 100));
+        answer(0, replyWithScores(kLevel, {300, 200}, 100));
         ASSERT_EQ(players().playerFriends().size(), 2u);
+        ASSERT_EQ(player().getMedalInPuzzle(kLevel), kMedalBronze) << "third among A's friends";
         // A's next upload is under way when A goes.
         social().contactDB();
         ASSERT_EQ(held.size(), 2u);
+        const plat::Value lateReply = replyWithScores(kLevel, {900, 800, 700}, 100);
 
         seen.clear();
         if (c.closes) {
             network().reportState(State::Closed);
             EXPECT_TRUE(players().playerFriends().empty());
+            EXPECT_EQ(player().getMedalInPuzzle(kLevel), kMedalNone);
             EXPECT_FALSE(KPWidgetDataProxy::sharedProxy().retrieveFriendsAndMe());
         } else {
             sandbox.clock().advance(KPFacebookManager::kExpirationCheckSeconds + 1.0);
@@ -323,22 +341,43 @@ TEST_F(KPFacebookManagerTest, FriendsGoWithTheAccountThatFetchedThem) {
         if (c.next) {
             network().setAccessToken("token-next");
             network().reportState(State::Open);
+            if (c.late == Late::BeforeTheNextId) answer(1, lateReply);
             network().answerMe(me(c.next));
             ASSERT_EQ(held.size(), 3u) << "the next account's upload";
         }
-        answer(1, replyWithScores(3, {900, 800, 700}, 100));  // A's late answer
-        EXPECT_TRUE(players().playerFriends().empty()) << "nothing of A's upload is merged";
+        if (c.late == Late::BeforeTheNextAnswer || !c.next) answer(1, lateReply);
         if (c.next) {
-            answer(2, replyWithScores(3, {500}, 100));
-            EXPECT_EQ(players().playerFriends().size(), 1u);
+            EXPECT_TRUE(players().playerFriends().empty()) << "nothing of A's is left";
+            EXPECT_EQ(player().getMedalInPuzzle(kLevel), kMedalNone);
+            if (c.nextUploadFails) {
+                fail(2);
+            } else {
+                answer(2, replyWithScores(kLevel, {500}, 100));
+            }
         }
+        if (c.late == Late::AfterTheNextAnswer) answer(1, lateReply);
+
         std::vector<std::string> expected;
-        if (c.closes) expected.push_back("FB_SessionClosedNotification 0");
+        if (c.closes) expected.push_back("FB_SessionClosedNotification 0 3");
+        if (c.next && c.late == Late::BeforeTheNextId) {
+            expected.push_back("DB_DataProcessedNotification 3 3");  // A's own answer while the id is A's
+        }
         if (c.next) {
-            expected.push_back("FB_MyInfoProcessedNotification 0");
-            expected.push_back("DB_DataProcessedNotification 1");
+            expected.push_back("FB_MyInfoProcessedNotification 0 3");
+            // A again merges its own cached reply when its upload fails; B has none.
+            const bool ownCache = std::string(c.next) == "1111";
+            if (!c.nextUploadFails) {
+                expected.push_back("DB_DataProcessedNotification 1 1");  // second behind B's one friend
+            } else if (ownCache) {
+                expected.push_back("DB_DataProcessedNotification 2 2");
+            } else {
+                expected.push_back("DB_DataProcessFailedNotification 0 3");
+            }
         }
         EXPECT_EQ(seen, expected);
+        if (!c.next) {
+            EXPECT_TRUE(players().playerFriends().empty()) << "nothing of A's upload is merged";
+        }
         network().reportState(State::Closed);
     }
     KPDatabaseConnectionManager::sharedClient().setTransport(nullptr);

@@ -179,15 +179,16 @@ void KPFacebookManager::cleanMeUp() {
     me.setFacebookId(std::nullopt);
     me.setFacebookName(std::nullopt);
     me.setFacebookEmail(std::nullopt);
-    me.throwAwayAllMedals();
-    dropFriendsOfTheAccount();
+    dropWhatTheAccountFetched();
 }
 
-void KPFacebookManager::dropFriendsOfTheAccount() {
+void KPFacebookManager::dropWhatTheAccountFetched() {
     ++accountGeneration_;
+    // The player's medals were handed out among that account's friends.
+    playerMe().throwAwayAllMedals();
     auto& players = KivoPuzzlePlayerManager::sharedManager();
-    if (players.playerFriends().empty()) return;
     players.forgetFriends();
+    // The widget's copy may be older than this run (friends not merged yet): it goes either way.
     KPWidgetDataProxy::sharedProxy().storeFriendsAndMe(plat::Value());
 }
 #if defined(__GNUC__) && !defined(__clang__)
@@ -239,7 +240,7 @@ void KPFacebookManager::myInfoReceived(const plat::Value& result) {
     const auto previousId = me.facebookId();
     me.setFacebookEmail(textField(result, "email"));
     me.setFacebookId(textField(result, "id"));
-    if (me.facebookId() != previousId) dropFriendsOfTheAccount();
+    if (me.facebookId() != previousId) dropWhatTheAccountFetched();
     me.setFacebookName(firstName(textField(result, "name")));
     storeNextFacebookExpirationCheckDate();
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationFBMyInfoProcessed, &me);

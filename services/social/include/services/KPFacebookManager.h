@@ -100,8 +100,8 @@ public:
 
     void handleAuthError(const SessionError& error);
     void handleAPICallError(const SessionError& error);
-    // Clears the local player's social identity and medals (not saved here), and drops the friends
-    // of that account (dropFriendsOfTheAccount).
+    // Clears the local player's social identity (not saved here) and drops what that account
+    // fetched (dropWhatTheAccountFetched).
     void cleanMeUp();
     // Throws away the friends' medals.
     void cleanFriendsUp();
@@ -124,11 +124,12 @@ public:
 private:
     KPFacebookManager();
     void myInfoReceived(const plat::Value& result);
-    // The friends, their scores and medals belong to the account whose upload fetched them: they
-    // go, in memory and in the widget's feed, when its session closes or the social id changes,
-    // and an upload of that account that is still under way is no longer merged. The cached reply
-    // stays, kept under its owner's id (merged again only for that account).
-    void dropFriendsOfTheAccount();
+    // The friends, their scores and medals, and the player's own medals handed out among them,
+    // belong to the account whose upload fetched them: they go, in memory and in the widget's feed,
+    // when its session closes or the social id changes, before anything of the next account is
+    // posted, and an upload of that account that is still under way is no longer merged. The
+    // cached reply stays, kept under its owner's id (merged again only for that account).
+    void dropWhatTheAccountFetched();
     void showLoginFailedAlert(const std::string& message);
 
     std::unique_ptr<Client> client_;
