@@ -1,5 +1,7 @@
 // The gameplay scene's side menu with its Restart and Exit and the leave warning before them, and
 // saving the level in play as the player's interrupted level.
+#include "game/KivoGameDirector.h"
+
 #include <string>
 #include <utility>
 
@@ -8,7 +10,6 @@
 #include "board/KivoGameBoardGrid.h"
 #include "fw/Label.h"
 #include "game/HUDwithGameMenu.h"
-#include "game/KivoGameDirector.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePlayerManager.h"

@@ -1,26 +1,25 @@
 // The gameplay scene's out-of-moves offer: the card over a lost round on a live board, the power-up
 // taken free or bought, what each grant does to the round, the power-up in force used up on the
 // board, and the explanation lines over the board.
+#include "game/KivoGameDirector.h"
+
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "board/Dot.h"
+#include "board/DotSuperFire.h"
 #include "board/KivoGameBoardGrid.h"
+#include "board/KivoIceTile.h"
 #include "board/PieceKinds.h"
 #include "fw/AudioEngine.h"
 #include "fw/Label.h"
 #include "game/HUDTopBar.h"
-#include "game/KivoGameDirector.h"
 #include "game/KivoPuzzlePowerUpTutorialOverlay.h"
 #include "game/PopUpCallItQuitsAndPowerUps.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoPuzzlePowerUpsManager.h"
 #include "model/PowerUpOfferDirector.h"
-#include "platform/Log.h"
-#include "board/KivoIceTile.h"
-#include "board/DotSuperFire.h"
 #include "services/GCManager.h"
 #include "services/KPPurchaseButton.h"
 #include "services/KPPurchaseLoadingOverlay.h"

@@ -1,18 +1,16 @@
 // The gameplay scene's supply crates and purchases: the start with a crate (the wheel, then the
 // power-up on the board) and the store purchases made through the purchase overlay.
+#include "game/KivoGameDirector.h"
+
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "board/KivoGameBoardGrid.h"
-#include "game/KPPowerUpSpinner.h"
-#include "game/KivoGameDirector.h"
-#include "game/LivesRefill.h"
-#include "game/PopUpGameStartGoals.h"
-#include "game/PopUpRefillLives.h"
 #include "fw/Button.h"
-#include "services/KPPurchaseButton.h"
-#include "ui/KPCallToActionButton.h"
+#include "game/KPPowerUpSpinner.h"
+#include "game/LivesRefill.h"
+#include "game/PopUpRefillLives.h"
 #include "model/KPPurchaseItem.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePlayerManager.h"
@@ -21,9 +19,11 @@
 #include "model/KivoPuzzlePowerUpsManager.h"
 #include "model/PowerUpType.h"
 #include "platform/Log.h"
+#include "services/KPPurchaseButton.h"
 #include "services/KPPurchaseGrant.h"
 #include "services/KPPurchaseLoadingOverlay.h"
 #include "services/LocalyticsEventsManager.h"
+#include "ui/KPCallToActionButton.h"
 #include "ui/KPPositionHelper.h"
 
 namespace zel {

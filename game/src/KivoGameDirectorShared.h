@@ -1,7 +1,6 @@
 #pragma once
 // What the gameplay scene's files share: the level music's volume, the themes with a picture or a
 // gradient of their own, and the tagged horizontal slide of the board and the bars.
-#include "fw/Actions.h"
 #include "fw/Node.h"
 #include "ui/KPColor.h"
 #include "ui/KPThemeManager.h"
