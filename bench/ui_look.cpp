@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fw/Director.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/KPThemeManager.h"
 
 namespace {

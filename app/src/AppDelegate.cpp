@@ -7,6 +7,7 @@
 #include "fw/ResourceLocator.h"
 #include "fw/SpriteFrameCache.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzle.h"
 #include "model/KPPushSettings.h"
 #include "model/KivoPuzzleLives.h"
@@ -28,7 +29,6 @@
 #include "services/LocalNotificationScheduler.h"
 #include "services/KPServiceKeys.h"
 #include "services/LocalyticsEventsManager.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 

@@ -2,8 +2,8 @@
 
 #include "PinPopIn.h"
 #include "fw/Sprite.h"
+#include "model/KPDeviceHelper.h"
 #include "services/KivoPlayerAvatar.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPSpriteFrames.h"
 
 namespace zel {

@@ -3,9 +3,9 @@
 #include "PinPopIn.h"
 #include "fw/Actions.h"
 #include "fw/Sprite.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "services/KivoPlayerAvatar.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPSpriteFrames.h"
 
 namespace zel {

@@ -8,9 +8,9 @@
 #include "fw/Actions.h"
 #include "fw/Button.h"
 #include "fw/Sprite.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePlayer.h"
 #include "platform/NotificationCenter.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPolyTexture.h"
 #include "ui/KPPositionHelper.h"
 

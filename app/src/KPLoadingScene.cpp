@@ -9,6 +9,7 @@
 #include "fw/Sprite.h"
 #include "fw/TransitionFade.h"
 #include "game/HUDwithGameMenu.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/Clock.h"
@@ -19,7 +20,6 @@
 #include "services/KPScreenTagging.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPColor.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPThemeManager.h"
 

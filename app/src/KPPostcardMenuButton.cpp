@@ -2,9 +2,9 @@
 
 #include "fw/SpriteFrame.h"
 #include "fw/TextureCache.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePostcard.h"
 #include "ui/KPColor.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPolyTexture.h"
 #include "ui/KPThemeManager.h"
 

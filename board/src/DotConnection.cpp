@@ -1,7 +1,7 @@
 #include "board/DotConnection.h"
 
+#include "model/KPDeviceHelper.h"
 #include "model/PieceCodes.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPThemeManager.h"
 
 namespace zel {

@@ -8,11 +8,11 @@
 #include "board/DrawSolidRect.h"
 #include "fw/AudioEngine.h"
 #include "fw/Actions.h"
+#include "model/KPDeviceHelper.h"
 #include "model/PowerUpType.h"
 #include "platform/GameClock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPThemeManager.h"
 
 namespace zel {

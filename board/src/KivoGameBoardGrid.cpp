@@ -6,13 +6,13 @@
 #include "board/KivoPortalTile.h"
 #include "fw/Actions.h"
 #include "fw/AudioEngine.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleCheck.h"
 #include "model/PieceCodes.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "ui/EaseBounceOutKel.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 

@@ -8,7 +8,7 @@
 #include "fw/Animation.h"
 #include "fw/SpriteFrameCache.h"
 #include "fw/TextureCache.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/KPThemeManager.h"
 
 namespace zel::art {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 
 namespace zel {
 

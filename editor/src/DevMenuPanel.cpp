@@ -1,9 +1,9 @@
 #include "DevMenuPanel.h"
 
 #include "editor/KPBuilderButton.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/HUD.h"
 #include "ui/KPCallToActionButton.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 
 namespace zel::devmenu {

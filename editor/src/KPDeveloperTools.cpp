@@ -12,12 +12,12 @@
 #include "fw/Button.h"
 #include "game/KivoGameDirector.h"
 #include "levels/BuiltInPacks.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzlePack.h"
 #include "platform/Log.h"
 #include "ui/HUD.h"
 #include "ui/KPCallToActionButton.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 namespace {

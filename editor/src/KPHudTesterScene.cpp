@@ -2,10 +2,10 @@
 
 #include "app/KPHomeScene.h"
 #include "fw/LayerColor.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/Localization.h"
 #include "services/KPFacebookConnectModule.h"
 #include "ui/KPCallToActionButton.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPProgressBarNode.h"
 

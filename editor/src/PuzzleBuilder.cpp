@@ -16,6 +16,7 @@
 #include "game/HUDTopBar.h"
 #include "game/KivoGameDirector.h"
 #include "game/SideButtonForHUD.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzleGoal.h"
@@ -23,7 +24,6 @@
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoStarScore.h"
 #include "platform/Log.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPTransitionHelper.h"
 

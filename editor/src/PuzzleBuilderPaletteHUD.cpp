@@ -5,9 +5,9 @@
 #include "editor/KPBuilderButton.h"
 #include "editor/PuzzleBuilderPalette.h"
 #include "fw/Label.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzle.h"
 #include "platform/Log.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPTransitionHelper.h"
 

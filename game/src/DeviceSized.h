@@ -1,7 +1,7 @@
 #pragma once
 // Layout numbers of the in-game views come as a phone value and an iPad value, which is twice the
 // phone value unless a view says otherwise.
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 
 namespace zel::detail {
 

@@ -4,11 +4,11 @@
 #include "fw/LayerColor.h"
 #include "fw/Sprite.h"
 #include "DeviceSized.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoPuzzlePowerUpsManager.h"
 #include "platform/Log.h"
 #include "ui/KPColor.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPSpriteFrames.h"
 #include "ui/KPThemeManager.h"
 

@@ -11,6 +11,7 @@
 #include "../services/RecordingDesktopNotifier.h"
 #include "AppTestSupport.h"
 #include "app/AppDelegate.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/DesktopNotifier.h"
 #include "app/KPHomeScene.h"
 #include "fw/Application.h"
@@ -32,7 +33,6 @@
 #include "services/InstallAttributionTracker.h"
 #include "services/KPServiceKeys.h"
 #include "services/LocalyticsEventsManager.h"
-#include "ui/KPDeviceHelper.h"
 #include "fw/SpriteFrameCache.h"
 
 namespace zeltest {

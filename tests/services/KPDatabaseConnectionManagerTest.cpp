@@ -6,6 +6,7 @@
 
 #include "UploadPlayer.h"
 #include "levels/BuiltInPacks.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
 #include "platform/Json.h"
@@ -19,7 +20,6 @@
 #include "services/KPFacebookManager.h"
 #include "services/KPServiceKeys.h"
 #include "services/SHA1EncryptionHelper.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel::test {
 namespace {

@@ -18,6 +18,7 @@
 #include "UploadPlayer.h"
 #include "fw/RenderBackend.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KPServerSettings.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -31,7 +32,6 @@
 #include "services/KPServiceKeys.h"
 #include "services/KivoPlayerAvatar.h"
 #include "services/ServerConfigManager.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 namespace {

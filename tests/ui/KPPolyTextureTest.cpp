@@ -8,8 +8,8 @@
 #include "fw/RenderBackend.h"
 #include "fw/VectorContext.h"
 #include "fw/TextureCache.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/Log.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPolyTexture.h"
 
 namespace zel {

@@ -9,9 +9,9 @@
 
 #include "WorldTestSupport.h"
 #include "fw/RepeatForever.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/AppInfo.h"
 #include "platform/NotificationCenter.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldFireNode.h"
 #include "worldart/KPWorldParent.h"

@@ -10,8 +10,8 @@
 
 #include "TreeCensus.h"
 #include "WorldTestSupport.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/NotificationCenter.h"
-#include "ui/KPDeviceHelper.h"
 #include "worldart/KPOrbitCenterNode.h"
 #include "worldart/KPSpinningPlanetNode.h"
 #include "worldart/KPWorldParent.h"

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "WorldTestSupport.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/AppInfo.h"
 #include "platform/NotificationCenter.h"
-#include "ui/KPDeviceHelper.h"
 #include "worldart/KPWorldParent.h"
 #include "worldart/KPWorldSprite.h"
 

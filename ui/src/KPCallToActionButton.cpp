@@ -2,8 +2,8 @@
 
 #include "fw/Label.h"
 #include "fw/SpriteFrame.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/KPColor.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPolyTexture.h"
 #include "ui/KPThemeManager.h"
 

@@ -1,8 +1,8 @@
 #include "ui/KPIconStar.h"
 
 #include "fw/Actions.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/KPColor.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPolyTexture.h"
 #include "ui/KPSpriteFrames.h"
 #include "ui/KPThemeManager.h"

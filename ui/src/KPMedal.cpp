@@ -4,8 +4,8 @@
 
 #include "fw/Sprite.h"
 #include "fw/SpriteFrameCache.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/Log.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "fw/RenderBackend.h"
 #include "fw/TextureCache.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/Log.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 namespace {

@@ -6,7 +6,7 @@
 #include "fw/Label.h"
 #include "fw/LabelBMFont.h"
 #include "fw/Node.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 
 namespace zel {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "fw/Actions.h"
 #include "fw/Sprite.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPColor.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPolyTexture.h"
 
 namespace zel {

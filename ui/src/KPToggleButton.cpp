@@ -4,9 +4,9 @@
 
 #include "fw/Label.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KPSettingsToggle.h"
 #include "platform/Log.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPSpriteFrames.h"
 
 namespace zel {

@@ -1,6 +1,6 @@
 #include "ui/KivoPuzzleIconIce.h"
 
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 
 namespace zel {
 namespace {

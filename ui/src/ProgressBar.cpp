@@ -4,12 +4,12 @@
 
 #include "fw/Actions.h"
 #include "fw/Label.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoStarScore.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "ui/KPColor.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPIconHeart.h"
 #include "ui/KPIconStar.h"
 #include "ui/KPPositionHelper.h"

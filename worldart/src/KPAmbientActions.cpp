@@ -5,8 +5,8 @@
 
 #include "fw/Actions.h"
 #include "fw/Node.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/EaseElasticOutKel.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldRandom.h"
 

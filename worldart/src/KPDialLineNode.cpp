@@ -2,7 +2,7 @@
 
 #include "fw/Actions.h"
 #include "fw/Sprite.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "worldart/KPWorldBeyondNode.h"
 
 namespace zel {

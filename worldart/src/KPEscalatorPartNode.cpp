@@ -3,7 +3,7 @@
 #include "fw/Actions.h"
 #include "fw/ClippingNode.h"
 #include "fw/Sprite.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 
 namespace zel {
 

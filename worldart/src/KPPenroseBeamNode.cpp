@@ -4,7 +4,7 @@
 #include "fw/ClippingNode.h"
 #include "fw/Sprite.h"
 #include "model/ColorFromHex.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "worldart/KPPenroseSingleSideCompositeNode.h"
 
 namespace zel {

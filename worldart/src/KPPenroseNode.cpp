@@ -1,6 +1,6 @@
 #include "worldart/KPPenroseNode.h"
 
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "worldart/KPPenroseBeamNode.h"
 
 namespace zel {

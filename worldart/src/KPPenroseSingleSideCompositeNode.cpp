@@ -2,7 +2,7 @@
 
 #include "fw/Actions.h"
 #include "fw/Sprite.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 
 namespace zel {
 namespace {

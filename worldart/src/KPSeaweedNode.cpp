@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "fw/SpriteFrameCache.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "worldart/KPWorldRandom.h"
 
 namespace zel {

@@ -6,7 +6,7 @@
 
 #include "fw/Actions.h"
 #include "fw/Sprite.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "worldart/KPWorldBeyondNode.h"
 #include "worldart/KPWorldRandom.h"
 

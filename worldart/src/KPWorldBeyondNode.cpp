@@ -10,7 +10,7 @@
 #include "fw/LayerGradient.h"
 #include "fw/Sprite.h"
 #include "model/ColorFromHex.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "worldart/KPWorldRandom.h"
 
 namespace zel {

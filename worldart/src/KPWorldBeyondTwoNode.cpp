@@ -5,7 +5,7 @@
 #include "fw/LayerGradient.h"
 #include "fw/ParticleSystem.h"
 #include "model/ColorFromHex.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "worldart/KPAmbientActions.h"
 #include "worldart/KPEscalatorPartNode.h"
 #include "worldart/KPPenroseNode.h"

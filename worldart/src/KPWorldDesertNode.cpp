@@ -8,7 +8,7 @@
 #include "fw/ParticleSystem.h"
 #include "fw/SpriteFrameCache.h"
 #include "model/ColorFromHex.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPAmbientActions.h"
 #include "worldart/KPWorldSprite.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "fw/Actions.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePlayerManager.h"
-#include "ui/KPDeviceHelper.h"
 #include "worldart/KPAmbientActions.h"
 #include "worldart/KPFishTankNode.h"
 #include "worldart/KPNerys.h"

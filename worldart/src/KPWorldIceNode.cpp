@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "fw/ParticleSystem.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldRandom.h"
 #include "worldart/KPWorldSprite.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fw/LayerGradient.h"
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPAmbientActions.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 #include "worldart/KPAmbientActions.h"
 #include "worldart/KPOrbitCenterNode.h"
 #include "worldart/KPSpinningPlanetNode.h"

@@ -3,8 +3,8 @@
 #include "fw/ResourceLocator.h"
 #include "fw/SpriteFrameCache.h"
 #include "fw/TextureCache.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/NotificationCenter.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPWorldParent.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fw/Actions.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "ui/EaseElasticOutKel.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPPositionHelper.h"
 #include "worldart/KPAmbientActions.h"
 

@@ -1,8 +1,8 @@
 #include "services/KPLocalNotificationsManager.h"
 
+#include "model/KPDeviceHelper.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 

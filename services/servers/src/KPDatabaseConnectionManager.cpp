@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/KPDeviceHelper.h"
 #include "model/KPServerSettings.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
@@ -12,7 +13,6 @@
 #include "services/KPAdvertisingInfo.h"
 #include "services/KPServiceKeys.h"
 #include "services/SHA1EncryptionHelper.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 

@@ -5,11 +5,11 @@
 #include "fw/Label.h"
 #include "fw/LayerColor.h"
 #include "fw/Sprite.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePlayer.h"
 #include "services/KivoPlayerAvatar.h"
 #include "ui/ColorFromHex.h"
 #include "ui/KPColor.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPMedal.h"
 #include "ui/KPPolyTexture.h"
 

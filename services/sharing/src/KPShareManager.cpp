@@ -8,8 +8,8 @@
 #include "fw/RenderBackend.h"
 #include "fw/RenderTexture.h"
 #include "fw/Screenshot.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/Log.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "fw/Actions.h"
 #include "fw/Label.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/Localization.h"
@@ -12,7 +13,6 @@
 #include "services/KPScrollableLeaderBoardNode.h"
 #include "ui/KPCallToActionButton.h"
 #include "ui/KPColor.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPProgressBarNode.h"
 #include "ui/KPThemeManager.h"
 

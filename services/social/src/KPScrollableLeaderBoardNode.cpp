@@ -4,10 +4,10 @@
 
 #include "fw/Label.h"
 #include "fw/ScrollView.h"
+#include "model/KPDeviceHelper.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "platform/Localization.h"
 #include "services/KivoPlayerAvatar.h"
-#include "ui/KPDeviceHelper.h"
 #include "ui/KPMedal.h"
 
 namespace zel {

@@ -1,4 +1,4 @@
-#include "ui/KPDeviceHelper.h"
+#include "model/KPDeviceHelper.h"
 
 #include <algorithm>
 #include <array>

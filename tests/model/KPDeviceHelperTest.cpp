@@ -3,11 +3,11 @@
 #include <set>
 
 #include "fw/Director.h"
+#include "model/KPDeviceHelper.h"
 #include "platform/AppInfo.h"
 #include "platform/SecureStore.h"
 #include "platform/TestSandbox.h"
 #include "platform/UserDefaults.h"
-#include "ui/KPDeviceHelper.h"
 
 namespace zel {
 namespace {
