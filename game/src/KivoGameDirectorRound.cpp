@@ -173,6 +173,7 @@ void KivoGameDirector::gameBoardDoneAnimating() {
         gameMode_->gameOver();
         disableGameBoardTouches();
     }
+    saveRoundHeldInRecord();
     if (!gameMode_->gameIsOver() || gameBoard_->isAnimatingForEOG()) return;
     // The end of a round is shown once, whatever settles follow.
     if (isEndShownInRound_) return;
@@ -287,6 +288,7 @@ void KivoGameDirector::restartRound() {
     analytics.setPostLevelActionLevelEnded("Replay");
     analytics.tagLevelEndedEvent();
 
+    releaseRoundFromRecordAndSave();
     gameMode_->resetRound();
     removeGameHUD();
     initializeGameHUD();

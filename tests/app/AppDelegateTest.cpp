@@ -311,6 +311,29 @@ TEST_F(AppDelegateTest, ReturningToTheFrontKeepsALevelHoldingPaidPowerUps) {
     EXPECT_EQ(nextProcessPlayer().powerUpsForCurrentPuzzle(), std::vector<int>{zel::kPowerUpAddMoves}) << "saved";
 }
 
+// A round on a paid power-up stays saved across a return to the front, with the power-up waiting
+// on its board: a game killed afterwards restores the round with it.
+TEST_F(AppDelegateTest, ReturningToTheFrontKeepsARoundOnAPaidPowerUp) {
+    using OnBoard = zel::KivoPuzzlePlayerMe::PowerUpOnBoard;
+    storeRunningVersion();
+    auto delegate = makeDelegate();
+    auto& application = fw::Application::shared();
+    application.setDelegate(delegate);
+    harness->runScene(delegate->startScene());
+    application.activate();
+    const auto interrupted = level(9);
+    player().setCurrentPuzzle(interrupted);
+    ASSERT_TRUE(player().holdPaidPowerUpInForceForPuzzle(*interrupted, zel::kPowerUpBombPlacer));
+    player().keepPowerUpOnBoardForPuzzle(*interrupted, OnBoard{zel::kPowerUpBombPlacer, true});
+    application.hide();
+    application.show();
+    EXPECT_EQ(player().currentPuzzle(), interrupted);
+    auto& next = nextProcessPlayer();
+    EXPECT_EQ(next.paidPowerUpInForceForCurrentPuzzle(), zel::kPowerUpBombPlacer) << "saved";
+    EXPECT_EQ(next.powerUpOnBoardForCurrentPuzzle(), (OnBoard{zel::kPowerUpBombPlacer, true}));
+    EXPECT_EQ(next.supplyCrateQuantity(), 0) << "nothing given back";
+}
+
 // A power-up saved waiting on the level's board is on the running scene's board once the game is
 // back in front: the level goes from the record with nothing given back for it. A start with no
 // scene to restore the level into drops it and gives a paid one back.
