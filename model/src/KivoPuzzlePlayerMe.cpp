@@ -219,15 +219,20 @@ void KivoPuzzlePlayerMe::dropPowerUpsForCurrentPuzzle(const std::string& why) {
 }
 
 bool KivoPuzzlePlayerMe::holdPaidPowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
+    if (!isPaidPowerUpOfCurrentPuzzle(puzzle, powerUpType)) return false;
+    paidPowerUpInForce_ = powerUpType;
+    return true;
+}
+
+bool KivoPuzzlePlayerMe::isPaidPowerUpOfCurrentPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
     if (!isEndOfLevelPowerUpType(powerUpType)) {
-        giveBackPowerUps(1, "power-up " + std::to_string(powerUpType) + " is not one a level sells");
+        giveBackPowerUps(1, "power-up " + std::to_string(powerUpType) + " is not one a level keeps");
         return false;
     }
     if (currentPuzzle_.get() != &puzzle) {
         giveBackPowerUps(1, "level " + std::to_string(puzzle.puzzleIndex()) + " is not the interrupted level");
         return false;
     }
-    paidPowerUpInForce_ = powerUpType;
     return true;
 }
 
@@ -245,14 +250,7 @@ void KivoPuzzlePlayerMe::endRoundOfCurrentPuzzle() {
 }
 
 bool KivoPuzzlePlayerMe::keepPowerUpForPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
-    if (!isEndOfLevelPowerUpType(powerUpType)) {
-        giveBackPowerUps(1, "power-up " + std::to_string(powerUpType) + " is not one a level keeps");
-        return false;
-    }
-    if (currentPuzzle_.get() != &puzzle) {
-        giveBackPowerUps(1, "level " + std::to_string(puzzle.puzzleIndex()) + " is not the interrupted level");
-        return false;
-    }
+    if (!isPaidPowerUpOfCurrentPuzzle(puzzle, powerUpType)) return false;
     powerUpsForCurrentPuzzle_.push_back(powerUpType);
     return true;
 }

@@ -31,6 +31,7 @@
 #include "game/KivoGameDirector.h"
 #include "game/KivoPuzzleMode.h"
 #include "game/PopUpCallItQuitsAndPowerUps.h"
+#include "model/KPDefaultHelper.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerMe.h"
@@ -84,6 +85,8 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         zel::loadBoardSpriteSheets();
+        // The same version as the last run: an update would drop the interrupted level.
+        zel::KPDefaultHelper::setPreviousVersion(plat::appShortVersion());
         initialCrates = player().supplyCrateQuantity();
         fs::copy(sandbox.dataDirectory(), pristine.path(), fs::copy_options::recursive);
     }
@@ -302,7 +305,10 @@ TEST_F(PaidPowerUpKillTest, APaidPowerUpIsNeitherLostNorDoubledWhereverTheGameIs
         SCOPED_TRACE(kill.name);
         const auto outcome = playRound(kill);
         ASSERT_TRUE(outcome) << "the fresh start answered";
-        EXPECT_EQ(outcome->paid, kill.afterThePayment ? 1 : outcome->paid);
+        if (kill.afterThePayment) {
+            EXPECT_EQ(outcome->paid, 1);
+            EXPECT_EQ(outcome->inForce, 1) << "restored with the level, not given back";
+        }
         EXPECT_LE(outcome->paid, 1);
         EXPECT_EQ(outcome->held, outcome->paid) << "held for what was paid (more: doubled, fewer: lost)";
         EXPECT_EQ(outcome->heldAfterSecondKill, outcome->paid) << "killed again once restored";

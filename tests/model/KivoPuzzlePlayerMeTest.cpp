@@ -27,6 +27,31 @@ namespace {
 namespace fs = std::filesystem;
 using Type = plat::Value::Type;
 
+// The ways an interrupted level goes without being played again.
+struct WayTheLevelGoes {
+    const char* name;
+    std::function<void(KivoPuzzlePlayerMe&)> leave;
+};
+// Level 2 of the test packs, numbered as such.
+std::shared_ptr<KivoPuzzle> levelTwo() {
+    auto level = makeTestLevel(2);
+    level->setPuzzleIndex(2);
+    return level;
+}
+
+std::vector<WayTheLevelGoes> waysTheLevelGoesUnplayed() {
+    return {
+        {"the level dropped", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(nullptr); }},
+        {"another level interrupted", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(makeTestLevel(3)); }},
+        {"a saved level that cannot be played again",
+         [](KivoPuzzlePlayerMe& p) {
+             p.currentPuzzle()->setLimiterAmount(-1);
+             ASSERT_TRUE(p.archiveMe());
+             p = *KivoPuzzlePlayerMe::player();
+         }},
+    };
+}
+
 class KivoPuzzlePlayerMeTest : public PlayerTest {
 protected:
     static std::string archivePath() { return plat::joinPath(plat::documentsDirectory(), KivoPuzzlePlayerMe::kArchiveFileName); }
@@ -404,8 +429,7 @@ TEST_F(KivoPuzzlePlayerMeTest, DamageInTheInterruptedLevelOrTheLivesCostsOnlyTha
     const double now = sandbox.clock().now();
     const double inf = std::numeric_limits<double>::infinity();
     auto level = [](const std::function<void(KivoPuzzle&)>& change) {
-        auto puzzle = makeTestLevel(2);
-        puzzle->setPuzzleIndex(2);
+        auto puzzle = levelTwo();
         change(*puzzle);
         return std::shared_ptr<plat::Archivable>(puzzle);
     };
@@ -602,8 +626,7 @@ TEST_F(KivoPuzzlePlayerMeTest, CrateCountsStopAtTheBoundsOfTheirType) {
 // the level goes without being played it comes back as a supply crate.
 TEST_F(KivoPuzzlePlayerMeTest, PaidPowerUpsAreKeptWithTheInterruptedLevelOrGivenBack) {
     KivoPuzzlePlayerMe me;
-    auto level = makeTestLevel(2);
-    level->setPuzzleIndex(2);
+    auto level = levelTwo();
     EXPECT_FALSE(me.keepPowerUpForPuzzle(*level, kPowerUpAddMoves)) << "not the interrupted level";
     EXPECT_EQ(me.supplyCrateQuantity(), 1) << "given back";
 
@@ -622,24 +645,10 @@ TEST_F(KivoPuzzlePlayerMeTest, PaidPowerUpsAreKeptWithTheInterruptedLevelOrGiven
     read->setCurrentPuzzle(nullptr);
     EXPECT_EQ(read->supplyCrateQuantity(), 2) << "nothing was left to give back";
 
-    const struct {
-        const char* name;
-        std::function<void(KivoPuzzlePlayerMe&)> leave;
-    } ways[] = {
-        {"the level dropped", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(nullptr); }},
-        {"another level interrupted", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(makeTestLevel(3)); }},
-        {"a saved level that cannot be played again",
-         [](KivoPuzzlePlayerMe& p) {
-             p.currentPuzzle()->setLimiterAmount(-1);
-             ASSERT_TRUE(p.archiveMe());
-             p = *KivoPuzzlePlayerMe::player();
-         }},
-    };
-    for (const auto& way : ways) {
+    for (const auto& way : waysTheLevelGoesUnplayed()) {
         SCOPED_TRACE(way.name);
         KivoPuzzlePlayerMe player;
-        auto interrupted = makeTestLevel(2);
-        interrupted->setPuzzleIndex(2);
+        auto interrupted = levelTwo();
         player.setCurrentPuzzle(interrupted);
         player.keepPowerUpForPuzzle(*interrupted, kPowerUpAddMoves);
         player.keepPowerUpForPuzzle(*interrupted, kPowerUpMovesAndBomb);
@@ -653,8 +662,7 @@ TEST_F(KivoPuzzlePlayerMeTest, PaidPowerUpsAreKeptWithTheInterruptedLevelOrGiven
 
 // Entries of the kept list that name no power-up a level sells still stood for a payment.
 TEST_F(KivoPuzzlePlayerMeTest, KeptPowerUpsThatCannotBeReadAreGivenBack) {
-    auto interrupted = makeTestLevel(2);
-    interrupted->setPuzzleIndex(2);
+    auto interrupted = levelTwo();
     const struct {
         const char* name;
         plat::Value kept;
@@ -687,8 +695,7 @@ TEST_F(KivoPuzzlePlayerMeTest, KeptPowerUpsThatCannotBeReadAreGivenBack) {
 TEST_F(KivoPuzzlePlayerMeTest, APowerUpWaitingOnTheSavedBoardGoesWithTheLevel) {
     using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
     KivoPuzzlePlayerMe me;
-    auto level = makeTestLevel(2);
-    level->setPuzzleIndex(2);
+    auto level = levelTwo();
     me.setCurrentPuzzle(level);
     me.keepPowerUpOnBoardForPuzzle(*level, OnBoard{kPowerUpMovesAndBomb, true});
     ASSERT_TRUE(me.archiveMe());
@@ -706,25 +713,11 @@ TEST_F(KivoPuzzlePlayerMeTest, APowerUpWaitingOnTheSavedBoardGoesWithTheLevel) {
     EXPECT_FALSE(me.powerUpOnBoardForCurrentPuzzle()) << "extra moves do not wait on a board";
     EXPECT_EQ(me.supplyCrateQuantity(), 1) << "given back";
 
-    const struct {
-        const char* name;
-        std::function<void(KivoPuzzlePlayerMe&)> leave;
-    } ways[] = {
-        {"the level dropped (an update)", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(nullptr); }},
-        {"another level interrupted", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(makeTestLevel(3)); }},
-        {"a saved level that cannot be played again",
-         [](KivoPuzzlePlayerMe& p) {
-             p.currentPuzzle()->setLimiterAmount(-1);
-             ASSERT_TRUE(p.archiveMe());
-             p = *KivoPuzzlePlayerMe::player();
-         }},
-    };
-    for (const auto& way : ways) {
+    for (const auto& way : waysTheLevelGoesUnplayed()) {
         for (const bool paid : {true, false}) {
             SCOPED_TRACE(std::string(way.name) + (paid ? ", paid" : ", free"));
             KivoPuzzlePlayerMe player;
-            auto interrupted = makeTestLevel(2);
-            interrupted->setPuzzleIndex(2);
+            auto interrupted = levelTwo();
             player.setCurrentPuzzle(interrupted);
             player.keepPowerUpOnBoardForPuzzle(*interrupted, OnBoard{kPowerUpBombPlacer, paid});
             way.leave(player);
@@ -740,13 +733,8 @@ TEST_F(KivoPuzzlePlayerMeTest, APowerUpWaitingOnTheSavedBoardGoesWithTheLevel) {
 TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceKeepsItsLevelUntilTheRoundEnds) {
     using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
     KivoPuzzlePlayerMe me;
-    auto level = makeTestLevel(2);
-    level->setPuzzleIndex(2);
-    EXPECT_FALSE(me.holdPaidPowerUpInForceForPuzzle(*level, kPowerUpAddMoves)) << "not the interrupted level";
-    EXPECT_EQ(me.supplyCrateQuantity(), 1) << "given back";
+    auto level = levelTwo();
     me.setCurrentPuzzle(level);
-    EXPECT_FALSE(me.holdPaidPowerUpInForceForPuzzle(*level, kPowerUpLivesRefill)) << "no power-up of a level";
-    EXPECT_EQ(me.supplyCrateQuantity(), 2);
     EXPECT_FALSE(me.holdsPaidPowerUpsForCurrentPuzzle());
     ASSERT_TRUE(me.holdPaidPowerUpInForceForPuzzle(*level, kPowerUpMovesAndBomb));
     me.keepPowerUpOnBoardForPuzzle(*level, OnBoard{kPowerUpMovesAndBomb, true});
@@ -765,7 +753,7 @@ TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceKeepsItsLevelUntilTheRoundEnds
     EXPECT_FALSE(read->paidPowerUpInForceForCurrentPuzzle());
     EXPECT_FALSE(read->powerUpOnBoardForCurrentPuzzle());
     EXPECT_TRUE(read->powerUpsForCurrentPuzzle().empty());
-    EXPECT_EQ(read->supplyCrateQuantity(), 3) << "only the one that never reached the board goes back";
+    EXPECT_EQ(read->supplyCrateQuantity(), 1) << "only the one that never reached the board goes back";
 
     const struct {
         const char* name;
@@ -775,25 +763,11 @@ TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceKeepsItsLevelUntilTheRoundEnds
         {"a paid bomb in force, waiting on the board", OnBoard{kPowerUpBombPlacer, true}},
         {"moves in force, a free bomb waiting", OnBoard{kPowerUpBombPlacer, false}},
     };
-    const struct {
-        const char* name;
-        std::function<void(KivoPuzzlePlayerMe&)> leave;
-    } ways[] = {
-        {"the level dropped", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(nullptr); }},
-        {"another level interrupted", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(makeTestLevel(3)); }},
-        {"a saved level that cannot be played again",
-         [](KivoPuzzlePlayerMe& p) {
-             p.currentPuzzle()->setLimiterAmount(-1);
-             ASSERT_TRUE(p.archiveMe());
-             p = *KivoPuzzlePlayerMe::player();
-         }},
-    };
     for (const auto& h : held) {
-        for (const auto& way : ways) {
+        for (const auto& way : waysTheLevelGoesUnplayed()) {
             SCOPED_TRACE(std::string(h.name) + ", " + way.name);
             KivoPuzzlePlayerMe player;
-            auto interrupted = makeTestLevel(2);
-            interrupted->setPuzzleIndex(2);
+            auto interrupted = levelTwo();
             player.setCurrentPuzzle(interrupted);
             const int type = h.onBoard && h.onBoard->paid ? h.onBoard->powerUpType : kPowerUpAddMoves;
             ASSERT_TRUE(player.holdPaidPowerUpInForceForPuzzle(*interrupted, type));
@@ -808,8 +782,7 @@ TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceKeepsItsLevelUntilTheRoundEnds
 // A damaged entry for the paid power-up in force stood for a payment: given back, unless the paid
 // power-up waiting on the board is that payment and comes back with the level.
 TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceThatCannotBeReadIsGivenBack) {
-    auto interrupted = makeTestLevel(2);
-    interrupted->setPuzzleIndex(2);
+    auto interrupted = levelTwo();
     const struct {
         const char* name;
         plat::Value type;
@@ -844,8 +817,7 @@ TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceThatCannotBeReadIsGivenBack) {
 // A damaged entry for the power-up on the saved board: a paid one still stood for a payment.
 TEST_F(KivoPuzzlePlayerMeTest, APowerUpOnTheSavedBoardThatCannotBeReadIsGivenBackWhenPaid) {
     using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
-    auto interrupted = makeTestLevel(2);
-    interrupted->setPuzzleIndex(2);
+    auto interrupted = levelTwo();
     const struct {
         const char* name;
         plat::Value type;

@@ -196,6 +196,9 @@ private:
     void tellProgress() const;
     // Drops what the record holds for the interrupted level and gives back what was paid in it.
     void dropPowerUpsForCurrentPuzzle(const std::string& why);
+    // Whether a paid power-up of this code may be kept for `puzzle`: a power-up a level sells, and
+    // `puzzle` the interrupted level. Otherwise it is given back at once, with a log line.
+    bool isPaidPowerUpOfCurrentPuzzle(const KivoPuzzle& puzzle, int powerUpType);
 
     LevelResults stars_;
     int lastPlayedPuzzleIndex_ = 1;
