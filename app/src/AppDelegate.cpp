@@ -176,6 +176,8 @@ void AppDelegate::applicationDidBecomeActive(fw::Application& application) {
     notifications.deleteFullLifeRegenNotifications();
     InstallAttributionTracker::sharedTracker().measureSession();
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationAppBecomeActive);
+    // A round on a paid power-up stays saved until it ends, so that a kill restores it.
+    if (playerMe()->paidPowerUpInForceForCurrentPuzzle()) return;
     // A power-up saved waiting on the level's board is on a running scene's board now: the one
     // that was saved, or the restored one, which took it at its start.
     playerMe()->takePowerUpOnBoardForCurrentPuzzle();

@@ -240,6 +240,7 @@ void KivoGameDirector::exitGame() {
     auto& analytics = LocalyticsEventsManager::sharedManager();
     analytics.setPostLevelActionLevelEnded("Back To Map");
     analytics.tagLevelEndedEvent();
+    releaseRoundFromRecordAndSave();
     puzzle_->resetPuzzle();
     SimpleAudioWrapper::sharedInstance().crossfadeBgTo(kMenuMusic);
     transitionOffScreenWithNewScene(build());
@@ -249,6 +250,7 @@ void KivoGameDirector::exitGame() {
 
 void KivoGameDirector::exitGameToScene(std::shared_ptr<fw::Scene> next) {
     if (isLeaving() || !next) return;
+    releaseRoundFromRecordAndSave();
     puzzle_->resetPuzzle();
     // An ended round stops a timed level's clock.
     if (gameMode_) gameMode_->setGameIsOver(true);

@@ -85,7 +85,8 @@ void KivoGameDirector::showGameOverPopUps() {
     disableTopHUD();
     hidePowerUpTutorialOverlay();
     if (puzzle_->checkForPuzzleWin()) {
-        giveBackKeptPowerUps();
+        // Saved with the win below: a kill can restore neither the won round nor half of it.
+        releaseRoundFromRecord();
         const int score = puzzle_->stars() ? puzzle_->stars()->currentScore() : 0;
         const int medal = KivoPuzzlePlayerManager::sharedManager().updateMeWithCurrentScore(score, puzzle_->puzzleIndex());
         isLevelFinished_ = true;
@@ -108,9 +109,12 @@ void KivoGameDirector::showGameOverPopUps() {
 void KivoGameDirector::showOutOfMovesOfferOrFailCard() { offerPowerUpOnLostRound(); }
 
 void KivoGameDirector::showFailCard() {
-    giveBackKeptPowerUps();
+    // Saved with the life the fail card takes, in the same write.
+    const bool released = releaseRoundFromRecord();
     transitionOffGameBoardAndHUD();
     addFailEndOfGamePopUp();
+    // A round that never counted as started takes no life, and so saved nothing.
+    if (released && !isFirstMoveMade_) KivoPuzzlePlayerManager::sharedManager().playerMe()->archiveMe();
     transitionOnGameOverPopUp();
 }
 

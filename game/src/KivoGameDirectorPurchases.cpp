@@ -137,30 +137,55 @@ void KivoGameDirector::putPaidPowerUpOnBoard(const std::shared_ptr<KivoPuzzlePow
     }
     getEOGPowerUp(powerUp);
     isPowerUpInForcePaid_ = true;
-    if (me->powerUpsForCurrentPuzzle().empty()) me->setCurrentPuzzle(nullptr);
-    me->archiveMe();
+    saveRoundWithPaidPowerUpInForce(powerUp->powerUpType());
 }
 
 bool KivoGameDirector::putKeptPowerUpsOnBoard() {
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
     if (!me || me->currentPuzzle() != puzzle_ || me->powerUpsForCurrentPuzzle().empty()) return false;
+    std::optional<int> lastInForce;
     for (const int type : std::vector<int>(me->powerUpsForCurrentPuzzle())) {
         const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(type);
         if (!powerUp || !me->takePowerUpForCurrentPuzzle(type)) continue;
         plat::logInfo("game: level {} goes on with paid power-up {} kept for it", puzzle_->puzzleIndex(), type);
         getEOGPowerUp(powerUp);
         isPowerUpInForcePaid_ = true;
+        lastInForce = type;
     }
-    me->setCurrentPuzzle(nullptr);
-    me->archiveMe();
+    if (lastInForce) saveRoundWithPaidPowerUpInForce(*lastInForce);
     return true;
 }
 
-void KivoGameDirector::giveBackKeptPowerUps() {
+void KivoGameDirector::saveRoundWithPaidPowerUpInForce(int powerUpType) {
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
-    if (!me || me->currentPuzzle() != puzzle_ || me->powerUpsForCurrentPuzzle().empty()) return;
-    me->setCurrentPuzzle(nullptr);  // gives them back
+    // One write takes it off the kept list and saves the level with it in force: a kill before
+    // it restores the level with the power-up kept, a kill after it with the power-up applied.
+    attemptToSaveLayout();
+    me->holdPaidPowerUpInForceForPuzzle(*puzzle_, powerUpType);
     me->archiveMe();
+}
+
+bool KivoGameDirector::isPaidRoundHeldInRecord() const {
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    return me && me->currentPuzzle() == puzzle_ && me->holdsPaidPowerUpsForCurrentPuzzle();
+}
+
+void KivoGameDirector::saveRoundHeldInRecord() {
+    // Only a live round: the end of a round is saved by what ends it, and a level that ended is
+    // not saved at all.
+    if (!isRoundLive() || !isPaidRoundHeldInRecord()) return;
+    attemptToSaveLayout();
+    KivoPuzzlePlayerManager::sharedManager().playerMe()->archiveMe();
+}
+
+bool KivoGameDirector::releaseRoundFromRecord() {
+    if (!isPaidRoundHeldInRecord()) return false;
+    KivoPuzzlePlayerManager::sharedManager().playerMe()->endRoundOfCurrentPuzzle();
+    return true;
+}
+
+void KivoGameDirector::releaseRoundFromRecordAndSave() {
+    if (releaseRoundFromRecord()) KivoPuzzlePlayerManager::sharedManager().playerMe()->archiveMe();
 }
 
 // ---- the power-up waiting on the board, kept with a saved level ---------------------------------
@@ -186,8 +211,10 @@ void KivoGameDirector::keepPowerUpWaitingOnBoard() {
 void KivoGameDirector::takePowerUpOnBoardFromRecord() {
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
     if (!me || me->currentPuzzle() != puzzle_) return;
-    // Taken now, before the start's become-active step drops the level from the record.
-    powerUpToPutBackOnBoard_ = me->takePowerUpOnBoardForCurrentPuzzle();
+    // A round on a paid power-up keeps it in the record until the round ends. Any other is taken
+    // now, before the start's become-active step drops the level from the record.
+    powerUpToPutBackOnBoard_ = me->paidPowerUpInForceForCurrentPuzzle() ? me->powerUpOnBoardForCurrentPuzzle()
+                                                                         : me->takePowerUpOnBoardForCurrentPuzzle();
 }
 
 void KivoGameDirector::putPowerUpBackOnBoard() {
@@ -198,7 +225,10 @@ void KivoGameDirector::putPowerUpBackOnBoard() {
         plat::logError("game: level {} has no board for power-up {} kept with it", puzzle_->puzzleIndex(),
                        kept->powerUpType);
         const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
-        if (me && kept->paid) {
+        if (isPaidRoundHeldInRecord()) {
+            me->setCurrentPuzzle(nullptr);  // gives back what was paid in it
+            me->archiveMe();
+        } else if (me && kept->paid) {
             me->giveBackPowerUps(1, "its level cannot be played again");
             me->archiveMe();
         }

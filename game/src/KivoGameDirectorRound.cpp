@@ -140,6 +140,7 @@ void KivoGameDirector::gameBoardDoneAnimating() {
         gameMode_->gameOver();
         disableGameBoardTouches();
     }
+    saveRoundHeldInRecord();
     if (!gameMode_->gameIsOver() || gameBoard_->isAnimatingForEOG()) return;
     // The end of a round is shown once, whatever settles follow.
     if (isEndShownInRound_) return;
@@ -254,6 +255,7 @@ void KivoGameDirector::restartRound() {
     analytics.setPostLevelActionLevelEnded("Replay");
     analytics.tagLevelEndedEvent();
 
+    releaseRoundFromRecordAndSave();
     gameMode_->resetRound();
     removeGameHUD();
     initializeGameHUD();

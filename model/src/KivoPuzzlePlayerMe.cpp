@@ -203,16 +203,28 @@ void KivoPuzzlePlayerMe::addSupplyCrates(int amount) {
 
 void KivoPuzzlePlayerMe::setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
     if (puzzle != currentPuzzle_) {
-        const int paidOnBoard = powerUpOnBoard_ && powerUpOnBoard_->paid ? 1 : 0;
-        const int kept = static_cast<int>(powerUpsForCurrentPuzzle_.size()) + paidOnBoard;
-        powerUpsForCurrentPuzzle_.clear();
-        powerUpOnBoard_.reset();
-        giveBackPowerUps(kept, "the level they were bought in is no longer the interrupted one");
+        dropPowerUpsForCurrentPuzzle("the level they were bought in is no longer the interrupted one");
     }
     currentPuzzle_ = std::move(puzzle);
 }
 
-bool KivoPuzzlePlayerMe::keepPowerUpForPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
+void KivoPuzzlePlayerMe::dropPowerUpsForCurrentPuzzle(const std::string& why) {
+    // A paid power-up in force may also wait on the board: it was paid once.
+    const bool paidOnBoard = paidPowerUpInForce_ || (powerUpOnBoard_ && powerUpOnBoard_->paid);
+    const int paid = static_cast<int>(powerUpsForCurrentPuzzle_.size()) + (paidOnBoard ? 1 : 0);
+    powerUpsForCurrentPuzzle_.clear();
+    powerUpOnBoard_.reset();
+    paidPowerUpInForce_.reset();
+    giveBackPowerUps(paid, why);
+}
+
+bool KivoPuzzlePlayerMe::holdPaidPowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
+    if (!isPaidPowerUpOfCurrentPuzzle(puzzle, powerUpType)) return false;
+    paidPowerUpInForce_ = powerUpType;
+    return true;
+}
+
+bool KivoPuzzlePlayerMe::isPaidPowerUpOfCurrentPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
     if (!isEndOfLevelPowerUpType(powerUpType)) {
         giveBackPowerUps(1, "power-up " + std::to_string(powerUpType) + " is not one a level keeps");
         return false;
@@ -221,6 +233,24 @@ bool KivoPuzzlePlayerMe::keepPowerUpForPuzzle(const KivoPuzzle& puzzle, int powe
         giveBackPowerUps(1, "level " + std::to_string(puzzle.puzzleIndex()) + " is not the interrupted level");
         return false;
     }
+    return true;
+}
+
+bool KivoPuzzlePlayerMe::holdsPaidPowerUpsForCurrentPuzzle() const {
+    return currentPuzzle_ && (!powerUpsForCurrentPuzzle_.empty() || paidPowerUpInForce_);
+}
+
+void KivoPuzzlePlayerMe::endRoundOfCurrentPuzzle() {
+    // What is in force or waits on the board was played with; only what never reached the board
+    // goes back.
+    powerUpOnBoard_.reset();
+    paidPowerUpInForce_.reset();
+    dropPowerUpsForCurrentPuzzle("their round ended before they reached its board");
+    currentPuzzle_.reset();
+}
+
+bool KivoPuzzlePlayerMe::keepPowerUpForPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
+    if (!isPaidPowerUpOfCurrentPuzzle(puzzle, powerUpType)) return false;
     powerUpsForCurrentPuzzle_.push_back(powerUpType);
     return true;
 }

@@ -130,6 +130,21 @@ std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> decodePowerUpOnBoard(plat::Dec
     return KivoPuzzlePlayerMe::PowerUpOnBoard{static_cast<int>(code), paid};
 }
 
+// The paid power-up in force on the interrupted level's board; `unreadable` is set when an entry
+// is there but cannot be read (it stood for something paid).
+std::optional<int> decodePaidPowerUpInForce(plat::Decoder& decoder, bool& unreadable) {
+    const auto stored = decoder.decodeValue("paidPowerUpInForceForCurrentPuzzle");
+    if (!stored || stored->isNull()) return std::nullopt;
+    const std::int64_t code = stored->isInteger() ? stored->asInteger() : -1;
+    if (code < 0 || code >= kPowerUpTypeCount || !isEndOfLevelPowerUpType(static_cast<int>(code))) {
+        plat::logError("Player archive: the paid power-up in force on the interrupted level, {}, cannot be read",
+                       stored->debugDescription());
+        unreadable = true;
+        return std::nullopt;
+    }
+    return static_cast<int>(code);
+}
+
 bool isPuzzleType(int type) { return type == kMoves || type == kTimed || type == kFixed; }
 
 bool goalAmountsInRange(const KivoPuzzleGoal& goal) {
@@ -177,6 +192,7 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
         coder.encodeInteger("powerUpOnBoardForCurrentPuzzle", powerUpOnBoard_->powerUpType);
         coder.encodeBool("powerUpOnBoardIsPaid", powerUpOnBoard_->paid);
     }
+    if (paidPowerUpInForce_) coder.encodeInteger("paidPowerUpInForceForCurrentPuzzle", *paidPowerUpInForce_);
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {
@@ -212,6 +228,10 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
     int unreadablePowerUps = 0;
     powerUpsForCurrentPuzzle_ = decodeKeptPowerUps(decoder, unreadablePowerUps);
     powerUpOnBoard_ = decodePowerUpOnBoard(decoder, unreadablePowerUps);
+    bool inForceUnreadable = false;
+    paidPowerUpInForce_ = decodePaidPowerUpInForce(decoder, inForceUnreadable);
+    // A paid one still waiting on the board is that power-up, and comes back with the level.
+    if (inForceUnreadable && !(powerUpOnBoard_ && powerUpOnBoard_->paid)) ++unreadablePowerUps;
     giveBackPowerUps(unreadablePowerUps, "their entries in the record cannot be read");
 }
 
@@ -247,13 +267,7 @@ void KivoPuzzlePlayerMe::mendAfterLoading() {
                        currentPuzzle_->puzzleIndex());
         currentPuzzle_.reset();
     }
-    if (!currentPuzzle_) {
-        const int paidOnBoard = powerUpOnBoard_ && powerUpOnBoard_->paid ? 1 : 0;
-        const int kept = static_cast<int>(powerUpsForCurrentPuzzle_.size()) + paidOnBoard;
-        powerUpsForCurrentPuzzle_.clear();
-        powerUpOnBoard_.reset();
-        giveBackPowerUps(kept, "no interrupted level to put them on");
-    }
+    if (!currentPuzzle_) dropPowerUpsForCurrentPuzzle("no interrupted level to put them on");
 }
 
 void KivoPuzzlePlayerMe::afterLoading() {

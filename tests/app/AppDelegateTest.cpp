@@ -293,22 +293,43 @@ TEST_F(AppDelegateTest, ReturningToTheFrontDropsTheSavedLevelAndEndsAnOpenChain)
     EXPECT_TRUE(zel::LocalyticsEventsManager::sharedManager().isSessionOpen());
 }
 
-// A level holding a paid power-up not yet on its board stays saved across a return to the front:
-// a game killed afterwards still restores it with the power-up.
+// A level holding something paid stays saved across a return to the front: a paid power-up not
+// yet on its board, or one in force on it (here waiting on the board). A game killed afterwards
+// still restores the level with it, once.
 TEST_F(AppDelegateTest, ReturningToTheFrontKeepsALevelHoldingPaidPowerUps) {
+    using OnBoard = zel::KivoPuzzlePlayerMe::PowerUpOnBoard;
+    const struct {
+        const char* name;
+        bool inForce;
+    } cases[] = {{"kept for its board", false}, {"in force, waiting on the board", true}};
     storeRunningVersion();
     auto delegate = makeDelegate();
     auto& application = fw::Application::shared();
     application.setDelegate(delegate);
     harness->runScene(delegate->startScene());
     application.activate();
-    const auto interrupted = level(9);
-    player().setCurrentPuzzle(interrupted);
-    ASSERT_TRUE(player().keepPowerUpForPuzzle(*interrupted, zel::kPowerUpAddMoves));
-    application.hide();
-    application.show();
-    EXPECT_EQ(player().currentPuzzle(), interrupted);
-    EXPECT_EQ(nextProcessPlayer().powerUpsForCurrentPuzzle(), std::vector<int>{zel::kPowerUpAddMoves}) << "saved";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshPlayer();
+        const auto interrupted = level(9);
+        player().setCurrentPuzzle(interrupted);
+        if (c.inForce) {
+            ASSERT_TRUE(player().holdPaidPowerUpInForceForPuzzle(*interrupted, zel::kPowerUpBombPlacer));
+            player().keepPowerUpOnBoardForPuzzle(*interrupted, OnBoard{zel::kPowerUpBombPlacer, true});
+        } else {
+            ASSERT_TRUE(player().keepPowerUpForPuzzle(*interrupted, zel::kPowerUpAddMoves));
+        }
+        application.hide();
+        application.show();
+        EXPECT_EQ(player().currentPuzzle(), interrupted);
+        auto& next = nextProcessPlayer();
+        ASSERT_TRUE(next.currentPuzzle()) << "saved";
+        EXPECT_EQ(next.powerUpsForCurrentPuzzle(), c.inForce ? std::vector<int>{} : std::vector<int>{zel::kPowerUpAddMoves});
+        EXPECT_EQ(next.paidPowerUpInForceForCurrentPuzzle(), c.inForce ? std::optional<int>(zel::kPowerUpBombPlacer) : std::nullopt);
+        EXPECT_EQ(next.powerUpOnBoardForCurrentPuzzle(),
+                  c.inForce ? std::optional<OnBoard>(OnBoard{zel::kPowerUpBombPlacer, true}) : std::nullopt);
+        EXPECT_EQ(next.supplyCrateQuantity(), 0) << "nothing given back";
+    }
 }
 
 // A power-up saved waiting on the level's board is on the running scene's board once the game is

@@ -2,6 +2,7 @@
 // the price, touches off and on), taking the power-up free the first time and through the
 // purchase overlay afterwards, what each grant does to the round, the power-up used up on the
 // board, and the bomb explanation's dot.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,10 +18,12 @@
 #include "game/KivoPuzzlePowerUpTutorialOverlay.h"
 #include "game/PopUpCallItQuitsAndPowerUps.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KivoPuzzleGoal.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePowerUp.h"
+#include "model/KivoStarScore.h"
 #include "model/ModelArchive.h"
 #include "model/PowerUpType.h"
 #include "services/KPPurchaseButton.h"
@@ -226,11 +229,70 @@ TEST_F(PowerUpOfferTest, APaidPowerUpReachesTheBoardOnceEvenWhenTheGameEndsBefor
             EXPECT_EQ(restored->limiterAmount(), c.limiter);
             EXPECT_FALSE(scene->gameMode()->gameIsOver());
         }
+        // On the board, it stays saved with the level until the round ends: once, applied.
         auto& after = savedPlayer();
-        EXPECT_FALSE(after.currentPuzzle()) << "nothing left to restore: the power-up is on the board once";
-        EXPECT_TRUE(after.powerUpsForCurrentPuzzle().empty());
+        ASSERT_TRUE(after.currentPuzzle()) << "a kill now restores the round with the power-up";
+        EXPECT_TRUE(after.powerUpsForCurrentPuzzle().empty()) << "no longer kept: it is on the board once";
+        EXPECT_EQ(after.paidPowerUpInForceForCurrentPuzzle(), c.type);
+        EXPECT_EQ(after.currentPuzzle()->limiterAmount(), c.limiter) << "saved with what it gave";
+        if (zel::isTapOnBoardPowerUpType(c.type)) {
+            EXPECT_EQ(after.powerUpOnBoardForCurrentPuzzle(), (zel::KivoPuzzlePlayerMe::PowerUpOnBoard{c.type, true}));
+        }
         EXPECT_EQ(after.supplyCrateQuantity(), crates) << "nothing given back";
+        after.endRoundOfCurrentPuzzle();  // the round ends; the next case starts on a clean record
+        ASSERT_TRUE(after.archiveMe());
     }
+}
+
+// Once on the board, a paid power-up's round stays saved: each settle of the live round saves the
+// level again (the moves it gave counting down), and the round's end in play takes the level from
+// the record with nothing given back: won, lost for good, left, or played again.
+TEST_F(PowerUpOfferTest, ARoundOnAPaidPowerUpStaysSavedUntilItEndsInPlay) {
+    const struct {
+        const char* name;
+        std::function<void(zel::KivoGameDirector&)> end;
+    } ends[] = {
+        {"won",
+         [](zel::KivoGameDirector& game) {
+             for (const auto& goal : game.puzzle()->goalsList()) goal->setCurrentAmount(goal->targetAmount());
+             game.puzzle()->stars()->setCurrentScore(100);
+             game.puzzle()->stars()->checkForStarUnlock();
+             ASSERT_TRUE(game.puzzle()->checkForPuzzleWin());
+             game.showGameOverPopUps();
+         }},
+        {"lost for good", [](zel::KivoGameDirector& game) { game.showFailCard(); }},
+        {"left", [](zel::KivoGameDirector& game) { game.exitGame(); }},
+        {"played again", [](zel::KivoGameDirector& game) { game.restartRound(); }},
+    };
+    zel::registerModelArchiveClasses();
+    zel::KivoGameDirector::setExitSceneBuilder([] { return fw::Scene::create(); });
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        StoreScope store;
+        auto puzzle = level(kMoves, 10, kFive);
+        loseAndOffer(puzzle);
+        const int crates = player().supplyCrateQuantity();
+        scene->purchasePowerUp(KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpAddMoves));
+        harness.advance(1.0);
+        ASSERT_TRUE(scene->purchaseOverlay()->successBox());
+        tapNode(*scene->purchaseOverlay()->successBox()->activeButton());
+        ASSERT_EQ(puzzle->limiterAmount(), 5);
+
+        puzzle->setLimiterAmount(3);  // two moves made
+        scene->gameBoardDoneAnimating();
+        auto saved = zel::KivoPuzzlePlayerMe::player();
+        ASSERT_TRUE(saved->currentPuzzle());
+        EXPECT_EQ(saved->currentPuzzle()->limiterAmount(), 3) << "saved again at the settle";
+        EXPECT_EQ(saved->paidPowerUpInForceForCurrentPuzzle(), zel::kPowerUpAddMoves);
+
+        end.end(*scene);
+        harness.step();
+        saved = zel::KivoPuzzlePlayerMe::player();
+        EXPECT_FALSE(saved->currentPuzzle()) << "nothing left to restore";
+        EXPECT_FALSE(saved->paidPowerUpInForceForCurrentPuzzle());
+        EXPECT_EQ(saved->supplyCrateQuantity(), crates) << "nothing given back: it was played";
+    }
+    zel::KivoGameDirector::setExitSceneBuilder(nullptr);
 }
 
 // A restored level that ends for good before its kept power-up can be used (its board has no
@@ -311,9 +373,12 @@ TEST_F(PowerUpOfferTest, APowerUpWaitingOnTheBoardComesBackWithTheRestoredLevel)
         const auto restored = next.currentPuzzle();
         const int failuresBefore = effectsNamed("cheesy.caf");
         open(restored, true);
-        // The start's become-active step drops the level from the record.
-        next.takePowerUpOnBoardForCurrentPuzzle();
-        next.setCurrentPuzzle(nullptr);
+        // The start's become-active step drops the level from the record, unless it holds a
+        // paid power-up in force.
+        if (!next.paidPowerUpInForceForCurrentPuzzle()) {
+            next.takePowerUpOnBoardForCurrentPuzzle();
+            next.setCurrentPuzzle(nullptr);
+        }
         harness.advance(3.0);
         ASSERT_TRUE(scene->powerUp());
         EXPECT_EQ(scene->powerUp()->powerUpType(), c.type);
@@ -328,9 +393,13 @@ TEST_F(PowerUpOfferTest, APowerUpWaitingOnTheBoardComesBackWithTheRestoredLevel)
         EXPECT_EQ(scene->powerUpTutorialOverlay() != nullptr, c.type != zel::kPowerUpExpander);
         ASSERT_TRUE(player().archiveMe());
         auto& after = savedPlayer();
-        EXPECT_FALSE(after.currentPuzzle());
-        EXPECT_FALSE(after.powerUpOnBoardForCurrentPuzzle());
+        // A paid one stays saved with its round, still waiting on the board; a free one's level
+        // went at the return to the front.
+        EXPECT_EQ(after.currentPuzzle() != nullptr, c.paid);
+        EXPECT_EQ(after.powerUpOnBoardForCurrentPuzzle().has_value(), c.paid);
         EXPECT_EQ(after.supplyCrateQuantity(), crates) << "nothing given back: it is on the board";
+        after.endRoundOfCurrentPuzzle();
+        ASSERT_TRUE(after.archiveMe());
     }
 }
 

@@ -27,6 +27,31 @@ namespace {
 namespace fs = std::filesystem;
 using Type = plat::Value::Type;
 
+// The ways an interrupted level goes without being played again.
+struct WayTheLevelGoes {
+    const char* name;
+    std::function<void(KivoPuzzlePlayerMe&)> leave;
+};
+// Level 2 of the test packs, numbered as such.
+std::shared_ptr<KivoPuzzle> levelTwo() {
+    auto level = makeTestLevel(2);
+    level->setPuzzleIndex(2);
+    return level;
+}
+
+std::vector<WayTheLevelGoes> waysTheLevelGoesUnplayed() {
+    return {
+        {"the level dropped", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(nullptr); }},
+        {"another level interrupted", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(makeTestLevel(3)); }},
+        {"a saved level that cannot be played again",
+         [](KivoPuzzlePlayerMe& p) {
+             p.currentPuzzle()->setLimiterAmount(-1);
+             ASSERT_TRUE(p.archiveMe());
+             p = *KivoPuzzlePlayerMe::player();
+         }},
+    };
+}
+
 class KivoPuzzlePlayerMeTest : public PlayerTest {
 protected:
     static std::string archivePath() { return plat::joinPath(plat::documentsDirectory(), KivoPuzzlePlayerMe::kArchiveFileName); }
@@ -404,8 +429,7 @@ TEST_F(KivoPuzzlePlayerMeTest, DamageInTheInterruptedLevelOrTheLivesCostsOnlyTha
     const double now = sandbox.clock().now();
     const double inf = std::numeric_limits<double>::infinity();
     auto level = [](const std::function<void(KivoPuzzle&)>& change) {
-        auto puzzle = makeTestLevel(2);
-        puzzle->setPuzzleIndex(2);
+        auto puzzle = levelTwo();
         change(*puzzle);
         return std::shared_ptr<plat::Archivable>(puzzle);
     };
@@ -602,8 +626,7 @@ TEST_F(KivoPuzzlePlayerMeTest, CrateCountsStopAtTheBoundsOfTheirType) {
 // the level goes without being played it comes back as a supply crate.
 TEST_F(KivoPuzzlePlayerMeTest, PaidPowerUpsAreKeptWithTheInterruptedLevelOrGivenBack) {
     KivoPuzzlePlayerMe me;
-    auto level = makeTestLevel(2);
-    level->setPuzzleIndex(2);
+    auto level = levelTwo();
     EXPECT_FALSE(me.keepPowerUpForPuzzle(*level, kPowerUpAddMoves)) << "not the interrupted level";
     EXPECT_EQ(me.supplyCrateQuantity(), 1) << "given back";
 
@@ -622,24 +645,10 @@ TEST_F(KivoPuzzlePlayerMeTest, PaidPowerUpsAreKeptWithTheInterruptedLevelOrGiven
     read->setCurrentPuzzle(nullptr);
     EXPECT_EQ(read->supplyCrateQuantity(), 2) << "nothing was left to give back";
 
-    const struct {
-        const char* name;
-        std::function<void(KivoPuzzlePlayerMe&)> leave;
-    } ways[] = {
-        {"the level dropped", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(nullptr); }},
-        {"another level interrupted", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(makeTestLevel(3)); }},
-        {"a saved level that cannot be played again",
-         [](KivoPuzzlePlayerMe& p) {
-             p.currentPuzzle()->setLimiterAmount(-1);
-             ASSERT_TRUE(p.archiveMe());
-             p = *KivoPuzzlePlayerMe::player();
-         }},
-    };
-    for (const auto& way : ways) {
+    for (const auto& way : waysTheLevelGoesUnplayed()) {
         SCOPED_TRACE(way.name);
         KivoPuzzlePlayerMe player;
-        auto interrupted = makeTestLevel(2);
-        interrupted->setPuzzleIndex(2);
+        auto interrupted = levelTwo();
         player.setCurrentPuzzle(interrupted);
         player.keepPowerUpForPuzzle(*interrupted, kPowerUpAddMoves);
         player.keepPowerUpForPuzzle(*interrupted, kPowerUpMovesAndBomb);
@@ -653,8 +662,7 @@ TEST_F(KivoPuzzlePlayerMeTest, PaidPowerUpsAreKeptWithTheInterruptedLevelOrGiven
 
 // Entries of the kept list that name no power-up a level sells still stood for a payment.
 TEST_F(KivoPuzzlePlayerMeTest, KeptPowerUpsThatCannotBeReadAreGivenBack) {
-    auto interrupted = makeTestLevel(2);
-    interrupted->setPuzzleIndex(2);
+    auto interrupted = levelTwo();
     const struct {
         const char* name;
         plat::Value kept;
@@ -687,8 +695,7 @@ TEST_F(KivoPuzzlePlayerMeTest, KeptPowerUpsThatCannotBeReadAreGivenBack) {
 TEST_F(KivoPuzzlePlayerMeTest, APowerUpWaitingOnTheSavedBoardGoesWithTheLevel) {
     using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
     KivoPuzzlePlayerMe me;
-    auto level = makeTestLevel(2);
-    level->setPuzzleIndex(2);
+    auto level = levelTwo();
     me.setCurrentPuzzle(level);
     me.keepPowerUpOnBoardForPuzzle(*level, OnBoard{kPowerUpMovesAndBomb, true});
     ASSERT_TRUE(me.archiveMe());
@@ -706,25 +713,11 @@ TEST_F(KivoPuzzlePlayerMeTest, APowerUpWaitingOnTheSavedBoardGoesWithTheLevel) {
     EXPECT_FALSE(me.powerUpOnBoardForCurrentPuzzle()) << "extra moves do not wait on a board";
     EXPECT_EQ(me.supplyCrateQuantity(), 1) << "given back";
 
-    const struct {
-        const char* name;
-        std::function<void(KivoPuzzlePlayerMe&)> leave;
-    } ways[] = {
-        {"the level dropped (an update)", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(nullptr); }},
-        {"another level interrupted", [](KivoPuzzlePlayerMe& p) { p.setCurrentPuzzle(makeTestLevel(3)); }},
-        {"a saved level that cannot be played again",
-         [](KivoPuzzlePlayerMe& p) {
-             p.currentPuzzle()->setLimiterAmount(-1);
-             ASSERT_TRUE(p.archiveMe());
-             p = *KivoPuzzlePlayerMe::player();
-         }},
-    };
-    for (const auto& way : ways) {
+    for (const auto& way : waysTheLevelGoesUnplayed()) {
         for (const bool paid : {true, false}) {
             SCOPED_TRACE(std::string(way.name) + (paid ? ", paid" : ", free"));
             KivoPuzzlePlayerMe player;
-            auto interrupted = makeTestLevel(2);
-            interrupted->setPuzzleIndex(2);
+            auto interrupted = levelTwo();
             player.setCurrentPuzzle(interrupted);
             player.keepPowerUpOnBoardForPuzzle(*interrupted, OnBoard{kPowerUpBombPlacer, paid});
             way.leave(player);
@@ -734,11 +727,97 @@ TEST_F(KivoPuzzlePlayerMeTest, APowerUpWaitingOnTheSavedBoardGoesWithTheLevel) {
     }
 }
 
+// A paid power-up put on the interrupted level's board keeps the level in the record with it: read
+// back with it, ended with its round (nothing given back but what never reached the board), and
+// given back once when the level goes without being played again, also while it waits on the board.
+TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceKeepsItsLevelUntilTheRoundEnds) {
+    using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
+    KivoPuzzlePlayerMe me;
+    auto level = levelTwo();
+    me.setCurrentPuzzle(level);
+    EXPECT_FALSE(me.holdsPaidPowerUpsForCurrentPuzzle());
+    ASSERT_TRUE(me.holdPaidPowerUpInForceForPuzzle(*level, kPowerUpMovesAndBomb));
+    me.keepPowerUpOnBoardForPuzzle(*level, OnBoard{kPowerUpMovesAndBomb, true});
+    EXPECT_TRUE(me.holdsPaidPowerUpsForCurrentPuzzle());
+    ASSERT_TRUE(me.archiveMe());
+
+    auto read = KivoPuzzlePlayerMe::player();
+    ASSERT_TRUE(read->currentPuzzle());
+    EXPECT_EQ(read->paidPowerUpInForceForCurrentPuzzle(), kPowerUpMovesAndBomb) << "saved with the level";
+    EXPECT_EQ(read->powerUpOnBoardForCurrentPuzzle(), (OnBoard{kPowerUpMovesAndBomb, true}));
+    EXPECT_TRUE(read->holdsPaidPowerUpsForCurrentPuzzle());
+
+    ASSERT_TRUE(read->keepPowerUpForPuzzle(*read->currentPuzzle(), kPowerUpAddMoves));
+    read->endRoundOfCurrentPuzzle();
+    EXPECT_FALSE(read->currentPuzzle());
+    EXPECT_FALSE(read->paidPowerUpInForceForCurrentPuzzle());
+    EXPECT_FALSE(read->powerUpOnBoardForCurrentPuzzle());
+    EXPECT_TRUE(read->powerUpsForCurrentPuzzle().empty());
+    EXPECT_EQ(read->supplyCrateQuantity(), 1) << "only the one that never reached the board goes back";
+
+    const struct {
+        const char* name;
+        std::optional<OnBoard> onBoard;
+    } held[] = {
+        {"extra moves in force", std::nullopt},
+        {"a paid bomb in force, waiting on the board", OnBoard{kPowerUpBombPlacer, true}},
+        {"moves in force, a free bomb waiting", OnBoard{kPowerUpBombPlacer, false}},
+    };
+    for (const auto& h : held) {
+        for (const auto& way : waysTheLevelGoesUnplayed()) {
+            SCOPED_TRACE(std::string(h.name) + ", " + way.name);
+            KivoPuzzlePlayerMe player;
+            auto interrupted = levelTwo();
+            player.setCurrentPuzzle(interrupted);
+            const int type = h.onBoard && h.onBoard->paid ? h.onBoard->powerUpType : kPowerUpAddMoves;
+            ASSERT_TRUE(player.holdPaidPowerUpInForceForPuzzle(*interrupted, type));
+            player.keepPowerUpOnBoardForPuzzle(*interrupted, h.onBoard);
+            way.leave(player);
+            EXPECT_FALSE(player.paidPowerUpInForceForCurrentPuzzle());
+            EXPECT_EQ(player.supplyCrateQuantity(), 1) << "paid once, given back once";
+        }
+    }
+}
+
+// A damaged entry for the paid power-up in force stood for a payment: given back, unless the paid
+// power-up waiting on the board is that payment and comes back with the level.
+TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceThatCannotBeReadIsGivenBack) {
+    auto interrupted = levelTwo();
+    const struct {
+        const char* name;
+        plat::Value type;
+        bool paidBombOnBoard;
+        std::optional<int> read;
+        int crates;
+    } cases[] = {
+        {"sound", plat::Value(std::int64_t{kPowerUpAddTime}), false, kPowerUpAddTime, 0},
+        {"a lives refill", plat::Value(std::int64_t{kPowerUpLivesRefill}), false, std::nullopt, 1},
+        {"a word", plat::Value(std::string("moves")), false, std::nullopt, 1},
+        {"a word, the paid bomb on the board", plat::Value(std::string("bomb")), true, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawRecord root("KivoPuzzlePlayerMe", [&](plat::Coder& coder) {
+            coder.encodeInteger("progress", 7);
+            coder.encodeObject("currentPuzzle", interrupted.get());
+            coder.encodeValue("paidPowerUpInForceForCurrentPuzzle", c.type);
+            if (c.paidBombOnBoard) {
+                coder.encodeInteger("powerUpOnBoardForCurrentPuzzle", kPowerUpBombPlacer);
+                coder.encodeBool("powerUpOnBoardIsPaid", true);
+            }
+        });
+        writeArchive(root);
+        auto me = KivoPuzzlePlayerMe::player();
+        ASSERT_TRUE(me);
+        EXPECT_EQ(me->paidPowerUpInForceForCurrentPuzzle(), c.read);
+        EXPECT_EQ(me->supplyCrateQuantity(), c.crates);
+    }
+}
+
 // A damaged entry for the power-up on the saved board: a paid one still stood for a payment.
 TEST_F(KivoPuzzlePlayerMeTest, APowerUpOnTheSavedBoardThatCannotBeReadIsGivenBackWhenPaid) {
     using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
-    auto interrupted = makeTestLevel(2);
-    interrupted->setPuzzleIndex(2);
+    auto interrupted = levelTwo();
     const struct {
         const char* name;
         plat::Value type;

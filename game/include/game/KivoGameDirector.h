@@ -270,12 +270,13 @@ public:
     // it is given back as a supply crate) and Let's Play takes it from the record onto the board.
     // A level restored with power-ups kept ends its round where it was saved, at the offer, and
     // goes on with them in place of the offer (true when there were any). Each reaches the board
-    // once; the interrupted level goes once none is left. A level that ends for good with power-ups
-    // still kept (won, or lost on a dead board) gives them back.
+    // once: the same save that takes it off the kept list records the level with it in force
+    // (the limiter it gave, or waiting on the board), and the level stays the interrupted one,
+    // saved again at every settle of the live round, until the round ends in play (won, lost for
+    // good, left or played again), which releases it; power-ups still kept then are given back.
     static void keepPaidPowerUp(const std::weak_ptr<KivoGameDirector>& scene, int powerUpType);
     void putPaidPowerUpOnBoard(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
     bool putKeptPowerUpsOnBoard();
-    void giveBackKeptPowerUps();
     // The power-up in force that waits on the board for its tap (bomb, expander, the bomb of moves
     // and bomb) is part of the round a save keeps: the save records it with the level, and the
     // restored level takes it from the record at its start and puts it back once its board is
@@ -366,6 +367,14 @@ public:
 
 private:
     void initWithPuzzle(bool isRestoring);
+    // The paid round in the record (see keepPaidPowerUp): saved with the power-up in force in one
+    // write, saved again at each settle while live, released when the round ends in play.
+    void saveRoundWithPaidPowerUpInForce(int powerUpType);
+    bool isPaidRoundHeldInRecord() const;
+    void saveRoundHeldInRecord();
+    // In memory: the caller's save (the win, the life taken) writes it with the round's end.
+    bool releaseRoundFromRecord();
+    void releaseRoundFromRecordAndSave();
     void initializeGameHUD();
     void removeGameHUD();
     void initializeGameBoard();

@@ -3,6 +3,7 @@
 // level and the levels not yet uploaded, on top of the results every player has. One record lives
 // for the whole process, owned by the player manager; it is written whole to the player archive
 // "current_player.file" (atomically, owner-only) after every change that matters.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -111,6 +112,7 @@ public:
     // with the goods, so a purchase the store hands again is recognised and not granted twice.
     bool hasGrantedPurchase(const std::string& transactionID) const;
     void recordGrantedPurchase(const std::string& transactionID);
+    std::size_t grantedPurchaseCount() const { return grantedPurchases_.size(); }
     // Developer action: every level unlocked; saves.
     void unlockAllPuzzles();
 
@@ -152,6 +154,23 @@ public:
     void keepPowerUpOnBoardForPuzzle(const KivoPuzzle& puzzle, std::optional<PowerUpOnBoard> powerUp);
     // Takes it off the record: the level's running scene holds it on its board from now on.
     std::optional<PowerUpOnBoard> takePowerUpOnBoardForCurrentPuzzle();
+
+    // The paid power-up that went onto the interrupted level's board (its code). The saved level
+    // holds what it gave (the limiter it set, the power-up waiting on the board), so the level
+    // stays in the record, saved again as its round goes on, until that round ends in play: a
+    // game killed at any moment of the round restores it with the power-up, once. Given back as
+    // a supply crate when the level goes without being played again.
+    const std::optional<int>& paidPowerUpInForceForCurrentPuzzle() const { return paidPowerUpInForce_; }
+    // Marks the paid power-up put on the board of `puzzle`, which must be the interrupted level;
+    // otherwise (or for a code that is no paid power-up) it is given back at once. False then.
+    bool holdPaidPowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType);
+    // Whether the interrupted level holds something paid: power-ups waiting for its board or one
+    // in force on it. Such a level stays in the record until its round ends.
+    bool holdsPaidPowerUpsForCurrentPuzzle() const;
+    // The interrupted level's round ended in play (won, lost for good, left or played again): the
+    // level goes from the record with its round; paid power-ups that never reached its board are
+    // given back. Not saved here: the caller saves with what ended the round.
+    void endRoundOfCurrentPuzzle();
     const std::shared_ptr<KPQuest>& currentQuest() const { return currentQuest_; }
     void setCurrentQuest(std::shared_ptr<KPQuest> quest) { currentQuest_ = std::move(quest); }
     const std::optional<double>& timeForNextQuest() const { return timeForNextQuest_; }
@@ -175,6 +194,11 @@ private:
     void mendAfterLoading();
     void afterLoading();
     void tellProgress() const;
+    // Drops what the record holds for the interrupted level and gives back what was paid in it.
+    void dropPowerUpsForCurrentPuzzle(const std::string& why);
+    // Whether a paid power-up of this code may be kept for `puzzle`: a power-up a level sells, and
+    // `puzzle` the interrupted level. Otherwise it is given back at once, with a log line.
+    bool isPaidPowerUpOfCurrentPuzzle(const KivoPuzzle& puzzle, int powerUpType);
 
     LevelResults stars_;
     int lastPlayedPuzzleIndex_ = 1;
@@ -190,6 +214,7 @@ private:
     std::shared_ptr<KivoPuzzle> currentPuzzle_;
     std::vector<int> powerUpsForCurrentPuzzle_;
     std::optional<PowerUpOnBoard> powerUpOnBoard_;
+    std::optional<int> paidPowerUpInForce_;
     std::shared_ptr<KPQuest> currentQuest_;
     std::optional<double> timeForNextQuest_;
     std::set<std::string> grantedPurchases_;
