@@ -347,6 +347,17 @@ void KPMapContentNode::addFacebookFriendsAvatars() {
         }
         group->addFriendAvatar(*friendPlayer);
     }
+    hangFriendsStacksClearOfNumbers();
+}
+
+void KPMapContentNode::hangFriendsStacksClearOfNumbers() {
+    if (friendsGroupArr_.empty()) return;
+    // A stack turned far enough would reach its own level's number too.
+    std::vector<fw::Rect> numbers;
+    for (const auto& button : mapItems_) {
+        if (button) numbers.push_back(button->numberExtent());
+    }
+    for (const auto& group : friendsGroupArr_) group->hangClearOf(numbers);
 }
 
 void KPMapContentNode::foldAllFriendGroups() {

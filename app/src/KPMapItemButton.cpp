@@ -1,7 +1,10 @@
 #include "app/KPMapItemButton.h"
 
+#include <algorithm>
+
 #include "app/MapVisibility.h"
 #include "fw/Actions.h"
+#include "fw/DrawExtent.h"
 #include "fw/Label.h"
 #include "fw/Sprite.h"
 #include "fw/SpriteFrame.h"
@@ -101,6 +104,17 @@ void KPMapItemButton::showAsCurrentProgress() {
     isCurProgress_ = true;
     setEnabled(true);
     setTitleFont(kFontName, fontSize(kCurrentFontSize));
+}
+
+fw::Rect KPMapItemButton::numberExtent() const {
+    const auto label = titleLabel();
+    if (!label) return {position(), {}};
+    // Text grows with its font size about the label's centre.
+    const fw::Rect box = label->boundingBox();
+    const float grow = label->fontSize() > 0.0f ? std::max(fontSize(kCurrentFontSize) / label->fontSize(), 1.0f) : 1.0f;
+    const fw::Size size{box.size.width * grow, box.size.height * grow};
+    const fw::Rect grown{{box.midX() - size.width / 2.0f, box.midY() - size.height / 2.0f}, size};
+    return fw::DrawExtent::of(grown).through(nodeToParentTransform()).rect();
 }
 
 void KPMapItemButton::updateStars() {

@@ -93,6 +93,8 @@ private:
     void createMapItems();
     void addMyAvatarAsFBConnected(bool connected);
     void addFacebookFriendsAvatars();
+    // Each stack, once it holds all its pins, turned aside where it would cover another number.
+    void hangFriendsStacksClearOfNumbers();
     void removeAllAvatars();
     void setMapUserInteraction(bool enabled);
     // The first world of the window around worldIndex.

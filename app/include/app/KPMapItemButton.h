@@ -50,6 +50,11 @@ public:
     // The off-screen test.
     void mapScrolled();
 
+    // Where the level's number is drawn, in the parent's coordinates, at the larger size of the
+    // current level (the size the number keeps once the button has been current): what a pin on
+    // the map must leave clear.
+    fw::Rect numberExtent() const;
+
     const std::shared_ptr<KivoPuzzle>& puzzle() const { return puzzle_; }
     const std::shared_ptr<fw::Sprite>& innerCircle() const { return innerCircle_; }
     static std::string starName(int star) { return "mapitem_star" + std::to_string(star); }
