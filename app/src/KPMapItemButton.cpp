@@ -1,7 +1,5 @@
 #include "app/KPMapItemButton.h"
 
-#include <algorithm>
-
 #include "app/MapVisibility.h"
 #include "fw/Actions.h"
 #include "fw/DrawExtent.h"
@@ -109,12 +107,17 @@ void KPMapItemButton::showAsCurrentProgress() {
 fw::Rect KPMapItemButton::numberExtent() const {
     const auto label = titleLabel();
     if (!label) return {position(), {}};
-    // Text grows with its font size about the label's centre.
+    if (!largerNumberSize_) {
+        // Text is measured, not scaled: its width moves by whole pixels with the size.
+        const float larger = fontSize(kCurrentFontSize);
+        largerNumberSize_ = label->fontSize() == larger ? label->contentSize()
+                                                        : fw::Label::create(label->string(), kFontName, larger)->contentSize();
+    }
+    // The label is centred where it stands, at any size.
     const fw::Rect box = label->boundingBox();
-    const float grow = label->fontSize() > 0.0f ? std::max(fontSize(kCurrentFontSize) / label->fontSize(), 1.0f) : 1.0f;
-    const fw::Size size{box.size.width * grow, box.size.height * grow};
-    const fw::Rect grown{{box.midX() - size.width / 2.0f, box.midY() - size.height / 2.0f}, size};
-    return fw::DrawExtent::of(grown).through(nodeToParentTransform()).rect();
+    const fw::Size size = *largerNumberSize_;
+    const fw::Rect larger{{box.midX() - size.width / 2.0f, box.midY() - size.height / 2.0f}, size};
+    return fw::DrawExtent::of(larger).through(nodeToParentTransform()).rect();
 }
 
 void KPMapItemButton::updateStars() {

@@ -235,10 +235,11 @@ TEST_P(MapNumberClearanceTest, StarsCoverNoNumber) {
     }
 }
 
-// Every level's stack of one, two and three friends, once popped in: its ink covers no number, its
-// own level's included. Only stacks that would cover one hang aside from straight below.
+// Every level's stack of one, two and three friends, hung as a map entering the scene hangs it
+// (before any number has grown to the current level's size) and popped in: its ink covers no
+// number, its own level's included, at the size every number takes once its level is current.
+// Only stacks that would cover one hang aside from straight below.
 TEST_P(MapNumberClearanceTest, FriendsStacksCoverNoNumber) {
-    const zel::KPMapContentNode& map = *content;
     for (const int friends : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(friends) + " friends a level");
         // As many levels at a time as a score reply brings friends.
@@ -250,19 +251,21 @@ TEST_P(MapNumberClearanceTest, FriendsStacksCoverNoNumber) {
                 progresses.insert(progresses.end(), static_cast<std::size_t>(friends), level);
             }
             connectWithFriendsAt(progresses);
-            content->checkIfShowFacebookAvatars();
+            const auto entered = KPMapContentNode::create();
+            scene->addChild(entered);
             harness->advance(kSecondsToPopIn);
-            ASSERT_EQ(map.friendsGroupArr().size(), progresses.size() / static_cast<std::size_t>(friends));
-            for (const auto& group : map.friendsGroupArr()) {
+            ASSERT_EQ(entered->friendsGroupArr().size(), progresses.size() / static_cast<std::size_t>(friends));
+            for (const auto& group : entered->friendsGroupArr()) {
                 SCOPED_TRACE(group->name());
                 ASSERT_EQ(group->friendAvatars().size(), static_cast<std::size_t>(friends));
-                const auto ink = inkOf(*group, *content);
+                const auto ink = inkOf(*group, *entered);
                 EXPECT_EQ(numbersCoveredBy(ink, boxAround(ink), {}), std::vector<int>{});
                 EXPECT_FLOAT_EQ(std::hypot(group->stackPlace().x, group->stackPlace().y), group->btnYOffset())
                     << "the stack keeps its distance from its button's centre";
                 EXPECT_EQ(group->invisibleButton()->position(), group->stackPlace()) << "its tap area goes with it";
                 hangingStraight += group->stackPlace().x == 0.0f;
             }
+            entered->removeFromParent();
         }
         EXPECT_GT(hangingStraight, levels / 2) << "most stacks hang straight below their button";
     }
