@@ -1,6 +1,7 @@
 #include "app/KPAvatarAnchorFriend.h"
 
 #include "PinPopIn.h"
+#include "fw/DrawExtent.h"
 #include "fw/Sprite.h"
 #include "model/KPDeviceHelper.h"
 #include "services/KivoPlayerAvatar.h"
@@ -17,6 +18,12 @@ std::shared_ptr<KPAvatarAnchorFriend> KPAvatarAnchorFriend::initAvatarAnchorWith
     pin->avatar_->setPosition(0.0f, KPDeviceHelper::isiPad() ? 2.0f : 1.0f);
     pin->addChild(pin->avatar_, 1);
     return pin;
+}
+
+fw::Rect KPAvatarAnchorFriend::extent() const {
+    auto covered = fw::DrawExtent::of(anchorSprite_->boundingBox());
+    covered.add(fw::DrawExtent::of(avatar_->boundingBox()));
+    return covered.rect();
 }
 
 void KPAvatarAnchorFriend::showWithDelay(float delay, float maxScale) { popInPin(*this, delay, maxScale); }

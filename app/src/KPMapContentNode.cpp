@@ -61,7 +61,9 @@ float KPMapContentNode::forDevice(float phonePoints) {
 void KPMapContentNode::init() {
     fw::SpriteFrameCache::shared().addSpriteFramesWithFile(kMapAtlas);
     createWorldsAsLimbo();
-    createMapItems();
+    const auto places = placeLevels();
+    stackWorldsOver(places);
+    createMapItems(places);
     auto refresh = [this](const plat::Notification&) {
         checkIfShowFacebookAvatars();
         updateVisualStatusForEachMapItem();
@@ -86,26 +88,36 @@ void KPMapContentNode::createWorldsAsLimbo() {
     worldsArr_ = {KPWorldHomeNode::create(),   KPWorldSeaNode::create(),    KPWorldIceNode::create(),
                   KPWorldFireNode::create(),   KPWorldDesertNode::create(), KPWorldSpaceNode::create(),
                   KPWorldBeyondNode::create(), KPWorldBeyondTwoNode::create(), KPWorldMoreNode::create()};
-    float y = 0.0f;
-    for (std::size_t n = 0; n < worldsArr_.size(); ++n) {
-        auto& world = worldsArr_[n];
-        if (n > 0) y += worldsArr_[n - 1]->getIdealContentHeight() + world->offsetFromPreviousWorld();
-        world->setPosition(0.0f, y);
-        addChild(world, 11 - static_cast<int>(n));
-        addChild(world->createBackgroundNode(), 0);
+    for (std::size_t n = 0; n < worldsArr_.size(); ++n) worldsArr_[n]->setPosition(0.0f, worldY(worldsArr_, n));
+}
+
+void KPMapContentNode::stackWorldsOver(const std::vector<LevelPlace>& places) {
+    auto& top = static_cast<KPWorldMoreNode&>(*worldsArr_.back());
+    // Levels beyond the worlds' places climb into the top band: it reaches half a screen above the
+    // highest level, so that level can stand in the middle of the screen (where the map shows the
+    // last played one), its pin and stars clear of the map's bars, as the worlds' last level can.
+    if (!places.empty()) {
+        const auto highest = std::max_element(places.begin(), places.end(), [](const LevelPlace& a, const LevelPlace& b) {
+            return a.place.y < b.place.y;
+        });
+        top.reachUpTo(highest->place.y + KPPositionHelper::getScreenHeight() / 2.0f - top.positionY());
     }
-    idealHeight_ = y + worldsArr_.back()->getIdealContentHeight();
+    for (std::size_t n = 0; n < worldsArr_.size(); ++n) {
+        addChild(worldsArr_[n], 11 - static_cast<int>(n));
+        addChild(worldsArr_[n]->createBackgroundNode(), 0);
+    }
+    idealHeight_ = top.positionY() + top.getIdealContentHeight();
     setContentSize({KPPositionHelper::getScreenWidth(), idealHeight_});
 }
 
-void KPMapContentNode::createMapItems() {
+std::vector<KPMapContentNode::LevelPlace> KPMapContentNode::placeLevels() const {
     std::vector<KPYPosAdjustedMapItem> table;
     for (const auto& world : worldsArr_) {
         const auto items = world->getYPosAdjustedMapItems();
         table.insert(table.end(), items.begin(), items.end());
     }
     const auto& registry = KivoPuzzlePackFactory::sharedFactory();
-    std::weak_ptr<KPMapContentNode> weak = std::static_pointer_cast<KPMapContentNode>(shared_from_this());
+    std::vector<LevelPlace> places;
     std::size_t k = 0;
     fw::Vec2 lastPlace;
     for (int pack = 0; pack < registry.getTotalPacksNum(); ++pack) {
@@ -117,21 +129,31 @@ void KPMapContentNode::createMapItems() {
                 const KPYPosAdjustedMapItem& item = table[k];
                 place = {forDevice(item.xpos), item.offset + forDevice(item.ypos)};
             } else {
-                // More levels than positions: each further one climbs straight up from the last.
-                plat::logWarning("Map: level {} has no place on the map; put above the last one", puzzle->puzzleIndex());
+                // The developer's added levels: each further one a step straight up from the last.
                 place = {lastPlace.x, lastPlace.y + forDevice(kExtraLevelStep)};
             }
             lastPlace = place;
-            auto button = KPMapItemButton::mapItemButtonWithPuzzle(puzzle);
-            button->setPosition(place);
-            button->setTarget([weak](fw::Button& sender) {
-                if (auto alive = weak.lock()) alive->onMapItemTapped(sender);
-            });
-            addChild(button, kButtonZOrder);
-            const auto index = static_cast<std::size_t>(std::max(puzzle->puzzleIndex(), 1));
-            if (mapItems_.size() < index) mapItems_.resize(index);
-            mapItems_[index - 1] = button;
+            places.push_back({std::move(puzzle), place});
         }
+    }
+    if (k > table.size()) {
+        plat::logInfo("Map: levels {} to {}, beyond the worlds' places, climb above the last one", table.size() + 1, k);
+    }
+    return places;
+}
+
+void KPMapContentNode::createMapItems(const std::vector<LevelPlace>& places) {
+    std::weak_ptr<KPMapContentNode> weak = std::static_pointer_cast<KPMapContentNode>(shared_from_this());
+    for (const auto& [puzzle, place] : places) {
+        auto button = KPMapItemButton::mapItemButtonWithPuzzle(puzzle);
+        button->setPosition(place);
+        button->setTarget([weak](fw::Button& sender) {
+            if (auto alive = weak.lock()) alive->onMapItemTapped(sender);
+        });
+        addChild(button, kButtonZOrder);
+        const auto index = static_cast<std::size_t>(std::max(puzzle->puzzleIndex(), 1));
+        if (mapItems_.size() < index) mapItems_.resize(index);
+        mapItems_[index - 1] = button;
     }
 }
 
@@ -347,6 +369,17 @@ void KPMapContentNode::addFacebookFriendsAvatars() {
         }
         group->addFriendAvatar(*friendPlayer);
     }
+    hangFriendsStacksClearOfNumbers();
+}
+
+void KPMapContentNode::hangFriendsStacksClearOfNumbers() {
+    if (friendsGroupArr_.empty()) return;
+    // A stack turned far enough would reach its own level's number too.
+    std::vector<fw::Rect> numbers;
+    for (const auto& button : mapItems_) {
+        if (button) numbers.push_back(button->numberExtent());
+    }
+    for (const auto& group : friendsGroupArr_) group->hangClearOf(numbers);
 }
 
 void KPMapContentNode::foldAllFriendGroups() {

@@ -2,6 +2,7 @@
 
 #include "app/MapVisibility.h"
 #include "fw/Actions.h"
+#include "fw/DrawExtent.h"
 #include "fw/Label.h"
 #include "fw/Sprite.h"
 #include "fw/SpriteFrame.h"
@@ -101,6 +102,22 @@ void KPMapItemButton::showAsCurrentProgress() {
     isCurProgress_ = true;
     setEnabled(true);
     setTitleFont(kFontName, fontSize(kCurrentFontSize));
+}
+
+fw::Rect KPMapItemButton::numberExtent() const {
+    const auto label = titleLabel();
+    if (!label) return {position(), {}};
+    if (!largerNumberSize_) {
+        // Text is measured, not scaled: its width moves by whole pixels with the size.
+        const float larger = fontSize(kCurrentFontSize);
+        largerNumberSize_ = label->fontSize() == larger ? label->contentSize()
+                                                        : fw::Label::create(label->string(), kFontName, larger)->contentSize();
+    }
+    // The label is centred where it stands, at any size.
+    const fw::Rect box = label->boundingBox();
+    const fw::Size size = *largerNumberSize_;
+    const fw::Rect larger{{box.midX() - size.width / 2.0f, box.midY() - size.height / 2.0f}, size};
+    return fw::DrawExtent::of(larger).through(nodeToParentTransform()).rect();
 }
 
 void KPMapItemButton::updateStars() {

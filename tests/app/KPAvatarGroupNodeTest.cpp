@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -93,6 +94,68 @@ TEST_F(KPAvatarGroupNodeTest, ATapOnTheStackOpensItAndATapAnywhereNearFoldsIt) {
     group->onBtnPressed();
     group->forceFoldIfOpened();
     EXPECT_FALSE(group->isOpen());
+}
+
+// A number's box, in the map's coordinates, `dx`, `dy` from the stack's button (the group at 160, 240).
+fw::Rect numberAt(float dx, float dy) {
+    constexpr fw::Size kNumber{24.0f, 17.0f};
+    return {{160.0f + dx - kNumber.width / 2.0f, 240.0f + dy - kNumber.height / 2.0f}, kNumber};
+}
+
+// The stack turned by `degrees` (to the right when positive) about its button's centre.
+fw::Vec2 turnedBy(float degrees) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return {static_cast<float>(35.0 * std::sin(radians)), static_cast<float>(-35.0 * std::cos(radians))};
+}
+
+TEST_F(KPAvatarGroupNodeTest, TheStackTurnsAsLittleAsClearsTheNumbersAwayFromThem) {
+    struct Case {
+        const char* name;
+        int pins;
+        std::vector<fw::Rect> numbers;
+        fw::Vec2 place;
+    };
+    std::vector<fw::Rect> ringOfNumbers;
+    for (float degrees = -180.0f; degrees < 180.0f; degrees += 10.0f) {
+        const fw::Vec2 at = turnedBy(degrees);
+        ringOfNumbers.push_back(numberAt(at.x, at.y));
+    }
+    const std::vector<Case> cases{
+        {"nothing near", 1, {}, {0, -35}},
+        {"a number far below", 3, {numberAt(0, -80)}, {0, -35}},
+        {"a number below on the left", 1, {numberAt(-12, -47)}, turnedBy(30)},
+        {"a number below on the right", 1, {numberAt(12, -47)}, turnedBy(-30)},
+        {"the pair's second pin reaches to the right", 2, {numberAt(21, -52)}, turnedBy(-30)},
+        {"numbers on every side", 1, ringOfNumbers, {0, -35}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto group = stackOf(c.pins);
+        group->hangClearOf(c.numbers);
+        EXPECT_NEAR(group->stackPlace().x, c.place.x, 1e-3f);
+        EXPECT_NEAR(group->stackPlace().y, c.place.y, 1e-3f);
+        EXPECT_EQ(group->invisibleButton()->position(), group->stackPlace());
+        for (const auto& pin : group->friendAvatars()) EXPECT_EQ(pin->position(), pin->inactivePosition());
+        EXPECT_EQ(group->friendAvatars().front()->position(), group->stackPlace()) << "the first pin heads the stack";
+        group->removeFromParent();
+    }
+}
+
+TEST_F(KPAvatarGroupNodeTest, ATurnedStackOpensAndFoldsBackToItsTurnedPlace) {
+    const auto group = stackOf(2);
+    group->hangClearOf({numberAt(-12, -47)});
+    const fw::Vec2 place = group->stackPlace();
+    ASSERT_NE(place, fw::Vec2(0, -35));
+    EXPECT_EQ(group->friendAvatars()[1]->position(), place + fw::Vec2(10, -3)) << "the pile keeps its pattern";
+    harness->tap(group->convertToWorldSpace(place));
+    harness->advance(1.0);
+    ASSERT_TRUE(group->isOpen()) << "a tap on the turned stack opens it";
+    EXPECT_NEAR(group->friendAvatars()[0]->positionX(), place.x + 20.0f, 0.01f) << "the pair spreads about its stack";
+    EXPECT_NEAR(group->friendAvatars()[1]->positionX(), place.x - 20.0f, 0.01f);
+    group->onBtnPressed();
+    harness->advance(0.5);
+    EXPECT_EQ(group->friendAvatars()[0]->position(), place);
+    EXPECT_EQ(group->friendAvatars()[1]->position(), place + fw::Vec2(10, -3));
 }
 
 }  // namespace

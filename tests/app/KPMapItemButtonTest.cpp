@@ -106,6 +106,28 @@ TEST_F(KPMapItemButtonTest, StatesEnableTheButtonAndTheCurrentSizeStays) {
     EXPECT_FLOAT_EQ(button->titleLabel()->fontSize(), 14.0f) << "going back to unlocked keeps the larger number";
 }
 
+// What a pin must leave clear is the number at the size it keeps once its level has been current,
+// in the map's coordinates, whichever state the button shows now.
+TEST_F(KPMapItemButtonTest, TheNumbersExtentIsTheNumberAtItsLargerSizeInTheParentsCoordinates) {
+    for (const int level : {7, 42, 185}) {
+        SCOPED_TRACE(level);
+        const auto button = buttonOfLevel(level);
+        button->setPosition(100.0f, 3000.0f);
+        const fw::Rect atFirst = button->numberExtent();
+        button->showAsCurrentProgress();
+        const fw::Rect atLarger = button->numberExtent();
+        const auto label = button->titleLabel();
+        const fw::Rect labelBox = label->boundingBox();
+        EXPECT_NEAR(atLarger.size.width, labelBox.size.width, 1e-3f);
+        EXPECT_NEAR(atLarger.size.height, labelBox.size.height, 1e-3f);
+        EXPECT_NEAR(atLarger.midX(), button->convertToWorldSpace({labelBox.midX(), 0.0f}).x, 1e-3f);
+        EXPECT_NEAR(atLarger.midY(), button->convertToWorldSpace({0.0f, labelBox.midY()}).y, 1e-3f);
+        EXPECT_EQ(atFirst, atLarger) << "measured before the number grew, it is already the larger number";
+        button->showAsUnlocked();
+        EXPECT_EQ(button->numberExtent(), atLarger);
+    }
+}
+
 TEST_F(KPMapItemButtonTest, TheVisibilityBandCountsEdgesOnTheLimitsAsOutside) {
     struct Case {
         const char* name;

@@ -1,6 +1,6 @@
 // The numbers on the map's level buttons stay readable: the player's pin, standing above its level
-// or walking to the next one, and the stars above a button never cover a level's number, at every
-// button position the map has, on phone and iPad. Shapes are compared by their ink: the pixels of
+// or walking to the next one, the friends' stacks below the buttons and the stars above a button
+// never cover a level's number, at every button position the map has, on phones and iPads. Shapes are compared by their ink: the pixels of
 // the pictures and of the number's text that are not clear, in the map's own coordinates.
 #include <gtest/gtest.h>
 
@@ -13,8 +13,10 @@
 
 #include "AppTestSupport.h"
 #include "app/KPAvatarAnchorMe.h"
+#include "app/KPAvatarGroupNode.h"
 #include "app/KPMapContentNode.h"
 #include "app/KPMapItemButton.h"
+#include "fw/Button.h"
 #include "fw/Label.h"
 #include "fw/Sprite.h"
 #include "fw/SpriteFrame.h"
@@ -81,6 +83,10 @@ void addInk(const fw::PixelBuffer& pixels, fw::Rect rect, fw::Size size, const f
 void collectInk(const fw::Node& node, const fw::AffineTransform& toTop, std::uint32_t threshold,
                 std::vector<fw::Vec2>& ink) {
     if (!node.isVisible()) return;
+    // A picture drawn faded leaves only its pixels that stay opaque enough (an invisible tap area none).
+    const float opacity = node.displayedOpacity();
+    if (opacity <= 0.0f) return;
+    threshold = static_cast<std::uint32_t>(std::ceil(static_cast<float>(threshold) / opacity));
     if (const auto* sprite = dynamic_cast<const fw::Sprite*>(&node); sprite && sprite->texture()) {
         addInk(sprite->texture()->pixels(), sprite->textureRectInPixels(), sprite->contentSize(), toTop, threshold,
                ink);
@@ -172,6 +178,7 @@ protected:
     }
 
     static constexpr int kFramesToRest = 120;  // the pop-in ends at 1.4 s, the walk at 1.5 s
+    static constexpr double kSecondsToPopIn = 2.5;  // friends' pins spring in from 1.0 s to 2.2 s
     static constexpr int kFramesPerLook = 2;
 
     std::shared_ptr<KPMapContentNode> content;
@@ -225,6 +232,42 @@ TEST_P(MapNumberClearanceTest, StarsCoverNoNumber) {
             ASSERT_FALSE(ink.empty()) << level;
             EXPECT_EQ(numbersCoveredBy(ink, boxAround(ink), {}), std::vector<int>{}) << "the stars of level " << level;
         }
+    }
+}
+
+// Every level's stack of one, two and three friends, hung as a map entering the scene hangs it
+// (before any number has grown to the current level's size) and popped in: its ink covers no
+// number, its own level's included, at the size every number takes once its level is current.
+// Only stacks that would cover one hang aside from straight below.
+TEST_P(MapNumberClearanceTest, FriendsStacksCoverNoNumber) {
+    for (const int friends : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(friends) + " friends a level");
+        // As many levels at a time as a score reply brings friends.
+        const int levelsAtATime = static_cast<int>(zel::KivoPuzzlePlayerManager::kMaxFriends) / friends;
+        int hangingStraight = 0;
+        for (int first = 1; first <= levels; first += levelsAtATime) {
+            std::vector<int> progresses;
+            for (int level = first; level < std::min(first + levelsAtATime, levels + 1); ++level) {
+                progresses.insert(progresses.end(), static_cast<std::size_t>(friends), level);
+            }
+            connectWithFriendsAt(progresses);
+            const auto entered = KPMapContentNode::create();
+            scene->addChild(entered);
+            harness->advance(kSecondsToPopIn);
+            ASSERT_EQ(entered->friendsGroupArr().size(), progresses.size() / static_cast<std::size_t>(friends));
+            for (const auto& group : entered->friendsGroupArr()) {
+                SCOPED_TRACE(group->name());
+                ASSERT_EQ(group->friendAvatars().size(), static_cast<std::size_t>(friends));
+                const auto ink = inkOf(*group, *entered);
+                EXPECT_EQ(numbersCoveredBy(ink, boxAround(ink), {}), std::vector<int>{});
+                EXPECT_FLOAT_EQ(std::hypot(group->stackPlace().x, group->stackPlace().y), group->btnYOffset())
+                    << "the stack keeps its distance from its button's centre";
+                EXPECT_EQ(group->invisibleButton()->position(), group->stackPlace()) << "its tap area goes with it";
+                hangingStraight += group->stackPlace().x == 0.0f;
+            }
+            entered->removeFromParent();
+        }
+        EXPECT_GT(hangingStraight, levels / 2) << "most stacks hang straight below their button";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "worldart/KPWorldMoreNode.h"
 
+#include <algorithm>
 #include <string>
 
 #include "fw/LayerGradient.h"
@@ -37,7 +38,7 @@ std::shared_ptr<KPWorldMoreNode> KPWorldMoreNode::create() {
 
 std::optional<std::string> KPWorldMoreNode::getBatchName() const { return "world_more"; }
 std::vector<KPWorldMapItem> KPWorldMoreNode::getMapItems() const { return {}; }
-float KPWorldMoreNode::getIdealContentHeight() const { return forDevice(350.0f); }
+float KPWorldMoreNode::getIdealContentHeight() const { return std::max(forDevice(350.0f), reachedHeight_); }
 float KPWorldMoreNode::offsetFromPreviousWorld() const { return forDevice(-115.0f); }
 bool KPWorldMoreNode::shouldRenderAllInBatch() const { return true; }
 std::string KPWorldMoreNode::getCorrespondingPackName() const { return "noPackName"; }

@@ -24,6 +24,8 @@ public:
     fw::Vec2 inactivePosition() const { return inactivePosition_; }
     void setInactivePosition(fw::Vec2 position) { inactivePosition_ = position; }
     const std::shared_ptr<fw::Sprite>& avatar() const { return avatar_; }
+    // What the pin image and the picture cover, in the pin's own coordinates (its scale left out).
+    fw::Rect extent() const;
 
 private:
     std::shared_ptr<fw::Sprite> anchorSprite_;

@@ -1,9 +1,11 @@
 #pragma once
 // The tall node the map's scroll view moves: the nine worlds stacked bottom to top (each at
-// y(n) = y(n-1) + height(n-1) + offset(n)), one button per level at the worlds' positions, the
-// player's pin and the friends' stacks. Only a window of three consecutive worlds is on stage; the
-// scroll view moves it (two worlds at a time) and reads its bounds, curBottomY and curTopY. Every
-// window change posts the status-updated notification and then the map-scrolled one.
+// y(n) = y(n-1) + height(n-1) + offset(n)), one button per level at the worlds' positions (levels
+// beyond them, which the developer adds, a step apart straight up from the last, the top band
+// reaching half a screen over the highest), the player's pin and the friends' stacks. Only a
+// window of three consecutive worlds is on stage; the scroll view moves it (two worlds at a time)
+// and reads its bounds, curBottomY and curTopY. Every window change posts the status-updated
+// notification and then the map-scrolled one.
 //
 // Z order: backgrounds 0, worlds 11 (home) down to 3 (top), buttons 30, friends' stacks 49, the
 // player's pin 70. Buttons are named by their level's global index.
@@ -21,6 +23,7 @@ class Button;
 
 namespace zel {
 
+class KivoPuzzle;
 class KPAvatarAnchorMe;
 class KPAvatarGroupNode;
 class KPMapContentNodeDelegate;
@@ -88,11 +91,25 @@ public:
     void setDelegate(std::weak_ptr<KPMapContentNodeDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
+    // A level and where its button stands.
+    struct LevelPlace {
+        std::shared_ptr<KivoPuzzle> puzzle;
+        fw::Vec2 place;
+    };
+
     void init();
+    // Makes the worlds and sets each one's place on the map.
     void createWorldsAsLimbo();
-    void createMapItems();
+    // Every registered level's place: the worlds' places in order, then, for levels beyond them,
+    // a step straight up from the last.
+    std::vector<LevelPlace> placeLevels() const;
+    // Adds the worlds, the top band reaching half a screen above the highest of `places`.
+    void stackWorldsOver(const std::vector<LevelPlace>& places);
+    void createMapItems(const std::vector<LevelPlace>& places);
     void addMyAvatarAsFBConnected(bool connected);
     void addFacebookFriendsAvatars();
+    // Each stack, once it holds all its pins, turned aside where it would cover another number.
+    void hangFriendsStacksClearOfNumbers();
     void removeAllAvatars();
     void setMapUserInteraction(bool enabled);
     // The first world of the window around worldIndex.

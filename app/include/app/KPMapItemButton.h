@@ -8,6 +8,7 @@
 // The node is named by the level's global index ("%ld"); the stars are "mapitem_star1".."3" and
 // the medal "medalWithRibbon". Lengths are phone / iPad (× 2.4), font sizes × 2 on iPad.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ObserverToken.h"
@@ -50,6 +51,11 @@ public:
     // The off-screen test.
     void mapScrolled();
 
+    // Where the level's number is drawn, in the parent's coordinates, at the larger size of the
+    // current level (the size the number keeps once the button has been current): what a pin on
+    // the map must leave clear.
+    fw::Rect numberExtent() const;
+
     const std::shared_ptr<KivoPuzzle>& puzzle() const { return puzzle_; }
     const std::shared_ptr<fw::Sprite>& innerCircle() const { return innerCircle_; }
     static std::string starName(int star) { return "mapitem_star" + std::to_string(star); }
@@ -62,6 +68,8 @@ private:
     std::shared_ptr<KivoPuzzle> puzzle_;
     std::shared_ptr<fw::Sprite> innerCircle_;
     bool isCurProgress_ = false;
+    // The number's size at the current level's font size, once measured.
+    mutable std::optional<fw::Size> largerNumberSize_;
     plat::ObserverToken scrolledObserver_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The world node of the top band that closes the map: no levels, no registered pack. Floating
 // rocks and land pieces; all but the background rock and the sign wander around their places
-// (still on a low-end device).
+// (still on a low-end device). Levels added beyond the worlds' own places climb above the band
+// below into this one; the band then reaches higher (reachUpTo), its art staying at its bottom.
 #include "worldart/KPWorldBaseNode.h"
 
 namespace zel {
@@ -11,6 +12,9 @@ public:
     static constexpr int kRockCount = 24;
 
     static std::shared_ptr<KPWorldMoreNode> create();
+
+    // The band is at least `height` device points high (before it is stacked on the map).
+    void reachUpTo(float height) { reachedHeight_ = height; }
 
     std::optional<std::string> getBatchName() const override;
     std::vector<KPWorldSpriteItem> getSpriteItems() const override;
@@ -26,6 +30,9 @@ public:
 
 protected:
     void goOnStage() override;
+
+private:
+    float reachedHeight_ = 0.0f;
 };
 
 }  // namespace zel
