@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AcceleratedRendererProbe.h"
+#include "FrameTrace.h"
 #include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
@@ -227,6 +228,7 @@ bool SdlHost::open() {
     target_ = std::make_unique<render::RendererTarget>(renderer_, view.pixelsWide(), view.pixelsHigh());
     stretched_ = std::make_unique<render::StretchedFrame>(renderer_, view.pixelsWide(), view.pixelsHigh(),
                                                           SDL_GetWindowPixelFormat(window_));
+    trace_ = FrameTrace::fromEnvironment();
     return true;
 }
 
@@ -498,6 +500,7 @@ void SdlHost::run() {
         }
 
         const double frameStart = secondsNow(), frameCpuStart = drawingCpuSeconds();
+        const std::uint64_t movedBefore = moved_;
         director.mainLoop(pacer_.beginFrame(frameStart));
         const bool presented = drawAndPresent();
         warmAhead(frameStart);
@@ -509,6 +512,7 @@ void SdlHost::run() {
                           static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0),
                           static_cast<int>(gameProcessorSeconds() * 1000.0));
         }
+        if (trace_) trace_->write(frameWork, moved_ != movedBefore);
         if (frameDone_) frameDone_(frameWork);
         frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);
