@@ -7,7 +7,8 @@
 # Extra arguments go to every program (e.g. --benchmark_filter=Traverse).
 # CMAKE_BUILD_PARALLEL_LEVEL limits the build's parallel jobs (default: every core).
 # ZEL_BENCH_CPUS=6,7 runs the programs, their display and the game they start on those cores only
-# (taskset), away from whatever else the machine runs.
+# (taskset), away from whatever else the machine runs; ZEL_BENCH_LOCK=<file> holds that file's lock
+# (flock) while each program runs, where others take turns measuring on the same cores.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZEL_BENCH_BUILD_DIR:-$root/build/bench}"
@@ -33,7 +34,8 @@ for program in "${programs[@]}"; do targets+=("bench_$program"); done
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 pin=()
-if [ -n "${ZEL_BENCH_CPUS:-}" ]; then pin=(taskset -c "$ZEL_BENCH_CPUS"); fi
+if [ -n "${ZEL_BENCH_LOCK:-}" ]; then pin=(flock "$ZEL_BENCH_LOCK"); fi
+if [ -n "${ZEL_BENCH_CPUS:-}" ]; then pin+=(taskset -c "$ZEL_BENCH_CPUS"); fi
 mkdir -p "$out"
 {
   echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
@@ -44,8 +46,11 @@ mkdir -p "$out"
   echo "renderer: SDL's software renderer in a window under Xvfb (no graphics device)"
 } | tee "$out/conditions.txt"
 for program in "${programs[@]}"; do
-  echo "== bench_$program (load: $(cut -d' ' -f1-3 /proc/loadavg))" | tee -a "$out/conditions.txt"
-  SDL_AUDIODRIVER=dummy "${pin[@]}" xvfb-run -a -s "-screen 0 1600x2200x24" "$build/bin/bench_$program" \
+  # The load is read once the lock is held, right before the program starts.
+  "${pin[@]}" env SDL_AUDIODRIVER=dummy bash -c '
+    echo "== bench_$1 ($(date -u +%H:%M) UTC, load: $(cut -d" " -f1-3 /proc/loadavg))" >>"$2/conditions.txt"
+    shift 2
+    exec xvfb-run -a -s "-screen 0 1600x2200x24" "$@"' - "$program" "$out" "$build/bin/bench_$program" \
     --benchmark_out="$out/$program.json" --benchmark_out_format=json "$@" 2>"$out/$program.log" |
     tee "$out/$program.txt"
 done
