@@ -15,6 +15,7 @@
 // Needs xdotool (scripts/bench.sh installs it) and, for the iPad's window, a display of
 // 1600x2200: xvfb-run -a -s "-screen 0 1600x2200x24". The row stops with an error when the game
 // drew with another renderer than SDL's software one, or its window never came.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -263,12 +264,16 @@ const std::string& warmCacheFor(const Device& device) {
 void BM_PlayerPath(benchmark::State& state) {
     const Device& device = kDevices[state.range(0)];
     const bool hugePagesOff = state.range(1) != 0;
+    // Held for the row: the virtual display resets once its last client leaves, and a game
+    // started while it does finds no display.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     PathRun run;
     for (auto _ : state) {
         const std::string& cache = warmCacheFor(device);
         const zelbench::OfflineDataFolder data("bench-path-data");
         run = walkPath(device, hugePagesOff, data.path(), cache);
     }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!run.error.empty()) {
         state.SkipWithError(run.error.c_str());
         return;

@@ -318,11 +318,15 @@ void BM_MapTraversePeakMemory(benchmark::State& state) {
         state.SkipWithError("no such renderer here");
         return;
     }
+    // Held for the row: the virtual display resets once its last client leaves, and the child's
+    // window, opened while it does, would find no display.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     std::string reply;
     for (auto _ : state) {
         reply = zelbench::outputOfThisProgram(
             {kChildFlag, std::to_string(state.range(0)), std::to_string(state.range(1))});
     }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const auto at = reply.rfind("peak ");
     if (at == std::string::npos) {
         state.SkipWithError("the traverse's process reported nothing");
