@@ -666,6 +666,48 @@ TEST_F(SdlHostWindowTest, ATraceThatCannotBeWrittenIsSaidOnceAndTheFramesStillRu
     EXPECT_EQ(shown, 1);
 }
 
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A finger whose touch costs the thread that handles it `seconds` of processor time.
+class CostlyTouch : public fw::TouchHandler {
+public:
+    explicit CostlyTouch(double seconds) : seconds_(seconds) {}
+    bool touchBegan(const fw::Touch&) override {
+        const double until = threadCpuSeconds() + seconds_;
+        while (threadCpuSeconds() < until) {
+        }
+        return true;
+    }
+
+private:
+    double seconds_;
+};
+
+// A finger's moves are handled as they come, before the frame that shows them (the map scrolls
+// then): their work is that frame's, or a benchmark of the program would leave it out.
+TEST_F(SdlHostWindowTest, TheInputHandledBeforeAFrameCountsInThatFramesWork) {
+    constexpr double kTouchCost = 0.03;
+    sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 2});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    const auto finger = std::make_shared<CostlyTouch>(kTouchCost);  // the dispatcher holds it weakly
+    fw::Director::shared().touchDispatcher().addTargetedHandler(finger, 0, true);
+    std::vector<sdl::FrameWork> frames;
+    host.setFrameDone([&frames](const sdl::FrameWork& work) { frames.push_back(work); });
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host.window(), &w, &h);
+    pushButton(SDL_MOUSEBUTTONDOWN, host.window(), w / 2, h / 2);
+    host.run();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_GE(frames[0].cpuSeconds, kTouchCost);
+    EXPECT_GE(frames[0].wallSeconds, kTouchCost);
+    for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LT(frames[i].cpuSeconds, kTouchCost) << "frame " << i + 1;
+}
+
 // Processor time of this process, or of the children it waited for, in milliseconds.
 double processorMs(int who) {
     rusage usage{};

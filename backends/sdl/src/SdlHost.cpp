@@ -474,12 +474,18 @@ void SdlHost::run() {
         if (director.isAnimating() && !pacer_.isIdle()) sleepUntilFrameDue();
         SDL_Event event;
         bool handled = false;
-        while (SDL_PollEvent(&event)) {
-            handle(event);
+        if (SDL_PollEvent(&event)) {
+            const double inputStart = secondsNow(), inputCpuStart = drawingCpuSeconds();
+            do {
+                handle(event);
+            } while (SDL_PollEvent(&event));
             handled = true;
+            inputSinceFrame_.wallSeconds += secondsNow() - inputStart;
+            inputSinceFrame_.cpuSeconds += drawingCpuSeconds() - inputCpuStart;
         }
         if (quitRequested_) break;
         if (!director.isAnimating()) {
+            inputSinceFrame_ = {};
             // In the background: no frames until an event (the window restored) comes.
             SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
             // Calls due at a date (the lives notification) and answers of other threads still come
@@ -504,7 +510,9 @@ void SdlHost::run() {
         director.mainLoop(pacer_.beginFrame(frameStart));
         const bool presented = drawAndPresent();
         warmAhead(frameStart);
-        const FrameWork frameWork{secondsNow() - frameStart, drawingCpuSeconds() - frameCpuStart, presented};
+        const FrameWork frameWork{secondsNow() - frameStart + inputSinceFrame_.wallSeconds,
+                                  drawingCpuSeconds() - frameCpuStart + inputSinceFrame_.cpuSeconds, presented};
+        inputSinceFrame_ = {};
         if (presented && presented_ == 1) {
             // How long the window stayed empty, and what the whole start cost; the start-up
             // benchmark reads this line.
