@@ -7,11 +7,12 @@
 // with transparent huge pages as the machine has them and turned off for the process
 // (prctl(PR_SET_THP_DISABLE) before exec, which keeps it).
 // Each frame is written down by the program itself (ZEL_FRAME_TRACE, backends/sdl/src/FrameTrace.h):
-// its work from its start to its present, wall time and the processor time of the drawing thread
-// and its row helpers' bands. Counters (ms) over the flicks' frames, from the first finger down
-// to the map's rest after the last: median, p99, frames over 16.7 ms, the slowest; over every
-// frame from the tap on Play on (the map's load with them): frames over 16.7 ms and the slowest.
-// The process's peak resident memory and page faults over its whole run (wait4).
+// its work from its start to its present with the input handled before it, wall time and the
+// processor time of the drawing thread and its row helpers' bands. Counters (ms) over the flicks'
+// frames, from the first finger down to the map's rest after the last: median, p99, frames over
+// 16.7 ms, the slowest; over every frame from the tap on Play on (the map's load with them): frames
+// over 16.7 ms and the slowest. The process's peak resident memory and page faults over its whole
+// run (wait4).
 // Needs xdotool (scripts/bench.sh installs it) and, for the iPad's window, a display of
 // 1600x2200: xvfb-run -a -s "-screen 0 1600x2200x24". The row stops with an error when the game
 // drew with another renderer than SDL's software one, or its window never came.

@@ -43,7 +43,7 @@ mkdir -p "$out"
   echo "cores: $(nproc --all) in the machine; programs on ${ZEL_BENCH_CPUS:-every core}"
   echo "processor: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
   echo "kernel: $(uname -r); transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo none)"
-  echo "renderer: SDL's software renderer in a window under Xvfb (no graphics device)"
+  echo "display: Xvfb; renderers: SDL's software renderer, and OpenGL where SDL has it (llvmpipe without a graphics device)"
 } | tee "$out/conditions.txt"
 for program in "${programs[@]}"; do
   # The load is read once the lock is held, right before the program starts.
