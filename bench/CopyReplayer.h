@@ -1,8 +1,9 @@
 #pragma once
-// The bare SDL program beside the game: it draws the frames the game drew, copy for copy, with
-// plain SDL calls (SDL_RenderCopyEx, SDL_RenderFillRect, SDL_RenderGeometry), in a window of the
-// same size on the renderer asked for, one frame every 1/60 s, its images uploaded before its first
-// frame as a bare program loads its pictures. What it measures per frame: the wall time from the
+// The bare SDL program beside the game: it draws the frames the game drew, copy for copy, each
+// exactly as render::CopyRecorder wrote it down (clip, blend mode, filter, colour and alpha mods,
+// flips, angle), with plain SDL calls (SDL_RenderCopyEx, SDL_RenderFillRect, SDL_RenderGeometry),
+// in a window of the same size on the renderer asked for, one frame every 1/60 s, its images
+// uploaded before its first frame as a bare program loads its pictures. What it measures per frame: the wall time from the
 // frame's start to the end of its present, and the processor time of its thread meanwhile.
 #include <SDL.h>
 
@@ -57,6 +58,29 @@ inline SDL_BlendMode sdlBlend(render::RecordedCopy::Blend blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
+inline SDL_ScaleMode sdlScaleMode(render::RecordedCopy::Filter filter) {
+    return filter == render::RecordedCopy::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+}
+
+// The log's images as a bare program uploads its pictures: straight ARGB, one texture each (nullptr
+// where SDL refused one).
+inline std::vector<SDL_Texture*> uploadImages(SDL_Renderer* renderer, const render::CopyLog& log) {
+    std::vector<SDL_Texture*> textures;
+    for (const render::RecordedImage& image : log.images) {
+        const fw::PixelBuffer& pixels = image.premultiplied;
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                 std::max(1, pixels.width), std::max(1, pixels.height));
+        if (texture != nullptr && !pixels.empty()) {
+            const std::vector<std::uint32_t> words = straightFromPremultiplied(pixels);
+            SDL_UpdateTexture(texture, nullptr, words.data(), pixels.strideBytes());
+        }
+        textures.push_back(texture);
+    }
+    return textures;
+}
+
+// Draws the frame's copies, each exactly as it was recorded: its clip, blend mode, filter, colour
+// and alpha mods, flips and angle.
 inline void replayFrame(SDL_Renderer* renderer, const std::vector<SDL_Texture*>& textures,
                         const render::RecordedFrame& frame) {
     std::vector<SDL_Vertex> vertices;
@@ -82,6 +106,7 @@ inline void replayFrame(SDL_Renderer* renderer, const std::vector<SDL_Texture*>&
             case render::RecordedCopy::Kind::Copy: {
                 SDL_Texture* texture = textures[static_cast<std::size_t>(copy.image)];
                 SDL_SetTextureBlendMode(texture, sdlBlend(copy.blend));
+                SDL_SetTextureScaleMode(texture, sdlScaleMode(copy.filter));
                 SDL_SetTextureColorMod(texture, copy.r, copy.g, copy.b);
                 SDL_SetTextureAlphaMod(texture, copy.a);
                 const SDL_Rect source{copy.srcX, copy.srcY, copy.srcW, copy.srcH};
@@ -146,18 +171,7 @@ inline ReplayResult replayInWindow(const render::CopyLog& log, const char* rende
                                           log.pixelsHigh, SDL_WINDOW_SHOWN);
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     result.renderer = rendererName(renderer);
-    std::vector<SDL_Texture*> textures;
-    for (const render::RecordedImage& image : log.images) {
-        const fw::PixelBuffer& pixels = image.premultiplied;
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                 std::max(1, pixels.width), std::max(1, pixels.height));
-        if (texture != nullptr && !pixels.empty()) {
-            const std::vector<std::uint32_t> words = straightFromPremultiplied(pixels);
-            SDL_UpdateTexture(texture, nullptr, words.data(), pixels.strideBytes());
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        }
-        textures.push_back(texture);
-    }
+    const std::vector<SDL_Texture*> textures = uploadImages(renderer, log);
     constexpr double kInterval = 1.0 / 60.0;
     const double processStart = processCpuNow(), wallStart = replayNow();
     const render::RecordedFrame* before = nullptr;

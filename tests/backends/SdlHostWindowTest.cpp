@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "fw/TouchHandler.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
+#include "platform/ScratchFolder.h"
 #include "render/CairoRenderBackend.h"
 #include "sdl/RendererChoice.h"
 #include "sdl/SdlHost.h"
@@ -593,6 +595,117 @@ TEST_F(SdlHostWindowTest, TheFirstPresentedFrameIsLoggedOnce) {
     int lines = 0;
     for (const auto& line : log.lines()) lines += line.text.find("sdl: first frame shown") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs three frames of a moving square in a window with ZEL_FRAME_TRACE set to `trace`; false
+// when no window opened.
+bool runThreeMovingFramesTracedTo(const std::string& trace) {
+    fw::Application::resetShared();
+    setenv("ZEL_FRAME_TRACE", trace.c_str(), 1);
+    bool opened = false;
+    {
+        sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 3});
+        opened = host.open();
+        if (opened) {
+            auto scene = fw::Scene::create();
+            auto square = fw::LayerColor::create({200, 40, 40}, 1.0f, {20.0f, 20.0f});
+            scene->addChild(square);
+            scene->schedule("moves", [&square](double) { square->setPositionX(square->positionX() + 1.0f); });
+            fw::Director::shared().runWithScene(scene);
+            host.run();
+        }
+    }
+    unsetenv("ZEL_FRAME_TRACE");
+    return opened;
+}
+
+// A benchmark times the game program itself by the lines its window writes, one a frame, stamped
+// on the clock another process reads.
+TEST_F(SdlHostWindowTest, EachFrameIsWrittenToTheTraceTheEnvironmentNames) {
+    const plat::ScratchFolder folder("frame-trace");
+    const std::string trace = folder.path() + "/frames.txt";
+    const double before = monotonicSeconds();
+    if (!runThreeMovingFramesTracedTo(trace)) GTEST_SKIP() << "no display for an SDL window";
+    const double after = monotonicSeconds();
+    std::ifstream lines(trace);
+    std::vector<double> ends;
+    unsigned long long index = 0;
+    double end = 0.0, wallMs = 0.0, cpuMs = 0.0;
+    int presented = 0, moved = 0;
+    while (lines >> index >> end >> wallMs >> cpuMs >> presented >> moved) {
+        SCOPED_TRACE("frame " + std::to_string(index));
+        EXPECT_EQ(index, ends.size() + 1);
+        EXPECT_GT(wallMs, 0.0);
+        EXPECT_GE(cpuMs, 0.0);
+        EXPECT_EQ(presented, 1);
+        EXPECT_TRUE(end >= before && end <= after) << end << " outside " << before << "-" << after;
+        EXPECT_TRUE(ends.empty() || end > ends.back());
+        ends.push_back(end);
+    }
+    EXPECT_EQ(ends.size(), 3u);
+}
+
+TEST_F(SdlHostWindowTest, ATraceThatCannotBeWrittenIsSaidOnceAndTheFramesStillRun) {
+    const plat::ScratchFolder folder("frame-trace");
+    plat::LogCapture log;
+    if (!runThreeMovingFramesTracedTo(folder.path() + "/no such folder/frames.txt")) {
+        GTEST_SKIP() << "no display for an SDL window";
+    }
+    int said = 0, shown = 0;
+    for (const auto& line : log.lines()) {
+        said += line.text.find("ZEL_FRAME_TRACE") != std::string::npos ? 1 : 0;
+        shown += line.text.find("sdl: first frame shown") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(shown, 1);
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A finger whose touch costs the thread that handles it `seconds` of processor time.
+class CostlyTouch : public fw::TouchHandler {
+public:
+    explicit CostlyTouch(double seconds) : seconds_(seconds) {}
+    bool touchBegan(const fw::Touch&) override {
+        const double until = threadCpuSeconds() + seconds_;
+        while (threadCpuSeconds() < until) {
+        }
+        return true;
+    }
+
+private:
+    double seconds_;
+};
+
+// A finger's moves are handled as they come, before the frame that shows them (the map scrolls
+// then): their work is that frame's, or a benchmark of the program would leave it out.
+TEST_F(SdlHostWindowTest, TheInputHandledBeforeAFrameCountsInThatFramesWork) {
+    constexpr double kTouchCost = 0.03;
+    sdl::SdlHost host({*render::DeviceView::forName("phone"), "Zelvane window test", 2});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    fw::Director::shared().runWithScene(fw::Scene::create());
+    const auto finger = std::make_shared<CostlyTouch>(kTouchCost);  // the dispatcher holds it weakly
+    fw::Director::shared().touchDispatcher().addTargetedHandler(finger, 0, true);
+    std::vector<sdl::FrameWork> frames;
+    host.setFrameDone([&frames](const sdl::FrameWork& work) { frames.push_back(work); });
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host.window(), &w, &h);
+    pushButton(SDL_MOUSEBUTTONDOWN, host.window(), w / 2, h / 2);
+    host.run();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_GE(frames[0].cpuSeconds, kTouchCost);
+    EXPECT_GE(frames[0].wallSeconds, kTouchCost);
+    for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LT(frames[i].cpuSeconds, kTouchCost) << "frame " << i + 1;
 }
 
 // Processor time of this process, or of the children it waited for, in milliseconds.

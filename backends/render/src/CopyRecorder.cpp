@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ColourBytes.h"
+#include "PixelPlacement.h"
 #include "fw/Texture.h"
 
 namespace render {
@@ -37,6 +38,7 @@ CopyLog CopyRecorder::takeLog() {
     log_.pixelsHigh = taken.pixelsHigh;
     images_.clear();
     named_.clear();
+    opaqueRegions_.clear();
     return taken;
 }
 
@@ -164,47 +166,79 @@ int CopyRecorder::imageIndex(const fw::Texture& texture) {
     return index;
 }
 
+bool CopyRecorder::regionIsOpaque(int image, int x, int y, int w, int h) {
+    const auto key = std::make_tuple(image, x, y, w, h);
+    if (const auto known = opaqueRegions_.find(key); known != opaqueRegions_.end()) return known->second;
+    const fw::PixelBuffer& pixels = log_.images[static_cast<std::size_t>(image)].premultiplied;
+    bool opaque = !pixels.empty() && x >= 0 && y >= 0 && x + w <= pixels.width && y + h <= pixels.height;
+    for (int row = y; opaque && row < y + h; ++row) {
+        const std::uint32_t* words = pixels.pixels.data() + static_cast<std::size_t>(row) * pixels.width;
+        opaque = std::all_of(words + x, words + x + w, [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
+    }
+    opaqueRegions_.emplace(key, opaque);
+    return opaque;
+}
+
 void CopyRecorder::drawTexture(const fw::Texture& texture, const fw::Rect& sourcePixels, const fw::Rect& destination,
                                fw::Color4F tint, bool flipX, bool flipY, fw::BlendMode blend) {
     if (stencilDepth_ > 0 || tint.a <= 0.0f) return;
     float box[4];
     pixelBox(transform_, destination, box);
     if (boxMisses(box)) return;
-    // The image's axes on the target: right along its top edge, down along its left edge.
-    const fw::Vec2 topLeft = toPixels(transform_.apply({destination.origin.x, destination.origin.y + destination.size.height}));
-    const fw::Vec2 topRight = toPixels(
-        transform_.apply({destination.origin.x + destination.size.width, destination.origin.y + destination.size.height}));
-    const fw::Vec2 bottomLeft = toPixels(transform_.apply({destination.origin.x, destination.origin.y}));
-    const fw::Vec2 across{topRight.x - topLeft.x, topRight.y - topLeft.y};
-    const fw::Vec2 down{bottomLeft.x - topLeft.x, bottomLeft.y - topLeft.y};
-    const double wide = std::hypot(across.x, across.y), high = std::hypot(down.x, down.y);
-    if (wide <= 0.0 || high <= 0.0) return;
-    const double angle = std::atan2(across.y, across.x);
-    // SDL's down axis at that angle; the image's runs against it when it is mirrored.
-    const double downX = -std::sin(angle), downY = std::cos(angle);
-    const double along = (down.x * downX + down.y * downY) / high;
-    if (std::abs(along) < 0.999) ++log_.skewed;
-    const bool mirrored = along < 0.0;
+    const PixelBox source = sourceRegion(sourcePixels, texture.pixelsWide(), texture.pixelsHigh());
+    if (source.empty() || destination.size.width == 0.0f || destination.size.height == 0.0f) return;
+    const Matrix m = imageToPixels(targetMatrix(scale_, log_.pixelsHigh, transform_), source.w, source.h, destination,
+                                   flipX, flipY);
+    if (!m.finite() || m.determinant() == 0.0) return;
 
     RecordedCopy& copy = add(RecordedCopy::Kind::Copy);
     copy.image = imageIndex(texture);
-    copy.srcX = static_cast<int>(std::lround(sourcePixels.origin.x));
-    copy.srcY = static_cast<int>(std::lround(sourcePixels.origin.y));
-    copy.srcW = static_cast<int>(std::lround(sourcePixels.size.width));
-    copy.srcH = static_cast<int>(std::lround(sourcePixels.size.height));
+    copy.srcX = source.x;
+    copy.srcY = source.y;
+    copy.srcW = source.w;
+    copy.srcH = source.h;
+    if (m.axisAligned()) {
+        // Upright: on the pixels the canvas puts it on, mirrored by flips.
+        const PixelBox onTarget = copyBox(m, source.w, source.h);
+        copy.dstX = static_cast<float>(onTarget.x);
+        copy.dstY = static_cast<float>(onTarget.y);
+        copy.dstW = static_cast<float>(onTarget.w);
+        copy.dstH = static_cast<float>(onTarget.h);
+        copy.flipHorizontal = m.a < 0.0;
+        copy.flipVertical = m.d < 0.0;
+        const bool atItsSize = onTarget.w == source.w && onTarget.h == source.h;
+        copy.filter = atItsSize ? RecordedCopy::Filter::Nearest : RecordedCopy::Filter::Linear;
+    } else {
+        recordTurned(copy, m, source.w, source.h);
+    }
+    copy.r = toByte(tint.r);
+    copy.g = toByte(tint.g);
+    copy.b = toByte(tint.b);
+    copy.a = toByte(tint.a);
+    const bool additive = blend == fw::BlendMode::Additive;
+    const bool straight = !additive && copy.a == 255 && regionIsOpaque(copy.image, source.x, source.y, source.w, source.h);
+    copy.blend = additive ? RecordedCopy::Blend::Add : straight ? RecordedCopy::Blend::None : RecordedCopy::Blend::Blend;
+}
+
+void CopyRecorder::recordTurned(RecordedCopy& copy, const Matrix& m, int w, int h) {
+    // The image's axes on the target: right along its top edge, down along its left edge.
+    const fw::Vec2 topLeft = m.apply(0, 0), topRight = m.apply(w, 0), bottomLeft = m.apply(0, h);
+    const fw::Vec2 across{topRight.x - topLeft.x, topRight.y - topLeft.y};
+    const fw::Vec2 down{bottomLeft.x - topLeft.x, bottomLeft.y - topLeft.y};
+    const double wide = std::hypot(across.x, across.y), high = std::hypot(down.x, down.y);
+    const double angle = std::atan2(across.y, across.x);
+    // SDL's down axis at that angle; the image's runs against it when it is mirrored.
+    const double downX = -std::sin(angle), downY = std::cos(angle);
+    const double along = high > 0.0 ? (down.x * downX + down.y * downY) / high : 1.0;
+    if (std::abs(along) < 0.999) ++log_.skewed;
     const double centreX = (topRight.x + bottomLeft.x) / 2.0, centreY = (topRight.y + bottomLeft.y) / 2.0;
     copy.dstX = static_cast<float>(centreX - wide / 2.0);
     copy.dstY = static_cast<float>(centreY - high / 2.0);
     copy.dstW = static_cast<float>(wide);
     copy.dstH = static_cast<float>(high);
     copy.angle = angle * 180.0 / std::numbers::pi;
-    copy.flipHorizontal = flipX;
-    copy.flipVertical = flipY != mirrored;
-    copy.r = toByte(tint.r);
-    copy.g = toByte(tint.g);
-    copy.b = toByte(tint.b);
-    copy.a = toByte(tint.a);
-    copy.blend = blend == fw::BlendMode::Additive ? RecordedCopy::Blend::Add : RecordedCopy::Blend::Blend;
+    copy.flipVertical = along < 0.0;
+    copy.filter = RecordedCopy::Filter::Linear;  // a turned picture is filtered, as the canvas paints it
 }
 
 void CopyRecorder::fillRect(const fw::Rect& rect, fw::Color4F color) {

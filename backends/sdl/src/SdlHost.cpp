@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AcceleratedRendererProbe.h"
+#include "FrameTrace.h"
 #include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
@@ -227,6 +228,7 @@ bool SdlHost::open() {
     target_ = std::make_unique<render::RendererTarget>(renderer_, view.pixelsWide(), view.pixelsHigh());
     stretched_ = std::make_unique<render::StretchedFrame>(renderer_, view.pixelsWide(), view.pixelsHigh(),
                                                           SDL_GetWindowPixelFormat(window_));
+    trace_ = FrameTrace::fromEnvironment();
     return true;
 }
 
@@ -472,12 +474,18 @@ void SdlHost::run() {
         if (director.isAnimating() && !pacer_.isIdle()) sleepUntilFrameDue();
         SDL_Event event;
         bool handled = false;
-        while (SDL_PollEvent(&event)) {
-            handle(event);
+        if (SDL_PollEvent(&event)) {
+            const double inputStart = secondsNow(), inputCpuStart = drawingCpuSeconds();
+            do {
+                handle(event);
+            } while (SDL_PollEvent(&event));
             handled = true;
+            inputSinceFrame_.wallSeconds += secondsNow() - inputStart;
+            inputSinceFrame_.cpuSeconds += drawingCpuSeconds() - inputCpuStart;
         }
         if (quitRequested_) break;
         if (!director.isAnimating()) {
+            inputSinceFrame_ = {};
             // In the background: no frames until an event (the window restored) comes.
             SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
             // Calls due at a date (the lives notification) and answers of other threads still come
@@ -498,10 +506,13 @@ void SdlHost::run() {
         }
 
         const double frameStart = secondsNow(), frameCpuStart = drawingCpuSeconds();
+        const std::uint64_t movedBefore = moved_;
         director.mainLoop(pacer_.beginFrame(frameStart));
         const bool presented = drawAndPresent();
         warmAhead(frameStart);
-        const FrameWork frameWork{secondsNow() - frameStart, drawingCpuSeconds() - frameCpuStart, presented};
+        const FrameWork frameWork{secondsNow() - frameStart + inputSinceFrame_.wallSeconds,
+                                  drawingCpuSeconds() - frameCpuStart + inputSinceFrame_.cpuSeconds, presented};
+        inputSinceFrame_ = {};
         if (presented && presented_ == 1) {
             // How long the window stayed empty, and what the whole start cost; the start-up
             // benchmark reads this line.
@@ -509,6 +520,7 @@ void SdlHost::run() {
                           static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0),
                           static_cast<int>(gameProcessorSeconds() * 1000.0));
         }
+        if (trace_) trace_->write(frameWork, moved_ != movedBefore);
         if (frameDone_) frameDone_(frameWork);
         frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);

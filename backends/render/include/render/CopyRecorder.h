@@ -12,13 +12,21 @@
 //   director.drawScene(recorder);          // every frame, after the game's own
 //   const render::CopyLog& log = recorder.log();
 //
+// Each copy says what a plain SDL program needs to put the same pixels, and no more: an upright
+// copy lands on the whole pixels the canvas puts it on (so a copy at its size stays a copy at its
+// size), filtered only where it is stretched or turned (as the canvas filters those), blended
+// only where its pixels or its alpha are not all opaque (an opaque picture copied straight gives
+// the same pixels).
+//
 // Each image is kept once (by identity and generation) with its premultiplied pixels, read without
 // changing what the image holds. What SDL's copies cannot say is drawn as near as they can: a
 // skewed sprite takes the rectangle of its two axes' lengths; a stencil clip's content is drawn
 // unmasked (its stencil, which draws no pixels, is left out) and counted. What misses the target
 // or its clip is left out, as the game's own drawing leaves it out.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +34,8 @@
 #include "fw/PixelBuffer.h"
 
 namespace render {
+
+struct Matrix;
 
 struct RecordedImage {
     fw::PixelBuffer premultiplied;
@@ -39,8 +49,10 @@ struct RecordedVertex {
 struct RecordedCopy {
     enum class Kind : std::uint8_t { Clear, Copy, Fill, Triangles };
     enum class Blend : std::uint8_t { None, Blend, Add };
+    enum class Filter : std::uint8_t { Nearest, Linear };  // SDL's texture scale modes
     Kind kind = Kind::Copy;
     Blend blend = Blend::Blend;
+    Filter filter = Filter::Nearest;  // Copy: how the image is sampled where it is stretched or turned
     bool flipHorizontal = false, flipVertical = false;
     bool clipped = false;
     std::uint8_t r = 255, g = 255, b = 255, a = 255;  // Copy: colour and alpha mods; Clear, Fill: colour
@@ -109,6 +121,11 @@ private:
     bool boxMisses(const float box[4]) const;
     RecordedCopy& add(RecordedCopy::Kind kind);
     int imageIndex(const fw::Texture& texture);
+    // Whether every pixel of the region of the log's image `image` is opaque (cached per region).
+    bool regionIsOpaque(int image, int x, int y, int w, int h);
+    // A turned or skewed copy through `m` (image pixels to target pixels) of a w x h region: the
+    // rectangle of its axes' lengths about its centre, turned by their angle.
+    void recordTurned(RecordedCopy& copy, const Matrix& m, int w, int h);
     void addTriangles(const std::vector<fw::Vec2>& points, fw::Color4F color);
     void addQuad(fw::Vec2 a, fw::Vec2 b, fw::Vec2 c, fw::Vec2 d, fw::Color4F ca, fw::Color4F cb, fw::Color4F cc,
                  fw::Color4F cd);
@@ -124,6 +141,8 @@ private:
     std::unordered_map<std::uint64_t, std::unordered_map<std::uint64_t, int>> images_;
     // Images by file key and size, for those never changed since they were read.
     std::unordered_map<std::string, int> named_;
+    // Regions of images read for regionIsOpaque: image, x, y, w, h.
+    std::map<std::tuple<int, int, int, int, int>, bool> opaqueRegions_;
 };
 
 }  // namespace render

@@ -37,7 +37,10 @@ struct SDL_KeyboardEvent;
 
 namespace sdl {
 
-// What one frame's work (its step, drawing and present) took.
+class FrameTrace;
+
+// What one frame's work took: its step, drawing and present, and the input handled since the frame
+// before (a finger's moves scroll the map as they come, before the frame that shows them).
 struct FrameWork {
     double wallSeconds = 0.0;  // on the performance counter
     double cpuSeconds = 0.0;   // the processor time of the thread that runs the frames and its row helpers
@@ -150,6 +153,10 @@ private:
     bool shownStretched_ = false;  // shown_ was drawn into stretched_
     FramePacer pacer_;
     std::function<void(const FrameWork& work)> frameDone_;
+    // The input handled since the last frame, counted in the next frame's work.
+    FrameWork inputSinceFrame_;
+    // Each frame's work written down for a benchmark of the program itself (ZEL_FRAME_TRACE).
+    std::unique_ptr<FrameTrace> trace_;
 };
 
 }  // namespace sdl
