@@ -2,7 +2,7 @@
 // character sheet (2312 x 2360 pixels, 21.8 MB) read whole, and a cell of it read on its own,
 // each beside the bare work of the same reads without a check (naming the copy by the picture's
 // SHA-256, then the pixels read straight into the image, as copies were read before they were
-// checked). The ratio of each pair is the check's price.
+// checked). The ratio of each pair is the check's price; the PNG decoded is what a copy saves.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -83,6 +83,13 @@ void BM_WholeCopyBare(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeCopyBare)->Unit(benchmark::kMillisecond);
+
+void BM_WholeDecoded(benchmark::State& state) {
+    Setup& s = setup();
+    render::CairoRenderBackend backend;
+    for (auto _ : state) benchmark::DoNotOptimize(backend.decodeImage(s.encoded));
+}
+BENCHMARK(BM_WholeDecoded)->Unit(benchmark::kMillisecond);
 
 void BM_CellChecked(benchmark::State& state) {
     Setup& s = setup();
