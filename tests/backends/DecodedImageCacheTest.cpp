@@ -310,6 +310,19 @@ TEST_F(DecodedImageCacheTest, APartOfADamagedCopyIsNotReadAndItsImageIsDecodedAg
             EXPECT_EQ(again->at(10, 5), decoded->at(300, 300));
         }
     }
+
+    SCOPED_TRACE("cut short after it was offered");
+    const auto copy = copiesIn(folder.path()).at(0);
+    const auto kept = cache.kept(file);
+    ASSERT_TRUE(kept);
+    std::filesystem::resize_file(copy, std::filesystem::file_size(copy) / 2);
+    plat::LogCapture log;
+    EXPECT_FALSE(kept->region(0, 0, 10, 10));
+    EXPECT_EQ(log.lines().size(), 1u);
+    int decodes = 0;
+    ASSERT_TRUE(cache.decoded(file, fw::kMaxDecodedImageSide, counting(file, decodes)));
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(log.lines().size(), 1u) << "said once";
 }
 
 }  // namespace

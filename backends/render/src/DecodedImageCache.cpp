@@ -115,6 +115,8 @@ std::optional<fw::PixelBuffer> DecodedImageCache::readRegion(const KeptCopy& cop
                                                              int y, int w, int h) {
     const int width = copy.file.width(), height = copy.file.height();
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > width - w || y > height - h) return std::nullopt;
+    // The copy may have been cut or removed since it was offered.
+    if (!isThere(copy)) return std::nullopt;
     const DecodedCopyFile::Area tiles = copy.file.tilesAround({x, y, w, h});
     fw::PixelBuffer read(tiles.width, tiles.height);
     std::vector<plat::FilePart> rows(static_cast<std::size_t>(tiles.height));
