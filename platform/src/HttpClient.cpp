@@ -47,6 +47,11 @@ HttpRequest redirected(HttpRequest request, long status, const std::string& targ
     return request;
 }
 
+// The request's whole time allowed, redirects included.
+double secondsAllowed(const HttpRequest& request) {
+    return request.timeoutSeconds > 0.0 ? request.timeoutSeconds : HttpClient::kDefaultTimeoutSeconds;
+}
+
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -96,9 +101,8 @@ public:
     void add(RequestId id, HttpRequest request) {
         // One deadline for the whole request, from when it was sent: every redirect hop gets only
         // what is left of it.
-        const double seconds = request.timeoutSeconds > 0.0 ? request.timeoutSeconds : kDefaultTimeoutSeconds;
-        const auto deadline =
-            SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+        const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                       std::chrono::duration<double>(secondsAllowed(request)));
         {
             std::lock_guard lock(mutex_);
             toStart_.push_back(Starting{id, std::move(request), deadline});
@@ -319,10 +323,10 @@ private:
 
     // Said of a request whose deadline passed: its own time-out, not the last hop's.
     static std::string timedOut(const Transfer& transfer) {
-        const double seconds =
-            transfer.request.timeoutSeconds > 0.0 ? transfer.request.timeoutSeconds : kDefaultTimeoutSeconds;
+        const double seconds = secondsAllowed(transfer.request);
         if (transfer.redirectsFollowed == 0) return format("no answer within the request's {} s", seconds);
-        return format("no answer within the request's {} s over {} redirects", seconds, transfer.redirectsFollowed);
+        return format("no answer within the request's {} s over {} redirect{}", seconds, transfer.redirectsFollowed,
+                      transfer.redirectsFollowed == 1 ? "" : "s");
     }
 
     struct Origin {
