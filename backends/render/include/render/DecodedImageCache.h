@@ -12,11 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
-
-#include <memory>
 #include <vector>
 
 #include "fw/PixelBuffer.h"
