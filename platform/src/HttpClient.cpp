@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <limits>
 #include <map>
@@ -18,6 +20,8 @@
 namespace plat {
 
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
 
 // How a transfer ended, as the worker hands it to the main thread.
 struct Outcome {
@@ -41,6 +45,11 @@ HttpRequest redirected(HttpRequest request, long status, const std::string& targ
         request.contentType.clear();
     }
     return request;
+}
+
+// The request's whole time allowed, redirects included.
+double secondsAllowed(const HttpRequest& request) {
+    return request.timeoutSeconds > 0.0 ? request.timeoutSeconds : HttpClient::kDefaultTimeoutSeconds;
 }
 
 std::string lowerCase(std::string text) {
@@ -90,9 +99,13 @@ public:
     }
 
     void add(RequestId id, HttpRequest request) {
+        // One deadline for the whole request, from when it was sent: every redirect hop gets only
+        // what is left of it.
+        const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                       std::chrono::duration<double>(secondsAllowed(request)));
         {
             std::lock_guard lock(mutex_);
-            toStart_.emplace_back(id, std::move(request));
+            toStart_.push_back(Starting{id, std::move(request), deadline});
         }
         wake();
     }
@@ -106,9 +119,16 @@ public:
     }
 
 private:
+    struct Starting {
+        RequestId id = 0;
+        HttpRequest request;
+        SteadyClock::time_point deadline;
+    };
+
     struct Transfer {
         RequestId id = 0;
         HttpRequest request;
+        SteadyClock::time_point deadline;  // of the whole request, the same for every hop
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         std::string body;
@@ -164,7 +184,7 @@ private:
     // Every request ends without an answer while there is no libcurl.
     void failWithoutCurl() {
         while (true) {
-            std::vector<std::pair<RequestId, HttpRequest>> starting;
+            std::vector<Starting> starting;
             {
                 std::unique_lock lock(mutex_);
                 firstRequest_.wait(lock, [this] { return stopping_ || !toStart_.empty(); });
@@ -172,7 +192,7 @@ private:
                 starting.swap(toStart_);
                 toAbort_.clear();
             }
-            for (auto& [id, request] : starting) post(id, Outcome{std::nullopt, unavailable_});
+            for (const Starting& request : starting) post(request.id, Outcome{std::nullopt, unavailable_});
         }
     }
 
@@ -180,7 +200,7 @@ private:
         if (!awaitCurl()) return;
         if (multi_ == nullptr) return failWithoutCurl();
         while (true) {
-            std::vector<std::pair<RequestId, HttpRequest>> starting;
+            std::vector<Starting> starting;
             std::vector<RequestId> aborting;
             {
                 std::lock_guard lock(mutex_);
@@ -188,7 +208,7 @@ private:
                 starting.swap(toStart_);
                 aborting.swap(toAbort_);
             }
-            for (auto& [id, request] : starting) start(id, std::move(request));
+            for (Starting& request : starting) start(std::move(request));
             for (const RequestId id : aborting) {
                 const auto found = running_.find(id);
                 if (found == running_.end()) continue;  // ended before the abort came
@@ -204,14 +224,16 @@ private:
         }
     }
 
-    void start(RequestId id, HttpRequest request, int redirectsFollowed = 0) {
+    // Starts a hop of a request: the first, or one a redirect led to. Its time-out is what is left
+    // of the request's deadline, the caller having checked that something is.
+    void start(Starting request, int redirectsFollowed = 0) {
         auto transfer = std::make_unique<Transfer>();
+        const RequestId id = request.id;
         transfer->id = id;
-        transfer->request = std::move(request);
+        transfer->request = std::move(request.request);
+        transfer->deadline = request.deadline;
         transfer->redirectsFollowed = redirectsFollowed;
         transfer->maxBodyBytes = transfer->request.maxBodyBytes > 0 ? transfer->request.maxBodyBytes : kDefaultMaxBodyBytes;
-        const double seconds =
-            transfer->request.timeoutSeconds > 0.0 ? transfer->request.timeoutSeconds : kDefaultTimeoutSeconds;
         CURL* easy = curl_->easyInit();
         transfer->easy = easy;
         const HttpRequest& r = transfer->request;
@@ -221,7 +243,7 @@ private:
         // Redirects are followed here, one hop at a time, each checked before it is taken (follow).
         curl_->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_->easySetopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_->easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(seconds * 1000.0));
+        curl_->easySetopt(easy, CURLOPT_TIMEOUT_MS, millisecondsLeft(transfer->deadline));
         curl_->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!settings_.caFile.empty()) curl_->easySetopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
@@ -285,7 +307,26 @@ private:
                                                         " redirects in a row, the last to " + target});
             return;
         }
-        start(transfer.id, redirected(std::move(transfer.request), status, target), transfer.redirectsFollowed + 1);
+        if (SteadyClock::now() >= transfer.deadline) {
+            post(transfer.id, Outcome{std::nullopt, timedOut(transfer) + ", before the redirect to " + target});
+            return;
+        }
+        start(Starting{transfer.id, redirected(std::move(transfer.request), status, target), transfer.deadline},
+              transfer.redirectsFollowed + 1);
+    }
+
+    // The whole milliseconds until `deadline`, at least one (libcurl reads 0 as no time-out).
+    static long millisecondsLeft(SteadyClock::time_point deadline) {
+        const auto left = std::chrono::duration<double, std::milli>(deadline - SteadyClock::now()).count();
+        return std::max(1L, static_cast<long>(std::ceil(left)));
+    }
+
+    // Said of a request whose deadline passed: its own time-out, not the last hop's.
+    static std::string timedOut(const Transfer& transfer) {
+        const double seconds = secondsAllowed(transfer.request);
+        if (transfer.redirectsFollowed == 0) return format("no answer within the request's {} s", seconds);
+        return format("no answer within the request's {} s over {} redirect{}", seconds, transfer.redirectsFollowed,
+                      transfer.redirectsFollowed == 1 ? "" : "s");
     }
 
     struct Origin {
@@ -340,6 +381,10 @@ private:
             outcome.failure = "the answer is over the cap of " + std::to_string(transfer.maxBodyBytes) + " bytes";
             return outcome;
         }
+        if (result == CURLE_OPERATION_TIMEDOUT) {
+            outcome.failure = timedOut(transfer);
+            return outcome;
+        }
         if (result != CURLE_OK) {
             outcome.failure = transfer.error[0] != '\0' ? transfer.error : curl_->easyStrerror(result);
             return outcome;
@@ -384,7 +429,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable firstRequest_;                    // waited on until multi_ is set
-    std::vector<std::pair<RequestId, HttpRequest>> toStart_;  // guarded by mutex_
+    std::vector<Starting> toStart_;                           // guarded by mutex_
     std::vector<RequestId> toAbort_;                          // guarded by mutex_
     bool stopping_ = false;                                   // guarded by mutex_
     std::thread thread_;

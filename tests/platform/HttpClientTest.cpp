@@ -334,6 +334,58 @@ TEST_F(HttpClientTest, PictureRequestsFollowRedirectsOverHttpOrHttpsAnywhere) {
     }
 }
 
+// A request's time-out is one deadline for all its hops: six hops each just under it end the
+// request when the deadline passes, not six time-outs later; six quick ones are answered.
+TEST_F(HttpClientTest, OneDeadlineCoversEveryRedirectHop) {
+    struct Case {
+        const char* name;
+        double hopSeconds;  // the server's wait before each answer
+        double timeoutSeconds;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"six hops each just under the time-out", 0.5, 0.6, false},
+        {"six quick hops", 0.02, 2.0, true},
+    };
+    constexpr int kLastHop = plat::HttpClient::kMaxRedirects;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server([&c](const LoopbackRequest& request) {
+            const int hop = std::stoi(request.path.substr(std::string("/hop/").size()));
+            if (hop == kLastHop) return LoopbackReply{200, "text/plain", "arrived", c.hopSeconds};
+            LoopbackReply reply{307, "text/html", "", c.hopSeconds};
+            reply.headers = {{"Location", "/hop/" + std::to_string(hop + 1)}};
+            return reply;
+        });
+        plat::HttpRequest request = get(server.baseAddress() + "/hop/0");
+        request.timeoutSeconds = c.timeoutSeconds;
+        request.redirects = plat::HttpRedirects::HttpOrHttps;
+        Ending ending;
+        plat::LogCapture log;
+        const auto sent = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point ended;
+        client.send(request, [&](std::optional<plat::HttpResponse> response) {
+            ended = std::chrono::steady_clock::now();
+            ++ending.calls;
+            ending.response = std::move(response);
+        });
+        waitFor(ending);
+        ASSERT_EQ(ending.calls, 1);
+        const double took = std::chrono::duration<double>(ended - sent).count();
+        if (c.answered) {
+            ASSERT_TRUE(ending.response);
+            EXPECT_EQ(ending.response->body, "arrived");
+            EXPECT_EQ(server.requestCount(), static_cast<std::size_t>(kLastHop + 1));
+            continue;
+        }
+        EXPECT_FALSE(ending.response);
+        // Started again at each hop, the time-out would let all six through, one after another.
+        EXPECT_LT(took, c.timeoutSeconds + 0.5) << "ended at the deadline, not a hop's time-out later";
+        EXPECT_LE(server.requestCount(), 2u);
+        EXPECT_EQ(linesWith(log, "no answer within the request's 0.6 s"), 1u);
+    }
+}
+
 TEST_F(HttpClientTest, AClientThatGoesDropsItsRequestsWithoutCallingThem) {
     LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply{200, "application/json", "{}", 0.3}; });
     Ending ending;

@@ -7,14 +7,24 @@
 #include <system_error>
 #include <vector>
 
+#include "DecodedCopyFile.h"
 #include "platform/Digest.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 
 namespace render {
+
+// Where the copy of an image is kept, and its file's layout.
+struct DecodedImageCache::KeptCopy {
+    std::string path;
+    DecodedCopyFile file;
+};
+
 namespace {
 
-// Raised whenever the pixels decoding gives for the same file could change.
-constexpr int kDecoderVersion = 1;
+// Raised whenever the pixels decoding gives for the same file, or the layout of a copy's file,
+// could change.
+constexpr int kDecoderVersion = 2;
 constexpr std::string_view kSuffix = ".pixels";
 
 std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t offset) {
@@ -46,50 +56,93 @@ std::optional<DecodedImageCache::KeptCopy> DecodedImageCache::copyFor(std::span<
         height > static_cast<std::uint32_t>(maxSide) || std::uint64_t{width} * height * 4u < kMinDecodedBytes) {
         return std::nullopt;
     }
-    const std::string digest = plat::toLowerHex(
-        plat::sha256(std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size())));
-    // The size is in the name: the file holds the pixels alone.
-    return KeptCopy{plat::joinPath(folder_, "v" + std::to_string(kDecoderVersion) + "-" + digest + "-" +
-                                            std::to_string(width) + "x" + std::to_string(height) + std::string(kSuffix)),
-                static_cast<int>(width), static_cast<int>(height)};
+    const plat::Bytes digest =
+        plat::sha256(std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()));
+    const std::string path =
+        plat::joinPath(folder_, "v" + std::to_string(kDecoderVersion) + "-" + plat::toLowerHex(digest) + "-" +
+                                    std::to_string(width) + "x" + std::to_string(height) + std::string(kSuffix));
+    return KeptCopy{path, DecodedCopyFile(static_cast<int>(width), static_cast<int>(height),
+                                          DecodedCopyFile::Source{encoded.size(), digest})};
 }
 
-std::uint64_t DecodedImageCache::bytesOf(const KeptCopy& copy) {
-    return std::uint64_t{static_cast<std::uint32_t>(copy.width)} * static_cast<std::uint32_t>(copy.height) *
-           sizeof(std::uint32_t);
+void DecodedImageCache::discard(const KeptCopy& copy, const std::string& why) {
+    plat::logWarning("decoded images: the copy {} is not its picture's ({}); it is decoded again", copy.path, why);
+    std::error_code error;
+    std::filesystem::remove(copy.path, error);
+}
+
+bool DecodedImageCache::isThere(const KeptCopy& copy) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(copy.path, error);
+    if (error) return false;  // none kept (every image of a first start)
+    if (bytes == copy.file.fileBytes()) return true;
+    discard(copy, plat::format("it holds {} bytes, not {}", bytes, copy.file.fileBytes()));
+    return false;
 }
 
 std::optional<fw::PixelBuffer> DecodedImageCache::read(const KeptCopy& copy) {
-    // Nothing is allocated for a copy that is not there (every image of a first start).
-    std::error_code error;
-    if (std::filesystem::file_size(copy.path, error) != bytesOf(copy) || error) return std::nullopt;
-    fw::PixelBuffer pixels(copy.width, copy.height);
-    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(pixels.pixels.data()),
-                                        pixels.pixels.size() * sizeof(std::uint32_t));
-    if (!plat::readFileExactly(copy.path, bytes)) return std::nullopt;
-    return pixels;
+    // Nothing is allocated for a copy that is not there.
+    if (!isThere(copy)) return std::nullopt;
+    std::vector<std::uint8_t> header(static_cast<std::size_t>(copy.file.headerBytes()));
+    fw::PixelBuffer pixels(copy.file.width(), copy.file.height());
+    const plat::FilePart parts[] = {
+        {0, header},
+        {copy.file.headerBytes(), std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(pixels.pixels.data()),
+                                                          pixels.pixels.size() * sizeof(std::uint32_t))},
+    };
+    if (!plat::readFileParts(copy.path, copy.file.fileBytes(), parts)) return std::nullopt;
+    const auto check = copy.file.checkHeader(header);
+    std::string mismatch = check.mismatch;
+    if (mismatch.empty()) mismatch = copy.file.checkTiles({pixels, 0, 0}, check.tileChecksums);
+    if (mismatch.empty()) return pixels;
+    discard(copy, mismatch);
+    return std::nullopt;
 }
 
-std::optional<fw::PixelBuffer> DecodedImageCache::readRegion(const KeptCopy& copy, int x, int y, int w, int h) {
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > copy.width - w || y > copy.height - h) return std::nullopt;
-    fw::PixelBuffer pixels(w, h);
-    std::vector<plat::FilePart> rows(static_cast<std::size_t>(h));
-    const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
-    for (int row = 0; row < h; ++row) {
-        const std::uint64_t first = static_cast<std::uint64_t>(y + row) * static_cast<std::uint64_t>(copy.width) +
-                                    static_cast<std::uint64_t>(x);
-        auto* out = reinterpret_cast<std::uint8_t*>(&pixels.at(0, row));
-        rows[static_cast<std::size_t>(row)] = {first * sizeof(std::uint32_t), std::span<std::uint8_t>(out, rowBytes)};
+DecodedImageCache::TileChecksums DecodedImageCache::readHeader(const KeptCopy& copy) {
+    if (!isThere(copy)) return nullptr;
+    std::vector<std::uint8_t> header(static_cast<std::size_t>(copy.file.headerBytes()));
+    const plat::FilePart part{0, header};
+    if (!plat::readFileParts(copy.path, copy.file.fileBytes(), std::span(&part, 1))) return nullptr;
+    auto check = copy.file.checkHeader(header);
+    if (check.mismatch.empty()) return std::make_shared<const std::vector<std::uint64_t>>(std::move(check.tileChecksums));
+    discard(copy, check.mismatch);
+    return nullptr;
+}
+
+// The tiles around the region are read and checked, and the region copied out of them.
+std::optional<fw::PixelBuffer> DecodedImageCache::readRegion(const KeptCopy& copy, const TileChecksums& checksums, int x,
+                                                             int y, int w, int h) {
+    const int width = copy.file.width(), height = copy.file.height();
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > width - w || y > height - h) return std::nullopt;
+    // The copy may have been cut or removed since it was offered.
+    if (!isThere(copy)) return std::nullopt;
+    const DecodedCopyFile::Area tiles = copy.file.tilesAround({x, y, w, h});
+    fw::PixelBuffer read(tiles.width, tiles.height);
+    std::vector<plat::FilePart> rows(static_cast<std::size_t>(tiles.height));
+    const std::size_t rowBytes = static_cast<std::size_t>(tiles.width) * sizeof(std::uint32_t);
+    for (int row = 0; row < tiles.height; ++row) {
+        auto* out = reinterpret_cast<std::uint8_t*>(&read.at(0, row));
+        rows[static_cast<std::size_t>(row)] = {copy.file.offsetOf(tiles.x, tiles.y + row),
+                                               std::span<std::uint8_t>(out, rowBytes)};
     }
-    if (!plat::readFileParts(copy.path, bytesOf(copy), rows)) return std::nullopt;
+    if (!plat::readFileParts(copy.path, copy.file.fileBytes(), rows)) return std::nullopt;
+    if (const std::string mismatch = copy.file.checkTiles({read, tiles.x, tiles.y}, *checksums); !mismatch.empty()) {
+        discard(copy, mismatch);
+        return std::nullopt;
+    }
+    fw::PixelBuffer pixels(w, h);
+    for (int row = 0; row < h; ++row) {
+        const auto from = read.pixels.begin() + static_cast<std::ptrdiff_t>(y - tiles.y + row) * tiles.width +
+                          (x - tiles.x);
+        std::copy(from, from + w, &pixels.at(0, row));
+    }
     return pixels;
 }
 
 void DecodedImageCache::write(const KeptCopy& copy, const fw::PixelBuffer& decoded) const {
-    if (decoded.width != copy.width || decoded.height != copy.height) return;
-    const std::string contents(reinterpret_cast<const char*>(decoded.pixels.data()),
-                               decoded.pixels.size() * sizeof(std::uint32_t));
-    if (plat::writeFileAtomically(copy.path, contents)) trimToLimit();
+    if (decoded.width != copy.file.width() || decoded.height != copy.file.height()) return;
+    if (plat::writeFileAtomically(copy.path, copy.file.contentsFor(decoded))) trimToLimit();
 }
 
 std::optional<fw::PixelBuffer> DecodedImageCache::decoded(std::span<const std::uint8_t> encoded, int maxSide,
@@ -109,10 +162,13 @@ std::optional<fw::PixelBuffer> DecodedImageCache::find(std::span<const std::uint
 
 std::optional<fw::KeptPixels> DecodedImageCache::kept(std::span<const std::uint8_t> encoded, int maxSide) const {
     const auto copy = copyFor(encoded, maxSide);
-    std::error_code error;
-    if (!copy || std::filesystem::file_size(copy->path, error) != bytesOf(*copy) || error) return std::nullopt;
-    return fw::KeptPixels{copy->width, copy->height,
-                          [copy = *copy](int x, int y, int w, int h) { return readRegion(copy, x, y, w, h); }};
+    if (!copy) return std::nullopt;
+    TileChecksums checksums = readHeader(*copy);
+    if (!checksums) return std::nullopt;
+    return fw::KeptPixels{copy->file.width(), copy->file.height(),
+                          [copy = *copy, checksums = std::move(checksums)](int x, int y, int w, int h) {
+                              return readRegion(copy, checksums, x, y, w, h);
+                          }};
 }
 
 void DecodedImageCache::keep(std::span<const std::uint8_t> encoded, const fw::PixelBuffer& decoded) const {

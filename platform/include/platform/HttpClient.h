@@ -17,7 +17,8 @@
 // sent there: by default only to HTTPS on the request's own host and port, so a request of the
 // game's servers never leaves them. A redirect that is refused, or one too many, ends the request
 // without an answer (one log line naming where it led). 303, and 301 or 302 after a POST, go on
-// as a GET without the body; 307 and 308 repeat the request as it was.
+// as a GET without the body; 307 and 308 repeat the request as it was. The request's time-out is
+// one deadline for all its hops: a redirect does not start it again.
 //
 // libcurl is loaded by the worker when the first request comes, not at the program's start; where
 // it cannot be loaded, every request ends without an answer and the log line says why.
@@ -41,7 +42,7 @@ struct HttpRequest {
     std::string url;
     std::string contentType;  // of the body; empty when there is none
     std::string body;
-    double timeoutSeconds = 0.0;  // the whole transfer; 0: the client's default
+    double timeoutSeconds = 0.0;  // the whole request from send(), redirects included; 0: the client's default
     std::size_t maxBodyBytes = 0;  // the answer's body; 0: the client's default
     HttpRedirects redirects = HttpRedirects::SameHostHttps;
 };

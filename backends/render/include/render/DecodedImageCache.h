@@ -5,12 +5,18 @@
 // bytes and the decoder's version, so a changed picture or decoder never meets an old copy; the
 // folder is kept under a size limit, the oldest copies going first. A copy that cannot be read or
 // written costs only the decoding it would have saved.
+//
+// Every read is checked (DecodedCopyFile): a copy cut short, of another picture, or whose bytes
+// changed on the disk is never shown. It is said in one log line and removed, and the picture is
+// decoded again and kept anew by whoever asks for its pixels next.
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "fw/PixelBuffer.h"
 #include "fw/RenderBackend.h"
@@ -45,17 +51,23 @@ public:
     const std::string& folder() const { return folder_; }
 
 private:
-    // Where the copy of an image is kept, and the image's size by its header.
-    struct KeptCopy {
-        std::string path;
-        int width = 0, height = 0;
-    };
+    struct KeptCopy;
+    using TileChecksums = std::shared_ptr<const std::vector<std::uint64_t>>;
+
     // The copy for `encoded`; nullopt for an image not kept (small, larger than `maxSide`, or
     // without a PNG header).
     std::optional<KeptCopy> copyFor(std::span<const std::uint8_t> encoded, int maxSide) const;
     static std::optional<fw::PixelBuffer> read(const KeptCopy& copy);
-    static std::optional<fw::PixelBuffer> readRegion(const KeptCopy& copy, int x, int y, int w, int h);
-    static std::uint64_t bytesOf(const KeptCopy& copy);
+    // The checksums of the copy's tiles from its header; none when there is no copy or it is not
+    // this image's (then removed, logged).
+    static TileChecksums readHeader(const KeptCopy& copy);
+    static std::optional<fw::PixelBuffer> readRegion(const KeptCopy& copy, const TileChecksums& checksums, int x, int y,
+                                                     int w, int h);
+    // Whether a file of the copy's size is there: false when there is none, and when there is one
+    // of another size (then removed, logged).
+    static bool isThere(const KeptCopy& copy);
+    // Says why the copy is not its image's and removes it.
+    static void discard(const KeptCopy& copy, const std::string& why);
     void write(const KeptCopy& copy, const fw::PixelBuffer& decoded) const;
     void trimToLimit() const;
 
