@@ -19,10 +19,8 @@ void addOnce(std::vector<int>& list, int value) {
 }  // namespace
 
 bool ChainRules::canJoin(const ViewDot& first, const ViewDot& candidate) {
-    const int a = first.colorIndex;
     const int b = candidate.colorIndex;
-    const bool colourMatches = b == a || b == kBlankColorIndex || a == kBlankColorIndex || b == kShuffleColorIndex;
-    return colourMatches && candidate.touchable && b != kAnchorColorIndex;
+    return piececodes::mayFollowInChain(first.colorIndex, b) && candidate.touchable && b != kAnchorColorIndex;
 }
 
 SquareFinding ChainRules::findSquare(const std::vector<ChainEntry>& entries) {

@@ -200,14 +200,19 @@ void PuzzleBuilder::changeSpawnZezuWithDot(Dot& swatch) {
                            countedSpawnEntries(spawn) >= kFewestCountedSpawnEntriesToSwitchOff);
     std::vector<int> without = spawn;
     if (const auto found = std::find(without.begin(), without.end(), code); found != without.end()) without.erase(found);
-    // Nor may it leave a list the level check refuses: the last colour 0 to 4 stays on.
-    const bool staysPlayable = !KivoPuzzleCheck::problemWithSpawnList(without);
-    if (on && mayGoOff && staysPlayable) {
+    std::vector<int> with = spawn;
+    with.push_back(code);
+    // Nor may a touch leave a list the level check refuses (the last colour 0 to 4 going off, fire
+    // alone from an empty list, a sixth code on a fixed board): the swatch stays as it was.
+    const auto passes = [this](const std::vector<int>& list) {
+        return !KivoPuzzleCheck::problemWithSpawnList(list, puzzle_->puzzleType());
+    };
+    if (on && mayGoOff && passes(without)) {
         PuzzleBuilderPalette::setSpawnSwatchOn(swatch, false);
         spawn = std::move(without);
-    } else if (!on) {
+    } else if (!on && passes(with)) {
         PuzzleBuilderPalette::setSpawnSwatchOn(swatch, true);
-        spawn.push_back(code);
+        spawn = std::move(with);
     }
     puzzle_->setDotIndexList(std::move(spawn));
 }

@@ -10,6 +10,7 @@
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzleGoal.h"
+#include "model/KivoStarScore.h"
 #include "platform/Log.h"
 #include "ui/KPPositionHelper.h"
 
@@ -134,7 +135,7 @@ void PuzzleBuilderPaletteHUD::addStarsPalette() {
 
 void PuzzleBuilderPaletteHUD::updateStarAmount(fw::Label& label, int step, int star) {
     int& amount = star == 1 ? modifiedStarAmmount1_ : star == 2 ? modifiedStarAmmount2_ : modifiedStarAmmount3_;
-    amount += step;
+    amount = std::clamp(amount + step, -KivoStarScore::kMostScore, KivoStarScore::kMostScore);
     label.setString(std::string(starName(star)) + number(amount, ": %d "));
 }
 
@@ -245,7 +246,7 @@ void PuzzleBuilderPaletteHUD::switchGoal(fw::Label& label, bool active, const st
 }
 
 void PuzzleBuilderPaletteHUD::updateGoalTargetAmount(fw::Label& label, int step, KivoPuzzleGoal& goal) {
-    goal.setTargetAmount(goal.targetAmount() + step);
+    goal.setTargetAmount(std::clamp(goal.targetAmount() + step, -KivoPuzzleGoal::kMostAmount, KivoPuzzleGoal::kMostAmount));
     label.setString(number(goal.targetAmount(), "%d "));
 }
 

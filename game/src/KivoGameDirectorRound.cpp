@@ -155,7 +155,9 @@ bool KivoGameDirector::isBoardDead() const {
 }
 
 void KivoGameDirector::checkForNoMoreMovesAndAllZezuRemoved() {
-    if (gameBoard_->zezu().empty()) {
+    // An empty board of another mode is dead below: nothing refills it before a move, and none can
+    // be made.
+    if (gameBoard_->zezu().empty() && puzzle_->puzzleType() == kFixed) {
         allZezuRemoved();
         return;
     }
@@ -195,7 +197,11 @@ void KivoGameDirector::endRoundOnDeadBoard() {
 }
 
 void KivoGameDirector::allZezuRemoved() {
-    if (puzzle_->puzzleType() != kFixed || !isMoveMadeInRound_) return;
+    if (puzzle_->puzzleType() != kFixed) return;
+    // A fixed board cleared or stuck never changes again (nothing spawns, it never shuffles), so
+    // it ends even before a first move; but only at rest then: the starting fill's own passes
+    // (anchors, magnets, bombs) may still open a move.
+    if (!isMoveMadeInRound_ && !gameBoard_->isAtRest()) return;
     if (gameMode_->gameIsWaitingToBeOver()) return;
     gameMode_->setGameIsWaitingToBeOver(true);
 }

@@ -153,7 +153,7 @@ void KivoPuzzleMode::addPoints(int scoreValue) {
 void KivoPuzzleMode::countLevelGoals(const KivoPuzzle::GoalList& kinds) {
     for (const auto& goal : puzzle_->goalsList()) {
         for (const auto& kind : kinds) {
-            if (kind && kind->goalType() == goal->goalType()) goal->setCurrentAmount(goal->currentAmount() + 1);
+            if (kind && kind->goalType() == goal->goalType()) goal->countOne();
         }
     }
 }
@@ -163,7 +163,7 @@ void KivoPuzzleMode::countQuestGoal(const KivoPuzzle::GoalList& kinds, bool bomb
     if (!questGoal) return;
     if (!bombsCount && questGoal->goalType() == kGoalBombs) return;
     for (const auto& kind : kinds) {
-        if (kind && kind->goalType() == questGoal->goalType()) questGoal->setCurrentAmount(questGoal->currentAmount() + 1);
+        if (kind && kind->goalType() == questGoal->goalType()) questGoal->countOne();
     }
 }
 

@@ -1,9 +1,12 @@
 #include "model/KivoPuzzleCheck.h"
 
 #include <algorithm>
+#include <set>
 
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzleGoal.h"
 #include "model/KivoPuzzlePack.h"
+#include "model/KivoStarScore.h"
 #include "model/PieceCodes.h"
 
 namespace zel {
@@ -55,6 +58,112 @@ std::optional<std::string> problemWithLimiter(int amount, const std::string& wha
     return what + " is " + std::to_string(amount) + ", outside 0 to " + std::to_string(KivoPuzzleCheck::kMostLimiterAmount);
 }
 
+std::optional<std::string> problemWithBound(int value, int most, const std::string& what) {
+    if (value >= -most && value <= most) return std::nullopt;
+    return what + " is " + std::to_string(value) + ", outside -" + std::to_string(most) + " to " + std::to_string(most);
+}
+
+std::optional<std::string> problemWithNumbers(const KivoPuzzle& puzzle) {
+    const KivoStarScore& stars = *puzzle.stars();
+    const int mostScore = KivoStarScore::kMostScore;
+    if (auto problem = problemWithBound(stars.starValue1(), mostScore, "the first star threshold")) return problem;
+    if (auto problem = problemWithBound(stars.starValue2(), mostScore, "the second star threshold")) return problem;
+    if (auto problem = problemWithBound(stars.starValue3(), mostScore, "the third star threshold")) return problem;
+    if (auto problem = problemWithBound(stars.currentScore(), mostScore, "the running score")) return problem;
+    const int mostAmount = KivoPuzzleGoal::kMostAmount;
+    for (std::size_t i = 0; i < puzzle.goalsList().size(); ++i) {
+        const KivoPuzzleGoal& goal = *puzzle.goalsList()[i];
+        const std::string which = "goal " + std::to_string(i + 1) + "'s ";
+        if (auto problem = problemWithBound(goal.targetAmount(), mostAmount, which + "target")) return problem;
+        if (auto problem = problemWithBound(goal.currentAmount(), mostAmount, which + "amount reached")) return problem;
+        if (auto problem = problemWithBound(goal.previousAmount(), mostAmount, which + "amount at the start")) return problem;
+    }
+    return std::nullopt;
+}
+
+// ---- playing a round to its end -------------------------------------------------------------------
+
+const std::vector<int>& fiveColours() {
+    static const std::vector<int> colours{0, 1, 2, 3, 4};
+    return colours;
+}
+
+// What a cell of the starting board may be once laid: the chain colours of the touchable zezu it
+// may be, and whether it may be a piece that acts by itself. An empty cell, or one whose tile
+// takes no dot, is laid with nothing.
+struct CellChances {
+    bool laid = false;
+    std::vector<int> colours;
+    bool mayAct = false;
+
+    void add(int code) {
+        if (piececodes::isTouchableDotCode(code)) colours.push_back(piececodes::chainColourOfDotCode(code));
+        if (piececodes::actsWhenBoardSettles(code)) mayAct = true;
+    }
+};
+
+CellChances chancesOf(int dotCode, const LayoutCell* tile, const std::vector<int>& spawn) {
+    CellChances cell;
+    if (dotCode == piececodes::kEmptyCell || (tile && piececodes::isTileWithoutDot(tile->intValue()))) return cell;
+    cell.laid = true;
+    if (dotCode != piececodes::kRandom) {
+        cell.add(dotCode);
+        return cell;
+    }
+    // A random cell draws from the spawn list (the five colours for an empty one); a random code
+    // drawn from it may stand for any colour.
+    for (const int code : spawn.empty() ? fiveColours() : spawn) {
+        if (code != piececodes::kRandom) {
+            cell.add(code);
+            continue;
+        }
+        for (const int colour : fiveColours()) cell.add(colour);
+    }
+    return cell;
+}
+
+bool mayJoin(const CellChances& a, const CellChances& b) {
+    for (const int x : a.colours) {
+        for (const int y : b.colours) {
+            if (piececodes::mayFollowInChain(x, y) || piececodes::mayFollowInChain(y, x)) return true;
+        }
+    }
+    return false;
+}
+
+bool hasNeighbourToJoin(const std::vector<std::vector<CellChances>>& board, std::size_t r, std::size_t c) {
+    const bool right = c + 1 < board[r].size() && mayJoin(board[r][c], board[r][c + 1]);
+    const bool above = r + 1 < board.size() && mayJoin(board[r][c], board[r + 1][c]);
+    return right || above;
+}
+
+// The board every round starts from (the initial layouts, after the layouts' own checks).
+std::optional<std::string> problemWithPlayingToAnEnd(const KivoPuzzle& puzzle) {
+    const Layout& dots = *puzzle.initialDotLayout();
+    const LayoutRef tiles = KivoPuzzleCheck::tilesToLay(puzzle.initialTileLayout());
+    std::vector<std::vector<CellChances>> board;
+    bool anyZezu = false;
+    bool anyActing = false;
+    for (std::size_t r = 0; r < dots.size(); ++r) {
+        auto& row = board.emplace_back();
+        for (std::size_t c = 0; c < dots[r].size(); ++c) {
+            const LayoutCell* tile = tiles ? &(*tiles)[r][c] : nullptr;
+            row.push_back(chancesOf(dots[r][c].intValue(), tile, puzzle.dotIndexList()));
+            anyZezu = anyZezu || row.back().laid;
+            anyActing = anyActing || row.back().mayAct;
+        }
+    }
+    if (!anyZezu) return "no zezu is laid on its board: every cell is empty or under a gap, block or colour changer";
+    // Nothing spawns on a fixed board and it never shuffles: its first move must be there.
+    if (puzzle.puzzleType() != kFixed || anyActing) return std::nullopt;
+    for (std::size_t r = 0; r < board.size(); ++r) {
+        for (std::size_t c = 0; c < board[r].size(); ++c) {
+            if (hasNeighbourToJoin(board, r, c)) return std::nullopt;
+        }
+    }
+    return "its fixed board offers no first move: no two neighbouring zezu can be joined";
+}
+
 }  // namespace
 
 LayoutRef KivoPuzzleCheck::tilesToLay(const LayoutRef& tileLayout) {
@@ -80,7 +189,7 @@ std::optional<std::string> KivoPuzzleCheck::problemWithLayouts(const Layout& dot
     return std::nullopt;
 }
 
-std::optional<std::string> KivoPuzzleCheck::problemWithSpawnList(const std::vector<int>& spawn) {
+std::optional<std::string> KivoPuzzleCheck::problemWithSpawnList(const std::vector<int>& spawn, int puzzleType) {
     for (const int code : spawn) {
         if (!piececodes::isKnownDotCode(code) || code == piececodes::kEmptyCell) {
             return "the spawn list holds " + std::to_string(code) + ", which makes no dot";
@@ -89,12 +198,17 @@ std::optional<std::string> KivoPuzzleCheck::problemWithSpawnList(const std::vect
     if (!spawn.empty() && std::none_of(spawn.begin(), spawn.end(), [](int code) { return piececodes::isColourDot(code); })) {
         return "the spawn list holds no colour 0 to 4";
     }
+    const std::size_t codes = std::set<int>(spawn.begin(), spawn.end()).size();
+    if (puzzleType == kFixed && codes > static_cast<std::size_t>(kMostGoals)) {
+        return "a fixed board gets one goal per spawn code: " + std::to_string(codes) + " codes, more than " +
+               std::to_string(kMostGoals);
+    }
     return std::nullopt;
 }
 
 std::optional<std::string> KivoPuzzleCheck::problemWithBoard(const KivoPuzzle& puzzle) {
     if (auto problem = problemWithPair(puzzle.dotLayout(), puzzle.tileLayout(), "")) return problem;
-    return problemWithSpawnList(puzzle.dotIndexList());
+    return problemWithSpawnList(puzzle.dotIndexList(), puzzle.puzzleType());
 }
 
 std::optional<std::string> KivoPuzzleCheck::problemWithPuzzle(const KivoPuzzle& puzzle) {
@@ -115,8 +229,10 @@ std::optional<std::string> KivoPuzzleCheck::problemWithPuzzle(const KivoPuzzle& 
     if (puzzle.puzzleType() < kMoves || puzzle.puzzleType() > kFixed) {
         return "its mode is " + std::to_string(puzzle.puzzleType()) + ", not 0 (moves), 1 (time) or 2 (fixed)";
     }
+    if (auto problem = problemWithPlayingToAnEnd(puzzle)) return problem;
     if (auto problem = problemWithLimiter(puzzle.limiterAmount(), "the limiter")) return problem;
-    return problemWithLimiter(puzzle.initialLimiterAmount(), "the limiter a reset restores");
+    if (auto problem = problemWithLimiter(puzzle.initialLimiterAmount(), "the limiter a reset restores")) return problem;
+    return problemWithNumbers(puzzle);
 }
 
 std::optional<std::string> KivoPuzzleCheck::problemWithPacks(const std::vector<std::shared_ptr<KivoPuzzlePack>>& packs) {

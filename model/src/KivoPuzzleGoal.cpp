@@ -55,6 +55,10 @@ int KivoPuzzleGoal::getGoalTypeFromDotIndex(int dotCode) {
     }
 }
 
+void KivoPuzzleGoal::countOne() {
+    if (currentAmount_ < kMostAmount) ++currentAmount_;
+}
+
 int KivoPuzzleGoal::getTotalPointValue() const { return unitValueOfGoalType(goalType_) * targetAmount_; }
 
 void KivoPuzzleGoal::resetPuzzleGoal() {

@@ -1,5 +1,9 @@
 #include "model/KivoStarScore.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "fw/AudioEngine.h"
 #include "ArchiveFields.h"
 
@@ -41,7 +45,8 @@ void KivoStarScore::resetStarScore() {
 }
 
 void KivoStarScore::updateStarScore(int points) {
-    currentScore_ += points;
+    const std::int64_t sum = std::int64_t{currentScore_} + points;
+    currentScore_ = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), kMostScore));
     checkForStarUnlock();
 }
 

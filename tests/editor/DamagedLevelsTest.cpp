@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,13 +25,16 @@
 #include "game/KivoGameDirector.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzleCheck.h"
+#include "model/KivoPuzzleGoal.h"
 #include "model/KivoPuzzlePack.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePackList.h"
+#include "model/KivoStarScore.h"
 #include "model/ModelArchive.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "../board/TextLayout.h"
 #include "EditorMenuTestSupport.h"
 
 namespace zel {
@@ -89,7 +93,24 @@ struct DamagedLevel {
     std::function<void(KivoPuzzle&)> damage;
     const char* refusal;  // what the one refusal line says; nullptr when the level plays
     InEditor editor;
+    // What the editor's refusal says when its completion of the level left another fault.
+    const char* refusalInEditor = nullptr;
 };
+
+// The designer's board, top row first, in the mode, as both layouts; no tiles.
+std::function<void(KivoPuzzle&)> painted(int type, std::vector<std::string> rowsTopFirst, std::vector<int> spawn = {0, 1, 2}) {
+    return [type, rowsTopFirst = std::move(rowsTopFirst), spawn = std::move(spawn)](KivoPuzzle& l) {
+        l.setPuzzleType(type);
+        l.setDotIndexList(spawn);
+        l.setInitialDotLayout(makeLayout(zeltest::layoutTopFirst(rowsTopFirst)));
+        l.setDotLayout(l.initialDotLayout());
+        l.setInitialTileLayout(nullptr);
+        l.setTileLayout(nullptr);
+    };
+}
+
+constexpr int kIntMost = std::numeric_limits<int>::max();
+constexpr int kIntLeast = std::numeric_limits<int>::min();
 
 const std::vector<DamagedLevel>& damagedLevels() {
     static const std::vector<DamagedLevel> cases = {
@@ -149,7 +170,7 @@ const std::vector<DamagedLevel>& damagedLevels() {
              l.setTileLayout(makeLayout(Layout{}));
              l.setInitialTileLayout(l.tileLayout());
          },
-         "the dot layout is empty", InEditor::Saved},
+         "the dot layout is empty", InEditor::NotSaved, "no zezu is laid"},
         {"spawn list without a colour", [](KivoPuzzle& l) { l.setDotIndexList({9, 6, 7}); }, "no colour",
          InEditor::NotSaved},
         {"spawn list of two specials", [](KivoPuzzle& l) { l.setDotIndexList({6, 7}); }, "no colour", InEditor::NotSaved},
@@ -165,6 +186,47 @@ const std::vector<DamagedLevel>& damagedLevels() {
              l.setGoalsList(goals);
          },
          "6 goals", InEditor::NotSaved},
+        // The designer's boards: can each round be played to its end, can no number overflow.
+        {"a fixed board with a first move", painted(kFixed, {"P P", "B R"}), nullptr, InEditor::Saved},
+        {"a fixed board without a first move", painted(kFixed, {"P B", "B P"}), "no first move", InEditor::NotSaved},
+        {"a 1 x 1 fixed board", painted(kFixed, {"P"}), "no first move", InEditor::NotSaved},
+        {"a 1 x 1 moves board", painted(kMoves, {"P"}), nullptr, InEditor::Saved},
+        {"a moves board all no-dot", painted(kMoves, {". .", ". ."}), "no zezu is laid", InEditor::NotSaved},
+        {"a fixed board all no-dot", painted(kFixed, {". .", ". ."}), "no zezu is laid", InEditor::NotSaved},
+        {"six spawn codes on a fixed board", painted(kFixed, {"P P"}, {0, 1, 2, 3, 4, 9}),
+         "one goal per spawn code", InEditor::NotSaved},
+        {"fire alone, what a touch on fire made of an empty spawn list", [](KivoPuzzle& l) { l.setDotIndexList({9}); },
+         "no colour", InEditor::NotSaved},
+        {"goals met at the start",
+         [](KivoPuzzle& l) {
+             l.goalsList().front()->setTargetAmount(0);
+             l.setStars(KivoStarScore::starsWithValue1(0, 0, 0));
+         },
+         nullptr, InEditor::Saved},
+        {"a first threshold of 2147483647", [](KivoPuzzle& l) { l.stars()->setStarValue1(kIntMost); },
+         "the first star threshold is 2147483647", InEditor::NotSaved},
+        {"a second threshold of -2147483648", [](KivoPuzzle& l) { l.stars()->setStarValue2(kIntLeast); },
+         "the second star threshold is -2147483648", InEditor::NotSaved},
+        {"a third threshold of 2147483647", [](KivoPuzzle& l) { l.stars()->setStarValue3(kIntMost); },
+         "the third star threshold is 2147483647", InEditor::NotSaved},
+        // The editor opens a level reset: its running numbers start again from 0.
+        {"a running score of 2147483647", [](KivoPuzzle& l) { l.stars()->setCurrentScore(kIntMost); },
+         "the running score is 2147483647", InEditor::Saved},
+        {"a goal target of -2147483648", [](KivoPuzzle& l) { l.goalsList().front()->setTargetAmount(kIntLeast); },
+         "goal 1's target is -2147483648", InEditor::NotSaved},
+        {"a goal amount reached of 2147483647", [](KivoPuzzle& l) { l.goalsList().front()->setCurrentAmount(kIntMost); },
+         "goal 1's amount reached is 2147483647", InEditor::Saved},
+        {"a goal amount at the start of -2147483648",
+         [](KivoPuzzle& l) { l.goalsList().front()->setPreviousAmount(kIntLeast); },
+         "goal 1's amount at the start is -2147483648", InEditor::Saved},
+        {"every number at its bound",
+         [](KivoPuzzle& l) {
+             l.setStars(KivoStarScore::starsWithValue1(KivoStarScore::kMostScore, -KivoStarScore::kMostScore,
+                                                       KivoStarScore::kMostScore));
+             l.goalsList().front()->setTargetAmount(-KivoPuzzleGoal::kMostAmount);
+             l.setLimiterAmount(KivoPuzzleCheck::kMostLimiterAmount);
+         },
+         nullptr, InEditor::Saved},
     };
     return cases;
 }
@@ -186,6 +248,15 @@ protected:
         auto level = firstLevel();
         each.damage(*level);
         return level;
+    }
+
+    // An editor running on the level, which it holds in a pack of its own.
+    std::shared_ptr<PuzzleBuilder> runEditorOutsideThePacks(const std::shared_ptr<KivoPuzzle>& level) {
+        auto editor = PuzzleBuilder::sceneWithCurrentPuzzle(level);
+        editor->setPack(std::make_shared<KivoPuzzlePack>());
+        harness->runScene(editor);
+        harness->step();
+        return editor;
     }
 
     // The game's start of a level that plays: its scene, the round started and the board laid.
@@ -265,15 +336,16 @@ TEST_F(DamagedLevelsTest, ThroughTheEditorALevelIsCompletedOrNotSavedWithTheReas
             EXPECT_TRUE(restartLog.contains("come from the saved packs")) << "the saved file is never refused";
             EXPECT_FALSE(KivoPuzzleCheck::problemWithPuzzle(*restarted.getPuzzleByGlobalPuzzleIndex(1)));
         } else {
+            const std::string refusal = each.refusalInEditor ? each.refusalInEditor : each.refusal;
             const auto errors = errorLines(log);
             ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(each.refusal), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(refusal), std::string::npos) << errors[0];
             EXPECT_EQ(running, editor) << "the designer stays in the editor";
             EXPECT_FALSE(plat::fileExists(packsFile())) << "not saved";
             const auto& said = editor->sideMenu()->saveProblemLabel();
             ASSERT_TRUE(said);
             EXPECT_TRUE(said->isVisible());
-            EXPECT_NE(said->string().find(each.refusal), std::string::npos) << said->string();
+            EXPECT_NE(said->string().find(refusal), std::string::npos) << said->string();
         }
         harness->runScene(scene);
         harness->step();
@@ -281,53 +353,110 @@ TEST_F(DamagedLevelsTest, ThroughTheEditorALevelIsCompletedOrNotSavedWithTheReas
     firstPack.front() = original;
 }
 
+// The spawn panel of an editor on a level: its swatches, lists shown on them, lists reached by touches.
+class SpawnPanel {
+public:
+    SpawnPanel(PuzzleBuilder& editor, std::shared_ptr<KivoPuzzle> level) : editor_(editor), level_(std::move(level)) {
+        for (const auto& row : editor.palette()->spawnPalette()) swatches_.insert(swatches_.end(), row.begin(), row.end());
+    }
+
+    const std::vector<DotPtr>& swatches() const { return swatches_; }
+    Dot& swatchOf(int code) const {
+        return **std::find_if(swatches_.begin(), swatches_.end(), [code](const DotPtr& s) { return s->classIndex() == code; });
+    }
+
+    // The list as the level holds it and the panel shows it.
+    void show(const std::vector<int>& spawn) {
+        level_->setDotIndexList(spawn);
+        for (const auto& swatch : swatches_) {
+            const bool on = std::find(spawn.begin(), spawn.end(), swatch->classIndex()) != spawn.end();
+            PuzzleBuilderPalette::setSpawnSwatchOn(*swatch, on);
+        }
+    }
+
+    void touch(Dot& swatch) { editor_.changeSpawnZezuWithDot(swatch); }
+
+    // Every list that touches reach from `start`, breadth first over lists of up to five codes (each
+    // order of each set), `start` among them.
+    std::set<std::vector<int>> reachedFrom(const std::vector<int>& start) {
+        std::set<std::vector<int>> seen{start};
+        std::vector<std::vector<int>> queue{start};
+        for (std::size_t next = 0; next < queue.size(); ++next) {
+            for (const auto& swatch : swatches_) {
+                show(queue[next]);
+                touch(*swatch);
+                const auto reached = level_->dotIndexList();
+                if (seen.insert(reached).second && reached.size() < 5) queue.push_back(reached);
+            }
+        }
+        return seen;
+    }
+
+private:
+    PuzzleBuilder& editor_;
+    std::shared_ptr<KivoPuzzle> level_;
+    std::vector<DotPtr> swatches_;
+};
+
 // Every spawn list the panel reaches from the level's five colours, by any order of touches,
 // is one the level check accepts; the lists of 0 to 3 codes among them are named in the trace.
 TEST_F(DamagedLevelsTest, EverySpawnListThePanelReachesPassesTheCheck) {
     auto level = firstLevel();
-    level->setDotIndexList({0, 1, 2, 3, 4});
-    auto editor = PuzzleBuilder::sceneWithCurrentPuzzle(level);
-    editor->setPack(std::make_shared<KivoPuzzlePack>());
-    harness->runScene(editor);
-    harness->step();
-    std::vector<DotPtr> swatches;
-    for (const auto& row : editor->palette()->spawnPalette()) swatches.insert(swatches.end(), row.begin(), row.end());
-    ASSERT_EQ(swatches.size(), 8u);
-    const auto showList = [&](const std::vector<int>& spawn) {
-        level->setDotIndexList(spawn);
-        for (const auto& swatch : swatches) {
-            const bool on = std::find(spawn.begin(), spawn.end(), swatch->classIndex()) != spawn.end();
-            PuzzleBuilderPalette::setSpawnSwatchOn(*swatch, on);
-        }
-    };
-    // Breadth first over lists of up to five codes (every order of every set up to five).
-    std::set<std::vector<int>> seen{{0, 1, 2, 3, 4}};
-    std::vector<std::vector<int>> queue{{0, 1, 2, 3, 4}};
+    const auto editor = runEditorOutsideThePacks(level);
+    SpawnPanel panel(*editor, level);
+    ASSERT_EQ(panel.swatches().size(), 8u);
+    const auto seen = panel.reachedFrom({0, 1, 2, 3, 4});
     std::set<std::size_t> shortSizes;
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        const auto from = queue[next];
-        for (const auto& swatch : swatches) {
-            showList(from);
-            editor->changeSpawnZezuWithDot(*swatch);
-            const auto reached = level->dotIndexList();
-            if (seen.count(reached)) continue;
-            seen.insert(reached);
-            if (const auto problem = KivoPuzzleCheck::problemWithSpawnList(reached)) {
-                ADD_FAILURE() << "reached a refused list of " << reached.size() << " codes: " << *problem;
-            }
-            if (reached.size() <= 3) shortSizes.insert(reached.size());
-            if (reached.size() < 5) queue.push_back(reached);
+    for (const auto& reached : seen) {
+        if (const auto problem = KivoPuzzleCheck::problemWithSpawnList(reached, level->puzzleType())) {
+            ADD_FAILURE() << "reached a refused list of " << reached.size() << " codes: " << *problem;
         }
+        if (reached.size() <= 3) shortSizes.insert(reached.size());
     }
     EXPECT_EQ(shortSizes, (std::set<std::size_t>{2, 3})) << "never fewer than two codes";
     EXPECT_FALSE(seen.count({9, 6, 7}));
     EXPECT_TRUE(seen.count({4, 6, 7})) << "a colour with two specials";
     // A list that lacks a colour already gets one by a touch, and keeps it.
-    showList({6, 7});
-    editor->changeSpawnZezuWithDot(*swatches[2]);
+    panel.show({6, 7});
+    panel.touch(panel.swatchOf(2));
     EXPECT_EQ(level->dotIndexList(), (std::vector<int>{6, 7, 2}));
-    editor->changeSpawnZezuWithDot(*swatches[2]);
+    panel.touch(panel.swatchOf(2));
     EXPECT_EQ(level->dotIndexList(), (std::vector<int>{6, 7, 2}));
+}
+
+// From the lists the start accepts (the empty one among them), in each mode, no order of touches
+// leaves a list the check refuses: a touch that would is refused, and its swatch stays as it was.
+TEST_F(DamagedLevelsTest, FromEveryListTheStartAcceptsTheSpawnPanelKeepsTheChecksConsent) {
+    auto level = firstLevel();
+    const auto editor = runEditorOutsideThePacks(level);
+    SpawnPanel panel(*editor, level);
+    for (const int type : {kMoves, kTimed, kFixed}) {
+        level->setPuzzleType(type);
+        for (const std::vector<int>& start : {std::vector<int>{}, std::vector<int>{0, 1, 2, 3, 4}, std::vector<int>{4, 6, 7}}) {
+            SCOPED_TRACE("mode " + std::to_string(type) + ", " + std::to_string(start.size()) + " codes");
+            ASSERT_FALSE(KivoPuzzleCheck::problemWithSpawnList(start, type)) << "a list the start accepts";
+            for (const auto& reached : panel.reachedFrom(start)) {
+                if (const auto problem = KivoPuzzleCheck::problemWithSpawnList(reached, type)) {
+                    ADD_FAILURE() << "reached a refused list of " << reached.size() << " codes: " << *problem;
+                }
+            }
+        }
+    }
+    // One touch on fire from the empty list leaves it empty (not [9]), the swatch off.
+    level->setPuzzleType(kMoves);
+    panel.show({});
+    panel.touch(panel.swatchOf(9));
+    EXPECT_TRUE(level->dotIndexList().empty());
+    EXPECT_FALSE(PuzzleBuilderPalette::isSpawnSwatchOn(panel.swatchOf(9)));
+    panel.touch(panel.swatchOf(0));
+    panel.touch(panel.swatchOf(9));
+    EXPECT_EQ(level->dotIndexList(), (std::vector<int>{0, 9})) << "after a colour, fire comes on";
+    // A fixed board takes a goal per code: a sixth code stays off.
+    level->setPuzzleType(kFixed);
+    panel.show({0, 1, 2, 3, 4});
+    panel.touch(panel.swatchOf(9));
+    EXPECT_EQ(level->dotIndexList(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(PuzzleBuilderPalette::isSpawnSwatchOn(panel.swatchOf(9)));
 }
 
 TEST_F(DamagedLevelsTest, AFileAtTheSizeCapIsReadAndOneByteOverIsRefusedBeforeItIsRead) {

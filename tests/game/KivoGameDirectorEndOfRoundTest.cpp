@@ -166,5 +166,49 @@ TEST_F(SceneTest, ClearedFixedBoardEndsAsWon) {
     EXPECT_EQ(scene->endSequencesShown(), 1);
 }
 
+// A round that can no longer change ends, as a stuck or cleared fixed board ends or as a dead
+// board, and never runs on for ever.
+TEST_F(SceneTest, AFixedBoardStuckAtRestBeforeAnyMoveEndsAsAStuckFixedBoard) {
+    // The anchor sinks once the board is laid and the dot above it falls into its cell. The level
+    // check lets both boards through: the anchor's fall may open a move.
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;
+        bool stuck;
+    };
+    const Case cases[] = {
+        {"green falls: no two neighbours share a colour, though two colours stand twice", {"B G P", "P A B"}, true},
+        {"purple falls beside the other purple", {"B P G", "P A B"}, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const int failuresBefore = effectsNamed("cheesy.caf");
+        auto puzzle = level(kFixed, 0, each.board);
+        openAndStart(puzzle);
+        harness.advance(2.0);
+        EXPECT_EQ(scene->gameBoard()->zezu().size(), 5u) << "the anchor sank, and no move was made";
+        EXPECT_EQ(scene->gameMode()->gameIsOver(), each.stuck);
+        EXPECT_EQ(scene->endSequencesShown(), each.stuck ? 1 : 0);
+        EXPECT_EQ(effectsNamed("cheesy.caf") - failuresBefore, each.stuck ? 1 : 0) << "a lost round";
+        if (each.stuck) continue;
+        dragCells({{0, 0}, {0, 1}});
+        harness.advance(2.0);
+        EXPECT_EQ(scene->gameBoard()->zezu().size(), 3u) << "the pair was played";
+    }
+}
+
+TEST_F(SceneTest, ARestoredBoardLeftWithoutZezuEnds) {
+    for (const int type : {kMoves, kFixed}) {
+        SCOPED_TRACE(type);
+        auto puzzle = level(type, 10, kPlayable);
+        // Saved with every cell empty; the level's own board is sound, so the check lets it through.
+        puzzle->setDotLayout(zel::makeLayout(layoutTopFirst({". . .", ". . .", ". . ."})));
+        open(puzzle, true);
+        harness.advance(2.0);
+        EXPECT_TRUE(scene->gameMode()->gameIsOver()) << "nothing refills an empty board before a move";
+        EXPECT_EQ(scene->endSequencesShown(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace zeltest

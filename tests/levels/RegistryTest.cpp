@@ -8,7 +8,12 @@
 #include "LevelsTestSupport.h"
 #include "levels/BuiltInPacks.h"
 #include "levels/KPPackHomeBase.h"
+#include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "model/KivoStarScore.h"
+#include "model/KivoTutorial.h"
+#include "model/KivoTutorialPack.h"
+#include "model/KivoTutorialPackFactory.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/TestSandbox.h"
@@ -57,6 +62,31 @@ TEST(Registry, HoldsTheEightPacksInMapOrderNumberedFromOne) {
             EXPECT_EQ(registry.getIndexOfPackWithPuzzle(puzzle), p);
         }
     }
+}
+
+TEST(Registry, EveryLevelAndEveryTutorialBoardPassesTheLevelCheck) {
+    const auto& registry = builtInRegistry();
+    const auto problem = KivoPuzzleCheck::problemWithPacks(registry.getPacks());
+    EXPECT_FALSE(problem) << *problem;
+    // A tutorial page's board, laid as a level of its own.
+    const KivoTutorialPackFactory tutorials;
+    int boards = 0;
+    for (const auto& pack : tutorials.getPacks()) {
+        for (const auto& page : pack->tutorials()) {
+            if (!page->dotLayout()) continue;
+            ++boards;
+            SCOPED_TRACE(pack->packName() + ": " + page->textCopy());
+            KivoPuzzle board;
+            board.setInitialDotLayout(page->dotLayout());
+            board.setDotLayout(page->dotLayout());
+            board.setInitialTileLayout(page->tileLayout());
+            board.setTileLayout(page->tileLayout());
+            board.setStars(KivoStarScore::starsWithValue1(0, 0, 0));
+            const auto pageProblem = KivoPuzzleCheck::problemWithPuzzle(board);
+            EXPECT_FALSE(pageProblem) << *pageProblem;
+        }
+    }
+    EXPECT_GT(boards, 0);
 }
 
 TEST(Registry, NamedEdgesOfTheNumbering) {

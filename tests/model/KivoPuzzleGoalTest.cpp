@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "ModelTestSupport.h"
@@ -134,6 +135,19 @@ TEST_F(KivoPuzzleGoalTest, ArchiveKeepsTypeAndAmountsButNotThePointValue) {
         }
         EXPECT_FALSE(decoder.containsValueForKey("totalPointValue"));
     });
+}
+
+TEST(KivoPuzzleGoalCountTest, CountingStopsAtTheBoundOfAnAmount) {
+    auto goal = KivoPuzzleGoal::goalWithType(kGoalPurple, 3);
+    goal->countOne();
+    EXPECT_EQ(goal->currentAmount(), 1);
+    goal->setCurrentAmount(KivoPuzzleGoal::kMostAmount - 1);
+    goal->countOne();
+    goal->countOne();
+    EXPECT_EQ(goal->currentAmount(), KivoPuzzleGoal::kMostAmount);
+    goal->setCurrentAmount(std::numeric_limits<int>::max());
+    goal->countOne();
+    EXPECT_EQ(goal->currentAmount(), std::numeric_limits<int>::max()) << "no overflow";
 }
 
 }  // namespace

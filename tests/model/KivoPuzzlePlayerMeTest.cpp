@@ -15,6 +15,7 @@
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/KivoPuzzlePostcard.h"
 #include "model/KivoPuzzlePowerUp.h"
+#include "model/KivoStarScore.h"
 #include "model/PowerUpType.h"
 #include "platform/KeyedArchive.h"
 #include "platform/AppInfo.h"
@@ -470,6 +471,22 @@ TEST_F(KivoPuzzlePlayerMeTest, DamageInTheInterruptedLevelOrTheLivesCostsOnlyTha
          false, 3, "interrupted level 2"},
         {"a place past the last level", level([](KivoPuzzle& p) { p.setPuzzleIndex(kTestLevelCount + 1); }),
          soundLives, false, 3, "interrupted level"},
+        {"a running score of 2147483647",
+         level([](KivoPuzzle& p) { p.stars()->setCurrentScore(std::numeric_limits<int>::max()); }), soundLives, false,
+         3, "interrupted level 2"},
+        {"a running score at its bound", level([](KivoPuzzle& p) { p.stars()->setCurrentScore(KivoStarScore::kMostScore); }),
+         soundLives, true, 3, nullptr},
+        {"a fixed board that offers no first move",
+         level([](KivoPuzzle& p) {
+             p.setPuzzleType(kFixed);
+             Layout checkered(4, LayoutRow(4, LayoutCell(0)));
+             for (std::size_t r = 0; r < 4; ++r) {
+                 for (std::size_t c = (r + 1) % 2; c < 4; c += 2) checkered[r][c] = LayoutCell(1);
+             }
+             p.setInitialDotLayout(makeLayout(std::move(checkered)));
+             p.setDotLayout(p.initialDotLayout());
+         }),
+         soundLives, false, 3, "interrupted level 2"},
         {"a lives count in words", sound, lives(std::string("three"), twoDue), true, 3, "currentLives"},
         {"a lives count of 2.5", sound, lives(2.5, twoDue), true, 3, "currentLives"},
         {"a due date of 1e300", sound, lives(3, Array{plat::Value::date(1e300), plat::Value::date(now + 600)}), true, 4,

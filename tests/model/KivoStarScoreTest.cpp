@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ModelTestSupport.h"
 #include "model/KivoStarScore.h"
 
@@ -148,6 +150,16 @@ TEST_F(KivoStarScoreTest, ArchiveKeepsThresholdsFlagsAndScoreButNotTheFourthOrTh
         EXPECT_FALSE(decoder.containsValueForKey("starValue4"));
         EXPECT_FALSE(decoder.containsValueForKey("currentScoreForEOG"));
     });
+}
+
+TEST_F(KivoStarScoreTest, TheRunningScoreStopsAtItsBoundWhateverIsAdded) {
+    auto stars = KivoStarScore::starsWithValue1(10, 20, 30);
+    stars->setCurrentScore(KivoStarScore::kMostScore - 5);
+    stars->updateStarScore(9998);
+    EXPECT_EQ(stars->currentScore(), KivoStarScore::kMostScore);
+    stars->updateStarScore(std::numeric_limits<int>::max());
+    EXPECT_EQ(stars->currentScore(), KivoStarScore::kMostScore) << "no overflow, however much comes";
+    EXPECT_TRUE(stars->starAchieved3());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/BoardView.h"
+#include "model/PieceCodes.h"
 
 namespace zel {
 
@@ -36,9 +37,9 @@ struct ClearingPlan {
 
 class ChainRules {
 public:
-    static constexpr int kBlankColorIndex = 6;
+    static constexpr int kBlankColorIndex = piececodes::kBlankColourIndex;
     static constexpr int kAnchorColorIndex = 7;
-    static constexpr int kShuffleColorIndex = 16;
+    static constexpr int kShuffleColorIndex = piececodes::kShuffleColourIndex;
 
     // May `candidate` join a chain that began with `first`: the same colour, or a blank on either
     // side, or a shuffle dot; never an anchor or magnet, never an untouchable dot.

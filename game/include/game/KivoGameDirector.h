@@ -443,7 +443,8 @@ private:
     // The board of this round was laid: settles reported before (by the reset of a replay) are
     // not this round's.
     bool isBoardBuiltInRound_ = false;
-    // A move was made since the round began: only then does an empty fixed board count as cleared.
+    // A move was made since the round began: before it, a fixed board counts as cleared or stuck
+    // only at rest.
     bool isMoveMadeInRound_ = false;
     // The end of this round was shown, or its failure was reported (each once per round).
     bool isEndShownInRound_ = false;

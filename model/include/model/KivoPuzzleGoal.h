@@ -43,6 +43,12 @@ enum GoalType : int {
 class KivoPuzzleGoal : public plat::Archivable {
 public:
     static constexpr const char* kArchiveClassName = "KivoPuzzleGoal";
+    // The largest goal amount a level may hold (the level check keeps the target and the amounts
+    // reached within plus or minus this). Far above any board's count (the richest built-in goal
+    // asks for 133) and small enough that every sum the game makes of a level's goals stays within
+    // 32 bits: five goals' points at 10 a unit (5 x 10^8), an amount reached less its target.
+    // Counting stops here, so no number of moves can overflow an amount.
+    static constexpr int kMostAmount = 10'000'000;
 
     KivoPuzzleGoal() = default;
     // A goal-kind tag: every amount and the point value 0.
@@ -57,6 +63,8 @@ public:
 
     int getTotalPointValue() const;
     void resetPuzzleGoal();
+    // One more of the goal's kind reached (up to kMostAmount).
+    void countOne();
     void setPuzzleGoalType(int goalType) { setGoalType(goalType); }
 
     // Icon of the goal type (a description that the board layer draws), or none.

@@ -15,6 +15,12 @@ namespace zel {
 class KivoStarScore : public plat::Archivable {
 public:
     static constexpr const char* kArchiveClassName = "KivoStarScore";
+    // The largest threshold or running score a level may hold (the level check keeps thresholds
+    // and a saved score within plus or minus this). Ten thousand times the richest built-in
+    // threshold (1,000), and far from 32-bit overflow in every sum the game makes of it: a
+    // threshold plus 100 (the fourth), a score plus one gain (at most a bonus tick of 9,998
+    // points). The running score stops growing here, so no number of moves can overflow it.
+    static constexpr int kMostScore = 10'000'000;
 
     KivoStarScore() = default;
     // Thresholds a, b, c; the fourth is c + 100 and stays so whatever later changes the three.
@@ -22,7 +28,7 @@ public:
 
     // Score 0 and no star reached; thresholds and currentScoreForEOG are kept.
     void resetStarScore();
-    // Adds points, then reaches the stars the new score earns.
+    // Adds points (the score stops at kMostScore), then reaches the stars the new score earns.
     void updateStarScore(int points);
     void changeStarScoreToScore(int score);
     // Sets each star flag the score reached and starts its "starAchievedN.caf" effect, 1 to 3 in order.

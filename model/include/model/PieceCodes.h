@@ -40,6 +40,31 @@ constexpr bool isKnownDotCode(int code) {
            code == kFire || isMagnet(code) || code == kShuffle || code == kBomb || isBigDot(code) || isDynamite(code);
 }
 
+// ---- what a chain sees of a dot made from a code ------------------------------------------------
+inline constexpr int kBlankColourIndex = 6;     // joins any colour, either way
+inline constexpr int kShuffleColourIndex = 16;  // may follow any colour
+
+// A finger may take the dot: the colours, blank and shuffle zezu, big zezu and dynamite; not
+// anchors, magnets, fire or bombs (nor the random code, which is whatever it draws).
+constexpr bool isTouchableDotCode(int code) {
+    return isColourDot(code) || code == kBlank || code == kShuffle || isBigDot(code) || isDynamite(code);
+}
+// The colour index a chain matches a touchable dot on.
+constexpr int chainColourOfDotCode(int code) {
+    if (isBigDot(code)) return code - kBigFirst;
+    if (isDynamite(code)) return code - kDynamiteFirst;
+    if (code == kBlank) return kBlankColourIndex;
+    if (code == kShuffle) return kShuffleColourIndex;
+    return code;
+}
+// The colour rule of a chain: may a dot of colour index `next` follow one of `first`.
+constexpr bool mayFollowInChain(int first, int next) {
+    return next == first || next == kBlankColourIndex || first == kBlankColourIndex || next == kShuffleColourIndex;
+}
+// Pieces that act by themselves when the board comes to rest (an anchor on its bottom row sinks,
+// facing magnets meet, bombs go off), so the zezu around them may fall into new places.
+constexpr bool actsWhenBoardSettles(int code) { return code == kAnchor || isMagnet(code) || code == kBomb; }
+
 // ---- tile codes -------------------------------------------------------------------------------
 inline constexpr int kIceFirst = 1;  // 1 to 3: ice with 0 to 2 hits taken
 inline constexpr int kIceLast = 3;
@@ -70,6 +95,9 @@ constexpr bool isPortalEntrance(int code) { return code >= kPortalEntranceFirst 
 constexpr bool isPortalExit(int code) { return code >= kPortalExitFirst && code <= kPortalExitLast; }
 // 8 is the plain tile; one level also uses 4, which the board treats as plain like any unnamed code.
 constexpr bool isPlainTile(int code) { return code == kPlainTile || code == 4; }
+
+// No dot is laid on the cell: a gap or a colour changer lets zezu pass through, a block fills it.
+constexpr bool isTileWithoutDot(int code) { return isGapTile(code) || isColourChangerTile(code) || isBlockTile(code); }
 
 constexpr bool isKnownTileCode(int code) {
     return isPlainTile(code) || isIceTile(code) || isGapTile(code) || isBlockTile(code) || isColourChangerTile(code) ||
