@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,26 +140,39 @@ std::vector<std::string> folderListing(const std::string& folder) {
 }
 
 // A second copy opened by accident used to play on without saving anything: the player lost what
-// was played there. It now says the game is already running and ends, and leaves the running
-// copy's folder exactly as it was, a save under way included.
+// was played there. The game and its developer entry (a level in a window) now say the game is
+// already running and end, and leave the running copy's folder exactly as it was, a save under way
+// included.
 TEST(ZelvaneSecondCopy, SaysTheGameIsAlreadyRunningAndEndsTouchingNothing) {
-    plat::TestSandbox sandbox;
-    const std::string folder = sandbox.dataDirectory();
-    ASSERT_TRUE(plat::writeFileAtomically(plat::joinPath(folder, "current_player.file"), "the running copy's player"));
-    RunningCopy running(folder);
-    ASSERT_TRUE(running.ready());
-    const std::vector<std::string> before = folderListing(folder);
-    // No box on a screen in a test: the log line is what such a run shows.
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    plat::LogCapture log;
-    std::string error;
-    const auto options = zelvane::parseZelvaneOptions({"--frames", "5"}, error);
-    ASSERT_TRUE(options) << error;
-    EXPECT_EQ(zelvane::runWindowed(*options, 0.0), 3);
-    ::unsetenv("SDL_VIDEODRIVER");
-    EXPECT_TRUE(log.contains("Zelvane is already running on the data folder " + folder));
-    EXPECT_EQ(log.lines().size(), 1u) << "one line, and no window opened";
-    EXPECT_EQ(folderListing(folder), before);
+    const struct {
+        const char* name;
+        std::function<int()> run;
+    } entries[] = {
+        {"the game",
+         [] {
+             std::string error;
+             const auto options = zelvane::parseZelvaneOptions({"--frames", "5"}, error);
+             return options ? zelvane::runWindowed(*options, 0.0) : -1;
+         }},
+        {"the developer entry", [] { return zelvane::runLevelEntry("zelvane", {"--level", "1", "--frames", "5"}); }},
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        plat::TestSandbox sandbox;
+        const std::string folder = sandbox.dataDirectory();
+        ASSERT_TRUE(plat::writeFileAtomically(plat::joinPath(folder, "current_player.file"), "the running copy's player"));
+        RunningCopy running(folder);
+        ASSERT_TRUE(running.ready());
+        const std::vector<std::string> before = folderListing(folder);
+        // No box on a screen in a test: the log line is what such a run shows.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        plat::LogCapture log;
+        EXPECT_EQ(entry.run(), 3);
+        ::unsetenv("SDL_VIDEODRIVER");
+        EXPECT_TRUE(log.contains("Zelvane is already running on the data folder " + folder));
+        EXPECT_EQ(log.lines().size(), 1u) << "one line, and no window opened";
+        EXPECT_EQ(folderListing(folder), before);
+    }
 }
 
 TEST(TapScript, ReadsFramesSecondsAndPoints) {
