@@ -324,6 +324,44 @@ TEST_F(WindowLifeCycleTest, FocusMinimiseAndCloseSaveWhatTheyShould) {
     EXPECT_EQ(nextProcessPlayer().getProgress(), 22);
 }
 
+// A full disk used to be reported at every save of every file, a score of lines in a few seconds
+// of play. Through a start and the window's focus, minimise and close, it is said once; every
+// other file that meets it (the player, the settings, the lives notification) says so at debug
+// level.
+TEST_F(WindowLifeCycleTest, AFullDiskIsSaidOnceHoweverManyFilesMeetIt) {
+    plat::setWriteFaultInjector([](plat::WriteStep step, const std::string&) { return step == plat::WriteStep::Write; });
+    plat::LogCapture log;
+    auto& application = fw::Application::shared();
+    application.deactivate();
+    zelvane::installProcessServices();
+    const auto delegate = zelvane::launch(plat::now());
+    host->runScene(delegate->startScene());
+    application.activate();
+    zel::KPDefaultHelper::enableSettingForKey(*zel::KPPushSettings::setting());
+    for (int i = 0; i < 5; ++i) player().decreaseLife();
+    for (const auto id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
+                          SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED}) {
+        send(windowEvent(id));
+        host->advance(1.0);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    send(quit);
+    plat::setWriteFaultInjector(nullptr);
+
+    std::vector<std::string> errors;
+    std::string debugLines;
+    for (const auto& line : log.lines()) {
+        if (line.level == plat::LogLevel::Error) errors.push_back(line.text);
+        if (line.level == plat::LogLevel::Debug) debugLines += line.text + "\n";
+    }
+    ASSERT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_NE(errors[0].find("No space left on device"), std::string::npos) << errors[0];
+    for (const char* file : {"current_player.file", "standard-defaults.json", "local_notifications.json"}) {
+        EXPECT_NE(debugLines.find(file), std::string::npos) << file << " met it too";
+    }
+}
+
 // The colour of every cell of the scene's board, row by row from the bottom (-1 for none).
 std::vector<int> boardColours(const zel::KivoGameDirector& scene) {
     std::vector<int> colours;
