@@ -338,6 +338,22 @@ TEST_F(LocalNotificationSchedulerTest, AnswersToOwedClosesWriteTheScheduleOncePe
     plat::setWriteFaultInjector(nullptr);
 }
 
+// The desktop's id of a notification it shows is written in the pass that brings it: a run that
+// ended before a later write would show the notification again at the next start.
+TEST_F(LocalNotificationSchedulerTest, TheIdOfANotificationShownIsWrittenInThePassThatBringsIt) {
+    manager.scheduleFullLifeRegenNotification(now + 10.0);
+    notifier->hold = true;
+    sandbox.advance(11.0);
+    ASSERT_EQ(notifier->shown.size(), 1u);
+    notifier->release();
+    plat::RunLoop::main().runDue();
+    const auto stored = storedSchedule();
+    ASSERT_TRUE(stored && stored->isArray() && stored->asArray().size() == 1u);
+    const plat::Value* shownId = stored->asArray()[0].find("shownId");
+    ASSERT_TRUE(shownId);
+    EXPECT_EQ(shownId->asInteger(), 7);
+}
+
 // A schedule file that cannot be read is kept as it is and never written over; the session goes on
 // with a schedule in memory, and says so once.
 TEST_F(LocalNotificationSchedulerTest, AnUnreadableScheduleFileIsKeptAndTheRunGoesOnInMemory) {

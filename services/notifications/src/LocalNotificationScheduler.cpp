@@ -215,7 +215,7 @@ void LocalNotificationScheduler::shown(std::uint64_t serial, std::optional<std::
         // Cancelled while the desktop was showing it: it goes as soon as it is there.
         if (id) {
             closesOwed_.push_back(*id);
-            saveAtNextPass();
+            save();
             closeOwed();
         }
         return;
@@ -228,8 +228,9 @@ void LocalNotificationScheduler::shown(std::uint64_t serial, std::optional<std::
         plat::logWarning("notifications: \"{}\" could not be shown; it stays scheduled", scheduled_[index].alertBody);
         return;
     }
+    // Written at once: a run that ended before a later write would show it again at the next start.
     found->shownId = id;
-    saveAtNextPass();
+    save();
 }
 
 void LocalNotificationScheduler::closeOwed() {
@@ -253,6 +254,7 @@ void LocalNotificationScheduler::closeAnswered(std::uint32_t id, bool closed) {
     const auto owed = std::find(closesOwed_.begin(), closesOwed_.end(), id);
     if (owed == closesOwed_.end()) return;
     closesOwed_.erase(owed);
+    // Many answers come in one pass; a run that ends before the write only asks the close again.
     saveAtNextPass();
 }
 
