@@ -42,9 +42,10 @@ std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::player() {
 
 bool KivoPuzzlePlayerMe::archiveMe() const {
     const bool written = plat::KeyedArchiver::archiveRootObject(*this, kArchiveFileName);
-    // A kept archive was said once, when it was read: this run goes on in memory.
+    // Why is said where it failed, once per run for a fault of the data folder (read-only, full)
+    // that every save meets again, and a kept archive when it was read: this run goes on in memory.
     if (!written && !plat::KeyedArchiver::isKept(kArchiveFileName)) {
-        plat::logError("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
+        plat::logDebug("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
     }
     return written;
 }

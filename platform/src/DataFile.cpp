@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 
+#include "FileFaultLog.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -44,9 +45,10 @@ std::optional<std::string> DataFile::read() const {
     FileRead read = tryReadFile(where);
     if (read.contents || read.missing) return std::move(read.contents);
     if (keep(where)) {
-        logError("{}: {} cannot be read ({}); it stays as it is and is not written over in this run, which goes "
-                 "on in memory",
-                 owner_, where, read.problem);
+        log(FileFaultLog::levelOfReadFault(where),
+            format("{}: {} cannot be read ({}); it stays as it is and is not written over in this run, which goes "
+                   "on in memory",
+                   owner_, where, read.problem));
     }
     return std::nullopt;
 }

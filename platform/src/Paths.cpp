@@ -21,6 +21,7 @@
 #include <sstream>
 #include <vector>
 
+#include "FileFaultLog.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
@@ -32,19 +33,6 @@ std::optional<std::string>& dataDirectoryOverride() {
     static auto* value = new std::optional<std::string>();
     return *value;
 }
-
-// The data folder that checkDataDirectory() found unusable and reported; saves into it stay quiet.
-std::optional<std::string>& reportedUnusableFolder() {
-    static auto* value = new std::optional<std::string>();
-    return *value;
-}
-
-bool isInside(const std::string& path, const std::optional<std::string>& folder) {
-    if (!folder) return false;
-    return path == *folder || path.rfind(joinPath(*folder, ""), 0) == 0;
-}
-
-bool alreadyReported(const std::string& path) { return isInside(path, reportedUnusableFolder()); }
 
 // The data folder whose lock this process holds: the descriptor carries the flock, so the lock
 // goes with the process however it ends.
@@ -64,7 +52,7 @@ std::optional<std::string>& lockedOutFolder() {
     return *value;
 }
 
-bool isLockedOut(const std::string& path) { return isInside(path, lockedOutFolder()); }
+bool isLockedOut(const std::string& path) { return lockedOutFolder() && isPathInside(path, *lockedOutFolder()); }
 
 void releaseFolderLock() {
     FolderLock& held = heldFolderLock();
@@ -109,13 +97,6 @@ std::string homeDirectory() {
     if (!home.empty()) return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return ".";
-}
-
-std::string parentDirectory(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -229,17 +210,43 @@ void removeLeftoverTemporariesBelow(const std::string& directory, int depth) {
     for (const auto& child : folders) removeLeftoverTemporariesBelow(child, depth - 1);
 }
 
-bool ensureParentOnly(const std::string& directory) {
-    struct stat info{};
-    if (::stat(directory.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return true;
-        logError("Cannot use {} as a folder: it is not a folder", directory);
-        return false;
-    }
-    if (::mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    logError("Cannot create folder {}: {}", directory, errnoText(errno));
+// A folder that could not be made: a file stands in its place (error ENOTDIR), or mkdir's error.
+struct FolderProblem {
+    std::string folder;
+    int error = 0;
+    bool fileInItsPlace = false;
+};
+
+std::string describe(const FolderProblem& problem) {
+    return problem.fileInItsPlace ? format("Cannot use {} as a folder: it is not a folder", problem.folder)
+                                  : format("Cannot create folder {}: {}", problem.folder, errnoText(problem.error));
+}
+
+bool reported(const std::optional<FolderProblem>& problem) {
+    if (!problem) return true;
+    log(FileFaultLog::levelOfWriteFault(problem->folder, problem->error), describe(*problem));
     return false;
 }
+
+// Makes the folder (and, `withParents`, the missing folders above it) without a log line.
+std::optional<FolderProblem> makeDirectory(const std::string& path, unsigned mode, bool withParents) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return std::nullopt;
+        return FolderProblem{path, ENOTDIR, true};
+    }
+    const std::string parent = parentDirectory(path);
+    if (withParents && parent != path) {
+        if (auto problem = makeDirectory(parent, mode, true)) return problem;
+    }
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 || errno == EEXIST) {
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return std::nullopt;
+        return FolderProblem{path, ENOTDIR, true};
+    }
+    return FolderProblem{path, errno, false};
+}
+
+bool ensureParentOnly(const std::string& directory) { return reported(makeDirectory(directory, 0755, false)); }
 
 bool writeAll(int fd, const std::string& contents) {
     const char* data = contents.data();
@@ -296,7 +303,7 @@ std::string cacheDirectory() {
 
 void setDataDirectoryOverride(std::optional<std::string> directory) {
     dataDirectoryOverride() = std::move(directory);
-    reportedUnusableFolder().reset();
+    FileFaultLog::forget();
     lockedOutFolder().reset();
     releaseFolderLock();
 }
@@ -330,11 +337,12 @@ DataFolderState claimDataDirectory() {
     struct stat info{};
     if (::stat(directory.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
         problem = "is a file, not a folder";
-    } else if (!ensureDirectory(directory)) {
-        problem = "cannot be created";
+    } else if (const auto failed = makeDirectory(directory, 0700, true)) {
+        problem = failed->fileInItsPlace ? "cannot be created (" + failed->folder + " is a file, not a folder)"
+                                         : "cannot be created (" + failed->folder + ": " + errnoText(failed->error) + ")";
     } else if (!lockDataDirectory(directory)) {
         // Before the write test: the copy that holds the folder finds nothing of this one in it.
-        reportedUnusableFolder().reset();
+        FileFaultLog::setUnusableDataFolder(std::nullopt);
         return DataFolderState::InUseByAnotherCopy;
     } else {
         // Writing is the only true test (permissions, read-only mounts, a full disk).
@@ -348,14 +356,14 @@ DataFolderState claimDataDirectory() {
         }
     }
     if (problem.empty()) {
-        reportedUnusableFolder().reset();
+        FileFaultLog::setUnusableDataFolder(std::nullopt);
         return DataFolderState::Usable;
     }
-    if (!alreadyReported(directory)) {
+    if (!FileFaultLog::isInUnusableDataFolder(directory)) {
         logError("The data folder {} {}: settings and progress will not be saved (choose another folder with "
                  "ZELVANE_DATA_DIR)",
                  directory, problem);
-        reportedUnusableFolder() = directory;
+        FileFaultLog::setUnusableDataFolder(directory);
     }
     return DataFolderState::Unusable;
 }
@@ -382,26 +390,23 @@ std::string joinPath(const std::string& directory, const std::string& name) {
     return directory + "/" + name;
 }
 
+std::string parentDirectory(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool isPathInside(const std::string& path, const std::string& folder) {
+    return path == folder || path.rfind(joinPath(folder, ""), 0) == 0;
+}
+
 bool isPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
 }
 
-bool ensureDirectory(const std::string& path, unsigned mode) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return true;
-        if (!alreadyReported(path)) logError("Cannot use {} as a folder: it is not a folder", path);
-        return false;
-    }
-    const std::string parent = parentDirectory(path);
-    if (parent != path && !ensureDirectory(parent, mode)) return false;
-    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 || errno == EEXIST) {
-        return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    }
-    if (!alreadyReported(path)) logError("Cannot create folder {}: {}", path, errnoText(errno));
-    return false;
-}
+bool ensureDirectory(const std::string& path, unsigned mode) { return reported(makeDirectory(path, mode, true)); }
 
 bool fileExists(const std::string& path) {
     struct stat info{};
@@ -451,7 +456,9 @@ FileRead tryReadFile(const std::string& path, std::size_t maxBytes) {
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
     FileRead read = tryReadFile(path, maxBytes);
-    if (!read.contents && !read.missing) logError("Cannot read {}: {}", path, read.problem);
+    if (!read.contents && !read.missing) {
+        log(FileFaultLog::levelOfReadFault(path), format("Cannot read {}: {}", path, read.problem));
+    }
     return std::move(read.contents);
 }
 
@@ -529,13 +536,15 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, u
     const bool haveFolder =
         folders == FolderCreation::WithParents ? ensureDirectory(directory) : ensureParentOnly(directory);
     if (!haveFolder) return false;
-    const bool quiet = alreadyReported(path);
     std::string temporary = joinPath(directory, temporaryPrefix(path) + std::to_string(::getpid()) + "-XXXXXX");
 
     auto failWith = [&](const char* what, int error, int fd, bool created) {
         if (fd >= 0) ::close(fd);
         if (created) ::unlink(temporary.c_str());
-        if (!quiet) logError("Cannot write {} ({}): {}; the previous file is kept", path, what, errnoText(error));
+        const LogLevel level = FileFaultLog::levelOfWriteFault(path, error);
+        const bool others = level == LogLevel::Error && FileFaultLog::isEnvironmentFault(error);
+        log(level, format("Cannot write {} ({}): {}; the previous file is kept{}", path, what, errnoText(error),
+                          others ? " (said once: later saves that meet it are logged at debug level)" : ""));
         return false;
     };
 

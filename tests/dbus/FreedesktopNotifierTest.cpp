@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/TestSandbox.h"
 #include "services/KPLocalNotificationsManager.h"
+#include "services/LocalNotificationScheduler.h"
 
 namespace {
 
@@ -46,7 +48,8 @@ public:
                               << folder_.path()
                               << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                                  "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/>"
-                                 "</policy></busconfig>\n";
+                                 // A session bus's: the daemon's own default refuses calls past 128 pending.
+                                 "</policy><limit name=\"max_replies_per_connection\">50000</limit></busconfig>\n";
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -412,6 +415,55 @@ TEST_F(FreedesktopNotifierTest, TheLivesNotificationReachesTheServiceWhenDueAndI
     lives.deleteFullLifeRegenNotifications();
     EXPECT_TRUE(pumpUntil([&] { return service.closed() == std::vector<std::uint32_t>{1}; }));
     EXPECT_FALSE(lives.scheduledFullLifeDate());
+}
+
+// A start that owes the desktop a thousand closes, with a prompt service: the answers come back
+// over a few passes of the main run loop, and each pass writes the schedule at most once (it was
+// a write and two syncs per answer, seconds without a frame).
+TEST_F(FreedesktopNotifierTest, AThousandOwedClosesAnsweredPromptlyWriteTheScheduleOncePerPass) {
+    constexpr std::uint32_t kOwed = 1000;
+    plat::TestSandbox sandbox;
+    NotificationService service(bus_->address());
+    ASSERT_TRUE(service.ready());
+    InstalledNotifier installed(bus_->address());
+    plat::ScratchFolder folder;
+    std::string owed = "[";
+    for (std::uint32_t id = 1; id <= kOwed; ++id) {
+        owed += (id > 1 ? ",{\"closeOwed\":" : "{\"closeOwed\":") + std::to_string(id) + "}";
+    }
+    const std::string path = plat::joinPath(folder.path(), zel::LocalNotificationScheduler::kFileName);
+    ASSERT_TRUE(plat::writeFileAtomically(path, owed + "]"));
+    int syncs = 0;
+    plat::setWriteFaultInjector([&syncs, &path](plat::WriteStep step, const std::string& written) {
+        syncs += step == plat::WriteStep::Sync && written == path ? 1 : 0;
+        return false;
+    });
+    plat::setDataDirectoryOverride(folder.path());
+
+    auto& scheduler = zel::LocalNotificationScheduler::shared();
+    ASSERT_EQ(scheduler.closesOwed().size(), kOwed) << "read at the start, and asked of the desktop";
+    // pumpUntil runs one pass of the run loop between two looks, and one after the last.
+    int passes = 0;
+    int syncsSeen = 0;
+    int mostSyncsInAPass = 0;
+    const auto syncsOfThePass = [&] {
+        mostSyncsInAPass = std::max(mostSyncsInAPass, syncs - syncsSeen);
+        syncsSeen = syncs;
+    };
+    const bool allClosed = pumpUntil([&] {
+        syncsOfThePass();
+        ++passes;
+        return service.answered() == static_cast<int>(kOwed) && scheduler.closesOwed().empty() &&
+               plat::RunLoop::main().pendingCount() == 0;
+    });
+    syncsOfThePass();
+    plat::setWriteFaultInjector(nullptr);
+    EXPECT_TRUE(allClosed);
+    EXPECT_EQ(service.closed().size(), kOwed);
+    EXPECT_EQ(mostSyncsInAPass, 1);
+    EXPECT_LE(syncs, passes);
+    EXPECT_EQ(plat::readFile(path), "[]") << "the last answers are written too";
+    plat::setDataDirectoryOverride(sandbox.dataDirectory());
 }
 
 // A service that answers only after 5 s holds up nothing: the game asks and goes on (nothing it

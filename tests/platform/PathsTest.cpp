@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +45,14 @@ protected:
             if (std::find(expected.begin(), expected.end(), name) == expected.end()) stray.push_back(name);
         }
         return stray;
+    }
+
+    // The lines said above debug level.
+    static std::size_t linesSaid(const plat::LogCapture& log) {
+        const auto lines = log.lines();
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const plat::LogCapture::Line& line) {
+            return line.level != plat::LogLevel::Debug;
+        }));
     }
 
     plat::ScratchFolder scratch{"paths"};
@@ -342,12 +351,72 @@ TEST_F(PathsTest, ADataFolderThatIsAFileIsOneErrorAndSavesStayQuiet) {
     EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(notAFolder, "Preferences/standard-defaults.json"), "{}"));
     EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(notAFolder, "vendor-identifier"), "id"));
     EXPECT_FALSE(plat::checkDataDirectory());
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(linesSaid(log), 1u) << "the saves at debug level only";
 
     // Saves elsewhere still say what went wrong.
     EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(plat::joinPath(dir, "profile2"), "x/y"), "z", 0600,
                                            plat::FolderCreation::ParentOnly));
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(linesSaid(log), 2u);
+}
+
+// A data folder the environment spoils (a full or failing disk, no permission, a file where it or
+// a folder in it belongs) used to be reported at every save of every file: a score of lines in a
+// few seconds of play. Each such fault is now said once per run, whichever file meets it first,
+// and at debug level after; the files that fail for their own reasons still say so.
+TEST_F(PathsTest, EachFaultOfTheDataFolderIsSaidOncePerRunWhicheverFileMeetsIt) {
+    const std::vector<std::string> files{"Documents/current_player.file", "Preferences/standard-defaults.json",
+                                         "store_transactions.json",       "game_center_achievements.json",
+                                         "local_notifications.json",      "vendor-identifier"};
+    const auto failingAt = [](plat::WriteStep failing) {
+        return [failing] {
+            plat::setWriteFaultInjector([failing](plat::WriteStep step, const std::string&) { return step == failing; });
+        };
+    };
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::function<void()> spoil;
+        const char* said;  // what the one line says
+    };
+    const std::string aFile = plat::joinPath(dir, "a-file");
+    std::ofstream(aFile) << "XDG_DATA_HOME names this file";
+    const Case cases[] = {
+        {"a full disk", plat::joinPath(dir, "full"), failingAt(plat::WriteStep::Write), "No space left on device"},
+        {"no permission", plat::joinPath(dir, "locked"), failingAt(plat::WriteStep::Open), "Permission denied"},
+        {"a failing disk", plat::joinPath(dir, "failing"), failingAt(plat::WriteStep::Sync), "Input/output error"},
+        {"a file where the data folder's parent belongs", plat::joinPath(aFile, "zelvane"), [] {},
+         "settings and progress will not be saved"},
+        {"a file where a folder of it belongs", plat::joinPath(dir, "documents-a-file"),
+         [this] { std::ofstream(plat::joinPath(dir, "documents-a-file/Documents")) << "not a folder"; },
+         "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::setDataDirectoryOverride(c.folder);
+        plat::LogCapture log;
+        plat::checkDataDirectory();
+        c.spoil();
+        std::size_t failed = 0;
+        for (int save = 0; save < 3; ++save) {
+            for (const auto& name : files) {
+                failed += plat::writeFileAtomically(plat::joinPath(c.folder, name), "saved") ? 0 : 1;
+            }
+        }
+        plat::setWriteFaultInjector(nullptr);
+        EXPECT_GE(failed, 3u);
+        ASSERT_EQ(linesSaid(log), 1u);
+        EXPECT_TRUE(log.contains(c.said));
+        std::size_t debugLines = 0;
+        for (const auto& line : log.lines()) debugLines += line.level == plat::LogLevel::Debug ? 1 : 0;
+        EXPECT_GE(debugLines, failed - 1) << "every other failure at debug level";
+    }
+
+    // A fault of one file alone is that file's, said for it however many others met theirs.
+    plat::setDataDirectoryOverride(plat::joinPath(dir, "full"));
+    ASSERT_TRUE(plat::ensureDirectory(plat::joinPath(dir, "full/store_transactions.json")));
+    plat::LogCapture log;
+    EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(dir, "full/store_transactions.json"), "saved"));
+    EXPECT_EQ(linesSaid(log), 1u) << "a folder in the file's place";
 }
 
 TEST_F(PathsTest, AnUnwritableDataFolderIsOneError) {

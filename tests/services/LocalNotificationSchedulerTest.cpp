@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,94 @@ TEST_F(LocalNotificationSchedulerTest, EachChangeWritesTheScheduleOnceWhateverIt
         plat::setDataDirectoryOverride(sandbox.dataDirectory());
     }
     plat::setWriteFaultInjector(nullptr);
+}
+
+// A start owing the desktop a thousand closes (notifications cancelled while it could not be
+// reached) used to write the schedule again at every answer, a thousand writes and syncs on the
+// main thread at once: the answers of one pass of the run loop now write it once, at the next
+// pass, in whatever order they come, and the closes that failed stay owed.
+TEST_F(LocalNotificationSchedulerTest, AnswersToOwedClosesWriteTheScheduleOncePerPass) {
+    constexpr std::uint32_t kOwed = 1000;
+    int syncs = 0;
+    plat::setWriteFaultInjector([&syncs](plat::WriteStep step, const std::string& path) {
+        if (step == plat::WriteStep::Sync && path.find(LocalNotificationScheduler::kFileName) != std::string::npos) {
+            ++syncs;
+        }
+        return false;
+    });
+    struct Case {
+        const char* name;
+        std::size_t answersPerPass;  // 0: all at once, in the order asked
+        bool closesWork;
+    };
+    for (const Case& c : {Case{"a prompt service", 0, true}, Case{"out of order, a few per pass", 37, true},
+                          Case{"out of order, many per pass", 250, true}, Case{"the closes fail", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        plat::ScratchFolder folder;
+        plat::Value::Array entries;
+        for (std::uint32_t id = 1; id <= kOwed; ++id) {
+            entries.emplace_back(plat::Value::Map{{"closeOwed", static_cast<std::int64_t>(id)}});
+        }
+        ASSERT_TRUE(plat::writeFileAtomically(plat::joinPath(folder.path(), LocalNotificationScheduler::kFileName),
+                                              plat::Json::serialize(plat::Value(std::move(entries)), false)));
+        plat::setDataDirectoryOverride(folder.path());
+        notifier->closed.clear();
+        notifier->closesWork = c.closesWork;
+        notifier->hold = c.answersPerPass > 0;
+        syncs = 0;
+
+        auto& scheduler = LocalNotificationScheduler::shared();
+        ASSERT_EQ(scheduler.closesOwed().size(), kOwed) << "the start reads them and asks the desktop";
+        std::mt19937 random(7);
+        int passes = 0;
+        int passesWithAnswers = 0;
+        while (passes < 5000 && (notifier->heldCount() > 0 || plat::RunLoop::main().pendingCount() > 0)) {
+            if (notifier->heldCount() > 0) {
+                notifier->releaseSome(c.answersPerPass, random);
+                ++passesWithAnswers;
+            }
+            const int before = syncs;
+            plat::RunLoop::main().runDue();
+            ++passes;
+            EXPECT_LE(syncs - before, 1) << "pass " << passes;
+        }
+        notifier->hold = false;
+        const auto text = plat::readFile(plat::joinPath(folder.path(), LocalNotificationScheduler::kFileName));
+        const auto stored = text ? plat::Json::parse(*text) : std::nullopt;
+        ASSERT_TRUE(stored && stored->isArray());
+        if (c.closesWork) {
+            EXPECT_EQ(notifier->closed.size(), kOwed);
+            EXPECT_TRUE(scheduler.closesOwed().empty());
+            EXPECT_TRUE(stored->asArray().empty()) << "the last answers are written too";
+            EXPECT_LE(syncs, std::max(passesWithAnswers, 1));
+        } else {
+            EXPECT_EQ(scheduler.closesOwed().size(), kOwed) << "owed still, tried again at the next chance";
+            EXPECT_EQ(stored->asArray().size(), kOwed);
+            EXPECT_EQ(syncs, 0) << "nothing changed";
+        }
+        if (c.answersPerPass == 0) {
+            EXPECT_LE(syncs, 1) << "answers that come together write once";
+        }
+        plat::setDataDirectoryOverride(sandbox.dataDirectory());
+    }
+    notifier->closesWork = true;
+    plat::setWriteFaultInjector(nullptr);
+}
+
+// The desktop's id of a notification it shows is written in the pass that brings it: a run that
+// ended before a later write would show the notification again at the next start.
+TEST_F(LocalNotificationSchedulerTest, TheIdOfANotificationShownIsWrittenInThePassThatBringsIt) {
+    manager.scheduleFullLifeRegenNotification(now + 10.0);
+    notifier->hold = true;
+    sandbox.advance(11.0);
+    ASSERT_EQ(notifier->shown.size(), 1u);
+    notifier->release();
+    plat::RunLoop::main().runDue();
+    const auto stored = storedSchedule();
+    ASSERT_TRUE(stored && stored->isArray() && stored->asArray().size() == 1u);
+    const plat::Value* shownId = stored->asArray()[0].find("shownId");
+    ASSERT_TRUE(shownId);
+    EXPECT_EQ(shownId->asInteger(), 7);
 }
 
 // A schedule file that cannot be read is kept as it is and never written over; the session goes on

@@ -1,9 +1,12 @@
 #pragma once
 // A desktop notification service that records what it is asked and answers as the real notifier
 // does: later, on the main run loop. While held (a hung service), its answers wait until released.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,15 @@ public:
         for (auto& answer : held) plat::RunLoop::main().postInBackgroundToo(std::move(answer));
         held.clear();
     }
+    // Lets `count` of the answers held go, picked at random, in a random order (a service that
+    // answers out of order); the others stay held.
+    void releaseSome(std::size_t count, std::mt19937& random) {
+        std::shuffle(held.begin(), held.end(), random);
+        count = std::min(count, held.size());
+        for (std::size_t i = 0; i < count; ++i) plat::RunLoop::main().postInBackgroundToo(std::move(held[i]));
+        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    std::size_t heldCount() const { return held.size(); }
 
     bool up = true;
     bool showsWork = true;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,26 +140,39 @@ std::vector<std::string> folderListing(const std::string& folder) {
 }
 
 // A second copy opened by accident used to play on without saving anything: the player lost what
-// was played there. It now says the game is already running and ends, and leaves the running
-// copy's folder exactly as it was, a save under way included.
+// was played there. The game and its developer entry (a level in a window) now say the game is
+// already running and end, and leave the running copy's folder exactly as it was, a save under way
+// included.
 TEST(ZelvaneSecondCopy, SaysTheGameIsAlreadyRunningAndEndsTouchingNothing) {
-    plat::TestSandbox sandbox;
-    const std::string folder = sandbox.dataDirectory();
-    ASSERT_TRUE(plat::writeFileAtomically(plat::joinPath(folder, "current_player.file"), "the running copy's player"));
-    RunningCopy running(folder);
-    ASSERT_TRUE(running.ready());
-    const std::vector<std::string> before = folderListing(folder);
-    // No box on a screen in a test: the log line is what such a run shows.
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    plat::LogCapture log;
-    std::string error;
-    const auto options = zelvane::parseZelvaneOptions({"--frames", "5"}, error);
-    ASSERT_TRUE(options) << error;
-    EXPECT_EQ(zelvane::runWindowed(*options, 0.0), 3);
-    ::unsetenv("SDL_VIDEODRIVER");
-    EXPECT_TRUE(log.contains("Zelvane is already running on the data folder " + folder));
-    EXPECT_EQ(log.lines().size(), 1u) << "one line, and no window opened";
-    EXPECT_EQ(folderListing(folder), before);
+    const struct {
+        const char* name;
+        std::function<int()> run;
+    } entries[] = {
+        {"the game",
+         [] {
+             std::string error;
+             const auto options = zelvane::parseZelvaneOptions({"--frames", "5"}, error);
+             return options ? zelvane::runWindowed(*options, 0.0) : -1;
+         }},
+        {"the developer entry", [] { return zelvane::runLevelEntry("zelvane", {"--level", "1", "--frames", "5"}); }},
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        plat::TestSandbox sandbox;
+        const std::string folder = sandbox.dataDirectory();
+        ASSERT_TRUE(plat::writeFileAtomically(plat::joinPath(folder, "current_player.file"), "the running copy's player"));
+        RunningCopy running(folder);
+        ASSERT_TRUE(running.ready());
+        const std::vector<std::string> before = folderListing(folder);
+        // No box on a screen in a test: the log line is what such a run shows.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        plat::LogCapture log;
+        EXPECT_EQ(entry.run(), 3);
+        ::unsetenv("SDL_VIDEODRIVER");
+        EXPECT_TRUE(log.contains("Zelvane is already running on the data folder " + folder));
+        EXPECT_EQ(log.lines().size(), 1u) << "one line, and no window opened";
+        EXPECT_EQ(folderListing(folder), before);
+    }
 }
 
 TEST(TapScript, ReadsFramesSecondsAndPoints) {
@@ -308,6 +322,44 @@ TEST_F(WindowLifeCycleTest, FocusMinimiseAndCloseSaveWhatTheyShould) {
     EXPECT_EQ(application.state(), fw::Application::State::Terminated);
     EXPECT_EQ(levelSaves, 2) << "closing from the front passes through the background";
     EXPECT_EQ(nextProcessPlayer().getProgress(), 22);
+}
+
+// A full disk used to be reported at every save of every file, a score of lines in a few seconds
+// of play. Through a start and the window's focus, minimise and close, it is said once; every
+// other file that meets it (the player, the settings, the lives notification) says so at debug
+// level.
+TEST_F(WindowLifeCycleTest, AFullDiskIsSaidOnceHoweverManyFilesMeetIt) {
+    plat::setWriteFaultInjector([](plat::WriteStep step, const std::string&) { return step == plat::WriteStep::Write; });
+    plat::LogCapture log;
+    auto& application = fw::Application::shared();
+    application.deactivate();
+    zelvane::installProcessServices();
+    const auto delegate = zelvane::launch(plat::now());
+    host->runScene(delegate->startScene());
+    application.activate();
+    zel::KPDefaultHelper::enableSettingForKey(*zel::KPPushSettings::setting());
+    for (int i = 0; i < 5; ++i) player().decreaseLife();
+    for (const auto id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
+                          SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED}) {
+        send(windowEvent(id));
+        host->advance(1.0);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    send(quit);
+    plat::setWriteFaultInjector(nullptr);
+
+    std::vector<std::string> errors;
+    std::string debugLines;
+    for (const auto& line : log.lines()) {
+        if (line.level == plat::LogLevel::Error) errors.push_back(line.text);
+        if (line.level == plat::LogLevel::Debug) debugLines += line.text + "\n";
+    }
+    ASSERT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_NE(errors[0].find("No space left on device"), std::string::npos) << errors[0];
+    for (const char* file : {"current_player.file", "standard-defaults.json", "local_notifications.json"}) {
+        EXPECT_NE(debugLines.find(file), std::string::npos) << file << " met it too";
+    }
 }
 
 // The colour of every cell of the scene's board, row by row from the bottom (-1 for none).

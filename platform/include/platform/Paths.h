@@ -24,7 +24,7 @@ bool hasDataDirectoryOverride();
 
 // Makes sure the data folder exists and can be written, and says so once when it cannot (a file
 // stands in its place, or it is not writable): settings and progress will not be saved this run.
-// Later saves into it then fail without a line of their own. Programs call it at start.
+// Later saves into it then fail with a debug line only. Programs call it at start.
 // A usable folder is also locked for this process (an exclusive flock on the folder itself, held
 // until the process ends, dies or checks another folder): one copy of the program saves into a
 // folder at a time. When another copy holds it, this one says so in one line, answers false and
@@ -44,9 +44,14 @@ DataFolderState claimDataDirectory();
 void removeLeftoverTemporaryFiles();
 
 std::string joinPath(const std::string& directory, const std::string& name);
+// The folder part of a path ("." for a bare name, "/" for a name at the root).
+std::string parentDirectory(const std::string& path);
+// Whether `path` is `folder` or lies below it, by their texts (no link is followed).
+bool isPathInside(const std::string& path, const std::string& folder);
 // A plain file name: not empty, no '/', not "." or "..", no NUL.
 bool isPlainFileName(const std::string& name);
-// Creates the folder and its parents (new ones with `mode`); true when it exists afterwards.
+// Creates the folder and its parents (new ones with `mode`); true when it exists afterwards. A
+// folder that cannot be made is said as writeFileAtomically says its faults.
 bool ensureDirectory(const std::string& path, unsigned mode = 0700);
 bool fileExists(const std::string& path);
 
@@ -84,7 +89,11 @@ enum class FolderCreation { WithParents, ParentOnly };
 // Writes a temporary file of its own next to `path` (unique per writer, never an existing file),
 // flushes and fsyncs it, sets `mode`, renames it over `path` and fsyncs the folder. Two writers
 // of one file each replace it whole; the last rename wins. On any failure the temporary file is
-// removed, the error logged, the old file left as it was, and the answer is false. Temporary
+// removed, the error logged, the old file left as it was, and the answer is false. A fault of the
+// environment (a read-only or full file system, no permission, a file where a folder belongs) is
+// said once per run at error level for the data folder (the cache folder, any other folder), and
+// at debug level when any file of it meets it again; inside a data folder that checkDataDirectory
+// found unusable, at debug level only. Temporary
 // files left by writers that died mid-write are removed by the next write of the same file, and
 // by removeLeftoverTemporaryFiles.
 bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode = 0600,

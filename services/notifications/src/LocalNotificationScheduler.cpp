@@ -107,6 +107,7 @@ void LocalNotificationScheduler::forget() {
     closing_.clear();
     ++generation_;
     fileKept_ = false;
+    saveDue_ = false;
 }
 
 void LocalNotificationScheduler::readFile() {
@@ -146,12 +147,22 @@ void LocalNotificationScheduler::readFile() {
 }
 
 void LocalNotificationScheduler::save() {
+    saveDue_ = false;
     if (fileKept_) return;
     plat::Value::Array entries;
     entries.reserve(scheduled_.size() + closesOwed_.size());
     for (std::size_t i = 0; i < scheduled_.size(); ++i) entries.push_back(toValue(scheduled_[i], deliveries_[i].shownId));
     for (const std::uint32_t id : closesOwed_) entries.push_back(owedCloseValue(id));
     plat::writeFileAtomically(schedulePath(), plat::Json::serialize(plat::Value(std::move(entries)), true));
+}
+
+void LocalNotificationScheduler::saveAtNextPass() {
+    if (saveDue_) return;
+    saveDue_ = true;
+    // Posted from inside a pass, it runs at the next one, after the answers of this pass.
+    plat::RunLoop::main().postInBackgroundToo([this, generation = generation_] {
+        if (generation == generation_ && saveDue_) save();
+    });
 }
 
 void LocalNotificationScheduler::rearm() {
@@ -217,6 +228,7 @@ void LocalNotificationScheduler::shown(std::uint64_t serial, std::optional<std::
         plat::logWarning("notifications: \"{}\" could not be shown; it stays scheduled", scheduled_[index].alertBody);
         return;
     }
+    // Written at once: a run that ended before a later write would show it again at the next start.
     found->shownId = id;
     save();
 }
@@ -242,7 +254,8 @@ void LocalNotificationScheduler::closeAnswered(std::uint32_t id, bool closed) {
     const auto owed = std::find(closesOwed_.begin(), closesOwed_.end(), id);
     if (owed == closesOwed_.end()) return;
     closesOwed_.erase(owed);
-    save();
+    // Many answers come in one pass; a run that ends before the write only asks the close again.
+    saveAtNextPass();
 }
 
 const std::vector<LocalNotification>& LocalNotificationScheduler::scheduledLocalNotifications() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "DataFolderClaim.h"
 #include "LevelExit.h"
 #include "app/AnalyticsScreens.h"
 #include "cli/CommandLine.h"
@@ -189,7 +190,6 @@ int runHeadless(const std::string& program, const LevelEntryOptions& options, co
 }
 
 int runWindowed(const LevelEntryOptions& options, const EntryContent& content) {
-    plat::checkDataDirectory();
     plat::removeLeftoverTemporaryFiles();
     const std::string title = content.pack ? "Zelvane - tutorial " + content.pack->packName()
                                            : "Zelvane - level " + std::to_string(options.level);
@@ -334,6 +334,9 @@ int runLevelEntry(const std::string& program, const std::vector<std::string>& ar
         std::fputs(levelEntryUsage(program).c_str(), stdout);
         return 0;
     }
+    // In a window the level plays on the player's data folder, as the game does: a copy that finds
+    // the game already playing there ends (headless runs keep a scratch folder of their own).
+    if (!options->headless && !claimDataFolderForThisCopy()) return kAlreadyRunning;
     installGameServices();
     EntryContent content;
     if (options->level > 0) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "DataFolderClaim.h"
 #include "LevelExit.h"
 #include "cli/CommandLine.h"
 #include "app/AnalyticsScreens.h"
@@ -29,7 +30,6 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/UrlOpener.h"
 #include "render/CairoRenderBackend.h"
-#include "sdl/DesktopMessage.h"
 #include "sdl/DesktopUrlOpener.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
@@ -99,29 +99,12 @@ std::shared_ptr<zel::KPDesktopStore> makeDesktopStore() {
     return store;
 }
 
-// The exit code of a copy that found the game already running on its data folder.
-constexpr int kAlreadyRunning = 3;
-
-// Tells the player that another copy of the game plays on this data folder: in a box on the
-// desktop, and in the log (all a run without a screen shows).
-void tellAlreadyRunning() {
-    const std::string folder = plat::dataDirectory();
-    plat::logError("Zelvane is already running on the data folder {}: this copy ends, and the one running keeps "
-                   "playing",
-                   folder);
-    sdl::showDesktopMessage("Zelvane", "Zelvane is already running.\n\nSwitch to its window to go on playing. "
-                                       "(Both copies would share the data folder " + folder + ".)");
-}
-
 }  // namespace
 
 int runWindowed(const ZelvaneOptions& options, double launchTime, const std::function<void(fw::Scene&)>& firstScene) {
     // A second copy would play without saving what the player does: it ends before it touches
     // anything, and the first copy goes on as it was.
-    if (plat::claimDataDirectory() == plat::DataFolderState::InUseByAnotherCopy) {
-        tellAlreadyRunning();
-        return kAlreadyRunning;
-    }
+    if (!claimDataFolderForThisCopy()) return kAlreadyRunning;
     plat::removeLeftoverTemporaryFiles();
     sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0), options.fullscreen});
     if (!host.open()) return 1;

@@ -13,9 +13,12 @@
 // or delivery, and the next start), until the desktop answers.
 //
 // Every change writes the file once, whatever the schedule's length; cancelling many at once
-// (cancelLocalNotifications) writes it once for all. One timer waits for the earliest date. A file
-// that cannot be read (no permission, a folder or a pipe in its place) is kept as it is and never
-// written over: the schedule then lasts this run only (one log line); a damaged one is moved aside.
+// (cancelLocalNotifications) writes it once for all. The desktop's answers to closes come one by
+// one, a thousand in one pass of the run loop at a start that owes as many: they write the file
+// once, at the next pass, for all the answers of the pass before. One timer waits for the
+// earliest date. A file that cannot be read (no permission, a folder or a pipe in its place) is
+// kept as it is and never written over: the schedule then lasts this run only (one log line); a
+// damaged one is moved aside.
 //
 // The settings: with a notifier installed, every type is allowed while its service answers and
 // none otherwise; without one every type is allowed. Tests may set them.
@@ -88,6 +91,9 @@ private:
     void forget();
     void readFile();
     void save();
+    // Writes the file at the next pass of the run loop, once for every answer to a close until
+    // then (answers come on the main run loop, in the background too).
+    void saveAtNextPass();
     // The one timer, at the earliest date of a notification not shown yet.
     void rearm();
     // Shows every notification whose date has come and that was not shown yet.
@@ -105,6 +111,8 @@ private:
     std::uint64_t generation_ = 0;
     // The file could not be read: it is left as it is, and this run's schedule lives in memory only.
     bool fileKept_ = false;
+    // A write is asked for the next pass and not yet done.
+    bool saveDue_ = false;
     // Parallel lists: a notification and its delivery.
     std::vector<LocalNotification> scheduled_;
     std::vector<Delivery> deliveries_;

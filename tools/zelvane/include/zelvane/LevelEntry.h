@@ -63,7 +63,9 @@ bool wantsLevelEntry(const std::vector<std::string>& args);
 // nullopt (with `error` set) for unknown options or bad values.
 std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error);
 std::string levelEntryUsage(const std::string& program);
-// Runs the entry; returns the process exit code.
+// Runs the entry; returns the process exit code. In a window it plays on the player's data folder
+// and takes it as the game does: 3, with nothing done but a message to the player, when another
+// copy of the game holds the folder.
 int runLevelEntry(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace zelvane
