@@ -7,8 +7,8 @@
 #include "KeepWithinBytes.h"
 #include "PixelFormats.h"
 #include "RenderLog.h"
+#include "render/PixelBlockPool.h"
 #include "render/RowBands.h"
-#include "render/TouchedBlocks.h"
 
 namespace render {
 
@@ -372,7 +372,7 @@ bool TextureStore::uploadAhead(const fw::Texture& texture, std::chrono::steady_c
         return true;
     }
     if (!uploading_ || !uploading_->isFor(texture)) {
-        if (!touchedMemoryReady(std::int64_t{4} * texture.pixelsWide() * texture.pixelsHigh())) return false;
+        if (!spareMemoryReady(std::int64_t{4} * texture.pixelsWide() * texture.pixelsHigh())) return false;
         uploading_ = std::make_unique<UploadInParts>(renderer_, texture);
     }
     if (uploading_->valid() && !uploading_->writeUntil(texture, deadline) && uploading_->valid()) return false;
@@ -394,7 +394,7 @@ bool TextureStore::tintedAhead(const fw::Texture& texture, int x, int y, int w, 
         return true;
     }
     if (!tinting_ || !tinting_->isFor(texture, x, y, w, h, tint)) {
-        if (!touchedMemoryReady(std::int64_t{4} * w * h)) return false;
+        if (!spareMemoryReady(std::int64_t{4} * w * h)) return false;
         tinting_ = std::make_unique<UploadInParts>(renderer_, texture, x, y, w, h, tint);
     }
     if (tinting_->valid() && !tinting_->writeUntil(texture, deadline) && tinting_->valid()) return false;
@@ -404,25 +404,26 @@ bool TextureStore::tintedAhead(const fw::Texture& texture, int x, int y, int w, 
     return true;
 }
 
-bool TextureStore::touchedMemoryReady(std::int64_t bytes) {
-    TouchedBlocks& blocks = TouchedBlocks::shared();
-    if (!software_ || !blocks.installed() || bytes < static_cast<std::int64_t>(TouchedBlocks::kLeastBytes)) return true;
-    // Asks for a texture no longer made ahead (its image went) are forgotten after a while.
-    std::erase_if(blockAskedSince_, [this](const auto& asked) { return frame_ - asked.second > 60; });
-    const std::uint64_t since = blockAskedSince_.try_emplace(bytes, frame_).first->second;
-    if (blocks.readyFor(static_cast<std::size_t>(bytes))) {
-        blockAskedSince_.erase(bytes);
+bool TextureStore::spareMemoryReady(std::int64_t bytes) {
+    PixelBlockPool& pool = PixelBlockPool::shared();
+    if (!software_ || !PixelBlockPool::installedForSdl() || bytes < static_cast<std::int64_t>(PixelBlockPool::kLeastBytes) ||
+        bytes > static_cast<std::int64_t>(pool.budgetBytes())) {
         return true;
     }
-    // Waits while its block is being touched, however long: made in fresh memory instead, it
-    // would cost the frame every page's fault, which on a virtual machine took longer than the
-    // few frames waited before (100-125 ms for a sheet). A draw that needs it meanwhile makes it
-    // at once, as without the wait. With no block coming (none could be asked for), it waits a
-    // few frames, and the block goes.
-    if (blocks.touching(static_cast<std::size_t>(bytes)) || frame_ - since < kFramesWaitedForMemory) return false;
-    blocks.forget(static_cast<std::size_t>(bytes));
-    blockAskedSince_.erase(bytes);
-    return true;
+    // Asks for a texture no longer made ahead (its image went) are forgotten after a while.
+    std::erase_if(spareAskedSince_, [this](const auto& asked) { return frame_ - asked.second > kMostFramesWaitedForMemory; });
+    const std::uint64_t since = spareAskedSince_.try_emplace(bytes, frame_).first->second;
+    // Waits while the pool's thread makes the memory: made in fresh memory instead, the texture
+    // would cost the frame every page's fault, which on a virtual machine took longer than a few
+    // frames (100-125 ms for a sheet). A draw that needs it meanwhile makes it at once, as
+    // without the wait. With none coming (the thread busy with another ask), a few frames.
+    const std::uint64_t waited = frame_ - since;
+    const bool waits = pool.preparing() ? waited < kMostFramesWaitedForMemory : waited < kFramesWaitedForMemory;
+    if (pool.readyFor(static_cast<std::size_t>(bytes)) || !waits) {
+        spareAskedSince_.erase(bytes);
+        return true;
+    }
+    return false;
 }
 
 bool TextureStore::drawsInParts(const fw::Texture& texture, int w, int h) const {
