@@ -47,21 +47,25 @@ inline double peakMegabytesOfThisProcess() {
     return 0.0;
 }
 
-// Runs this program again with `args` (a fresh process: none of this one's pages count in its
-// memory, as they do in a forked child's) and returns what it printed on its standard output.
-inline std::string outputOfThisProgram(const std::vector<std::string>& args) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+// The path of the program `name` in this program's own folder (the build's bin folder).
+inline std::string besideThisProgram(const std::string& name) {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+// Runs `program` (found on PATH when it holds no slash) with `args` and returns what it printed on
+// its standard output once it ended; empty when it could not start.
+inline std::string outputOfProgram(const std::string& program, const std::vector<std::string>& args) {
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv{const_cast<char*>(self.c_str())};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
-    const bool spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    const bool spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string reply;
@@ -71,6 +75,12 @@ inline std::string outputOfThisProgram(const std::vector<std::string>& args) {
     int status = 0;
     if (spawned) waitpid(child, &status, 0);
     return reply;
+}
+
+// Runs this program again with `args` (a fresh process: none of this one's pages count in its
+// memory, as they do in a forked child's) and returns what it printed on its standard output.
+inline std::string outputOfThisProgram(const std::vector<std::string>& args) {
+    return outputOfProgram(std::filesystem::read_symlink("/proc/self/exe").string(), args);
 }
 
 // The flag a memory row's fresh process is started with, followed by the side it runs; the

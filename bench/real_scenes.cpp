@@ -47,6 +47,7 @@
 
 #include "ChildCost.h"
 #include "GameScenes.h"
+#include "OfflineDataFolder.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
 #include "app/KPMapScene.h"
@@ -619,26 +620,8 @@ struct StartCost {
     bool reached = false;
 };
 
-// A data folder as a returning player's: the servers setting keeps the game offline, so no request
-// leaves the machine and the Play button comes at once, as without a network.
-class OfflineDataFolder {
-public:
-    OfflineDataFolder() {
-        plat::setDataDirectoryOverride(folder_.path());
-        plat::UserDefaults::standard().setObject(plat::Value(plat::Value::Map{{"offline", plat::Value(true)}}),
-                                                 zel::KPServerSettings::kSettingsKey);
-        plat::UserDefaults::standard().synchronize();
-        plat::setDataDirectoryOverride(std::nullopt);
-    }
-    const std::string& path() const { return folder_.path(); }
-
-private:
-    plat::ScratchFolder folder_{"bench-start"};
-};
-
-std::string besideThisProgram(const std::string& name) {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
+using zelbench::besideThisProgram;
+using zelbench::OfflineDataFolder;
 
 // Processor time a live process has used so far, its ended threads and the children it waited
 // for included (/proc: clock ticks).

@@ -42,6 +42,7 @@
 #include "ChildCost.h"
 #include "GameScenes.h"
 #include "CopyReplayer.h"
+#include "FrameSpread.h"
 #include "MapFlicks.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
@@ -73,13 +74,14 @@ using zelbench::findNode;
 using zelbench::driveMoves;
 using zelbench::installGame;
 using zelbench::loadLaunchSheets;
+using zelbench::FrameSpread;
+using zelbench::spreadOf;
 
 enum class Scene { MapTraverse, LevelMoves, Home, MapAtRest };
 const char* const kSceneNames[] = {"map traverse", "level with moves", "home with snow", "new player's map at rest"};
 const plat::DeviceClass kDevices[] = {plat::DeviceClass::RetinaPhone, plat::DeviceClass::RetinaPad};
 const char* const kRenderers[] = {"software", "opengl"};
 
-constexpr double kBudget = 1.0 / 60.0;         // a frame's work over this is a hitch
 constexpr double kLongestTraverse = 90.0;      // seconds: a traverse that never reaches the top stops
 constexpr int kLevel = 3;
 constexpr double kLevelSeconds = 10.0;
@@ -222,24 +224,6 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
     return run;
 }
 
-struct Spread {
-    double median = 0.0, p99 = 0.0, sum = 0.0;
-    int over = 0;
-};
-
-Spread spreadOf(std::vector<double> work) {
-    Spread spread;
-    if (work.empty()) return spread;
-    for (const double w : work) {
-        spread.sum += w;
-        if (w > kBudget) ++spread.over;
-    }
-    std::sort(work.begin(), work.end());
-    spread.median = work[work.size() / 2];
-    spread.p99 = work[std::min(work.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(work.size()))) - 1)];
-    return spread;
-}
-
 bool hasRenderer(const char* name) {
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
         SDL_RendererInfo info{};
@@ -275,7 +259,7 @@ void BM_ReplayedScene(benchmark::State& state) {
         state.SkipWithError(("drawn with " + ours.renderer + " beside " + bare.renderer).c_str());
         return;
     }
-    const Spread o = spreadOf(ours.frameWork), b = spreadOf(bare.frameWork);
+    const FrameSpread o = spreadOf(ours.frameWork), b = spreadOf(bare.frameWork);
     state.counters["ours_med_ms"] = o.median * 1e3;
     state.counters["ours_p99_ms"] = o.p99 * 1e3;
     state.counters["ours_over"] = o.over;
@@ -284,7 +268,7 @@ void BM_ReplayedScene(benchmark::State& state) {
     state.counters["bare_over"] = b.over;
     state.counters["ratio"] = b.sum > 0.0 ? o.sum / b.sum : 0.0;
     // The same by processor time of the thread that draws: what a shared machine's load moves least.
-    const Spread oc = spreadOf(ours.frameCpu), bc = spreadOf(bare.frameCpu);
+    const FrameSpread oc = spreadOf(ours.frameCpu), bc = spreadOf(bare.frameCpu);
     state.counters["ours_cpu_med_ms"] = oc.median * 1e3;
     state.counters["ours_cpu_p99_ms"] = oc.p99 * 1e3;
     state.counters["ours_cpu_over"] = oc.over;

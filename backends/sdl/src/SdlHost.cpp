@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AcceleratedRendererProbe.h"
+#include "FrameTrace.h"
 #include "fw/Application.h"
 #include "fw/Director.h"
 #include "fw/RenderBackend.h"
@@ -221,6 +222,7 @@ bool SdlHost::open() {
     target_ = std::make_unique<render::RendererTarget>(renderer_, view.pixelsWide(), view.pixelsHigh());
     stretched_ = std::make_unique<render::StretchedFrame>(renderer_, view.pixelsWide(), view.pixelsHigh(),
                                                           SDL_GetWindowPixelFormat(window_));
+    trace_ = FrameTrace::fromEnvironment();
     return true;
 }
 
@@ -492,6 +494,7 @@ void SdlHost::run() {
         }
 
         const double frameStart = secondsNow(), frameCpuStart = drawingCpuSeconds();
+        const std::uint64_t movedBefore = moved_;
         director.mainLoop(pacer_.beginFrame(frameStart));
         const bool presented = drawAndPresent();
         warmAhead(frameStart);
@@ -503,6 +506,7 @@ void SdlHost::run() {
                           static_cast<int>((secondsNow() - windowOpenedAt_) * 1000.0),
                           static_cast<int>(gameProcessorSeconds() * 1000.0));
         }
+        if (trace_) trace_->write(frameWork, moved_ != movedBefore);
         if (frameDone_) frameDone_(frameWork);
         frames_ += pacer_.intervalsCovered();
         if (options_.maxFrames != 0) frames_ = std::min(frames_, options_.maxFrames);

@@ -37,6 +37,8 @@ struct SDL_KeyboardEvent;
 
 namespace sdl {
 
+class FrameTrace;
+
 // What one frame's work (its step, drawing and present) took.
 struct FrameWork {
     double wallSeconds = 0.0;  // on the performance counter
@@ -150,6 +152,8 @@ private:
     bool shownStretched_ = false;  // shown_ was drawn into stretched_
     FramePacer pacer_;
     std::function<void(const FrameWork& work)> frameDone_;
+    // Each frame's work written down for a benchmark of the program itself (ZEL_FRAME_TRACE).
+    std::unique_ptr<FrameTrace> trace_;
 };
 
 }  // namespace sdl
