@@ -18,7 +18,8 @@
 #include "fw/Texture.h"
 #include "TextureStore.h"
 #include "TextureWords.h"
-#include "render/PixelBlockPool.h"
+#include "platform/PixelBlockPool.h"
+#include "render/PoolForSdl.h"
 #include "render/RendererTarget.h"
 
 using namespace testing_support;
@@ -228,8 +229,8 @@ TEST_F(WarmingCanvasTest, ALargeImageIsUploadedABandOfRowsAtATime) {
 // waits, frame after frame, until the pool's thread made spare memory for it, and is made there
 // with the words a plain upload has.
 TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForSpareMemory) {
-    render::PixelBlockPool::installForSdl();
-    render::PixelBlockPool& pool = render::PixelBlockPool::shared();
+    render::installPoolForSdl();
+    plat::PixelBlockPool& pool = plat::PixelBlockPool::shared();
     const std::size_t budgetBefore = pool.budgetBytes();
     pool.releaseSpares();
     pool.drain();

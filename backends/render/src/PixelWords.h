@@ -1,36 +1,26 @@
 #pragma once
 // A buffer of pixel words that something overwrites whole at once (a layer read back from the
 // renderer, a layer in memory): made without zeroing first, which would be a pass over fresh
-// memory for nothing, and a large one from the pixel block pool, whose spare pages it reuses.
-#include <cstddef>
+// memory for nothing; a large one from the pixel block pool.
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
-#include "render/PixelBlockPool.h"
+#include "platform/PixelBlockAllocator.h"
 
 namespace render {
 
-// Leaves words default-initialised (not zeroed) where a vector would value-initialise them; takes
-// its memory through PixelBlockPool::allocateBlock.
+// Leaves words default-initialised (not zeroed) where a vector would value-initialise them.
 template <class T>
-struct PixelBlockAllocator : std::allocator<T> {
+struct UninitialisedAllocator : plat::PixelBlockAllocator<T> {
     template <class U>
     struct rebind {
-        using other = PixelBlockAllocator<U>;
+        using other = UninitialisedAllocator<U>;
     };
-    PixelBlockAllocator() = default;
+    UninitialisedAllocator() = default;
     template <class U>
-    PixelBlockAllocator(const PixelBlockAllocator<U>&) noexcept {}
-    T* allocate(std::size_t count) {
-        if (count > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-        void* memory = PixelBlockPool::allocateBlock(count * sizeof(T));
-        if (memory == nullptr) throw std::bad_alloc();
-        return static_cast<T*>(memory);
-    }
-    void deallocate(T* memory, std::size_t) noexcept { PixelBlockPool::freeBlock(memory); }
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
     template <class U>
     void construct(U* at) noexcept {
         ::new (static_cast<void*>(at)) U;
@@ -41,6 +31,6 @@ struct PixelBlockAllocator : std::allocator<T> {
     }
 };
 
-using PixelWords = std::vector<std::uint32_t, PixelBlockAllocator<std::uint32_t>>;
+using PixelWords = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
 
 }  // namespace render

@@ -7,7 +7,8 @@
 #include "KeepWithinBytes.h"
 #include "PixelFormats.h"
 #include "RenderLog.h"
-#include "render/PixelBlockPool.h"
+#include "platform/PixelBlockPool.h"
+#include "render/PoolForSdl.h"
 #include "render/RowBands.h"
 
 namespace render {
@@ -405,8 +406,8 @@ bool TextureStore::tintedAhead(const fw::Texture& texture, int x, int y, int w, 
 }
 
 bool TextureStore::spareMemoryReady(std::int64_t bytes) {
-    PixelBlockPool& pool = PixelBlockPool::shared();
-    if (!software_ || !PixelBlockPool::installedForSdl() || bytes < static_cast<std::int64_t>(PixelBlockPool::kLeastBytes) ||
+    plat::PixelBlockPool& pool = plat::PixelBlockPool::shared();
+    if (!software_ || !sdlAllocatesFromPool() || bytes < static_cast<std::int64_t>(plat::PixelBlockPool::kLeastBytes) ||
         bytes > static_cast<std::int64_t>(pool.budgetBytes())) {
         return true;
     }

@@ -95,7 +95,7 @@ public:
     // renderer reads streaming textures back, a band of rows at a time over as many calls as it
     // takes (UploadInParts, one image at a time: another one asked for drops the one under way);
     // elsewhere at once. True once it is made (or nothing is to be made).
-    // A large texture (PixelBlockPool::kLeastBytes or more) is made once the pool holds spare
+    // A large texture (plat::PixelBlockPool::kLeastBytes or more) is made once the pool holds spare
     // memory for it (touched on the pool's thread), where SDL allocates from the pool.
     bool uploadAhead(const fw::Texture& texture, std::chrono::steady_clock::time_point deadline);
     // Makes tinted()'s copy of the region at full opacity ahead of its first draw, until
@@ -106,7 +106,7 @@ public:
     bool tintedAhead(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                      std::chrono::steady_clock::time_point deadline);
     static constexpr std::int64_t kTintedInPartsPixels = 256 * 256;
-    // Frames a large texture made ahead waits for spare memory (PixelBlockPool) that could not be
+    // Frames a large texture made ahead waits for spare memory (plat::PixelBlockPool) that could not be
     // asked for (the pool's thread busy with another ask) before it is made in fresh memory; while
     // the pool's thread makes spare memory it waits up to kMostFramesWaitedForMemory.
     static constexpr std::uint64_t kFramesWaitedForMemory = 6;

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "fw/Application.h"
-#include "render/PixelBlockPool.h"
+#include "platform/PixelBlockPool.h"
 
 namespace sdl {
 namespace {
@@ -30,7 +30,7 @@ bool forwardApplicationEvent(const SDL_Event& event, fw::Application& applicatio
         case SDL_APP_LOWMEMORY:
             // The caches purged first: what they held becomes spare memory, which goes too.
             application.lowMemory();
-            render::PixelBlockPool::shared().releaseSpares();
+            plat::PixelBlockPool::shared().releaseSpares();
             return true;
         case SDL_APP_WILLENTERBACKGROUND: application.hide(); return true;
         case SDL_APP_DIDENTERFOREGROUND: application.show(); return true;

@@ -17,9 +17,10 @@
 #include "fw/RenderBackend.h"
 #include "fw/TouchDispatcher.h"
 #include "platform/Log.h"
+#include "platform/PixelBlockPool.h"
 #include "platform/RunLoop.h"
 #include "render/CairoRenderBackend.h"
-#include "render/PixelBlockPool.h"
+#include "render/PoolForSdl.h"
 #include "render/RendererTarget.h"
 #include "render/RowBands.h"
 #include "render/StretchedFrame.h"
@@ -98,7 +99,7 @@ constexpr std::size_t kSpareFrames = 4;
 
 std::size_t spareBudgetFor(int pixelsWide, int pixelsHigh) {
     const std::size_t frameBytes = std::size_t{4} * static_cast<std::size_t>(pixelsWide) * static_cast<std::size_t>(pixelsHigh);
-    return std::max(render::PixelBlockPool::kDefaultBudgetBytes, kSpareFrames * frameBytes);
+    return std::max(plat::PixelBlockPool::kDefaultBudgetBytes, kSpareFrames * frameBytes);
 }
 
 WindowSize usableDesktop() {
@@ -173,8 +174,8 @@ bool SdlHost::open() {
     director.setContentScaleFactor(view.scale);
     if (!fw::hasRenderBackend()) fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     // SDL's large blocks come from the pool, whose spare memory a texture made ahead waits for.
-    render::PixelBlockPool::installForSdl();
-    render::PixelBlockPool::shared().setBudgetBytes(spareBudgetFor(view.pixelsWide(), view.pixelsHigh()));
+    render::installPoolForSdl();
+    plat::PixelBlockPool::shared().setBudgetBytes(spareBudgetFor(view.pixelsWide(), view.pixelsHigh()));
     // Bands of row work sized for this frame; as they were once the window closes.
     render::RowBands& bands = render::RowBands::shared();
     if (!leastBandBefore_) leastBandBefore_ = std::make_pair(bands.leastBandPixels(), bands.leastCutPixels());

@@ -1,8 +1,9 @@
 #pragma once
-// The one pool of large pixel blocks: SDL's texture and surface pixels (uploads, decoded sheets
-// once uploaded, composites, stretched copies, pictures) and the canvas's layers in memory, every
-// block of kLeastBytes or more. Smaller blocks stay the C library's; no setting of the C library
-// is changed.
+// The one pool of large pixel blocks: every block of kLeastBytes or more of the program's pixels,
+// images (fw::PixelBuffer: decoded sheets, pictures painted), the renderer's layers in memory, and
+// SDL's texture and surface pixels (uploads, composites, stretched copies: the window's host makes
+// SDL allocate here, render::installPoolForSdl). Smaller blocks stay the C library's; no setting
+// of the C library is changed.
 //
 // Why: a page written for the first time costs a fault and the kernel's clearing (on a virtual
 // machine 11-15 µs per 4 KB page: 100 ms and more for a 32 MB sheet). A block freed here stays
@@ -21,8 +22,8 @@
 //   budget (a lower budget too), and all of them on releaseSpares() (low memory). The unmapping
 //   runs on the pool's thread: a world leaving the window frees tens of megabytes in one frame.
 // - Ahead of need: readyFor(bytes) asks the pool's thread to make spare memory of that size,
-//   touched there, so a texture made ahead (TextureStore::uploadAhead) does not fault its pages
-//   in the frame that makes it.
+//   touched there, so a texture made ahead (render::TextureStore::uploadAhead) does not fault
+//   its pages in the frame that makes it.
 // - Threads: every call is thread-safe (one lock); the pool's thread starts with the first work
 //   handed to it. In a child forked after it started there is none: work is done at once there.
 // - Under AddressSanitizer spare memory and a block's bytes past its size are poisoned.
@@ -34,7 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace render {
+namespace plat {
 
 class PixelBlockPool {
 public:
@@ -44,12 +45,8 @@ public:
     // A huge page: blocks holding one start at such a boundary.
     static constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
-    // The one SDL allocates from (installForSdl) and the canvas's layers in memory use.
+    // The one every large pixel block comes from (PixelBlockAllocator, SDL's memory functions).
     static PixelBlockPool& shared();
-    // Makes SDL allocate its large blocks from the shared pool (every other allocation through
-    // the C library, as SDL's own functions do). Memory SDL allocated before is freed alike.
-    static void installForSdl();
-    static bool installedForSdl();
     // A block of the shared pool when at least kLeastBytes, else the C library's (nullptr for 0
     // bytes or when nothing can be mapped, logged); freed with freeBlock.
     static void* allocateBlock(std::size_t bytes);
@@ -122,4 +119,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace render
+}  // namespace plat

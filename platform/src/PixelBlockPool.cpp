@@ -1,7 +1,5 @@
-#include "render/PixelBlockPool.h"
+#include "platform/PixelBlockPool.h"
 
-#include <SDL.h>
-#include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -11,9 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
-#include "RenderLog.h"
+#include "platform/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZEL_POOL_POISONS 1
@@ -26,7 +23,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-namespace render {
+namespace plat {
 namespace {
 
 constexpr std::size_t kPageBytes = 4096;
@@ -59,7 +56,7 @@ char* mapFresh(std::size_t bytes) {
     const std::size_t reserved = holdsHugePage ? bytes + PixelBlockPool::kHugePageBytes - kPageBytes : bytes;
     void* mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
-        logRenderError("cannot map a block of " + std::to_string(bytes) + " bytes: " + std::strerror(errno));
+        logError("memory: cannot map a block of {} bytes: {}", bytes, std::strerror(errno));
         return nullptr;
     }
     if (!holdsHugePage) return static_cast<char*>(mapped);
@@ -79,33 +76,6 @@ void unmap(const void* start, std::size_t bytes) {
     unpoison(start, bytes);
     munmap(const_cast<void*>(start), bytes);
 }
-
-void* sdlMalloc(std::size_t bytes) { return PixelBlockPool::allocateBlock(bytes); }
-void* sdlCalloc(std::size_t count, std::size_t bytes) {
-    if (count != 0 && bytes > SIZE_MAX / count) return nullptr;
-    if (count * bytes < PixelBlockPool::kLeastBytes) return std::calloc(count, bytes);
-    void* block = PixelBlockPool::allocateBlock(count * bytes);
-    if (block != nullptr) std::memset(block, 0, count * bytes);
-    return block;
-}
-void* sdlRealloc(void* memory, std::size_t bytes) {
-    const std::size_t held = PixelBlockPool::shared().usableBytes(memory);
-    if (held == 0 && bytes < PixelBlockPool::kLeastBytes) return std::realloc(memory, bytes);
-    if (bytes == 0) {
-        PixelBlockPool::freeBlock(memory);
-        return nullptr;
-    }
-    // The C library's block grown past the pool's least size, or one of the pool's: moved.
-    const std::size_t kept = held != 0 ? held : (memory != nullptr ? malloc_usable_size(memory) : 0);
-    void* moved = PixelBlockPool::allocateBlock(bytes);
-    if (moved == nullptr) return nullptr;  // the block stays, as realloc leaves it
-    if (memory != nullptr) std::memcpy(moved, memory, std::min(kept, bytes));
-    PixelBlockPool::freeBlock(memory);
-    return moved;
-}
-void sdlFree(void* memory) { PixelBlockPool::freeBlock(memory); }
-
-bool sdlInstalled = false;
 
 }  // namespace
 
@@ -129,18 +99,6 @@ PixelBlockPool& PixelBlockPool::shared() {
     }();
     return *pool;
 }
-
-void PixelBlockPool::installForSdl() {
-    if (sdlInstalled) return;
-    // SDL's own functions are the C library's: memory SDL allocated before is freed alike.
-    if (SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree) != 0) {
-        logRenderError(std::string("cannot set SDL's memory functions: ") + SDL_GetError());
-        return;
-    }
-    sdlInstalled = true;
-}
-
-bool PixelBlockPool::installedForSdl() { return sdlInstalled; }
 
 void* PixelBlockPool::allocateBlock(std::size_t bytes) {
     return bytes >= kLeastBytes ? shared().allocate(bytes) : std::malloc(bytes);
@@ -208,7 +166,7 @@ std::size_t PixelBlockPool::fillFromSpares(char* at, std::size_t bytes, std::vec
         // Moves the pages, resident as they are, over the fresh ones there.
         if (mremap(from.start, taken, taken, MREMAP_MAYMOVE | MREMAP_FIXED, at + filled) == MAP_FAILED) {
             poison(from.start, taken);
-            logRenderError(std::string("cannot move spare pixel memory: ") + std::strerror(errno));
+            logError("memory: cannot move spare pixel memory: {}", std::strerror(errno));
             break;
         }
         pieces.push_back({at + filled, taken});
@@ -377,4 +335,4 @@ void PixelBlockPool::work() {
     }
 }
 
-}  // namespace render
+}  // namespace plat
