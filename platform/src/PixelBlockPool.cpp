@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Log.h"
 
@@ -135,15 +136,8 @@ void* PixelBlockPool::allocate(std::size_t bytes) {
     }
     char* start = nullptr;
     if (fitting != spares_.end()) {
-        start = fitting->start;
+        start = takeSpare(fitting, length).start;
         block.pieces.push_back({start, length});
-        spareBytes_ -= length;
-        if (fitting->bytes == length) {
-            spares_.erase(fitting);
-        } else {
-            fitting->start += length;
-            fitting->bytes -= length;
-        }
     } else {
         start = mapFresh(length);
         if (start == nullptr) return nullptr;
@@ -169,17 +163,23 @@ std::size_t PixelBlockPool::fillFromSpares(char* at, std::size_t bytes, std::vec
             logError("memory: cannot move spare pixel memory: {}", std::strerror(errno));
             break;
         }
+        takeSpare(std::prev(spares_.end()), taken);
         pieces.push_back({at + filled, taken});
         filled += taken;
-        spareBytes_ -= taken;
-        if (taken == from.bytes) {
-            spares_.pop_back();
-        } else {
-            from.start += taken;
-            from.bytes -= taken;
-        }
     }
     return filled;
+}
+
+PixelBlockPool::Range PixelBlockPool::takeSpare(std::deque<Range>::iterator range, std::size_t bytes) {
+    const Range taken{range->start, bytes};
+    spareBytes_ -= bytes;
+    if (bytes == range->bytes) {
+        spares_.erase(range);
+    } else {
+        range->start += bytes;
+        range->bytes -= bytes;
+    }
+    return taken;
 }
 
 std::size_t PixelBlockPool::usableBytes(const void* memory) {
@@ -207,16 +207,8 @@ void PixelBlockPool::spare(const Range& range) {
 
 void PixelBlockPool::keepWithinBudget() {
     while (spareBytes_ > budgetBytes_) {
-        Range& oldest = spares_.front();
-        const std::size_t excess = std::min(oldest.bytes, spareBytes_ - budgetBytes_);
-        unmapOnThread({oldest.start, excess});
-        spareBytes_ -= excess;
-        if (excess == oldest.bytes) {
-            spares_.pop_front();
-        } else {
-            oldest.start += excess;
-            oldest.bytes -= excess;
-        }
+        const std::size_t excess = std::min(spares_.front().bytes, spareBytes_ - budgetBytes_);
+        unmapOnThread(takeSpare(spares_.begin(), excess));
     }
 }
 

@@ -17,7 +17,6 @@
 #include "fw/RenderBackend.h"
 #include "fw/TouchDispatcher.h"
 #include "platform/Log.h"
-#include "platform/PixelBlockPool.h"
 #include "platform/RunLoop.h"
 #include "render/CairoRenderBackend.h"
 #include "render/PoolForSdl.h"
@@ -92,16 +91,6 @@ double processorSeconds(int who) {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// The pool's spare memory: what a few frames of the window's pixels hold, at least the pool's own
-// budget. A world leaving the window frees some of it and the next one entering takes it back; the
-// budget is part of the window's peak memory.
-constexpr std::size_t kSpareFrames = 4;
-
-std::size_t spareBudgetFor(int pixelsWide, int pixelsHigh) {
-    const std::size_t frameBytes = std::size_t{4} * static_cast<std::size_t>(pixelsWide) * static_cast<std::size_t>(pixelsHigh);
-    return std::max(plat::PixelBlockPool::kDefaultBudgetBytes, kSpareFrames * frameBytes);
-}
-
 WindowSize usableDesktop() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {};
@@ -173,9 +162,9 @@ bool SdlHost::open() {
     director.setWinSize(view.points);
     director.setContentScaleFactor(view.scale);
     if (!fw::hasRenderBackend()) fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
-    // SDL's large blocks come from the pool, whose spare memory a texture made ahead waits for.
+    // SDL's large blocks come from the pixel block pool, whose spare memory a texture made ahead
+    // waits for.
     render::installPoolForSdl();
-    plat::PixelBlockPool::shared().setBudgetBytes(spareBudgetFor(view.pixelsWide(), view.pixelsHigh()));
     // Bands of row work sized for this frame; as they were once the window closes.
     render::RowBands& bands = render::RowBands::shared();
     if (!leastBandBefore_) leastBandBefore_ = std::make_pair(bands.leastBandPixels(), bands.leastCutPixels());

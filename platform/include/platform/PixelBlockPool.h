@@ -15,9 +15,10 @@
 // - Holds: blocks handed out (each its own mapping, one page-aligned address range, from a 2 MB
 //   boundary and advised for huge pages where it holds one: local to the mapping, nothing of the
 //   process changed) and spare memory, resident, up to the budget.
-// - Budget: the spare bytes held, kDefaultBudgetBytes unless the host sets it for its window
-//   (setBudgetBytes). Blocks handed out are not counted and never refused for it: at the budget a
-//   block is made partly of fresh pages, slower, never wrong.
+// - Budget: the spare bytes held, kDefaultBudgetBytes (32 MB) unless set (setBudgetBytes). It is
+//   part of the program's peak memory: on the map's path at 1536x2048 twice as much budget made
+//   frames little faster and the peak some 40 MB higher. Blocks handed out are not counted and
+//   never refused for it: at the budget a block is made partly of fresh pages, slower, never wrong.
 // - Gives memory back: the least recently freed spare pages, as soon as the spare bytes pass the
 //   budget (a lower budget too), and all of them on releaseSpares() (low memory). The unmapping
 //   runs on the pool's thread: a world leaving the window frees tens of megabytes in one frame.
@@ -97,6 +98,9 @@ private:
 
     // Moves spare pages into [at, at + bytes), the most recently freed first; the bytes filled.
     std::size_t fillFromSpares(char* at, std::size_t bytes, std::vector<Range>& pieces);
+    // The first `bytes` of a spare range, no longer spare: the range shortened, or gone when taken
+    // whole.
+    Range takeSpare(std::deque<Range>::iterator range, std::size_t bytes);
     void spare(const Range& range);
     void keepWithinBudget();
     void unmapOnThread(const Range& range);
