@@ -69,7 +69,6 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
 #include "model/KPServerSettings.h"
-#include "platform/HugePageHeap.h"
 #include "platform/Paths.h"
 #include "platform/ScratchFolder.h"
 #include "platform/TestSandbox.h"
@@ -909,8 +908,6 @@ BENCHMARK(BM_PeakMemoryHeadlessOver300Frames)->Iterations(1)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the game starts (both sides of every comparison run in this program or its children).
-    plat::restartWithHugePageHeap(argv);
     if (argc == 3 && std::string(argv[1]) == zelbench::kMemoryChildFlag) return runMemoryChild(argv[2]);
     fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     benchmark::Initialize(&argc, argv);

@@ -59,7 +59,6 @@
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
-#include "platform/HugePageHeap.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TestSandbox.h"
 #include "render/CairoRenderBackend.h"
@@ -1014,8 +1013,6 @@ BENCHMARK(BM_PeakMemoryOver300Frames)->Iterations(1)->Unit(benchmark::kMilliseco
 
 // Every side of the parent draws through our backend; the cold-start child installs its own.
 int main(int argc, char** argv) {
-    // As the game starts (both sides of every comparison run in this program or its children).
-    plat::restartWithHugePageHeap(argv);
     if (argc == 3 && std::string(argv[1]) == zelbench::kMemoryChildFlag) {
         const bool ours = std::string(argv[2]) == "ours";
         return zelbench::runMemorySide([ours] { ours ? oursProgram(300) : bareProgram(300, 150); });

@@ -60,7 +60,6 @@
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
-#include "platform/HugePageHeap.h"
 #include "platform/TestSandbox.h"
 #include "render/CairoRenderBackend.h"
 #include "render/CopyRecorder.h"
@@ -349,8 +348,6 @@ BENCHMARK(BM_MapTraversePeakMemory)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the game starts (both sides of every comparison run in this program or its children).
-    plat::restartWithHugePageHeap(argv);
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) {
         return traversePeakChild(std::clamp(std::atoi(argv[2]), 0, 1), std::clamp(std::atoi(argv[3]), 0, 1));
     }

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
+#include "platform/ExecutablePath.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -11,10 +11,9 @@ namespace fw {
 namespace {
 
 std::string executableDirectory() {
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return ".";
-    return exe.parent_path().string();
+    const std::string exe = plat::executablePath();
+    if (exe.empty()) return ".";
+    return std::filesystem::path(exe).parent_path().string();
 }
 
 std::string defaultAssetsDirectory() {

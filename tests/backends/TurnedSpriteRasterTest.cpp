@@ -191,8 +191,8 @@ std::vector<std::uint32_t> referencePicture(const TurnedSpriteRaster& r, int w, 
 // ---- Random cases ----
 
 // A premultiplied image with what sprites have: clear margins, soft alpha, opaque parts.
-std::vector<std::uint32_t> randomImage(std::mt19937& random, int w, int h) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+plat::PixelWordVector randomImage(std::mt19937& random, int w, int h) {
+    plat::PixelWordVector pixels(static_cast<std::size_t>(w) * h);
     const int kind = std::uniform_int_distribution<int>(0, 3)(random);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int y = 0; y < h; ++y) {

@@ -12,15 +12,15 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "PixelTestSupport.h"
 #include "fw/Texture.h"
 #include "TextureStore.h"
 #include "TextureWords.h"
+#include "platform/PixelBlockPool.h"
+#include "render/PoolForSdl.h"
 #include "render/RendererTarget.h"
-#include "render/TouchedBlocks.h"
 
 using namespace testing_support;
 
@@ -225,70 +225,66 @@ TEST_F(WarmingCanvasTest, ALargeImageIsUploadedABandOfRowsAtATime) {
     }
 }
 
-// Where SDL allocates through touched blocks (a window's program), a large image made ahead
-// waits, frame after frame, until a block of touched memory is ready for it, and is made there
+// Where SDL allocates from the pixel block pool (a window's program), a large image made ahead
+// waits, frame after frame, until the pool's thread made spare memory for it, and is made there
 // with the words a plain upload has.
-TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForTouchedMemory) {
-    render::TouchedBlocks::installForSdl();
-    render::TouchedBlocks& blocks = render::TouchedBlocks::shared();
-    ASSERT_TRUE(blocks.installed());
-    constexpr int kSide = 1024;  // 4 MB of pixels: the least a block is asked for
+TEST_F(WarmingCanvasTest, ALargeImageMadeAheadWaitsForSpareMemory) {
+    render::installPoolForSdl();
+    plat::PixelBlockPool& pool = plat::PixelBlockPool::shared();
+    const std::size_t budgetBefore = pool.budgetBytes();
+    pool.releaseSpares();
+    pool.drain();
+    constexpr int kSide = 1024;  // 4 MB of pixels: a block of the pool
+    const std::size_t bytes = std::size_t{4} * kSide * kSide;
+    pool.setBudgetBytes(4 * bytes);
     const auto image = stripes(kSide, kSide);
     std::vector<std::uint32_t> expected;
     {
         render::TextureStore store(renderer, true);
         expected = textureWords(store.plain(*stripes(kSide, kSide)), kSide, kSide);
     }
+    pool.releaseSpares();
+    pool.drain();
     const auto later = Clock::now() + std::chrono::seconds(10);
-    const std::size_t bytes = std::size_t{4} * kSide * kSide;
+    const auto giveUp = Clock::now() + std::chrono::seconds(30);
     {
         render::TextureStore store(renderer, true);
-        EXPECT_FALSE(store.uploadAhead(*image, later)) << "the first look only asks for a block";
-        EXPECT_EQ(blocks.held(), 1u);
-        // The block is ready by the next frame (the worker touched it meanwhile).
-        while (!blocks.readyFor(bytes)) std::this_thread::yield();
+        EXPECT_FALSE(store.uploadAhead(*image, later)) << "the first look only asks for spare memory";
+        pool.drain();
+        EXPECT_GE(pool.spareBytes(), bytes) << "made on the pool's thread";
         store.beginFrame();
         EXPECT_TRUE(store.uploadAhead(*image, later));
-        EXPECT_EQ(blocks.held(), 0u) << "the texture took the block";
+        EXPECT_LT(pool.spareBytes(), bytes) << "the texture took the spare memory";
         EXPECT_EQ(textureWords(store.plain(*image), kSide, kSide), expected);
     }
-    const auto giveUp = Clock::now() + std::chrono::seconds(30);
-    // Waited for as long as its block is being touched (on a virtual machine a sheet's block took
-    // longer than the few frames the wait once had), then made in it.
+    pool.releaseSpares();
+    pool.drain();
+    // Waited for while the pool's thread makes the memory (on a virtual machine a sheet's took
+    // longer than a few frames), then made in it.
     {
-        blocks.holdWorker(true);
+        pool.holdThread(true);
         render::TextureStore store(renderer, true);
         const auto slow = stripes(kSide, kSide);
         for (std::uint64_t frame = 0; frame < 4 * render::TextureStore::kFramesWaitedForMemory; ++frame) {
             ASSERT_FALSE(store.uploadAhead(*slow, later)) << "made in fresh memory after " << frame << " frames";
             store.beginFrame();
         }
-        blocks.holdWorker(false);
+        pool.holdThread(false);
         while (!store.uploadAhead(*slow, later) && Clock::now() < giveUp) store.beginFrame();
-        EXPECT_EQ(blocks.held(), 0u) << "the texture took the block it waited for";
         EXPECT_EQ(textureWords(store.plain(*slow), kSide, kSide), expected);
     }
-    // With no block coming for it (the two held are for other sizes, still being touched), not
-    // waited for longer than a few frames: then made in memory of its own.
-    blocks.holdWorker(true);
-    EXPECT_FALSE(blocks.readyFor(2 * bytes));
-    EXPECT_FALSE(blocks.readyFor(3 * bytes));
-    render::TextureStore store(renderer, true);
-    const auto other = stripes(kSide, kSide);
-    std::uint64_t frames = 0;
-    while (!store.uploadAhead(*other, later)) {
-        store.beginFrame();
-        ++frames;
+    pool.releaseSpares();
+    pool.drain();
+    // Larger than the budget: never made ahead (it would push out what the pool holds), made at once.
+    pool.setBudgetBytes(bytes / 2);
+    {
+        render::TextureStore store(renderer, true);
+        const auto other = stripes(kSide, kSide);
+        EXPECT_TRUE(store.uploadAhead(*other, later));
+        EXPECT_FALSE(pool.preparing());
+        EXPECT_EQ(textureWords(store.plain(*other), kSide, kSide), expected);
     }
-    EXPECT_LE(frames, render::TextureStore::kFramesWaitedForMemory);
-    EXPECT_EQ(textureWords(store.plain(*other), kSide, kSide), expected);
-    EXPECT_FALSE(blocks.touching(bytes)) << "no block was asked for it";
-    // The blocks nobody took go once touched.
-    blocks.forget(2 * bytes);
-    blocks.forget(3 * bytes);
-    blocks.holdWorker(false);
-    while (blocks.held() != 0 && Clock::now() < giveUp) std::this_thread::yield();
-    EXPECT_EQ(blocks.held(), 0u);
+    pool.setBudgetBytes(budgetBefore);
 }
 
 TEST_F(WarmingCanvasTest, AnUploadUnderWayStaysWhileOtherImagesAreDrawn) {

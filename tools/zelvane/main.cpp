@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/HugePageHeap.h"
 #include "zelvane/LevelEntry.h"
 #include "zelvane/ZelvaneProgram.h"
 
 int main(int argc, char** argv) {
-    plat::restartWithHugePageHeap(argv);
     // The launch time comes first: the analytics layer reports the load time from it.
     const double launchTime = plat::now();
     const std::vector<std::string> args(argv + 1, argv + argc);

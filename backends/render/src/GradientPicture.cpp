@@ -37,7 +37,7 @@ std::optional<RowColours> gradientRowColours(const GradientFill& fill, const Pix
     if (!span || span->end - span->first < 2 || box.h <= 0) return std::nullopt;
     fw::PixelBuffer column = paintInBox({box.x + span->first, box.y, 1, box.h}, m, painterOf(fill));
     if (column.pixels.size() != static_cast<std::size_t>(box.h)) return std::nullopt;
-    return RowColours{box.w, *span, std::move(column.pixels)};
+    return RowColours{box.w, *span, std::vector<std::uint32_t>(column.pixels.begin(), column.pixels.end())};
 }
 
 fw::PixelBuffer paintGradientInBox(const GradientFill& fill, const PixelBox& box, const Matrix& m) {
@@ -61,7 +61,7 @@ StraightRows straightRows(const RowColours& rows) {
     if (w <= 0 || h <= 0) return out;
     // Each row's word made straight as the image's pixels would be.
     fw::PixelBuffer column(1, h);
-    column.pixels = rows.colours;
+    column.pixels.assign(rows.colours.begin(), rows.colours.end());
     out.words.resize(static_cast<std::size_t>(h));
     writeStraightRegion(column, 0, 0, 1, h, kUntinted, 255, out.words.data(), 1);
     int top = -1, bottom = -1;

@@ -1,15 +1,19 @@
 #pragma once
 // A buffer of pixel words that something overwrites whole at once (a layer read back from the
-// renderer): made without zeroing first, which would be a pass over fresh memory for nothing.
+// renderer, a layer in memory): made without zeroing first, which would be a pass over fresh
+// memory for nothing; a large one from the pixel block pool.
 #include <cstdint>
-#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+#include "platform/PixelBlockAllocator.h"
 
 namespace render {
 
 // Leaves words default-initialised (not zeroed) where a vector would value-initialise them.
 template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
+struct UninitialisedAllocator : plat::PixelBlockAllocator<T> {
     template <class U>
     struct rebind {
         using other = UninitialisedAllocator<U>;

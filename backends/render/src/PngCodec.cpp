@@ -95,7 +95,7 @@ std::uint32_t timesAlpha(std::uint32_t colour, std::uint32_t alpha) {
 }
 
 // Straight 0xAARRGGBB words, premultiplied in place.
-void premultiplyInPlace(std::vector<std::uint32_t>& pixels) {
+void premultiplyInPlace(plat::PixelWordVector& pixels) {
     for (std::uint32_t& pixel : pixels) {
         const std::uint32_t alpha = pixel >> 24;
         if (alpha == 0xFFu) continue;

@@ -95,8 +95,8 @@ public:
     // renderer reads streaming textures back, a band of rows at a time over as many calls as it
     // takes (UploadInParts, one image at a time: another one asked for drops the one under way);
     // elsewhere at once. True once it is made (or nothing is to be made).
-    // A large texture (TouchedBlocks::kLeastBytes or more) is made once a block of memory touched
-    // on another thread is ready for it, where SDL allocates through them.
+    // A large texture (plat::PixelBlockPool::kLeastBytes or more) is made once the pool holds spare
+    // memory for it (touched on the pool's thread), where SDL allocates from the pool.
     bool uploadAhead(const fw::Texture& texture, std::chrono::steady_clock::time_point deadline);
     // Makes tinted()'s copy of the region at full opacity ahead of its first draw, until
     // `deadline`: a large one (kTintedInPartsPixels or more) where the renderer reads streaming
@@ -106,10 +106,11 @@ public:
     bool tintedAhead(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                      std::chrono::steady_clock::time_point deadline);
     static constexpr std::int64_t kTintedInPartsPixels = 256 * 256;
-    // Frames a large texture made ahead waits for a block of touched memory (TouchedBlocks)
-    // that could not be asked for (two others are being touched) before it is made in memory
-    // of its own; while its block is being touched it waits for it.
+    // Frames a large texture made ahead waits for spare memory (plat::PixelBlockPool) that could not be
+    // asked for (the pool's thread busy with another ask) before it is made in fresh memory; while
+    // the pool's thread makes spare memory it waits up to kMostFramesWaitedForMemory.
     static constexpr std::uint64_t kFramesWaitedForMemory = 6;
+    static constexpr std::uint64_t kMostFramesWaitedForMemory = 60;
     // Whether a w x h region of the texture is drawn from a copy of that region alone (tinted()
     // untinted), not from the whole image: on the software renderer, while the texture's pixels
     // are unread and it reads regions on its own (a sprite sheet of which a frame shows one
@@ -411,11 +412,11 @@ private:
         std::shared_ptr<const CoverageParts> parts;  // found as it was made whole
     };
 
-    // Whether a large texture of `bytes` is made now: once touched memory is ready for it
-    // (TouchedBlocks), or once it waited kFramesWaitedForMemory frames with no block coming.
-    bool touchedMemoryReady(std::int64_t bytes);
-    // The frame each size of texture waiting for a block was first asked for in.
-    std::unordered_map<std::int64_t, std::uint64_t> blockAskedSince_;
+    // Whether a large texture of `bytes` is made now: once the pool's spare memory holds it, or
+    // once it waited as kFramesWaitedForMemory says.
+    bool spareMemoryReady(std::int64_t bytes);
+    // The frame each size of texture waiting for spare memory was first asked for in.
+    std::unordered_map<std::int64_t, std::uint64_t> spareAskedSince_;
 
     // Textures of composites that went, not drawn since: the next composites'. Kept from frame
     // to frame while one was taken in the last kSpareFrames frames.

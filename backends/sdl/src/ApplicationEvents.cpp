@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "fw/Application.h"
+#include "platform/PixelBlockPool.h"
 
 namespace sdl {
 namespace {
@@ -26,7 +27,11 @@ bool forwardApplicationEvent(const SDL_Event& event, fw::Application& applicatio
         case SDL_WINDOWEVENT: return forwardWindowEvent(event.window, application);
         case SDL_QUIT:
         case SDL_APP_TERMINATING: application.terminate(); return true;
-        case SDL_APP_LOWMEMORY: application.lowMemory(); return true;
+        case SDL_APP_LOWMEMORY:
+            // The caches purged first: what they held becomes spare memory, which goes too.
+            application.lowMemory();
+            plat::PixelBlockPool::shared().releaseSpares();
+            return true;
         case SDL_APP_WILLENTERBACKGROUND: application.hide(); return true;
         case SDL_APP_DIDENTERFOREGROUND: application.show(); return true;
         default: return false;

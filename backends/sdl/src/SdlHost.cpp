@@ -1,7 +1,6 @@
 #include "sdl/SdlHost.h"
 
 #include <SDL.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -20,9 +19,9 @@
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "render/CairoRenderBackend.h"
+#include "render/PoolForSdl.h"
 #include "render/RendererTarget.h"
 #include "render/RowBands.h"
-#include "render/TouchedBlocks.h"
 #include "render/StretchedFrame.h"
 #include "sdl/ApplicationEvents.h"
 #include "sdl/RendererChoice.h"
@@ -92,21 +91,6 @@ double processorSeconds(int who) {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// Pixel buffers of a megabyte or more (decoded sheets, pictures painted whole, layers, a frame's
-// read-backs) come from and go back to the system on their own. glibc otherwise raises its
-// threshold to the largest such block freed, after which they come from the heap, whose freed
-// pages are seldom returned: over a traverse of the map at the iPad's size that held a hundred
-// megabytes and more of pictures long gone. A fixed threshold also fixes glibc's trim threshold at
-// its 128 KB, so the heap gave back its top's pages whenever that much lay free there, and the next
-// buffers faulted them in again (a page's first write is dear on a virtual machine): up to 16 MB
-// stays, a tenth of the page faults of a traverse of the map fewer.
-void keepLargeBuffersOutOfTheHeap() {
-    constexpr int kLargeBufferBytes = 1024 * 1024;
-    constexpr int kFreeTopBytes = 16 * 1024 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
-    mallopt(M_TRIM_THRESHOLD, kFreeTopBytes);
-}
-
 WindowSize usableDesktop() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {};
@@ -172,15 +156,15 @@ bool SdlHost::open() {
     // Children waited for before: a script that built the game and then became it (exec) hands
     // over its compilers' time with the process.
     childrenSecondsBefore_ = processorSeconds(RUSAGE_CHILDREN);
-    keepLargeBuffersOutOfTheHeap();
     const render::DeviceView& view = options_.view;
     plat::setDeviceConfig(plat::DeviceConfig::forClass(view.deviceClass));
     fw::Director& director = fw::Director::shared();
     director.setWinSize(view.points);
     director.setContentScaleFactor(view.scale);
     if (!fw::hasRenderBackend()) fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
-    // A large texture made ahead of need goes into memory touched on a thread of its own.
-    render::TouchedBlocks::installForSdl();
+    // SDL's large blocks come from the pixel block pool, whose spare memory a texture made ahead
+    // waits for.
+    render::installPoolForSdl();
     // Bands of row work sized for this frame; as they were once the window closes.
     render::RowBands& bands = render::RowBands::shared();
     if (!leastBandBefore_) leastBandBefore_ = std::make_pair(bands.leastBandPixels(), bands.leastCutPixels());

@@ -1,15 +1,19 @@
 #pragma once
 // An image in memory: premultiplied ARGB, one native-endian 32-bit word per pixel
-// (0xAARRGGBB), rows top to bottom, no padding. The backends draw into and read from it.
+// (0xAARRGGBB), rows top to bottom, no padding. The backends draw into and read from it. A large
+// image's words come from the pixel block pool (plat::PixelBlockPool), which reuses the pages of
+// images gone.
 #include <cstdint>
 #include <vector>
+
+#include "platform/PixelBlockAllocator.h"
 
 namespace fw {
 
 struct PixelBuffer {
     int width = 0;   // pixels
     int height = 0;  // pixels
-    std::vector<std::uint32_t> pixels;
+    plat::PixelWordVector pixels;
 
     PixelBuffer() = default;
     PixelBuffer(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u) {}
