@@ -11,22 +11,31 @@
 
 namespace render {
 
-SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h, bool& created) {
+namespace {
+
+// The texture `slot` holds when it is w x h, else a new one of that size in its place (`created` says
+// which); none when SDL cannot make it, said in the log.
+SDL_Texture* textureOfSize(SDL_Renderer* renderer, SdlTexturePtr& slot, int w, int h, SDL_TextureAccess access,
+                           SDL_BlendMode blend, const char* what, bool& created) {
     created = false;
-    if (layers_.size() <= depth) layers_.resize(depth + 1);
-    SdlTexturePtr& slot = layers_[depth];
     int haveW = 0, haveH = 0;
     if (slot) SDL_QueryTexture(slot.get(), nullptr, nullptr, &haveW, &haveH);
-    if (!slot || haveW != w || haveH != h) {
-        slot.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        if (!slot) {
-            logRenderError(std::string("cannot create a layer texture: ") + SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(slot.get(), SDL_BLENDMODE_NONE);
-        created = true;
+    if (slot && haveW == w && haveH == h) return slot.get();
+    slot.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h));
+    if (!slot) {
+        logRenderError(std::string("cannot create a ") + what + " texture: " + SDL_GetError());
+        return nullptr;
     }
+    SDL_SetTextureBlendMode(slot.get(), blend);
+    created = true;
     return slot.get();
+}
+
+}  // namespace
+
+SDL_Texture* TextureStore::layer(std::size_t depth, int w, int h, bool& created) {
+    if (layers_.size() <= depth) layers_.resize(depth + 1);
+    return textureOfSize(renderer_, layers_[depth], w, h, SDL_TEXTUREACCESS_TARGET, SDL_BLENDMODE_NONE, "layer", created);
 }
 
 std::uint32_t* TextureStore::memoryLayer(std::size_t depth, int w, int h) {
@@ -167,17 +176,9 @@ SDL_Texture* TextureStore::keepComposite(FrameRecorder calls, float alphaThresho
 }
 
 SDL_Texture* TextureStore::scratch(int w, int h) {
-    int haveW = 0, haveH = 0;
-    if (scratch_) SDL_QueryTexture(scratch_.get(), nullptr, nullptr, &haveW, &haveH);
-    if (!scratch_ || haveW != w || haveH != h) {
-        scratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
-        if (!scratch_) {
-            logRenderError(std::string("cannot create a scratch texture: ") + SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
-    }
-    return scratch_.get();
+    bool created = false;
+    return textureOfSize(renderer_, scratch_, w, h, SDL_TEXTUREACCESS_STREAMING, SDL_BLENDMODE_BLEND, "scratch",
+                         created);
 }
 
 }  // namespace render
