@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@
 #include "game/KivoGameDirector.h"
 #include "board/KivoGameBoardGrid.h"
 #include "fw/RenderBackend.h"
+#include "platform/UserDefaults.h"
+#include "platform/RunLoop.h"
+#include "model/KPServerSettings.h"
+#include "fw/Scene.h"
+#include "fw/Director.h"
 #include "headless/HeadlessHost.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KPDefaultHelper.h"
@@ -42,6 +48,17 @@
 #include "zelvane/LevelEntry.h"
 #include "zelvane/TapScript.h"
 #include "zelvane/ZelvaneProgram.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEL_CHECKS_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEL_CHECKS_LEAKS 1
+#endif
+#endif
+#if defined(ZEL_CHECKS_LEAKS)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -173,6 +190,38 @@ TEST(ZelvaneSecondCopy, SaysTheGameIsAlreadyRunningAndEndsTouchingNothing) {
         EXPECT_EQ(log.lines().size(), 1u) << "one line, and no window opened";
         EXPECT_EQ(folderListing(folder), before);
     }
+}
+
+// The window's run held its first scene until the window closed: the home scene, with every
+// picture it drew (some 50 MB at the iPad's size), stayed in memory under the map. The director
+// alone holds it now, so it goes as soon as another scene replaces it.
+TEST(ZelvaneWindow, TheFirstSceneGoesOnceAnotherSceneReplacesIt) {
+    plat::TestSandbox sandbox;
+    // Nothing is sent from a test.
+    plat::UserDefaults::standard().setObject(plat::Value(plat::Value::Map{{"offline", plat::Value(true)}}),
+                                             zel::KPServerSettings::kSettingsKey);
+    plat::UserDefaults::standard().synchronize();
+    std::string error;
+    const auto options = zelvane::parseZelvaneOptions({"--frames", "40"}, error);
+    ASSERT_TRUE(options) << error;
+    std::weak_ptr<fw::Node> first;
+    std::optional<bool> goneWhileRunning;
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#if defined(ZEL_CHECKS_LEAKS)
+    // SDL's window without a display loads the system's EGL and unloads it at the end with
+    // allocations still held, which the leak checker cannot tell from ours; leaks of the game's
+    // own code are checked by the headless tests, which run the same scenes and renderer.
+    const __lsan::ScopedDisabler leaksOfTheLoadedLibraries;
+#endif
+    const int code = zelvane::runWindowed(*options, 0.0, [&](fw::Scene& scene) {
+        first = scene.weak_from_this();
+        plat::RunLoop::main().performAfterDelay(0.1, [] { fw::Director::shared().replaceScene(fw::Scene::create()); });
+        plat::RunLoop::main().performAfterDelay(0.3, [&] { goneWhileRunning = first.expired(); });
+    });
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(goneWhileRunning.has_value()) << "the window closed before the scene was looked at";
+    EXPECT_TRUE(*goneWhileRunning) << "the first scene outlived its replacement";
 }
 
 TEST(TapScript, ReadsFramesSecondsAndPoints) {

@@ -41,9 +41,12 @@ int runWindowed(const SandboxOptions& options) {
     sdl::SdlHost host({options.view, "Zelvane sandbox", options.frames.value_or(0)});
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
-    const auto page = SandboxPage::create(options.page - 1);
-    fw::Director::shared().runWithScene(page);
-    if (!options.effect.empty()) fireBoardEffect(*page, options.effect);
+    {
+        // The director alone holds the first page, so it goes once the next replaces it.
+        const auto page = SandboxPage::create(options.page - 1);
+        fw::Director::shared().runWithScene(page);
+        if (!options.effect.empty()) fireBoardEffect(*page, options.effect);
+    }
     host.run();
     fw::Director::resetShared();
     // The mixer closes before the window, so that SDL shuts down completely with the host.

@@ -122,9 +122,13 @@ int runWindowed(const ZelvaneOptions& options, double launchTime, const std::fun
     // Only the window goes online: headless runs stay on their virtual clock, the same every time.
     zel::KPNetworkServices::install();
     const auto delegate = launch(launchTime);
-    const auto scene = delegate->startScene();
-    if (firstScene && scene) firstScene(*scene);
-    fw::Director::shared().runWithScene(scene);
+    {
+        // Handed over, not kept: the director alone holds the first scene, so it goes (with its
+        // pictures) once another replaces it.
+        auto scene = delegate->startScene();
+        if (firstScene && scene) firstScene(*scene);
+        fw::Director::shared().runWithScene(std::move(scene));
+    }
     host.run();
     // A window closed by the frame limit still terminates as a closed window does.
     fw::Application::shared().terminate();
