@@ -1,9 +1,11 @@
 // An image of one colour (a full-window layer) is drawn, where it can be, as the fill it amounts
 // to. Frames drawn with it must show the same colours as frames drawn with an ordinary texture of
 // the same pixels, on a window's layout (RGB888, no alpha: its fourth byte carries nothing) and on
-// a pixel buffer's (ARGB8888): upright, stretched, tinted, clipped, under and over other draws;
-// and drawn the other ways (faded, mirrored, turned, additive) from its pixels as any image is.
-// Drawn only as fills, its pixels are never made.
+// a pixel buffer's (ARGB8888): upright, stretched, tinted, faded (a scene fading in), clipped,
+// under and over other draws; and drawn the other ways (mirrored, turned, additive) from its
+// pixels as any image is. Drawn only as fills, its pixels are never made: a full-window layer
+// faded in at a scene's start used to leave a window's worth of pixels, and a tinted copy of them,
+// held for as long as the layer lived.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -52,7 +54,7 @@ std::shared_ptr<fw::Texture> sprite() {
 
 struct Scene {
     std::shared_ptr<fw::Texture> white, cream, dot = sprite();
-    bool opaqueOnly = false;  // the draws a fill stands for, and nothing else of the layers
+    bool fillsOnly = false;  // the draws a fill stands for, and nothing else of the layers
 };
 
 void drawLayers(fw::Canvas& canvas, const Scene& s, int step) {
@@ -77,9 +79,12 @@ void drawLayers(fw::Canvas& canvas, const Scene& s, int step) {
     draw(*s.white, fw::Rect(22, 35, 30, 20), {0.5f, 0.1f, 0.9f, 1.0f});
     canvas.restore();
     canvas.drawTexture(*s.dot, fw::Rect(0, 0, 12, 12), fw::Rect(40, 44, 12, 12), kPlain, false, false, fw::BlendMode::Normal);
-    if (s.opaqueOnly) return;
-    // What a fill does not stand for: faded, mirrored, turned, added.
-    draw(*s.white, fw::Rect(4, 60, 30, 20), {1.0f, 0.5f, 0.5f, 0.6f});
+    // Faded, tinted and not, over the sprite and the clear colour; the opacity changes from frame
+    // to frame as a fade's does.
+    draw(*s.white, fw::Rect(4, 60, 30, 20), {1.0f, 0.5f, 0.5f, 0.6f - 0.2f * static_cast<float>(step)});
+    draw(*s.cream, fw::Rect(14.5f, 8, 30, 20), {1.0f, 1.0f, 1.0f, 0.05f + 0.3f * static_cast<float>(step)});
+    if (s.fillsOnly) return;
+    // What a fill does not stand for: mirrored, turned, added.
     draw(*s.cream, fw::Rect(70, 55, 30, 20), kPlain, true);
     draw(*s.cream, fw::Rect(36, 62, 30, 20), kPlain, false, fw::BlendMode::Additive);
     canvas.save();
@@ -124,12 +129,12 @@ std::string differences(const Drawn& a, const Drawn& b, std::uint32_t compared) 
 }
 
 TEST(UniformImagePixelTest, DrawnAsAFillItShowsWhatItsPixelsWouldShow) {
-    for (const bool opaqueOnly : {true, false}) {
+    for (const bool fillsOnly : {true, false}) {
         for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + (opaqueOnly ? ", fills only" : ", every way"));
+            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + (fillsOnly ? ", fills only" : ", every way"));
             const std::uint32_t compared = format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
             Scene withFills{uniform(0xFFFFFFFFu), uniform(kCream)}, withPixels{ordinary(0xFFFFFFFFu), ordinary(kCream)};
-            withFills.opaqueOnly = withPixels.opaqueOnly = opaqueOnly;
+            withFills.fillsOnly = withPixels.fillsOnly = fillsOnly;
             Drawn filled(format), copied(format);
             ASSERT_TRUE(filled.target && copied.target) << SDL_GetError();
             // Three frames: copies made on the first, kept ones drawn after, and a layer moves.
@@ -138,9 +143,11 @@ TEST(UniformImagePixelTest, DrawnAsAFillItShowsWhatItsPixelsWouldShow) {
                 copied.frame(withPixels, step);
                 EXPECT_EQ(differences(filled, copied, compared), "") << "frame " << step;
             }
-            if (opaqueOnly) {
+            if (fillsOnly) {
                 EXPECT_FALSE(withFills.white->holdsPixels()) << "a layer drawn only as fills was read";
                 EXPECT_FALSE(withFills.cream->holdsPixels());
+                // The sprite's texture alone: no copy of a layer, plain or tinted, is held.
+                EXPECT_EQ(filled.target->texturesHeld(), 1u);
             }
         }
     }

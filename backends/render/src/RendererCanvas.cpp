@@ -609,16 +609,20 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
 bool RendererCanvas::fillUniformCopy(const fw::Texture& texture, const Matrix& imageToPixels, int w, int h,
                                      std::uint32_t tint, std::uint8_t opacity, bool additive) {
     const std::optional<std::uint32_t> pixel = texture.uniformPixel();
-    if (!pixel || (*pixel >> 24) != 0xFFu || opacity != 255 || additive) return false;
+    if (!pixel || (*pixel >> 24) != 0xFFu || additive) return false;
+    // A layer in memory takes fills that replace what is under them only.
+    if (opacity != 255 && layers_.back().memory != nullptr) return false;
     const Matrix& m = imageToPixels;
     if (!m.axisAligned() || !(m.a > 0.0) || !(m.d > 0.0)) return false;
-    // The pixels of the copy, stretched or not: every one the tinted copy's one pixel.
+    // The pixels of the copy, stretched or not: every one the tinted copy's one pixel. Faded, the
+    // copy blends that pixel at the opacity over what is under it, as a blended fill of the colour
+    // at that alpha does (SDL rounds both alike).
     const SDL_Rect destination = copyRect(m, w, h);
     if (destination.w <= 0 || destination.h <= 0) return true;
     const std::uint32_t colour = unpremultiplied(tint == kUntinted ? *pixel : tintedPixel(*pixel, tint));
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer_, opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
-                           static_cast<Uint8>(colour), 0xFF);
+                           static_cast<Uint8>(colour), opacity);
     renderFill(destination);
     return true;
 }

@@ -223,8 +223,8 @@ private:
     // the surface's pixels, the words SDL's fill writes; false when there is no such surface and SDL fills.
     bool surfaceFillRows(const SDL_Rect& rect, SDL_Color colour, RowsWrite& rows);
     // An upright copy of an opaque image of one colour (fw::Texture::uniformPixel) drawn as the
-    // fill it amounts to: the same pixels, and the image is never made, tinted or copied. False
-    // for any other texture or draw.
+    // fill it amounts to, faded too (a blended fill, outside a layer in memory): the same pixels,
+    // and the image is never made, tinted or copied. False for any other texture or draw.
     bool fillUniformCopy(const fw::Texture& texture, const Matrix& imageToPixels, int w, int h, std::uint32_t tint,
                          std::uint8_t opacity, bool additive);
     // Software renderer: an axis-aligned scaled sprite drawn as a plain copy of a kept stretched
