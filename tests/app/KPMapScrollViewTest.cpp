@@ -227,6 +227,45 @@ TEST_F(KPMapScrollViewTest, AWindowChangeBeforeAPendingLoadEndsThatLoad) {
     EXPECT_TRUE(view->isUserInteractionEnabled());
 }
 
+// Flicked up across the loaded worlds' top, the window moves up; flicked straight back down across
+// its new bottom, it moves back. After each move the screen lies inside the loaded worlds and the
+// limits are the window's, exactly the worlds of the window are on stage, and nothing decoded
+// ahead for either move is left behind.
+TEST_F(KPMapScrollViewTest, FlicksAcrossTheWindowsEdgesInOppositeDirectionsMoveItUpAndBack) {
+    auto& prefetcher = fw::ImagePrefetcher::shared();
+    const auto view = openMap(*scene);
+    const auto& content = *view->mapContent();
+    harness->advance(1.6);
+    const auto flickUntilALoad = [&](fw::Vec2 from, fw::Vec2 to) {
+        for (int flick = 0; flick < 40 && !view->isLoading(); ++flick) {
+            harness->drag(from, to);
+            harness->advance(0.3);
+        }
+        return view->isLoading();
+    };
+    const auto expectSettledOn = [&](float targetWorld) {
+        harness->advance(2.6);  // the move, then its limits
+        EXPECT_FLOAT_EQ(content.curTargetWorldIndex(), targetWorld);
+        EXPECT_FALSE(view->isLoading());
+        EXPECT_TRUE(view->isUserInteractionEnabled());
+        const float y = view->scrollPosition().y;
+        EXPECT_GE(y, view->minScrollY());
+        EXPECT_LE(y, view->maxScrollY());
+        EXPECT_GE(y, content.curBottomY());
+        EXPECT_LE(y + screenHeight(), content.curTopY());
+        for (std::size_t n = 0; n < content.worldsArr().size(); ++n) {
+            const bool inWindow = std::fabs(static_cast<float>(n) - targetWorld) <= 1.0f;
+            EXPECT_EQ(content.worldsArr()[n]->status() == zel::KPWorldBaseNode::kStatusOnStage, inWindow) << "world " << n;
+        }
+        prefetcher.waitWhileBusy();
+        EXPECT_EQ(prefetcher.pending(), 0u);
+    };
+    ASSERT_TRUE(flickUntilALoad({160, 300}, {160, 100})) << "the flicks up never reached the window's top";
+    expectSettledOn(3.0f);
+    ASSERT_TRUE(flickUntilALoad({160, 100}, {160, 300})) << "the flicks down never reached the window's bottom";
+    expectSettledOn(1.0f);
+}
+
 TEST_F(KPMapScrollViewTest, AtTheTopWindowTheTopOfTheMapNeverLoads) {
     me().setProgress(185);
     me().setLastPlayed(180);
