@@ -1,7 +1,8 @@
 // The whole loop on the virtual clock, by taps as a player makes them: the home scene's Play, the
 // loading scene, the map, level 1's button, the level card's Start, the level's start card, chains
 // until the level is won, the win card's way back, the loading scene, and the map again with level 2
-// unlocked and current.
+// unlocked and current. Each scene left goes with all it holds (a scene kept alive keeps its
+// pictures: the home scene's were some 50 MB at the iPad's size).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -61,14 +62,17 @@ TEST_F(GameLoopTest, HomeToLevelOneWonAndBackToTheMapWithLevelTwoCurrent) {
     zel::KPDefaultHelper::completeTutorialPackWithName("Basics");
     harness->runScene(zel::KPHomeScene::create());
     harness->advance(0.5);
-    const auto home = running<zel::KPHomeScene>();
-    ASSERT_TRUE(home && home->playNowBtn()) << "offline, Play shows at once";
-    tapNode(*home->playNowBtn());
+    std::weak_ptr<zel::KPHomeScene> home = running<zel::KPHomeScene>();
+    ASSERT_TRUE(home.lock() && home.lock()->playNowBtn()) << "offline, Play shows at once";
+    tapNode(*home.lock()->playNowBtn());
     harness->advance(0.5);
-    ASSERT_TRUE(running<zel::KPLoadingScene>());
+    std::weak_ptr<zel::KPLoadingScene> loading = running<zel::KPLoadingScene>();
+    ASSERT_TRUE(loading.lock());
     harness->advance(2.0);
     auto map = running<zel::KPMapScene>();
     ASSERT_TRUE(map) << "the loading scene leads to the map";
+    EXPECT_TRUE(home.expired()) << "the home scene outlived the map's arrival";
+    EXPECT_TRUE(loading.expired()) << "the loading scene outlived the map's arrival";
     harness->advance(1.0);
 
     const auto levelOne = map->scrollView()->mapContent()->getMapItemButtonByProgress(1);
@@ -82,9 +86,12 @@ TEST_F(GameLoopTest, HomeToLevelOneWonAndBackToTheMapWithLevelTwoCurrent) {
     ASSERT_TRUE(start);
     tapNode(*start);
     harness->advance(1.0);
-    const auto game = running<zel::KivoGameDirector>();
+    auto game = running<zel::KivoGameDirector>();
     ASSERT_TRUE(game) << "Start leads to level 1";
     ASSERT_EQ(game->puzzle()->puzzleIndex(), 1);
+    const std::weak_ptr<zel::KPMapScene> mapLeft = map;
+    map.reset();
+    EXPECT_TRUE(mapLeft.expired()) << "the map outlived the level's start";
 
     harness->advance(0.5);
     harness->tap({160.0f, 240.0f});  // the start card waits for a tap
@@ -109,6 +116,9 @@ TEST_F(GameLoopTest, HomeToLevelOneWonAndBackToTheMapWithLevelTwoCurrent) {
     harness->advance(2.0);
     map = running<zel::KPMapScene>();
     ASSERT_TRUE(map) << "Back leads to the map";
+    const std::weak_ptr<zel::KivoGameDirector> gameLeft = game;
+    game.reset();
+    EXPECT_TRUE(gameLeft.expired()) << "the level's scene outlived the map's return";
     harness->advance(3.0);
     EXPECT_EQ(map->scrollView()->mapContent()->getUserProgressMapItemButton(),
               map->scrollView()->mapContent()->getMapItemButtonByProgress(2))
