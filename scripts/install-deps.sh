@@ -10,7 +10,7 @@ packages=(
   libglib2.0-dev dbus-daemon
   fonts-dejavu-core fonts-dejavu-extra tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth gdb
 )
 
 # One query for all of them: dpkg-query names only the packages it knows, so the
