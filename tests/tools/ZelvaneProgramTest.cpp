@@ -207,6 +207,8 @@ TEST(ZelvaneWindow, TheFirstSceneGoesOnceAnotherSceneReplacesIt) {
     std::weak_ptr<fw::Node> first;
     std::optional<bool> goneWhileRunning;
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The decoded pictures' cache in the test's own folder, not the player's.
+    ::setenv("ZELVANE_CACHE_DIR", plat::joinPath(sandbox.dataDirectory(), "cache").c_str(), 1);
 #if defined(ZEL_CHECKS_LEAKS)
     // SDL's window without a display loads the system's EGL and unloads it at the end with
     // allocations still held, which the leak checker cannot tell from ours; leaks of the game's
@@ -219,6 +221,7 @@ TEST(ZelvaneWindow, TheFirstSceneGoesOnceAnotherSceneReplacesIt) {
         plat::RunLoop::main().performAfterDelay(0.3, [&] { goneWhileRunning = first.expired(); });
     });
     ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("ZELVANE_CACHE_DIR");
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(goneWhileRunning.has_value()) << "the window closed before the scene was looked at";
     EXPECT_TRUE(*goneWhileRunning) << "the first scene outlived its replacement";
