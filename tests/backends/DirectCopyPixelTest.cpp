@@ -1,10 +1,10 @@
 // On SDL's software renderer the canvas writes plain copies (unscaled, untinted or from a tinted
-// copy, opaque or blended) straight into the surface it draws into when it knows that surface.
-// The same frames drawn with and without that must be the same word for word, on a window's
-// layout (RGB888, no alpha) and on a pixel buffer's (ARGB8888): opaque and see-through images,
-// parts of a sheet, clips, pictures cut by the target's edge, tints, and the calls SDL still
-// makes in between (faded, additive, scaled, blended fills) in their order, and fills without
-// blending (opaque fills, clears), which are written directly as well.
+// copy, opaque, blended or faded) straight into the surface it draws into when it knows that
+// surface. The same frames drawn with and without that must be the same word for word, on a
+// window's layout (RGB888, no alpha) and on a pixel buffer's (ARGB8888): opaque and see-through
+// images, parts of a sheet, clips, pictures cut by the target's edge, tints, faded copies, and the
+// calls SDL still makes in between (additive, scaled, blended fills) in their order, and fills
+// without blending (opaque fills, clears), which are written directly as well.
 #include <SDL.h>
 #include <gtest/gtest.h>
 

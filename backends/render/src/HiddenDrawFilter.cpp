@@ -186,7 +186,7 @@ bool HiddenDrawFilter::mirroredRows(const Draw& draw, RowsWrite& rows) {
     const int skipX = flipX ? d.x + d.w - (piece.x + piece.w) : piece.x - d.x;
     const int skipY = flipY ? d.y + d.h - (piece.y + piece.h) : piece.y - d.y;
     const SDL_Rect from{draw.source.x + skipX, draw.source.y + skipY, piece.w, piece.h};
-    return directCopy_(draw.texture, from, piece, true, draw.opaque, draw.flip, rows);
+    return directCopy_(draw.texture, from, piece, true, draw.opaque, 255, draw.flip, rows);
 }
 
 bool HiddenDrawFilter::directPiece(const Draw& draw, const SDL_Rect& part, DirectPiece& out) {
@@ -204,12 +204,12 @@ bool HiddenDrawFilter::directPiece(const Draw& draw, const SDL_Rect& part, Direc
             // A piece of a copy at its size: the same offset in the source.
             const SDL_Rect from{draw.source.x + (part.x - draw.destination.x),
                                 draw.source.y + (part.y - draw.destination.y), part.w, part.h};
-            const bool unmodulated =
-                draw.colour.r == 255 && draw.colour.g == 255 && draw.colour.b == 255 && draw.colour.a == 255;
-            const bool plainBlend = draw.blend == SDL_BLENDMODE_BLEND || draw.blend == SDL_BLENDMODE_NONE;
-            return directCopy_ && unmodulated && plainBlend &&
-                   directCopy_(draw.texture, from, part, draw.blend == SDL_BLENDMODE_BLEND, draw.opaque, SDL_FLIP_NONE,
-                               out.rows);
+            const bool plainColour = draw.colour.r == 255 && draw.colour.g == 255 && draw.colour.b == 255;
+            const bool blended = draw.blend == SDL_BLENDMODE_BLEND;
+            // Faded (a fade's copy at an opacity below full) only when blended.
+            const bool plainBlend = blended || (draw.blend == SDL_BLENDMODE_NONE && draw.colour.a == 255);
+            return directCopy_ && plainColour && plainBlend &&
+                   directCopy_(draw.texture, from, part, blended, draw.opaque, draw.colour.a, SDL_FLIP_NONE, out.rows);
         }
     }
     return false;

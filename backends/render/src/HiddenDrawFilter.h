@@ -47,12 +47,13 @@ public:
     using Painter = std::function<void(const SDL_Rect& piece)>;
     void paint(const SDL_Rect& destination, Painter paint, bool opaque = false);
 
-    // Makes ready the rows of an unscaled, unmodulated copy (blended or straight) of `source`
-    // onto `destination`, mirrored as `flip` says, written by the filter itself; or answers false
-    // and the renderer copies. Given the pieces that show, each inside its clip and the target;
-    // `opaque`: every pixel copied has full alpha. The renderer holds no draws once it answered.
+    // Makes ready the rows of an unscaled copy of `source` onto `destination` (blended or
+    // straight, its colour unmodulated; a blended one may be faded to `opacity`), mirrored as
+    // `flip` says, written by the filter itself; or answers false and the renderer copies. Given
+    // the pieces that show, each inside its clip and the target; `opaque`: every pixel copied has
+    // full alpha. The renderer holds no draws once it answered.
     using DirectCopy = std::function<bool(SDL_Texture*, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                                          bool opaque, SDL_RendererFlip flip, RowsWrite& rows)>;
+                                          bool opaque, std::uint8_t opacity, SDL_RendererFlip flip, RowsWrite& rows)>;
     void setDirectCopy(DirectCopy copy) { directCopy_ = std::move(copy); }
     // Makes ready the rows of `rect` (inside the target) filled with the draw colour as a fill
     // without blending writes it, or answers false and the renderer fills.

@@ -13,6 +13,7 @@ void writeRows(const BlitRows& rows, RowWrite how) {
         case RowWrite::Copy: copyRowsOpaque(rows); return;
         case RowWrite::Blend: blendRowsOver(rows); return;
         case RowWrite::BlendOpaque: blendOpaqueRowsOver(rows); return;
+        case RowWrite::Fade: fadeRowsOver(rows); return;
     }
 }
 

@@ -10,9 +10,9 @@
 
 namespace render {
 
-// How the rows of `rows` are written: copied without blending, blended, or blended with every
-// pixel opaque (see SurfaceBlit.h).
-enum class RowWrite : std::uint8_t { Copy, Blend, BlendOpaque };
+// How the rows of `rows` are written: copied without blending, blended, blended with every
+// pixel opaque, or blended faded to rows.opacity (see SurfaceBlit.h).
+enum class RowWrite : std::uint8_t { Copy, Blend, BlendOpaque, Fade };
 // How a copy blended or not (`blended`: its blend mode is SDL's blend) writes its rows; `opaque`:
 // every pixel copied has full alpha, written whole as the blend writes it.
 inline RowWrite rowWriteOf(bool blended, bool opaque) {
@@ -20,8 +20,10 @@ inline RowWrite rowWriteOf(bool blended, bool opaque) {
 }
 
 void writeRows(const BlitRows& rows, RowWrite how);
-// The word a write of `source` as `how` says leaves on a clear word of a target with alpha.
-inline std::uint32_t wordOnClear(std::uint32_t source, RowWrite how) {
+// The word a write of `source` as `how` says (faded: to `opacity`) leaves on a clear word of a
+// target with alpha.
+inline std::uint32_t wordOnClear(std::uint32_t source, RowWrite how, std::uint8_t opacity = 255) {
+    if (how == RowWrite::Fade) return fadeWordOver(source, 0u, opacity);
     return how == RowWrite::Blend ? blendWordOver(source, 0u) : source;
 }
 

@@ -136,8 +136,8 @@ RendererCanvas::RendererCanvas(TextureStore& store, int pixelsWide, int pixelsHi
     if (held_ && writableDirectly(renderer_, drawnInto, width_, height_)) {
         directSurface_ = drawnInto;
         held_->setDirectCopy([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                                    bool opaque, SDL_RendererFlip flip, RowsWrite& rows) {
-            return surfaceCopyRows(texture, source, destination, blended, opaque, flip, rows);
+                                    bool opaque, std::uint8_t opacity, SDL_RendererFlip flip, RowsWrite& rows) {
+            return surfaceCopyRows(texture, source, destination, blended, opaque, opacity, flip, rows);
         });
         held_->setDirectFill(
             [this](const SDL_Rect& rect, SDL_Color colour, RowsWrite& rows) { return surfaceFillRows(rect, colour, rows); });
@@ -412,8 +412,12 @@ void RendererCanvas::copyInParts(SDL_Texture* texture, const SDL_Rect& source, S
 }
 
 bool RendererCanvas::surfaceCopyRows(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination,
-                                     bool blended, bool opaque, SDL_RendererFlip flip, RowsWrite& rows) {
+                                     bool blended, bool opaque, std::uint8_t opacity, SDL_RendererFlip flip,
+                                     RowsWrite& rows) {
     if (directSurface_ == nullptr) return false;
+    // A fade's copy: SDL writes it a pixel at a time through its generic blitter.
+    const bool faded = opacity != 255;
+    if (faded && (!blended || !sdlFadesTheSameWay())) return false;
     const PixelBox onTarget =
         PixelBox{destination.x, destination.y, destination.w, destination.h}.intersection({0, 0, width_, height_});
     Uint32 format = 0;
@@ -431,9 +435,13 @@ bool RendererCanvas::surfaceCopyRows(SDL_Texture* texture, const SDL_Rect& sourc
         reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) + onTarget.y * surface.pitch) + onTarget.x;
     // Opaque pixels blended (into a window surface without alpha, see opaqueCopyMode_) are the
     // restored backdrop under moving sprites: written whole, as the blend writes them.
-    const RowWrite how = rowWriteOf(blended, opaque);
-    return copyRowsOf(texture, source, destination, onTarget, flip, target, surface.pitch / 4,
-                      surface.format->format == SDL_PIXELFORMAT_ARGB8888, how, rows);
+    const RowWrite how = faded ? RowWrite::Fade : rowWriteOf(blended, opaque);
+    if (!copyRowsOf(texture, source, destination, onTarget, flip, target, surface.pitch / 4,
+                    surface.format->format == SDL_PIXELFORMAT_ARGB8888, how, rows)) {
+        return false;
+    }
+    rows.rows.opacity = opacity;
+    return true;
 }
 
 bool RendererCanvas::surfaceFillRows(const SDL_Rect& rect, SDL_Color colour, RowsWrite& rows) {

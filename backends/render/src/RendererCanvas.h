@@ -200,12 +200,13 @@ private:
     // pixels, the others with the copy's blend mode.
     void copyInParts(SDL_Texture* texture, const SDL_Rect& source, SDL_Point at, bool additive, std::uint8_t opacity,
                      const Coverage& coverage);
-    // An unscaled, unmodulated copy of `source` onto `destination` (cut to the target) made ready
-    // to be written straight into the surface's pixels (SurfaceBlit), blended or not (`opaque`:
-    // every pixel copied has full alpha), mirrored as `flip` says (MirroredRows); false when the
-    // texture cannot be read that way and SDL copies.
+    // An unscaled copy of `source` onto `destination` (cut to the target), its colour unmodulated,
+    // made ready to be written straight into the surface's pixels (SurfaceBlit), blended or not
+    // (`opaque`: every pixel copied has full alpha), a blended one faded to `opacity`, mirrored as
+    // `flip` says (MirroredRows); false when the texture cannot be read that way, or this SDL
+    // fades otherwise, and SDL copies.
     bool surfaceCopyRows(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& destination, bool blended,
-                         bool opaque, SDL_RendererFlip flip, RowsWrite& rows);
+                         bool opaque, std::uint8_t opacity, SDL_RendererFlip flip, RowsWrite& rows);
     // The renderer's copy, fill and clear made by the canvas itself into the layer in memory on
     // top, inside its clip, writing what SDL writes into a layer texture; false (nothing
     // written) for a draw it cannot make so (scaled, modulated, added, a texture it cannot read).

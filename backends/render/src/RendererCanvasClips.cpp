@@ -309,7 +309,7 @@ void RendererCanvas::compositeInto(const Layer& content, const Layer& stencil, c
         const std::ptrdiff_t offset = copy->rows.target - stencil.memory;
         copied = {static_cast<int>(offset % width_), static_cast<int>(offset / width_), copy->rows.width,
                   copy->rows.height};
-        for (std::uint32_t a = 0; a < 256; ++a) passesCopied[a] = passes[wordOnClear(a << 24, copy->how) >> 24];
+        for (std::uint32_t a = 0; a < 256; ++a) passesCopied[a] = passes[wordOnClear(a << 24, copy->how, copy->rows.opacity) >> 24];
     }
     RowBands::shared().runPixelRows(area.h, area.w, [&](int from, int to) {
         // Clip content is mostly runs of one word (a flat shape): each run is made straight once.

@@ -93,6 +93,57 @@ void blendRowsOver(const BlitRows& rows) {
     }
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// x / 255 for every x up to 255 * 255, in 16-bit lanes (x + 1 + (x >> 8) stays below 65536).
+inline __m128i dividedBy255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels of fadeWordOver, each byte widened to a 16-bit lane.
+inline __m128i fadeTwoOver(__m128i s, __m128i d, __m128i opacity, __m128i topLanes) {
+    const __m128i sourceAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i a = dividedBy255(_mm_mullo_epi16(sourceAlpha, opacity));
+    // Colour bytes premultiplied by a (a byte times 255 over 255 is itself: no test for a = 255);
+    // the top lane carries a itself.
+    const __m128i made = _mm_or_si128(_mm_andnot_si128(topLanes, dividedBy255(_mm_mullo_epi16(s, a))), _mm_and_si128(topLanes, a));
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return _mm_add_epi16(made, dividedBy255(_mm_mullo_epi16(d, inverse)));
+}
+
+void fadeRowOver(const std::uint32_t* source, std::uint32_t* target, int width, std::uint32_t opacity, std::uint32_t keep) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i topLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i fade = _mm_set1_epi16(static_cast<short>(opacity));
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(keep));
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        auto* out = reinterpret_cast<__m128i*>(target + x);
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i low = fadeTwoOver(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), fade, topLanes);
+        const __m128i high = fadeTwoOver(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), fade, topLanes);
+        _mm_storeu_si128(out, _mm_and_si128(_mm_packus_epi16(low, high), kept));
+    }
+    for (; x < width; ++x) target[x] = fadeWordOver(source[x], target[x], opacity) & keep;
+}
+#else
+void fadeRowOver(const std::uint32_t* source, std::uint32_t* target, int width, std::uint32_t opacity, std::uint32_t keep) {
+    for (int x = 0; x < width; ++x) target[x] = fadeWordOver(source[x], target[x], opacity) & keep;
+}
+#endif
+
+}  // namespace
+
+void fadeRowsOver(const BlitRows& rows) {
+    const std::uint32_t keep = rows.targetHasAlpha ? 0xFFFFFFFFu : kColourBytes;
+    for (int y = 0; y < rows.height; ++y) {
+        fadeRowOver(rows.source + static_cast<std::ptrdiff_t>(y) * rows.sourceStride,
+                    rows.target + static_cast<std::ptrdiff_t>(y) * rows.targetStride, rows.width, rows.opacity, keep);
+    }
+}
+
 void fillRows(std::uint32_t* target, int stride, int width, int height, std::uint32_t word) {
     for (int y = 0; y < height; ++y) std::fill_n(target + static_cast<std::ptrdiff_t>(y) * stride, width, word);
 }
@@ -108,7 +159,7 @@ void blendOpaqueRowsOver(const BlitRows& rows) {
 namespace {
 
 // Every alpha value under a spread of colours, over targets of spread colours and alphas.
-bool sameAsSdl(Uint32 targetFormat, SDL_BlendMode mode) {
+bool sameAsSdl(Uint32 targetFormat, SDL_BlendMode mode, std::uint8_t opacity = 255) {
     constexpr int kWide = 256, kHigh = 8;
     SdlSurfacePtr source(SDL_CreateRGBSurfaceWithFormat(0, kWide, kHigh, 32, SDL_PIXELFORMAT_ARGB8888));
     SdlSurfacePtr bySdl(SDL_CreateRGBSurfaceWithFormat(0, kWide, kHigh, 32, targetFormat));
@@ -131,10 +182,15 @@ bool sameAsSdl(Uint32 targetFormat, SDL_BlendMode mode) {
         }
     }
     SDL_SetSurfaceBlendMode(source.get(), mode);
+    SDL_SetSurfaceAlphaMod(source.get(), opacity);
     if (SDL_BlitSurface(source.get(), nullptr, bySdl.get(), nullptr) != 0) return false;
     const BlitRows rows{static_cast<const std::uint32_t*>(source->pixels), source->pitch / 4, ours.data(), kWide,
-                        kWide, kHigh, SDL_ISPIXELFORMAT_ALPHA(targetFormat)};
-    mode == SDL_BLENDMODE_NONE ? copyRowsOpaque(rows) : blendRowsOver(rows);
+                        kWide, kHigh, SDL_ISPIXELFORMAT_ALPHA(targetFormat), opacity};
+    if (opacity != 255) {
+        fadeRowsOver(rows);
+    } else {
+        mode == SDL_BLENDMODE_NONE ? copyRowsOpaque(rows) : blendRowsOver(rows);
+    }
     for (int y = 0; y < kHigh; ++y) {
         const auto* d = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(bySdl->pixels) + y * bySdl->pitch);
         for (int x = 0; x < kWide; ++x) {
@@ -151,6 +207,18 @@ bool sdlBlitsTheSameWay() {
         for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
             for (const SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
                 if (!sameAsSdl(format, mode)) return false;
+            }
+        }
+        return true;
+    }();
+    return same;
+}
+
+bool sdlFadesTheSameWay() {
+    static const bool same = [] {
+        for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+            for (const int opacity : {1, 64, 127, 128, 200, 254}) {
+                if (!sameAsSdl(format, SDL_BLENDMODE_BLEND, static_cast<std::uint8_t>(opacity))) return false;
             }
         }
         return true;
