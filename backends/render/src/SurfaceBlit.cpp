@@ -17,6 +17,15 @@ namespace {
 
 constexpr std::uint32_t kColourBytes = 0x00FFFFFFu;
 
+// Calls writeRow(source row, target row) for each of the rows.
+template <typename WriteRow>
+void forEachRow(const BlitRows& rows, const WriteRow& writeRow) {
+    for (int y = 0; y < rows.height; ++y) {
+        writeRow(rows.source + static_cast<std::ptrdiff_t>(y) * rows.sourceStride,
+                 rows.target + static_cast<std::ptrdiff_t>(y) * rows.targetStride);
+    }
+}
+
 // One blended byte; never above 254, so nothing saturates.
 constexpr std::uint32_t blendByte(std::uint32_t source, std::uint32_t factor, std::uint32_t target,
                                   std::uint32_t inverse) {
@@ -80,17 +89,13 @@ void blendRowOver(const std::uint32_t* source, std::uint32_t* target, int width)
 
 void copyRowsOpaque(const BlitRows& rows) {
     const std::uint32_t keep = rows.targetHasAlpha ? 0xFFFFFFFFu : kColourBytes;
-    for (int y = 0; y < rows.height; ++y) {
-        copyRowOpaque(rows.source + static_cast<std::ptrdiff_t>(y) * rows.sourceStride,
-                      rows.target + static_cast<std::ptrdiff_t>(y) * rows.targetStride, rows.width, keep);
-    }
+    forEachRow(rows, [&](const std::uint32_t* source, std::uint32_t* target) {
+        copyRowOpaque(source, target, rows.width, keep);
+    });
 }
 
 void blendRowsOver(const BlitRows& rows) {
-    for (int y = 0; y < rows.height; ++y) {
-        blendRowOver(rows.source + static_cast<std::ptrdiff_t>(y) * rows.sourceStride,
-                     rows.target + static_cast<std::ptrdiff_t>(y) * rows.targetStride, rows.width);
-    }
+    forEachRow(rows, [&](const std::uint32_t* source, std::uint32_t* target) { blendRowOver(source, target, rows.width); });
 }
 
 namespace {
@@ -138,10 +143,9 @@ void fadeRowOver(const std::uint32_t* source, std::uint32_t* target, int width, 
 
 void fadeRowsOver(const BlitRows& rows) {
     const std::uint32_t keep = rows.targetHasAlpha ? 0xFFFFFFFFu : kColourBytes;
-    for (int y = 0; y < rows.height; ++y) {
-        fadeRowOver(rows.source + static_cast<std::ptrdiff_t>(y) * rows.sourceStride,
-                    rows.target + static_cast<std::ptrdiff_t>(y) * rows.targetStride, rows.width, rows.opacity, keep);
-    }
+    forEachRow(rows, [&](const std::uint32_t* source, std::uint32_t* target) {
+        fadeRowOver(source, target, rows.width, rows.opacity, keep);
+    });
 }
 
 void fillRows(std::uint32_t* target, int stride, int width, int height, std::uint32_t word) {
@@ -149,11 +153,9 @@ void fillRows(std::uint32_t* target, int stride, int width, int height, std::uin
 }
 
 void blendOpaqueRowsOver(const BlitRows& rows) {
-    for (int y = 0; y < rows.height; ++y) {
-        std::memcpy(rows.target + static_cast<std::ptrdiff_t>(y) * rows.targetStride,
-                    rows.source + static_cast<std::ptrdiff_t>(y) * rows.sourceStride,
-                    static_cast<std::size_t>(rows.width) * sizeof(std::uint32_t));
-    }
+    forEachRow(rows, [&](const std::uint32_t* source, std::uint32_t* target) {
+        std::memcpy(target, source, static_cast<std::size_t>(rows.width) * sizeof(std::uint32_t));
+    });
 }
 
 namespace {

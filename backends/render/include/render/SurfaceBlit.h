@@ -43,10 +43,9 @@ void fadeRowsOver(const BlitRows& rows);
 // with alpha (the top byte is 0 on one without).
 inline std::uint32_t fadeWordOver(std::uint32_t source, std::uint32_t target, std::uint32_t opacity) {
     const std::uint32_t a = (source >> 24) * opacity / 255u, inverse = 255u - a;
+    // SDL premultiplies only below a = 255, where a byte times 255 over 255 is the byte itself.
     const auto byte = [&](int shift) {
-        std::uint32_t c = (source >> shift) & 0xFFu;
-        if (a < 255u) c = c * a / 255u;
-        return (c + inverse * ((target >> shift) & 0xFFu) / 255u) << shift;
+        return (((source >> shift) & 0xFFu) * a / 255u + inverse * ((target >> shift) & 0xFFu) / 255u) << shift;
     };
     return byte(0) | byte(8) | byte(16) | (a + inverse * (target >> 24) / 255u) << 24;
 }
