@@ -22,7 +22,6 @@
 #include "services/KPScreenTagging.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/ColorFromHex.h"
-#include "ui/HUD.h"
 #include "ui/KPColor.h"
 #include "ui/KPPositionHelper.h"
 #include "ui/KPThemeManager.h"

@@ -12,7 +12,6 @@
 #include "game/HUDwithGameMenu.h"
 #include "game/PopUpGameStartGoals.h"
 #include "game/SideButtonForHUD.h"
-#include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "ui/KPTransitionHelper.h"

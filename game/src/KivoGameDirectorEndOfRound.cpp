@@ -14,7 +14,6 @@
 #include "platform/Localization.h"
 #include "platform/Random.h"
 #include "services/LocalyticsEventsManager.h"
-#include "ui/HUD.h"
 #include "ui/KPSquareButtonWithIcon.h"
 #include "ui/PopUpLargeHeaderOnly.h"
 

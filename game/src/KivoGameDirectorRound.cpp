@@ -5,7 +5,6 @@
 #include <functional>
 #include <utility>
 
-#include "board/Dot.h"
 #include "board/KivoGameBoardGrid.h"
 #include "fw/Actions.h"
 #include "game/PopUpGameStartGoals.h"
@@ -19,7 +18,6 @@
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "services/LocalyticsEventsManager.h"
-#include "ui/HUD.h"
 #include "ui/PopUpLargeHeaderOnly.h"
 
 #include "KivoGameDirectorShared.h"
