@@ -167,8 +167,10 @@ void KivoGameDirector::checkForNoMoreMovesAndAllZezuRemoved() {
         showShufflePopUp();
         return;
     }
-    const bool powerUpLeft = powerUp_ && powerUp_->quantity() != 0;
-    if (gameBoard_->noMoreMoves() && !powerUpLeft) {
+    // Only a power-up still waiting for its tap (a bomb, an expander) can open a move on a board
+    // without one. Any other acted when it was given, and what is left of its quantity no tap or
+    // move will ever use on this board: a stuck fixed board holding one ends as any stuck one.
+    if (gameBoard_->noMoreMoves() && !isPowerUpWaitingForTap()) {
         noMoreMoves();
         return;
     }
