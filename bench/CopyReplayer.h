@@ -1,10 +1,12 @@
 #pragma once
-// The bare SDL program beside the game: it draws the frames the game drew, copy for copy, each
-// exactly as render::CopyRecorder wrote it down (clip, blend mode, filter, colour and alpha mods,
-// flips, angle), with plain SDL calls (SDL_RenderCopyEx, SDL_RenderFillRect, SDL_RenderGeometry),
-// in a window of the same size on the renderer asked for, one frame every 1/60 s, its images
-// uploaded before its first frame as a bare program loads its pictures. What it measures per frame: the wall time from the
-// frame's start to the end of its present, and the processor time of its thread meanwhile.
+// The bare SDL program's drawing (bench_bare_replay, a program of its own beside the game): it
+// draws the frames the game drew, copy for copy, each exactly as render::CopyRecorder wrote it down
+// (clip, blend mode, filter, colour and alpha mods, flips, angle), with plain SDL calls
+// (SDL_RenderCopyEx, SDL_RenderFillRect, SDL_RenderGeometry), in a window of the same size on the
+// renderer asked for, one frame every 1/60 s, its pictures uploaded before its first frame as a
+// bare program loads its own. What it measures per frame: the wall time from the frame's start to
+// the end of its present, and the processor time of its thread meanwhile. CopyReplayPixelTest
+// holds uploadImages and replayFrame to the game's own pixels.
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,16 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "render/CopyRecorder.h"
+#include "ReplayLog.h"
+#include "ReplayResult.h"
 
 namespace zelbench {
-
-struct ReplayResult {
-    std::string renderer;
-    double cpuSeconds = 0.0, wallSeconds = 0.0;  // the process over all frames, sleeps included
-    std::vector<double> frameWork;  // wall seconds, one per frame replayed
-    std::vector<double> frameCpu;   // the thread's processor seconds, one per frame
-};
 
 inline double replayNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -32,21 +28,6 @@ inline double threadCpuNow() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Straight ARGB words, as an SDL program's pictures are, from the game's premultiplied ones.
-inline std::vector<std::uint32_t> straightFromPremultiplied(const fw::PixelBuffer& premultiplied) {
-    std::vector<std::uint32_t> words;
-    words.reserve(premultiplied.pixels.size());
-    for (const std::uint32_t p : premultiplied.pixels) {
-        const std::uint32_t a = p >> 24;
-        const auto channel = [&](int shift) {
-            const std::uint32_t c = (p >> shift) & 0xFFu;
-            return a == 0 ? 0u : std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a);
-        };
-        words.push_back((a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0));
-    }
-    return words;
 }
 
 inline SDL_BlendMode sdlBlend(render::RecordedCopy::Blend blend) {
@@ -62,17 +43,15 @@ inline SDL_ScaleMode sdlScaleMode(render::RecordedCopy::Filter filter) {
     return filter == render::RecordedCopy::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
 }
 
-// The log's images as a bare program uploads its pictures: straight ARGB, one texture each (nullptr
+// The log's pictures as a bare program uploads its own: straight ARGB, one texture each (nullptr
 // where SDL refused one).
-inline std::vector<SDL_Texture*> uploadImages(SDL_Renderer* renderer, const render::CopyLog& log) {
+inline std::vector<SDL_Texture*> uploadImages(SDL_Renderer* renderer, const ReplayLog& log) {
     std::vector<SDL_Texture*> textures;
-    for (const render::RecordedImage& image : log.images) {
-        const fw::PixelBuffer& pixels = image.premultiplied;
+    for (const ReplayImage& image : log.images) {
         SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                 std::max(1, pixels.width), std::max(1, pixels.height));
-        if (texture != nullptr && !pixels.empty()) {
-            const std::vector<std::uint32_t> words = straightFromPremultiplied(pixels);
-            SDL_UpdateTexture(texture, nullptr, words.data(), pixels.strideBytes());
+                                                 std::max(1, image.width), std::max(1, image.height));
+        if (texture != nullptr && !image.straight.empty()) {
+            SDL_UpdateTexture(texture, nullptr, image.straight.data(), image.width * 4);
         }
         textures.push_back(texture);
     }
@@ -158,8 +137,9 @@ inline render::RecordedFrame changedCopies(const render::RecordedFrame& frame, c
 
 // Replays `log` in a window on `rendererDriver` (SDL_HINT_RENDER_DRIVER). `onlyWhatChanged`: each
 // frame after the first draws only the copies that differ from the frame before's, over what the
-// window shows, and presents (software windows keep their pixels).
-inline ReplayResult replayInWindow(const render::CopyLog& log, const char* rendererDriver, bool onlyWhatChanged = false) {
+// window shows, and presents (software windows keep their pixels). The pictures are let go of once
+// uploaded, as a bare program frees what it loaded its textures from.
+inline ReplayResult replayInWindow(ReplayLog log, const char* rendererDriver, bool onlyWhatChanged = false) {
     ReplayResult result;
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, rendererDriver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return result;
@@ -172,6 +152,7 @@ inline ReplayResult replayInWindow(const render::CopyLog& log, const char* rende
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     result.renderer = rendererName(renderer);
     const std::vector<SDL_Texture*> textures = uploadImages(renderer, log);
+    std::vector<ReplayImage>().swap(log.images);
     constexpr double kInterval = 1.0 / 60.0;
     const double processStart = processCpuNow(), wallStart = replayNow();
     const render::RecordedFrame* before = nullptr;

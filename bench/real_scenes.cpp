@@ -48,6 +48,7 @@
 #include "ChildCost.h"
 #include "GameScenes.h"
 #include "OfflineDataFolder.h"
+#include "StraightPixels.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
 #include "app/KPMapScene.h"
@@ -321,21 +322,6 @@ struct BareFlakes {
     fw::PixelBuffer picture;  // premultiplied, as the game holds it; empty for plain quads
 };
 
-// Straight ARGB words for an SDL texture, from premultiplied ones.
-std::vector<std::uint32_t> straightWords(const fw::PixelBuffer& premultiplied) {
-    std::vector<std::uint32_t> words;
-    words.reserve(premultiplied.pixels.size());
-    for (const std::uint32_t p : premultiplied.pixels) {
-        const std::uint32_t a = p >> 24;
-        const auto channel = [&](int shift) {
-            const std::uint32_t c = (p >> shift) & 0xFFu;
-            return a == 0 ? 0u : std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a);
-        };
-        words.push_back((a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0));
-    }
-    return words;
-}
-
 SDL_Texture* bareFlakeTexture(SDL_Renderer* renderer, const BareFlakes& flakes) {
     SDL_Texture* texture = nullptr;
     if (flakes.picture.empty()) {
@@ -343,7 +329,7 @@ SDL_Texture* bareFlakeTexture(SDL_Renderer* renderer, const BareFlakes& flakes) 
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
         SDL_UpdateTexture(texture, nullptr, white.data(), 32);
     } else {
-        const std::vector<std::uint32_t> words = straightWords(flakes.picture);
+        const std::vector<std::uint32_t> words = zelbench::straightFromPremultiplied(flakes.picture);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, flakes.picture.width,
                                     flakes.picture.height);
         SDL_UpdateTexture(texture, nullptr, words.data(), flakes.picture.strideBytes());

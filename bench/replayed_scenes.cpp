@@ -1,8 +1,11 @@
 // The real game's scenes in a window beside their fairest peer: a bare SDL program that replays the
 // very copies the game's frames made (recorded by render::CopyRecorder after each frame, outside
-// its measured work) with plain SDL calls, in the same run, in a window of the same size on the
-// same renderer (CopyReplayer.h). Rows, at the retina phone (640x1136) and the retina iPad
-// (1536x2048), on each renderer SDL has here among "software" and "opengl":
+// its measured work). Once the game's run ends, the frames and their pictures are written to a file
+// (ReplayLog.h) and bench_bare_replay, a program of its own linking SDL2 alone, is started in a
+// process of its own: it opens a window of the same size on the same renderer, uploads the
+// pictures and replays every frame copy by copy (CopyReplayer.h), and hands back what it measured.
+// Rows, at the retina phone (640x1136) and the retina iPad (1536x2048), on each renderer SDL has
+// here among "software" and "opengl":
 //   - the map traverse: a new player's map (opened on the home band), flicked upward 800 points
 //     in 0.2 s every 0.25 s until it reaches the top; measured from the map's first second on;
 //   - a level with moves playing (a drag every 1.5 s);
@@ -40,9 +43,10 @@
 #include <vector>
 
 #include "ChildCost.h"
-#include "GameScenes.h"
+#include "CopyLogFile.h"
 #include "CopyReplayer.h"
 #include "FrameSpread.h"
+#include "GameScenes.h"
 #include "MapFlicks.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
@@ -60,6 +64,7 @@
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/ModelArchive.h"
+#include "platform/ScratchFolder.h"
 #include "platform/TestSandbox.h"
 #include "render/CairoRenderBackend.h"
 #include "render/CopyRecorder.h"
@@ -161,6 +166,8 @@ struct OursRun {
     std::vector<double> frameWork;  // wall seconds
     std::vector<double> frameCpu;   // the main thread's processor seconds
     render::CopyLog log;
+    std::size_t images = 0;                   // pictures the recorded frames drew
+    std::uint64_t skewed = 0, unmasked = 0;   // what the copies could not say exactly (CopyLog's)
     bool finished = false;  // the traverse reached the top
     // The process's processor time and the wall time from the first counted frame to the last,
     // the recording's own processor time left out.
@@ -221,7 +228,23 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
         fw::Director::resetShared();
     }
     run.log = recorder.takeLog();
+    run.images = run.log.images.size();
+    run.skewed = run.log.skewed;
+    run.unmasked = run.log.unmaskedClips;
     return run;
+}
+
+// `log` replayed by bench_bare_replay in a process of its own on `renderer`; its pictures and
+// frames are let go of here once written, before the bare program starts.
+zelbench::ReplayResult bareReplayOf(render::CopyLog log, const char* renderer, bool onlyWhatChanged) {
+    const plat::ScratchFolder folder("bare-replay");
+    const std::string file = folder.path() + "/frames.replay";
+    const bool written = zelbench::writeCopyLogFile(file, log);
+    log = render::CopyLog{};
+    if (!written) return {};
+    std::vector<std::string> args{file, renderer};
+    if (onlyWhatChanged) args.emplace_back("--only-what-changed");
+    return zelbench::parseReplayResult(zelbench::outputOfProgram(zelbench::besideThisProgram("bench_bare_replay"), args));
 }
 
 bool hasRenderer(const char* name) {
@@ -251,10 +274,14 @@ void BM_ReplayedScene(benchmark::State& state) {
     zelbench::ReplayResult bare;
     for (auto _ : state) {
         ours = oursInWindow(which, device, renderer, true);
-        bare = zelbench::replayInWindow(ours.log, renderer, which == Scene::MapAtRest);
+        bare = bareReplayOf(std::move(ours.log), renderer, which == Scene::MapAtRest);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!bare.complete || bare.frameWork.size() != ours.frameWork.size()) {
+        state.SkipWithError("the bare replay did not replay every frame (see its log)");
+        return;
+    }
     if (ours.renderer != renderer || bare.renderer != renderer) {
         state.SkipWithError(("drawn with " + ours.renderer + " beside " + bare.renderer).c_str());
         return;
@@ -283,9 +310,9 @@ void BM_ReplayedScene(benchmark::State& state) {
     state.counters["core_ratio"] = state.counters["bare_core_pct"] > 0.0
                                        ? state.counters["ours_core_pct"] / state.counters["bare_core_pct"]
                                        : 0.0;
-    state.counters["images"] = static_cast<double>(ours.log.images.size());
-    state.counters["skewed"] = static_cast<double>(ours.log.skewed);
-    state.counters["unmasked"] = static_cast<double>(ours.log.unmaskedClips);
+    state.counters["images"] = static_cast<double>(ours.images);
+    state.counters["skewed"] = static_cast<double>(ours.skewed);
+    state.counters["unmasked"] = static_cast<double>(ours.unmasked);
     std::string label = std::string(kSceneNames[state.range(0)]) + ", " + deviceName(device) + ", " + renderer;
     if (which == Scene::MapTraverse && !ours.finished) label += ", did not reach the top";
     state.SetLabel(label);

@@ -1,17 +1,23 @@
-// The benchmarks' bare peer (bench/CopyReplayer.h) replays what render::CopyRecorder writes down of
-// the game's frames with plain SDL calls. It is a fair peer only when each copy is written down as
-// the game draws it: replayed on SDL's software renderer, the copies put the pixels the game's
-// canvas puts, and each asks SDL for no more work than those pixels need (a copy at its size
-// unfiltered, an opaque picture at full alpha unblended), or the bare side is slowed and the game
-// flattered.
+// The benchmarks' bare peer (bench_bare_replay: bench/CopyReplayer.h over the file of
+// bench/ReplayLog.h) replays what render::CopyRecorder writes down of the game's frames with plain
+// SDL calls. It is a fair peer only when each copy is written down as the game draws it: replayed
+// on SDL's software renderer, the copies put the pixels the game's canvas puts, and each asks SDL
+// for no more work than those pixels need (a copy at its size unfiltered, an opaque picture at full
+// alpha unblended), or the bare side is slowed and the game flattered. Here the frame goes the bare
+// program's way, short of its window: written to the replay file, read back, its pictures uploaded
+// straight and its copies replayed by the same code.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 
+#include "CopyLogFile.h"
 #include "CopyReplayer.h"
+#include "ReplayLog.h"
 #include "PixelTestSupport.h"
 #include "SoftwareRenderer.h"
 #include "fw/Texture.h"
@@ -62,13 +68,17 @@ render::CopyLog recorded(const Draw& draw) {
     return recorder.takeLog();
 }
 
-// The recorded frame replayed by the bare peer on SDL's software renderer.
-fw::PixelBuffer replayedBare(const render::CopyLog& log) {
+// The recorded frame replayed by the bare peer on SDL's software renderer, through the replay file.
+fw::PixelBuffer replayedBare(const render::CopyLog& recorded) {
     const SoftwareRenderer software(kWidth, kHeight);
     fw::PixelBuffer frame(kWidth, kHeight);
-    if (!software.ready()) return frame;
-    const std::vector<SDL_Texture*> textures = zelbench::uploadImages(software.renderer.get(), log);
-    zelbench::replayFrame(software.renderer.get(), textures, log.frames.front());
+    std::stringstream file;
+    zelbench::writeCopyLog(file, recorded);
+    const std::optional<zelbench::ReplayLog> log = zelbench::readReplayLog(file);
+    EXPECT_TRUE(log.has_value());
+    if (!software.ready() || !log) return frame;
+    const std::vector<SDL_Texture*> textures = zelbench::uploadImages(software.renderer.get(), *log);
+    zelbench::replayFrame(software.renderer.get(), textures, log->frames.front());
     SDL_RenderFlush(software.renderer.get());
     SDL_Surface* surface = software.surface.get();
     for (int y = 0; y < kHeight; ++y) {

@@ -3,9 +3,10 @@
 // to draw it: for every image drawn, the image, its source and destination rectangles in target
 // pixels, the angle it turns by about the destination's centre, its flips, its colour and alpha
 // modulation, its blend mode and the clip rectangle in force; fills and clears as coloured
-// rectangles; vector shapes as coloured triangles. A benchmark replays the frames with plain
-// SDL_RenderCopyEx, SDL_RenderFillRect and SDL_RenderGeometry calls on the same renderer and window
-// size, as the fair peer of the game's own drawing of them.
+// rectangles; vector shapes as coloured triangles (the frames' plain structs are in
+// RecordedFrame.h). A benchmark hands the frames to a bare program of its own that replays them with
+// plain SDL_RenderCopyEx, SDL_RenderFillRect and SDL_RenderGeometry calls on the same renderer and
+// window size, as the fair peer of the game's own drawing of them.
 //
 //   render::CopyRecorder recorder(640, 1136, 2.0f);
 //   recorder.beginFrame();
@@ -32,6 +33,7 @@
 
 #include "fw/Canvas.h"
 #include "fw/PixelBuffer.h"
+#include "render/RecordedFrame.h"
 
 namespace render {
 
@@ -39,35 +41,6 @@ struct Matrix;
 
 struct RecordedImage {
     fw::PixelBuffer premultiplied;
-};
-
-struct RecordedVertex {
-    float x = 0.0f, y = 0.0f;  // target pixels, y down
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;  // straight colour
-};
-
-struct RecordedCopy {
-    enum class Kind : std::uint8_t { Clear, Copy, Fill, Triangles };
-    enum class Blend : std::uint8_t { None, Blend, Add };
-    enum class Filter : std::uint8_t { Nearest, Linear };  // SDL's texture scale modes
-    Kind kind = Kind::Copy;
-    Blend blend = Blend::Blend;
-    Filter filter = Filter::Nearest;  // Copy: how the image is sampled where it is stretched or turned
-    bool flipHorizontal = false, flipVertical = false;
-    bool clipped = false;
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;  // Copy: colour and alpha mods; Clear, Fill: colour
-    int image = -1;                                    // Copy: index into CopyLog::images
-    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;        // Copy: source pixels, y down
-    float dstX = 0.0f, dstY = 0.0f, dstW = 0.0f, dstH = 0.0f;  // Copy, Fill: target pixels, y down
-    double angle = 0.0;                                // Copy: degrees, clockwise on screen
-    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;    // target pixels, when clipped
-    std::uint32_t firstVertex = 0, vertexCount = 0;    // Triangles: into RecordedFrame::vertices
-    bool operator==(const RecordedCopy&) const = default;
-};
-
-struct RecordedFrame {
-    std::vector<RecordedCopy> copies;
-    std::vector<RecordedVertex> vertices;
 };
 
 struct CopyLog {
