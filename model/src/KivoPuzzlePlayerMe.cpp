@@ -42,8 +42,9 @@ std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::player() {
 
 bool KivoPuzzlePlayerMe::archiveMe() const {
     const bool written = plat::KeyedArchiver::archiveRootObject(*this, kArchiveFileName);
-    // Why is said where it failed, once per run for a fault of the data folder (read-only, full)
-    // that every save meets again, and a kept archive when it was read: this run goes on in memory.
+    // Why is said where it failed, once per run for a fault of Documents/ (read-only, full, a file
+    // in its place) that every save meets again, and a kept archive when it was read: this run goes
+    // on in memory.
     if (!written && !plat::KeyedArchiver::isKept(kArchiveFileName)) {
         plat::logDebug("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
     }

@@ -1,8 +1,10 @@
 #include "FileFaultLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "platform/Paths.h"
@@ -10,10 +12,25 @@
 namespace plat {
 namespace {
 
+enum class PlaceKind {
+    File,            // a fault of one file alone
+    Folder,          // the cache folder, or a folder outside the program's own
+    DataFolder,      // the data folder whole: itself, or a folder above it
+    DataFolderFiles, // the files kept in the data folder itself
+    DataFolderPart,  // one folder of the data folder and all below it
+};
+
+// Where a fault lies: it is said once per place.
+struct Place {
+    PlaceKind kind = PlaceKind::File;
+    std::string where;
+    std::string unsaved;  // a place of the data folder: what is not saved there (FileFaultLog::Saying)
+};
+
 // Files are written from worker threads too (decoded pictures).
 struct SaidFaults {
     std::mutex mutex;
-    std::set<std::pair<std::string, int>> said;  // (where, errno)
+    std::set<std::tuple<PlaceKind, std::string, int>> said;  // (kind, where, errno)
     std::optional<std::string> unusableDataFolder;
 };
 
@@ -22,13 +39,56 @@ SaidFaults& saidFaults() {
     return *faults;
 }
 
-// Where an environment fault met at `path` lies: the program's own folder it lies in or above
-// (a file where the data folder's parent belongs spoils every save of it), else its folder.
-std::string whereTheEnvironmentFaultLies(const std::string& path) {
-    for (const std::string& folder : {dataDirectory(), cacheDirectory()}) {
-        if (isPathInside(path, folder) || isPathInside(folder, path)) return folder;
+// What the player keeps in a folder of the data folder, as the player knows it; empty: not told.
+std::string keptIn(const std::string& folderName) {
+    if (folderName == "Documents") return "the player's progress";
+    if (folderName == "Preferences") return "the settings";
+    if (folderName == "Keychain") return "the services' secure items";
+    return {};
+}
+
+Place wholeDataFolder(const std::string& data) {
+    return {PlaceKind::DataFolder, data,
+            "nothing in the data folder is saved while this lasts, neither settings nor progress"};
+}
+
+// The place of an environment fault met at `subject`: the file a write failed for, or
+// (`isFolder`) the folder that could not be made or used.
+Place placeOfEnvironmentFault(const std::string& subject, bool isFolder) {
+    const std::string data = dataDirectory();
+    // The data folder itself, or a folder above it (a file in its place): every save meets it.
+    if (isPathInside(data, subject)) return wholeDataFolder(data);
+    if (isPathInside(subject, data)) {
+        const std::string inside = subject.substr(std::min(subject.size(), joinPath(data, "").size()));
+        if (inside.empty()) return wholeDataFolder(data);
+        const auto slash = inside.find('/');
+        if (slash == std::string::npos && !isFolder) {
+            return {PlaceKind::DataFolderFiles, data,
+                    "none of the files kept in the data folder itself (outside its folders) is saved while this lasts"};
+        }
+        const std::string name = inside.substr(0, slash);
+        const std::string kept = keptIn(name);
+        return {PlaceKind::DataFolderPart, joinPath(data, name),
+                format("nothing in {}/ of the data folder is saved while this lasts{}", name,
+                       kept.empty() ? std::string() : ", not " + kept)};
     }
-    return parentDirectory(path);
+    const std::string cache = cacheDirectory();
+    if (isPathInside(subject, cache) || isPathInside(cache, subject)) return {PlaceKind::Folder, cache, {}};
+    return {PlaceKind::Folder, parentDirectory(subject), {}};
+}
+
+FileFaultLog::Saying say(const std::string& subject, bool isFolder, int error) {
+    Place place = FileFaultLog::isEnvironmentFault(error) ? placeOfEnvironmentFault(subject, isFolder)
+                                                          : Place{PlaceKind::File, subject, {}};
+    SaidFaults& faults = saidFaults();
+    const std::lock_guard lock(faults.mutex);
+    // A folder above the unusable data folder (a file in its place) is why it was said unusable.
+    const auto& unusable = faults.unusableDataFolder;
+    if (unusable && (isPathInside(subject, *unusable) || isPathInside(*unusable, subject))) {
+        return {LogLevel::Debug, {}};
+    }
+    if (!faults.said.emplace(place.kind, std::move(place.where), error).second) return {LogLevel::Debug, {}};
+    return {LogLevel::Error, std::move(place.unsaved)};
 }
 
 } // namespace
@@ -50,14 +110,10 @@ bool FileFaultLog::isEnvironmentFault(int error) {
     }
 }
 
-LogLevel FileFaultLog::levelOfWriteFault(const std::string& path, int error) {
-    std::string where = isEnvironmentFault(error) ? whereTheEnvironmentFaultLies(path) : path;
-    SaidFaults& faults = saidFaults();
-    const std::lock_guard lock(faults.mutex);
-    // A folder above the unusable data folder (a file in its place) is why it was said unusable.
-    const auto& unusable = faults.unusableDataFolder;
-    if (unusable && (isPathInside(path, *unusable) || isPathInside(*unusable, path))) return LogLevel::Debug;
-    return faults.said.emplace(std::move(where), error).second ? LogLevel::Error : LogLevel::Debug;
+FileFaultLog::Saying FileFaultLog::sayWriteFault(const std::string& file, int error) { return say(file, false, error); }
+
+FileFaultLog::Saying FileFaultLog::sayFolderFault(const std::string& folder, int error) {
+    return say(folder, true, error);
 }
 
 LogLevel FileFaultLog::levelOfReadFault(const std::string& path) {

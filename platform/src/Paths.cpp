@@ -222,9 +222,17 @@ std::string describe(const FolderProblem& problem) {
                                   : format("Cannot create folder {}: {}", problem.folder, errnoText(problem.error));
 }
 
+// The end of the first line of a fault of the environment: in the data folder, what is not saved
+// in the place it spoils.
+std::string unsavedText(const FileFaultLog::Saying& saying) {
+    if (saying.unsaved.empty()) return {};
+    return "; " + saying.unsaved + " (said once: later saves there that meet it are logged at debug level)";
+}
+
 bool reported(const std::optional<FolderProblem>& problem) {
     if (!problem) return true;
-    log(FileFaultLog::levelOfWriteFault(problem->folder, problem->error), describe(*problem));
+    const FileFaultLog::Saying saying = FileFaultLog::sayFolderFault(problem->folder, problem->error);
+    log(saying.level, describe(*problem) + unsavedText(saying));
     return false;
 }
 
@@ -541,10 +549,13 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, u
     auto failWith = [&](const char* what, int error, int fd, bool created) {
         if (fd >= 0) ::close(fd);
         if (created) ::unlink(temporary.c_str());
-        const LogLevel level = FileFaultLog::levelOfWriteFault(path, error);
-        const bool others = level == LogLevel::Error && FileFaultLog::isEnvironmentFault(error);
-        log(level, format("Cannot write {} ({}): {}; the previous file is kept{}", path, what, errnoText(error),
-                          others ? " (said once: later saves that meet it are logged at debug level)" : ""));
+        const FileFaultLog::Saying saying = FileFaultLog::sayWriteFault(path, error);
+        std::string said = unsavedText(saying);
+        if (said.empty() && saying.level == LogLevel::Error && FileFaultLog::isEnvironmentFault(error)) {
+            said = " (said once: later saves that meet it are logged at debug level)";
+        }
+        log(saying.level,
+            format("Cannot write {} ({}): {}; the previous file is kept{}", path, what, errnoText(error), said));
         return false;
     };
 

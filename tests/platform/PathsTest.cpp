@@ -361,41 +361,107 @@ TEST_F(PathsTest, ADataFolderThatIsAFileIsOneErrorAndSavesStayQuiet) {
 
 // A data folder the environment spoils (a full or failing disk, no permission, a file where it or
 // a folder in it belongs) used to be reported at every save of every file: a score of lines in a
-// few seconds of play. Each such fault is now said once per run, whichever file meets it first,
-// and at debug level after; the files that fail for their own reasons still say so.
-TEST_F(PathsTest, EachFaultOfTheDataFolderIsSaidOncePerRunWhicheverFileMeetsIt) {
-    const std::vector<std::string> files{"Documents/current_player.file", "Preferences/standard-defaults.json",
-                                         "store_transactions.json",       "game_center_achievements.json",
-                                         "local_notifications.json",      "vendor-identifier"};
-    const auto failingAt = [](plat::WriteStep failing) {
-        return [failing] {
-            plat::setWriteFaultInjector([failing](plat::WriteStep step, const std::string&) { return step == failing; });
-        };
+// few seconds of play. Such a fault was then said once per run for the whole data folder, so a
+// second spoiled place (Documents/ and Preferences/ both files) was never said: nothing told the
+// player that progress was not saved either. Each place the player mends apart (each folder of
+// the data folder, the files in the data folder itself, the data folder whole) is now said once
+// per run in a line of its own, naming it and what is not saved there, and at debug level after;
+// the places left usable save as before, and no line names them.
+TEST_F(PathsTest, EachSpoiledPlaceOfTheDataFolderIsSaidOncePerRunInALineOfItsOwn) {
+    const std::vector<std::string> everyPlace{"Documents/current_player.file", "Documents/packs.file",
+                                              "Preferences/standard-defaults.json", "Keychain/items.json",
+                                              "store_transactions.json", "vendor-identifier"};
+    const std::string progress =
+        "nothing in Documents/ of the data folder is saved while this lasts, not the player's progress";
+    const std::string settings =
+        "nothing in Preferences/ of the data folder is saved while this lasts, not the settings";
+    const std::string secureItems =
+        "nothing in Keychain/ of the data folder is saved while this lasts, not the services' secure items";
+    const std::string ownFiles = "none of the files kept in the data folder itself (outside its folders) is saved";
+    const auto aFileAt = [](const std::string& path) { std::ofstream(path) << "not a folder"; };
+    const auto failing = [](plat::WriteStep failingStep, std::function<bool(const std::string&)> where) {
+        plat::setWriteFaultInjector([failingStep, where](plat::WriteStep step, const std::string& path) {
+            return step == failingStep && where(path);
+        });
     };
-    struct Case {
-        const char* name;
-        std::string folder;
-        std::function<void()> spoil;
-        const char* said;  // what the one line says
-    };
+    const auto everywhere = [](const std::string&) { return true; };
     const std::string aFile = plat::joinPath(dir, "a-file");
     std::ofstream(aFile) << "XDG_DATA_HOME names this file";
+    struct Case {
+        const char* name;
+        std::string folder;                              // the data folder
+        std::function<void(const std::string&)> spoil;   // given the data folder, after the start's check
+        std::vector<std::vector<std::string>> said;      // each error line: what it says (after the start's)
+        std::vector<std::string> saved;                  // the files still saved
+        std::vector<std::string> files = {};             // the files saved three times over; empty: every place's
+        bool saidAtStart = false;                        // the start's one line says the data folder unusable
+    };
     const Case cases[] = {
-        {"a full disk", plat::joinPath(dir, "full"), failingAt(plat::WriteStep::Write), "No space left on device"},
-        {"no permission", plat::joinPath(dir, "locked"), failingAt(plat::WriteStep::Open), "Permission denied"},
-        {"a failing disk", plat::joinPath(dir, "failing"), failingAt(plat::WriteStep::Sync), "Input/output error"},
-        {"a file where the data folder's parent belongs", plat::joinPath(aFile, "zelvane"), [] {},
-         "settings and progress will not be saved"},
-        {"a file where a folder of it belongs", plat::joinPath(dir, "documents-a-file"),
-         [this] { std::ofstream(plat::joinPath(dir, "documents-a-file/Documents")) << "not a folder"; },
-         "is not a folder"},
+        {"one spoiled place: a file where Documents/ belongs", plat::joinPath(dir, "one"),
+         [&](const std::string& data) { aFileAt(plat::joinPath(data, "Documents")); },
+         {{"Cannot use " + plat::joinPath(dir, "one/Documents") + " as a folder: it is not a folder", progress}},
+         {"Preferences/standard-defaults.json", "Keychain/items.json", "store_transactions.json", "vendor-identifier"}},
+        {"two spoiled places: files where Documents/ and Preferences/ belong", plat::joinPath(dir, "two"),
+         [&](const std::string& data) {
+             aFileAt(plat::joinPath(data, "Documents"));
+             aFileAt(plat::joinPath(data, "Preferences"));
+         },
+         {{"two/Documents as a folder: it is not a folder", progress},
+          {"two/Preferences as a folder: it is not a folder", settings}},
+         {"Keychain/items.json", "store_transactions.json", "vendor-identifier"}},
+        {"a read-only Documents/ with a usable Preferences/", plat::joinPath(dir, "read-only"),
+         [&](const std::string& data) {
+             const std::string documents = plat::joinPath(data, "Documents");
+             ASSERT_TRUE(plat::ensureDirectory(documents));
+             if (::geteuid() != 0) {
+                 ::chmod(documents.c_str(), 0555);
+             } else {  // permissions do not bind the superuser: its saves fail as they would
+                 failing(plat::WriteStep::Open,
+                         [documents](const std::string& path) { return plat::isPathInside(path, documents); });
+             }
+         },
+         {{"Documents/current_player.file (open): Permission denied", progress}},
+         {"Preferences/standard-defaults.json", "Keychain/items.json", "store_transactions.json", "vendor-identifier"}},
+        {"the same place failing again, for every file of it", plat::joinPath(dir, "again"),
+         [&](const std::string& data) { aFileAt(plat::joinPath(data, "Documents")); },
+         {{"again/Documents as a folder: it is not a folder", progress}},
+         {},
+         {"Documents/current_player.file", "Documents/packs.file", "Documents/friend-picture"}},
+        {"the files in the data folder itself, not its folders", plat::joinPath(dir, "own-files"),
+         [&](const std::string& data) {
+             failing(plat::WriteStep::Rename,
+                     [data](const std::string& path) { return plat::parentDirectory(path) == data; });
+         },
+         {{"store_transactions.json (rename): Permission denied", ownFiles}},
+         {"Documents/current_player.file", "Documents/packs.file", "Preferences/standard-defaults.json",
+          "Keychain/items.json"}},
+        {"a full disk: every place it spoils", plat::joinPath(dir, "full"),
+         [&](const std::string&) { failing(plat::WriteStep::Write, everywhere); },
+         {{"current_player.file (write): No space left on device", progress},
+          {"standard-defaults.json (write): No space left on device", settings},
+          {"items.json (write): No space left on device", secureItems},
+          {"store_transactions.json (write): No space left on device", ownFiles}},
+         {}},
+        {"a failing disk", plat::joinPath(dir, "failing"),
+         [&](const std::string&) { failing(plat::WriteStep::Sync, everywhere); },
+         {{"Input/output error", progress}, {"Input/output error", settings}, {"Input/output error", secureItems},
+          {"Input/output error", ownFiles}},
+         {}},
+        {"a file where the data folder's parent belongs: the data folder whole, said at start",
+         plat::joinPath(aFile, "zelvane"), [](const std::string&) {}, {}, {}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         plat::setDataDirectoryOverride(c.folder);
         plat::LogCapture log;
         plat::checkDataDirectory();
-        c.spoil();
+        const std::size_t atStart = log.lines().size();
+        EXPECT_EQ(atStart, c.saidAtStart ? 1u : 0u);
+        if (c.saidAtStart) {
+            EXPECT_TRUE(log.contains("settings and progress will not be saved"));
+        }
+        c.spoil(c.folder);
+        const std::vector<std::string>& files = c.files.empty() ? everyPlace : c.files;
         std::size_t failed = 0;
         for (int save = 0; save < 3; ++save) {
             for (const auto& name : files) {
@@ -403,12 +469,34 @@ TEST_F(PathsTest, EachFaultOfTheDataFolderIsSaidOncePerRunWhicheverFileMeetsIt) 
             }
         }
         plat::setWriteFaultInjector(nullptr);
-        EXPECT_GE(failed, 3u);
-        ASSERT_EQ(linesSaid(log), 1u);
-        EXPECT_TRUE(log.contains(c.said));
+        ::chmod(plat::joinPath(c.folder, "Documents").c_str(), 0700);
+
+        std::vector<std::string> errors;
         std::size_t debugLines = 0;
-        for (const auto& line : log.lines()) debugLines += line.level == plat::LogLevel::Debug ? 1 : 0;
-        EXPECT_GE(debugLines, failed - 1) << "every other failure at debug level";
+        const auto lines = log.lines();
+        for (std::size_t i = atStart; i < lines.size(); ++i) {
+            if (lines[i].level == plat::LogLevel::Error) errors.push_back(lines[i].text);
+            if (lines[i].level == plat::LogLevel::Debug) ++debugLines;
+        }
+        EXPECT_EQ(lines.size() - atStart, failed) << "one line for each save that failed";
+        EXPECT_EQ(debugLines, failed - errors.size()) << "every other failure at debug level";
+        ASSERT_EQ(errors.size(), c.said.size()) << (errors.empty() ? "" : errors.back());
+        for (const auto& fragments : c.said) {
+            const auto saying = [&](const std::string& line) {
+                return std::all_of(fragments.begin(), fragments.end(),
+                                   [&](const std::string& text) { return line.find(text) != std::string::npos; });
+            };
+            EXPECT_EQ(std::count_if(errors.begin(), errors.end(), saying), 1)
+                << "a line of its own: " << fragments.back();
+        }
+        for (const auto& name : c.saved) {
+            EXPECT_EQ(plat::readFile(plat::joinPath(c.folder, name)), "saved") << name;
+            const std::string place = name.substr(0, name.find('/') + 1);  // empty: a file of the data folder itself
+            if (place.empty()) continue;
+            for (const auto& line : errors) {
+                EXPECT_EQ(line.find(place), std::string::npos) << "nothing said of " << place << ": " << line;
+            }
+        }
     }
 
     // A fault of one file alone is that file's, said for it however many others met theirs.
@@ -417,6 +505,54 @@ TEST_F(PathsTest, EachFaultOfTheDataFolderIsSaidOncePerRunWhicheverFileMeetsIt) 
     plat::LogCapture log;
     EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(dir, "full/store_transactions.json"), "saved"));
     EXPECT_EQ(linesSaid(log), 1u) << "a folder in the file's place";
+}
+
+// A data folder found unusable mid-run (made usable at start, then a file put where its parent
+// belongs) is the whole data folder: one line for every place in it.
+TEST_F(PathsTest, ADataFolderSpoiledWholeMidRunIsOneLine) {
+    const std::string parent = plat::joinPath(dir, "parent");
+    const std::string data = plat::joinPath(parent, "zelvane");
+    plat::setDataDirectoryOverride(data);
+    ASSERT_TRUE(plat::checkDataDirectory());
+    fs::remove_all(parent);
+    std::ofstream(parent) << "a file where the data folder's parent belongs";
+    plat::LogCapture log;
+    for (const char* name :
+         {"Documents/current_player.file", "Preferences/standard-defaults.json", "vendor-identifier"}) {
+        EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(data, name), "saved"));
+    }
+    ASSERT_EQ(linesSaid(log), 1u);
+    EXPECT_TRUE(log.contains("nothing in the data folder is saved while this lasts, neither settings nor progress"));
+}
+
+// The cache folder stays one place, as it was: what is kept there can be made again. Its line
+// hides no place of the data folder met after it on the same full disk.
+TEST_F(PathsTest, TheCacheFolderIsOnePlaceAndHidesNoPlaceOfTheDataFolder) {
+    const char* previous = std::getenv("ZELVANE_CACHE_DIR");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    const std::string cache = plat::joinPath(dir, "cache");
+    ::setenv("ZELVANE_CACHE_DIR", cache.c_str(), 1);
+    plat::setDataDirectoryOverride(plat::joinPath(dir, "data"));
+    ASSERT_TRUE(plat::checkDataDirectory());
+    plat::setWriteFaultInjector([](plat::WriteStep step, const std::string&) { return step == plat::WriteStep::Write; });
+    plat::LogCapture log;
+    for (const char* name : {"cache/DecodedImages/a.pixels", "cache/Other/b", "data/Documents/current_player.file"}) {
+        EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(dir, name), "saved"));
+    }
+    if (saved) {
+        ::setenv("ZELVANE_CACHE_DIR", saved->c_str(), 1);
+    } else {
+        ::unsetenv("ZELVANE_CACHE_DIR");
+    }
+    ASSERT_EQ(linesSaid(log), 2u);
+    const auto lines = log.lines();
+    EXPECT_NE(lines[0].text.find("a.pixels (write): No space left on device; the previous file is kept (said once: "
+                                 "later saves that meet it are logged at debug level)"),
+              std::string::npos)
+        << lines[0].text;
+    EXPECT_EQ(lines[1].level, plat::LogLevel::Debug) << "the cache folder's other folder is the same place";
+    EXPECT_NE(lines[2].text.find("nothing in Documents/ of the data folder is saved"), std::string::npos)
+        << lines[2].text;
 }
 
 TEST_F(PathsTest, AnUnwritableDataFolderIsOneError) {
@@ -428,9 +564,10 @@ TEST_F(PathsTest, AnUnwritableDataFolderIsOneError) {
     plat::LogCapture log;
     EXPECT_FALSE(plat::checkDataDirectory());
     EXPECT_FALSE(plat::writeFileAtomically(plat::joinPath(locked, "vendor-identifier"), "id"));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains("settings and progress will not be saved"));
     ::chmod(locked.c_str(), 0700);
+    ASSERT_EQ(linesSaid(log), 1u) << "the save that failed after, at debug level";
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.contains("settings and progress will not be saved"));
 }
 
 TEST_F(PathsTest, AUsableDataFolderIsSilentAndLeavesNothingBehind) {

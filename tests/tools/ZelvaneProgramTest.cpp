@@ -377,10 +377,13 @@ TEST_F(WindowLifeCycleTest, FocusMinimiseAndCloseSaveWhatTheyShould) {
 }
 
 // A full disk used to be reported at every save of every file, a score of lines in a few seconds
-// of play. Through a start and the window's focus, minimise and close, it is said once; every
-// other file that meets it (the player, the settings, the lives notification) says so at debug
-// level.
-TEST_F(WindowLifeCycleTest, AFullDiskIsSaidOnceHoweverManyFilesMeetIt) {
+// of play; then once for the whole data folder, whichever file met it first, so the line could
+// name the settings while the progress went unsaved without a word. Through a start and the
+// window's focus, minimise and close, it is said once for each place of the data folder it spoils,
+// naming the place and what is not saved there (Documents/: the player's progress, Preferences/:
+// the settings, the files in the data folder itself: the lives notification); every other save
+// that meets it (the player, the settings, the lives notification) says so at debug level.
+TEST_F(WindowLifeCycleTest, AFullDiskIsSaidOnceForEachPlaceItSpoilsHoweverManyFilesMeetIt) {
     plat::setWriteFaultInjector([](plat::WriteStep step, const std::string&) { return step == plat::WriteStep::Write; });
     plat::LogCapture log;
     auto& application = fw::Application::shared();
@@ -407,8 +410,20 @@ TEST_F(WindowLifeCycleTest, AFullDiskIsSaidOnceHoweverManyFilesMeetIt) {
         if (line.level == plat::LogLevel::Error) errors.push_back(line.text);
         if (line.level == plat::LogLevel::Debug) debugLines += line.text + "\n";
     }
-    ASSERT_EQ(errors.size(), 1u) << errors.back();
-    EXPECT_NE(errors[0].find("No space left on device"), std::string::npos) << errors[0];
+    const std::vector<std::string> places{
+        "nothing in Documents/ of the data folder is saved while this lasts, not the player's progress",
+        "nothing in Preferences/ of the data folder is saved while this lasts, not the settings",
+        "none of the files kept in the data folder itself (outside its folders) is saved while this lasts"};
+    ASSERT_EQ(errors.size(), places.size()) << (errors.empty() ? "" : errors.back());
+    for (const auto& place : places) {
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& line) {
+                                    return line.find(place) != std::string::npos &&
+                                           line.find("No space left on device") != std::string::npos;
+                                }),
+                  1)
+            << place;
+    }
     for (const char* file : {"current_player.file", "standard-defaults.json", "local_notifications.json"}) {
         EXPECT_NE(debugLines.find(file), std::string::npos) << file << " met it too";
     }

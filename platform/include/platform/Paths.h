@@ -91,9 +91,12 @@ enum class FolderCreation { WithParents, ParentOnly };
 // of one file each replace it whole; the last rename wins. On any failure the temporary file is
 // removed, the error logged, the old file left as it was, and the answer is false. A fault of the
 // environment (a read-only or full file system, no permission, a file where a folder belongs) is
-// said once per run at error level for the data folder (the cache folder, any other folder), and
-// at debug level when any file of it meets it again; inside a data folder that checkDataDirectory
-// found unusable, at debug level only. Temporary
+// said once per run at error level for each place it spoils, and at debug level when a save in
+// that place meets it again. The places of the data folder are each of its folders (Documents/,
+// Preferences/, Keychain/...), the files in the data folder itself, and the data folder whole (a
+// fault of the folder itself or above it); their line names the place and what is not saved
+// there. The cache folder is one place, and so is any other folder. Inside a data folder that
+// checkDataDirectory found unusable, every fault is said at debug level only. Temporary
 // files left by writers that died mid-write are removed by the next write of the same file, and
 // by removeLeftoverTemporaryFiles.
 bool writeFileAtomically(const std::string& path, const std::string& contents, unsigned mode = 0600,
