@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -195,6 +196,9 @@ TEST(ZelvaneSecondCopy, SaysTheGameIsAlreadyRunningAndEndsTouchingNothing) {
 // The window's run held its first scene until the window closed: the home scene, with every
 // picture it drew (some 50 MB at the iPad's size), stayed in memory under the map. The director
 // alone holds it now, so it goes as soon as another scene replaces it.
+// Followed frame by frame, never by spans of the wall clock (a first frame takes seconds on a busy
+// machine): the first scene asks for its replacement in its first frame, and the replacement, from
+// the frame in which the director put it on stage, looks whether the first scene is gone.
 TEST(ZelvaneWindow, TheFirstSceneGoesOnceAnotherSceneReplacesIt) {
     plat::TestSandbox sandbox;
     // Nothing is sent from a test.
@@ -202,10 +206,13 @@ TEST(ZelvaneWindow, TheFirstSceneGoesOnceAnotherSceneReplacesIt) {
                                              zel::KPServerSettings::kSettingsKey);
     plat::UserDefaults::standard().synchronize();
     std::string error;
+    // Frames enough for the replacement and many looks after it, however long each one takes.
     const auto options = zelvane::parseZelvaneOptions({"--frames", "40"}, error);
     ASSERT_TRUE(options) << error;
     std::weak_ptr<fw::Node> first;
-    std::optional<bool> goneWhileRunning;
+    // The director's frames: the one that put the replacement on stage, the first that found the
+    // first scene gone.
+    std::optional<std::uint64_t> replacedIn, goneIn;
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // The decoded pictures' cache in the test's own folder, not the player's.
     ::setenv("ZELVANE_CACHE_DIR", plat::joinPath(sandbox.dataDirectory(), "cache").c_str(), 1);
@@ -217,14 +224,21 @@ TEST(ZelvaneWindow, TheFirstSceneGoesOnceAnotherSceneReplacesIt) {
 #endif
     const int code = zelvane::runWindowed(*options, 0.0, [&](fw::Scene& scene) {
         first = scene.weak_from_this();
-        plat::RunLoop::main().performAfterDelay(0.1, [] { fw::Director::shared().replaceScene(fw::Scene::create()); });
-        plat::RunLoop::main().performAfterDelay(0.3, [&] { goneWhileRunning = first.expired(); });
+        auto replacement = fw::Scene::create();
+        // A scene's timers run only while it is on stage: from the frame the director put it there.
+        replacement->schedule("looks for the first scene", [&](double) {
+            const std::uint64_t frame = fw::Director::shared().totalFrames();
+            if (!replacedIn) replacedIn = frame;
+            if (!goneIn && first.expired()) goneIn = frame;
+        });
+        scene.scheduleOnce([replacement] { fw::Director::shared().replaceScene(replacement); }, 0.0);
     });
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("ZELVANE_CACHE_DIR");
     EXPECT_EQ(code, 0);
-    ASSERT_TRUE(goneWhileRunning.has_value()) << "the window closed before the scene was looked at";
-    EXPECT_TRUE(*goneWhileRunning) << "the first scene outlived its replacement";
+    ASSERT_TRUE(replacedIn.has_value()) << "the window closed before the replacement was on stage";
+    ASSERT_TRUE(goneIn.has_value()) << "the first scene outlived its replacement until the window closed";
+    EXPECT_EQ(*goneIn, *replacedIn) << "the first scene went in the frame that replaced it";
 }
 
 TEST(TapScript, ReadsFramesSecondsAndPoints) {
