@@ -6,6 +6,9 @@
 // record read, the store handing over what it did not finish, the interrupted level restored).
 // What was paid (the ledger's purchases) must equal what the player holds for it (kept with the
 // level, in force on its board, or given back as a supply crate): nothing lost, nothing doubled.
+// A round costs a child's path and a fresh start (some seconds under the sanitizers, more on a busy
+// machine), and the table holds some ninety: it is played in shards, each a test of its own that
+// CTest runs beside the others, each well inside the time-out.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -53,7 +56,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Where the player's path reached things, from a run that was not killed.
 struct Milestones {
-    double successBoxAt = 0;  // virtual seconds since the path began
+    double offerTakenAt = 0;  // virtual seconds since the path began: the power-up tapped
+    double successBoxAt = 0;
     double letsPlayAt = 0;
     double firstMoveAt = 0;
     double endAt = 0;
@@ -68,6 +72,7 @@ struct KillPoint {
     std::optional<double> at;
     std::optional<int> writeStep;
     bool afterThePayment = false;  // known to come after it: the round must find it paid
+    bool beforeThePayment = false;  // known to come before it: the round must find nothing paid
 };
 
 // What the next start found.
@@ -80,7 +85,10 @@ struct Outcome {
     int inPlay = 0;  // the restored round goes on (limiter left, not over)
 };
 
-class PaidPowerUpKillTest : public AppFixture {
+// The table is played in this many shards; shard s plays the kill points at s, s + kShards, ...
+constexpr int kShards = 12;
+
+class PaidPowerUpKillTest : public AppFixture, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
@@ -134,6 +142,7 @@ protected:
         harness->advance(1.5);
         const auto& buttons = scene->callItQuitsAndPowerUpsPopUp()->powerUpButtons();
         if (buttons.empty()) return complain("an offer without a power-up");
+        milestones.offerTakenAt = now();
         harness->tap(centreOf(*buttons.front()));
         const auto successBox = [&] { return scene->purchaseOverlay() ? scene->purchaseOverlay()->successBox() : nullptr; };
         if (!advanceUntil([&] { return successBox() != nullptr; }, 6.0)) return complain("no success box");
@@ -276,38 +285,52 @@ protected:
     int initialCrates = 0;
 };
 
-TEST_F(PaidPowerUpKillTest, APaidPowerUpIsNeitherLostNorDoubledWhereverTheGameIsKilled) {
-    const auto path = measurePath();
-    ASSERT_TRUE(path) << "the player's path, unkilled";
-    ASSERT_GT(path->levelSaveRenameAtLetsPlay, 0) << "Let's Play saves the level";
-
+// Every kill point, the same in every shard (the random instants from a fixed seed, so that a
+// failure can be run again).
+std::vector<KillPoint> killTable(const Milestones& path) {
     std::vector<KillPoint> kills = {
-        {"during the success box", (path->successBoxAt + path->letsPlayAt) / 2, std::nullopt, true},
-        {"right after Let's Play", path->letsPlayAt + 2 * kFrame, std::nullopt, true},
-        {"after the first move", path->firstMoveAt + kFrame, std::nullopt, true},
-        {"during the level's own save at Let's Play", std::nullopt, path->levelSaveRenameAtLetsPlay, true},
+        // The table reaches before the payment, whichever shard plays this one.
+        {"just before the offer is taken", path.offerTakenAt - kFrame, std::nullopt, false, true},
+        {"during the success box", (path.successBoxAt + path.letsPlayAt) / 2, std::nullopt, true},
+        {"right after Let's Play", path.letsPlayAt + 2 * kFrame, std::nullopt, true},
+        {"after the first move", path.firstMoveAt + kFrame, std::nullopt, true},
+        {"during the level's own save at Let's Play", std::nullopt, path.levelSaveRenameAtLetsPlay, true},
         {"not killed", std::nullopt, std::nullopt, true},
     };
     // Between every pair of writes, and inside each write before its rename.
-    for (int step = 1; step <= path->writeSteps; ++step) {
+    for (int step = 1; step <= path.writeSteps; ++step) {
         kills.push_back({"at write step " + std::to_string(step), std::nullopt, step, false});
     }
-    // Instants anywhere on the path, from a fixed seed so that a failure can be run again.
+    // Instants anywhere on the path.
     std::mt19937 random(76);
-    std::uniform_real_distribution<double> anywhere(0.0, path->endAt);
+    std::uniform_real_distribution<double> anywhere(0.0, path.endAt);
     for (int round = 0; round < 24; ++round) {
         const double at = anywhere(random);
         kills.push_back({"at " + std::to_string(at) + " s", at, std::nullopt, false});
     }
+    return kills;
+}
 
-    int paidRounds = 0;
-    for (const auto& kill : kills) {
+TEST_P(PaidPowerUpKillTest, APaidPowerUpIsNeitherLostNorDoubledWhereverTheGameIsKilled) {
+    const int shard = GetParam();
+    const auto path = measurePath();
+    ASSERT_TRUE(path) << "the player's path, unkilled";
+    ASSERT_GT(path->levelSaveRenameAtLetsPlay, 0) << "Let's Play saves the level";
+    ASSERT_GT(path->offerTakenAt, kFrame) << "the offer is taken on the path";
+
+    const std::vector<KillPoint> kills = killTable(*path);
+    ASSERT_GE(kills.size(), static_cast<std::size_t>(kShards)) << "a kill point for every shard";
+    for (std::size_t index = static_cast<std::size_t>(shard); index < kills.size(); index += kShards) {
+        const KillPoint& kill = kills[index];
         SCOPED_TRACE(kill.name);
         const auto outcome = playRound(kill);
         ASSERT_TRUE(outcome) << "the fresh start answered";
         if (kill.afterThePayment) {
             EXPECT_EQ(outcome->paid, 1);
             EXPECT_EQ(outcome->inForce, 1) << "restored with the level, not given back";
+        }
+        if (kill.beforeThePayment) {
+            EXPECT_EQ(outcome->paid, 0) << "nothing was paid yet";
         }
         EXPECT_LE(outcome->paid, 1);
         EXPECT_EQ(outcome->held, outcome->paid) << "held for what was paid (more: doubled, fewer: lost)";
@@ -316,10 +339,13 @@ TEST_F(PaidPowerUpKillTest, APaidPowerUpIsNeitherLostNorDoubledWhereverTheGameIs
         if (outcome->inForce) {
             EXPECT_EQ(outcome->inPlay, 1) << "the restored round goes on with it";
         }
-        paidRounds += outcome->paid;
     }
-    EXPECT_LT(paidRounds, static_cast<int>(kills.size())) << "some kills come before the payment";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, PaidPowerUpKillTest, ::testing::Range(0, kShards),
+                         [](const ::testing::TestParamInfo<int>& shard) {
+                             return "shard" + std::to_string(shard.param + 1) + "of" + std::to_string(kShards);
+                         });
 
 }  // namespace
 }  // namespace zeltest
