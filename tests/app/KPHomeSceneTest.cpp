@@ -88,20 +88,22 @@ TEST_F(KPHomeSceneTest, OnlineThePlayButtonWaitsForTheVariantAnswerWhateverItIs)
 
 // Over real HTTP, against a configuration server on 127.0.0.1: the variant request as the server
 // sees it and Play once it answers; then a server slower than the 2 s time-out: Play at the time-out
-// on the game clock, and the answer it would have sent later changes nothing.
+// on the game clock, and the answer it sends later changes nothing.
 TEST_F(KPHomeSceneTest, OverHttpPlayComesWithTheVariantAnswerOrAtItsTimeOut) {
-    std::atomic<double> serverDelay{0.0};
-    zeltest::LoopbackServer server([&serverDelay](const zeltest::LoopbackRequest& request) {
+    std::atomic<bool> slowServer{false};
+    zeltest::LoopbackServer server([&slowServer](const zeltest::LoopbackRequest& request) {
         zeltest::LoopbackReply reply{200, "application/json", R"({"latestVersion": "0.1"})"};
         if (request.path == zel::ServerConfigManager::kVariantPath) reply.body = R"({"variantVersion": 7})";
-        reply.delaySeconds = serverDelay;
+        // Held until the test lets it go: slower than the frames of the time-out, however long they take.
+        reply.held = slowServer;
         return reply;
     });
     plat::UserDefaults::standard().setObject(plat::Value(plat::Value::Map{{"configurationServer", server.baseAddress()}}),
                                              zel::KPServerSettings::kSettingsKey);
     zel::KPNetworkServices::install();
+    // A bound of the wall clock for a hung server only: the transfers on the loopback end long before.
     const auto pumpUntil = [](const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < end) {
             plat::RunLoop::main().runDue();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -123,16 +125,22 @@ TEST_F(KPHomeSceneTest, OverHttpPlayComesWithTheVariantAnswerOrAtItsTimeOut) {
     EXPECT_EQ(variant->query, "testingVariantGroup=" + std::to_string(zel::KPDefaultHelper::getVariantGroup()));
     EXPECT_TRUE(variant->body.empty());
     pumpUntil([] { return zel::KPNetworkServices::requestsUnderWay() == 0; });
+    const std::size_t asked = server.requestCount();  // what a home scene asks, all answered
 
-    // Longer than the frames of the time-out take on the wall clock, however loaded the machine.
-    serverDelay = 4.0;
+    slowServer = true;
     zel::KPDefaultHelper::setVariantVersionNumber(3);
     const auto slow = enterHome();
+    // The requests reach the server before any frame moves the game clock towards the time-out.
+    pumpUntil([&] { return server.requestCount() == 2 * asked; });
+    ASSERT_EQ(server.requestCount(), 2 * asked) << "the slow server was asked as the quick one";
     harness->advance(1.98);
     EXPECT_FALSE(slow->playNowBtn());
     harness->advance(0.04);
     EXPECT_TRUE(slow->playNowBtn()) << "at the 2 s time-out";
-    std::this_thread::sleep_for(std::chrono::milliseconds(4200));  // past the server's answer
+    EXPECT_EQ(zel::KPNetworkServices::requestsUnderWay(), 0u) << "both transfers were given up";
+    // The late answers go, and whatever reaches the game of them is handed on.
+    server.releaseHeldReplies();
+    ASSERT_TRUE(server.waitForRepliesEnded(2 * asked)) << "the late answers were sent";
     pumpUntil([] { return zel::KPNetworkServices::requestsUnderWay() == 0; });
     plat::RunLoop::main().runDue();
     EXPECT_EQ(zel::KPDefaultHelper::getVariantVersionNumber(), 3) << "the late answer changes nothing";

@@ -289,6 +289,7 @@ protected:
 // failure can be run again).
 std::vector<KillPoint> killTable(const Milestones& path) {
     std::vector<KillPoint> kills = {
+        // The table reaches before the payment, whichever shard plays this one.
         {"just before the offer is taken", path.offerTakenAt - kFrame, std::nullopt, false, true},
         {"during the success box", (path.successBoxAt + path.letsPlayAt) / 2, std::nullopt, true},
         {"right after Let's Play", path.letsPlayAt + 2 * kFrame, std::nullopt, true},

@@ -10,10 +10,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <thread>
 #include <string>
@@ -71,6 +75,143 @@ bool openGlLoaded() {
     }
     return false;
 }
+
+void pushWindowEvent(SDL_Window* window, SDL_WindowEventID what, int data1 = 0, int data2 = 0) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = static_cast<Uint8>(what);
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    SDL_PushEvent(&event);
+}
+
+// A window test's helper thread paces itself by what the window did: frames done, calls run on the
+// window's thread, the size the desktop gave it, the window asleep in the background. Never by
+// spans of the wall clock, which a busy machine stretches past anything (a frame of a second, an
+// X server slow to answer). Each wait has a bound, for a window that hangs only; a step whose wait
+// ran out says so, and the test fails there.
+class WindowPace {
+public:
+    explicit WindowPace(sdl::SdlHost& host) : window_(host.window()) {
+        host.setFrameDone([this](const sdl::FrameWork& work) {
+            change([&] {
+                ++frames_;
+                presented_ += work.presented ? 1 : 0;
+            });
+        });
+        SDL_AddEventWatch(&WindowPace::watch, this);
+    }
+    ~WindowPace() { SDL_DelEventWatch(&WindowPace::watch, this); }
+    WindowPace(const WindowPace&) = delete;
+    WindowPace& operator=(const WindowPace&) = delete;
+
+    // Runs `call` on the window's thread at the start of its next frame (before the scene moves on
+    // from the frame on screen), and waits until it ran. The frames done before that one; nullopt
+    // when the window never ran it.
+    std::optional<std::uint64_t> onMainThread(std::function<void()> call) {
+        std::uint64_t ticket = 0;
+        change([&] { ticket = ++callsAsked_; });
+        plat::RunLoop::main().post([this, call = std::move(call), ticket] {
+            if (call) call();
+            change([&] {
+                callsRun_ = ticket;
+                framesAtCall_ = frames_;
+            });
+        });
+        std::optional<std::uint64_t> framesBefore;
+        if (waitUntil([&] { return callsRun_ >= ticket; }, "a call on the window's thread")) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            framesBefore = framesAtCall_;
+        }
+        return framesBefore;
+    }
+    // Waits until the window has done `count` frames after the first `mark` (a moving scene's
+    // frames keep coming; a still scene's only for a reason).
+    bool framesDone(std::uint64_t mark, std::uint64_t count) {
+        return waitUntil([&] { return frames_ >= mark + count; }, "its frames");
+    }
+    // Waits until the window has done `count` frames more than it has now (a moving scene).
+    bool frames(std::uint64_t count) {
+        std::uint64_t now = 0;
+        change([&] { now = frames_; });
+        return framesDone(now, count);
+    }
+    // Waits until the window has presented `count` frames in all.
+    bool presented(std::uint64_t count) {
+        return waitUntil([&] { return presented_ >= count; }, "a frame presented");
+    }
+    // Asks the desktop for a size (from the window's thread, as the game's own calls come) and waits
+    // until the window was told it has it and has done a frame at it.
+    bool resize(int w, int h) {
+        std::uint64_t sized = 0;
+        change([&] { sized = sizeChanges_; });
+        if (!onMainThread([this, w, h] { SDL_SetWindowSize(window_, w, h); })) return false;
+        if (!waitUntil([&] { return sizeChanges_ > sized && lastSize_ == std::make_pair(w, h); }, "its new size")) {
+            return false;
+        }
+        // A call posted now runs in the frame after the one that handled the size change, or in it.
+        const auto mark = onMainThread([] {});
+        return mark && framesDone(*mark, 1);
+    }
+    // Minimises the window and waits until it sleeps in the background (calls that run only there
+    // come then). `atTheLastFrame` runs in the window's last frame before.
+    bool minimise(std::function<void()> atTheLastFrame = {}) {
+        std::uint64_t asleep = 0;
+        change([&] { asleep = backgroundPasses_; });
+        const auto asked = onMainThread([this, atTheLastFrame = std::move(atTheLastFrame)] {
+            if (atTheLastFrame) atTheLastFrame();
+            pushWindowEvent(window_, SDL_WINDOWEVENT_MINIMIZED);
+            // Runs at the loop's next pass, the first after the event: in the background.
+            plat::RunLoop::main().postInBackgroundToo([this] { change([this] { ++backgroundPasses_; }); });
+        });
+        return asked && waitUntil([&] { return backgroundPasses_ > asleep; }, "sleep in the background");
+    }
+    // Restores the window and waits until it has done its first frame back; `atTheFirstFrameBack`
+    // runs at that frame's start.
+    bool restore(std::function<void()> atTheFirstFrameBack = {}) {
+        pushWindowEvent(window_, SDL_WINDOWEVENT_RESTORED);
+        const auto mark = onMainThread(std::move(atTheFirstFrameBack));
+        return mark && framesDone(*mark, 1);
+    }
+
+private:
+    static constexpr auto kBound = std::chrono::seconds(60);
+
+    static int watch(void* self, SDL_Event* event) {
+        auto* pace = static_cast<WindowPace*>(self);
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            event->window.windowID == SDL_GetWindowID(pace->window_)) {
+            pace->change([&] {
+                ++pace->sizeChanges_;
+                pace->lastSize_ = {event->window.data1, event->window.data2};
+            });
+        }
+        return 1;
+    }
+    template <class Change>
+    void change(Change&& what) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            what();
+        }
+        changed_.notify_all();
+    }
+    template <class Done>
+    bool waitUntil(Done&& done, const char* what) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (changed_.wait_for(lock, kBound, done)) return true;
+        ADD_FAILURE() << "the window never came to " << what;
+        return false;
+    }
+
+    SDL_Window* window_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t frames_ = 0, presented_ = 0, callsAsked_ = 0, callsRun_ = 0, framesAtCall_ = 0;
+    std::uint64_t sizeChanges_ = 0, backgroundPasses_ = 0;
+    std::pair<int, int> lastSize_{0, 0};
+};
 
 class SdlHostWindowTest : public ::testing::Test {
 protected:
@@ -140,10 +281,11 @@ TEST_F(SdlHostWindowTest, ACallPostedFromAnotherThreadWakesASleepingWindow) {
     sdl::SdlHost host({view, "Zelvane window test", kFrameLimit});
     if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
     fw::Director::shared().runWithScene(fw::Scene::create());
+    WindowPace pace(host);
     bool ran = false;
     std::thread reply([&] {
-        // Once the window has shown its frame and gone to sleep.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Once the window has shown its frame: with nothing due, it goes to sleep right after.
+        pace.presented(1);
         plat::RunLoop::main().post([&] {
             ran = true;
             host.quit();
@@ -156,16 +298,6 @@ TEST_F(SdlHostWindowTest, ACallPostedFromAnotherThreadWakesASleepingWindow) {
     EXPECT_GE(host.idleSleeps(), 1u);
     EXPECT_LE(host.idleSleeps(), 4u);
     EXPECT_LT(host.framesRun(), kFrameLimit / 2);
-}
-
-void pushWindowEvent(SDL_Window* window, SDL_WindowEventID what, int data1 = 0, int data2 = 0) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(window);
-    event.window.event = static_cast<Uint8>(what);
-    event.window.data1 = data1;
-    event.window.data2 = data2;
-    SDL_PushEvent(&event);
 }
 
 void pushKey(SDL_Window* window, SDL_Keycode key, Uint16 modifiers, bool repeat = false) {
@@ -236,31 +368,30 @@ TEST_F(SdlHostWindowTest, AWindowMinimisedRestoredAndResizedDrawsItsPictureAgain
     if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
     fw::Director::shared().runWithScene(fw::Scene::create());
     SDL_Window* window = host.window();
-    // Frames the director ran (not the intervals they stand for) when each posted call ran.
-    std::uint64_t presentedBeforeMinimising = 0, framesBeforeMinimising = 0, firstFrameBack = 0;
+    // Frames the director ran (not the intervals they stand for) and frames presented, at the start
+    // of the last frame before minimising and of the first frame back.
+    std::uint64_t presentedBeforeMinimising = 0, framesBeforeMinimising = 0, firstFrameBack = 0, presentedBack = 0;
+    WindowPace pace(host);
     std::thread events([&] {
-        using std::chrono::milliseconds;
-        std::this_thread::sleep_for(milliseconds(800));
-        plat::RunLoop::main().post([&] {
+        pace.presented(1);
+        pace.minimise([&] {
             presentedBeforeMinimising = host.framesPresented();
             framesBeforeMinimising = fw::Director::shared().totalFrames();
         });
-        std::this_thread::sleep_for(milliseconds(200));
-        pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
-        std::this_thread::sleep_for(milliseconds(600));
-        // Runs in the first frame back: no frame runs while the window is minimised.
-        plat::RunLoop::main().post([&] { firstFrameBack = fw::Director::shared().totalFrames(); });
-        pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
-        std::this_thread::sleep_for(milliseconds(600));
+        // No frame runs while the window is minimised.
+        pace.restore([&] {
+            firstFrameBack = fw::Director::shared().totalFrames();
+            presentedBack = host.framesPresented();
+        });
         pushWindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED, 200, 355);
-        std::this_thread::sleep_for(milliseconds(600));
-        plat::RunLoop::main().post([&] { host.quit(); });
+        if (const auto mark = pace.onMainThread({})) pace.framesDone(*mark, 1);
+        pace.onMainThread([&] { host.quit(); });
     });
     host.run();
     events.join();
     EXPECT_GE(presentedBeforeMinimising, 1u);
     EXPECT_EQ(firstFrameBack, framesBeforeMinimising + 1) << "no frame while minimised";
-    EXPECT_EQ(host.framesPresented(), presentedBeforeMinimising + 2) << "once restored, once resized";
+    EXPECT_EQ(host.framesPresented(), presentedBack + 2) << "once restored, once resized";
 }
 
 // Three bars that move a few pixels a frame, each at its own speed, over a still ground: every
@@ -303,25 +434,23 @@ TEST_F(SdlHostWindowTest, AMovingPictureStaysRightThroughResizingMinimisingAndRe
     bars->scheduleUpdate();
     fw::Director::shared().runWithScene(scene);
     std::vector<std::pair<std::string, int>> looks;
+    WindowPace pace(host);
     std::thread events([&] {
-        using std::chrono::milliseconds;
-        const auto onMainThread = [](std::function<void()> call) { plat::RunLoop::main().post(std::move(call)); };
         const auto look = [&](const char* when) {
-            onMainThread([&looks, when, window, view] { looks.emplace_back(when, pixelsApartFromTheScene(window, view)); });
+            pace.onMainThread([&looks, when, window, view] { looks.emplace_back(when, pixelsApartFromTheScene(window, view)); });
         };
-        std::this_thread::sleep_for(milliseconds(400));
+        pace.frames(24);
         look("moving");
-        onMainThread([&] { SDL_SetWindowSize(window, w / 2, h / 2); });
-        std::this_thread::sleep_for(milliseconds(400));
-        onMainThread([&] { SDL_SetWindowSize(window, w, h); });
-        std::this_thread::sleep_for(milliseconds(400));
+        pace.resize(w / 2, h / 2);
+        pace.frames(4);
+        pace.resize(w, h);
+        pace.frames(4);
         look("resized back");
-        pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
-        std::this_thread::sleep_for(milliseconds(400));
-        pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
-        std::this_thread::sleep_for(milliseconds(400));
+        pace.minimise();
+        pace.restore();
+        pace.frames(4);
         look("restored");
-        onMainThread([&] { host.quit(); });
+        pace.onMainThread([&] { host.quit(); });
     });
     host.run();
     events.join();
@@ -386,23 +515,23 @@ TEST_F(SdlHostWindowTest, ImagesAndFillsInTheSoftwareWindowLandInTheOrderDrawn) 
     pictures->scheduleUpdate();
     fw::Director::shared().runWithScene(scene);
     std::vector<int> looks;
+    WindowPace pace(host);
     std::thread events([&] {
-        using std::chrono::milliseconds;
         const auto look = [&] {
-            plat::RunLoop::main().post([&looks, window, view] { looks.push_back(pixelsApartFromTheScene(window, view)); });
+            pace.onMainThread([&looks, window, view] { looks.push_back(pixelsApartFromTheScene(window, view)); });
         };
         for (int moving = 0; moving < 2; ++moving) {
-            std::this_thread::sleep_for(milliseconds(300));
+            pace.frames(18);
             look();
         }
         // Scaled while small, then a new surface of the window's size.
-        plat::RunLoop::main().post([&] { SDL_SetWindowSize(window, w / 2, h / 2); });
-        std::this_thread::sleep_for(milliseconds(300));
-        plat::RunLoop::main().post([&] { SDL_SetWindowSize(window, w, h); });
-        std::this_thread::sleep_for(milliseconds(300));
+        pace.resize(w / 2, h / 2);
+        pace.frames(4);
+        pace.resize(w, h);
+        pace.frames(4);
         look();
-        std::this_thread::sleep_for(milliseconds(200));
-        plat::RunLoop::main().post([&] { host.quit(); });
+        pace.frames(12);
+        pace.onMainThread([&] { host.quit(); });
     });
     host.run();
     events.join();
@@ -470,22 +599,20 @@ TEST_F(SdlHostWindowTest, AScrolledPictureMovedInTheWindowShowsTheFramesDrawnInF
     picture->scheduleUpdate();
     fw::Director::shared().runWithScene(scene);
     std::vector<std::pair<std::string, int>> looks;
+    WindowPace pace(host);
     std::thread events([&] {
-        using std::chrono::milliseconds;
-        const auto onMainThread = [](std::function<void()> call) { plat::RunLoop::main().post(std::move(call)); };
         const auto look = [&](const char* when) {
-            onMainThread([&looks, when, window, view] { looks.emplace_back(when, pixelsApartFromTheScene(window, view)); });
+            pace.onMainThread([&looks, when, window, view] { looks.emplace_back(when, pixelsApartFromTheScene(window, view)); });
         };
         for (const char* when : {"scrolling", "scrolling on", "scrolling further"}) {
-            std::this_thread::sleep_for(milliseconds(300));
+            pace.frames(18);
             look(when);
         }
-        pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
-        std::this_thread::sleep_for(milliseconds(300));
-        pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
-        std::this_thread::sleep_for(milliseconds(300));
+        pace.minimise();
+        pace.restore();
+        pace.frames(4);
         look("restored");
-        onMainThread([&] { host.quit(); });
+        pace.onMainThread([&] { host.quit(); });
     });
     host.run();
     events.join();
@@ -519,35 +646,33 @@ TEST_F(SdlHostWindowTest, AScaledSoftwareWindowShowsTheWholeFrameStretched) {
     fw::Director::shared().runWithScene(scene);
     std::vector<std::pair<std::string, int>> looks;
     std::uint64_t movedWhileScaled = 0;
+    WindowPace pace(host);
     std::thread events([&] {
-        using std::chrono::milliseconds;
-        const auto onMainThread = [](std::function<void()> call) { plat::RunLoop::main().post(std::move(call)); };
         const auto look = [&](const char* when) {
-            onMainThread([&looks, when, window, view] { looks.emplace_back(when, pixelsApartFromTheSceneStretched(window, view)); });
+            pace.onMainThread([&looks, when, window, view] { looks.emplace_back(when, pixelsApartFromTheSceneStretched(window, view)); });
         };
         const auto resize = [&](int toW, int toH) {
-            onMainThread([=] { SDL_SetWindowSize(window, toW, toH); });
-            std::this_thread::sleep_for(milliseconds(300));
+            pace.resize(toW, toH);
+            pace.frames(4);
         };
         resize(w * 9 / 5, h * 9 / 5);
         look("1.8 times");
-        onMainThread([&] { movedWhileScaled = host.framesMoved(); });
-        std::this_thread::sleep_for(milliseconds(300));
+        pace.onMainThread([&] { movedWhileScaled = host.framesMoved(); });
+        pace.frames(18);
         look("1.8 times, scrolled on");
-        onMainThread([&] { movedWhileScaled = host.framesMoved() - movedWhileScaled; });
+        pace.onMainThread([&] { movedWhileScaled = host.framesMoved() - movedWhileScaled; });
         resize(w * 7 / 10 + 1, h * 7 / 10);
         look("0.7 times, an odd size");
         resize(w + 77, h - 31);
         look("another shape");
-        pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
-        std::this_thread::sleep_for(milliseconds(300));
-        pushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
-        std::this_thread::sleep_for(milliseconds(300));
+        pace.minimise();
+        pace.restore();
+        pace.frames(4);
         look("restored");
         resize(w, h);
-        onMainThread([&looks, window, view] { looks.emplace_back("back at the frame's size", pixelsApartFromTheScene(window, view)); });
-        std::this_thread::sleep_for(milliseconds(100));
-        onMainThread([&] { host.quit(); });
+        pace.onMainThread([&looks, window, view] { looks.emplace_back("back at the frame's size", pixelsApartFromTheScene(window, view)); });
+        pace.frames(6);
+        pace.onMainThread([&] { host.quit(); });
     });
     host.run();
     events.join();
@@ -556,7 +681,7 @@ TEST_F(SdlHostWindowTest, AScaledSoftwareWindowShowsTheWholeFrameStretched) {
         {"1.8 times", 0}, {"1.8 times, scrolled on", 0}, {"0.7 times, an odd size", 0},
         {"another shape", 0}, {"restored", 0}, {"back at the frame's size", 0}};
     EXPECT_EQ(looks, expected);
-    EXPECT_GT(movedWhileScaled, 5u) << "a scroll moves the stretched frame's rows";
+    EXPECT_GT(movedWhileScaled, 5u) << "a scroll moves the stretched frame's rows (in 18 frames)";
 }
 
 // Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the

@@ -35,7 +35,8 @@
 namespace {
 
 constexpr const char* kDaemon = "/usr/bin/dbus-daemon";
-constexpr int kStartTimeoutMs = 5000;
+// Bounds of the wall clock for a daemon or a service that never comes up: each comes up long before.
+constexpr int kStartTimeoutMs = 60000;
 
 // A dbus-daemon of the test's own, ended with the test.
 class PrivateBus {
@@ -102,8 +103,11 @@ public:
         bool suppressSound = false;
     };
 
-    // `answerAfterMs`: how long each call waits for its answer (a hung service: seconds).
-    explicit NotificationService(const std::string& address, int answerAfterMs = 0) : answerAfterMs_(answerAfterMs) {
+    // How the service answers its calls: at once, or (a hung service) not before the test lets it.
+    enum class Answers { AtOnce, WhenReleased };
+
+    explicit NotificationService(const std::string& address, Answers answers = Answers::AtOnce)
+        : released_(answers == Answers::AtOnce) {
         thread_ = std::thread([this, address] { run(address); });
         std::unique_lock<std::mutex> lock(mutex_);
         startedOrFailed_.wait_for(lock, std::chrono::milliseconds(kStartTimeoutMs), [this] { return started_; });
@@ -132,6 +136,16 @@ public:
     int answered() {
         std::lock_guard<std::mutex> lock(mutex_);
         return answered_;
+    }
+    // The calls held so far are answered, and every later one at once.
+    void releaseAnswers() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        for (GSource* source : held_) {
+            g_source_attach(source, context_);
+            g_source_unref(source);
+        }
+        held_.clear();
     }
 
 private:
@@ -177,7 +191,8 @@ private:
         service->answerLater(invocation, nullptr);
     }
 
-    // Answers the call after answerAfterMs_ on the service's own loop (at once when 0).
+    // Answers the call on the service's own loop: at its next pass, or once released. Called with
+    // mutex_ held.
     void answerLater(GDBusMethodInvocation* invocation, GVariant* value) {
         struct Answer {
             NotificationService* service;
@@ -185,7 +200,7 @@ private:
             GVariant* value;
         };
         auto* answer = new Answer{this, invocation, value ? g_variant_ref_sink(value) : nullptr};
-        GSource* source = g_timeout_source_new(static_cast<guint>(answerAfterMs_));
+        GSource* source = g_idle_source_new();
         g_source_set_callback(
             source,
             [](gpointer data) -> gboolean {
@@ -203,12 +218,20 @@ private:
                 if (a->value) g_variant_unref(a->value);
                 delete a;
             });
-        g_source_attach(source, g_main_context_get_thread_default());
+        if (!released_) {
+            held_.push_back(source);
+            return;
+        }
+        g_source_attach(source, context_);
         g_source_unref(source);
     }
 
     void run(const std::string& address) {
         GMainContext* context = g_main_context_new();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            context_ = context;
+        }
         g_main_context_push_thread_default(context);
         loop_ = g_main_loop_new(context, FALSE);
         const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -238,6 +261,13 @@ private:
             g_object_unref(bus);
         }
         if (node) g_dbus_node_info_unref(node);
+        {
+            // Calls still held go unanswered with the service.
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (GSource* source : held_) g_source_unref(source);
+            held_.clear();
+            context_ = nullptr;
+        }
         g_main_context_pop_thread_default(context);
         g_main_loop_unref(loop_);
         g_main_context_unref(context);
@@ -251,7 +281,9 @@ private:
     bool ready_ = false;
     std::vector<Shown> shown_;
     std::vector<std::uint32_t> closed_;
-    const int answerAfterMs_;
+    GMainContext* context_ = nullptr;  // the service's loop's, while it runs
+    bool released_;                    // calls are answered as they come
+    std::vector<GSource*> held_;       // answers of held calls, not yet attached
     int answered_ = 0;
 };
 
@@ -267,7 +299,7 @@ protected:
 
 // The bus answers on the notifier's own thread; its answers reach the main run loop, which the
 // test runs until `done` holds (or a bound of the wall clock passed: a real process answers).
-bool pumpUntil(const std::function<bool()>& done, int boundMs = 15000) {
+bool pumpUntil(const std::function<bool()>& done, int boundMs = 60000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -466,13 +498,13 @@ TEST_F(FreedesktopNotifierTest, AThousandOwedClosesAnsweredPromptlyWriteTheSched
     plat::setDataDirectoryOverride(sandbox.dataDirectory());
 }
 
-// A service that answers only after 5 s holds up nothing: the game asks and goes on (nothing it
+// A service that answers only much later holds up nothing: the game asks and goes on (nothing it
 // asked was answered when the calls returned), and the notification the service showed late is
-// closed once its id comes.
+// closed once its id comes. The service answers when the test lets it, not after a span of the
+// wall clock that a busy machine could use up before the test looks.
 TEST_F(FreedesktopNotifierTest, AHungServiceHoldsUpNothingAndItsLateNotificationIsClosed) {
-    constexpr int kHungMs = 5000;
     plat::TestSandbox sandbox;
-    NotificationService service(bus_->address(), kHungMs);
+    NotificationService service(bus_->address(), NotificationService::Answers::WhenReleased);
     ASSERT_TRUE(service.ready());
     InstalledNotifier installed(bus_->address());
     auto& lives = InstalledNotifier::lives();
@@ -489,7 +521,8 @@ TEST_F(FreedesktopNotifierTest, AHungServiceHoldsUpNothingAndItsLateNotification
     EXPECT_EQ(service.answered(), 0) << "frames went on while the service is hung";
 
     // The late id comes, and the notification is closed.
-    EXPECT_TRUE(pumpUntil([&] { return service.closed() == std::vector<std::uint32_t>{1}; }, 3 * kHungMs));
+    service.releaseAnswers();
+    EXPECT_TRUE(pumpUntil([&] { return service.closed() == std::vector<std::uint32_t>{1}; }));
 }
 
 }  // namespace

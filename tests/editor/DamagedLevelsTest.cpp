@@ -6,6 +6,7 @@
 // the file and a refused file followed by "Save & Play Puzzle" and a restart.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -273,85 +274,112 @@ protected:
     }
 };
 
-TEST_F(DamagedLevelsTest, ThroughTheStartARefusedFileIsOneLineAndMovedAsideAndALevelThatPlaysIsLaid) {
-    for (const auto& each : damagedLevels()) {
-        SCOPED_TRACE(each.what);
-        removePacksFiles();
-        storePacksWithFirstLevel(damaged(each));
-        plat::LogCapture log;
-        const auto registry = startedRegistry();
-        const auto level = registry.getPuzzleByGlobalPuzzleIndex(1);
-        if (each.refusal) {
-            const auto errors = errorLines(log);
-            ASSERT_EQ(errors.size(), 1u) << "one line for the refusal";
-            EXPECT_NE(errors[0].find(each.refusal), std::string::npos) << errors[0];
-            EXPECT_NE(errors[0].find("moved to"), std::string::npos) << errors[0];
-            EXPECT_FALSE(plat::fileExists(packsFile())) << "nothing can write over it";
-            ASSERT_EQ(asideFiles().size(), 1u);
-            EXPECT_TRUE(plat::readFile(asideFiles()[0]).has_value()) << "the old file stays readable beside it";
-            EXPECT_FALSE(KivoPuzzleCheck::problemWithPuzzle(*level)) << "the built-in level";
-            // Nor does the game start it, and what it lacks is never read.
-            plat::LogCapture startLog;
-            EXPECT_FALSE(KivoGameDirector::initWithPuzzle(damaged(each), false));
-            EXPECT_EQ(errorLines(startLog).size(), 1u);
-        } else {
-            EXPECT_TRUE(errorLines(log).empty());
-            EXPECT_TRUE(log.contains("come from the saved packs"));
-            playsOnABoard(level);
+// Each damaged level is a test of its own, through the start and through the editor: one takes
+// seconds under the sanitizers (the packs written and read whole, a board laid or an editor run),
+// and all of them in one test ran for minutes on a busy machine.
+class DamagedLevelTest : public DamagedLevelsTest, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    static const DamagedLevel& damage() { return damagedLevels().at(GetParam()); }
+};
+
+// The case's description as a test name: its letters and digits, runs of anything else one '_'.
+std::string testNameOf(const DamagedLevel& each) {
+    std::string name;
+    for (const char* c = each.what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += *c;
+        } else if (!name.empty() && name.back() != '_') {
+            name += '_';
         }
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
+}
+
+TEST_P(DamagedLevelTest, ThroughTheStartARefusedFileIsOneLineAndMovedAsideAndALevelThatPlaysIsLaid) {
+    const DamagedLevel& each = damage();
+    removePacksFiles();
+    storePacksWithFirstLevel(damaged(each));
+    plat::LogCapture log;
+    const auto registry = startedRegistry();
+    const auto level = registry.getPuzzleByGlobalPuzzleIndex(1);
+    if (each.refusal) {
+        const auto errors = errorLines(log);
+        ASSERT_EQ(errors.size(), 1u) << "one line for the refusal";
+        EXPECT_NE(errors[0].find(each.refusal), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("moved to"), std::string::npos) << errors[0];
+        EXPECT_FALSE(plat::fileExists(packsFile())) << "nothing can write over it";
+        ASSERT_EQ(asideFiles().size(), 1u);
+        EXPECT_TRUE(plat::readFile(asideFiles()[0]).has_value()) << "the old file stays readable beside it";
+        EXPECT_FALSE(KivoPuzzleCheck::problemWithPuzzle(*level)) << "the built-in level";
+        // Nor does the game start it, and what it lacks is never read.
+        plat::LogCapture startLog;
+        EXPECT_FALSE(KivoGameDirector::initWithPuzzle(damaged(each), false));
+        EXPECT_EQ(errorLines(startLog).size(), 1u);
+    } else {
+        EXPECT_TRUE(errorLines(log).empty());
+        EXPECT_TRUE(log.contains("come from the saved packs"));
+        playsOnABoard(level);
     }
 }
 
-TEST_F(DamagedLevelsTest, ThroughTheEditorALevelIsCompletedOrNotSavedWithTheReasonShownInTheEditor) {
+TEST_P(DamagedLevelTest, ThroughTheEditorALevelIsCompletedOrNotSavedWithTheReasonShownInTheEditor) {
+    const DamagedLevel& each = damage();
     auto& shared = KivoPuzzlePackFactory::sharedFactory();
     auto& firstPack = shared.getPacks().front()->puzzles();
-    const auto original = firstPack.front();
-    for (const auto& each : damagedLevels()) {
-        SCOPED_TRACE(each.what);
-        removePacksFiles();
-        const auto level = damaged(each);
-        level->setPuzzleIndex(1);
-        firstPack.front() = level;  // the registry's own level, as the editor edits it
-        auto editor = PuzzleBuilder::sceneWithCurrentPuzzle(level);
-        harness->runScene(editor);
-        harness->step();
-        // Completed before editing: every cell has its tile and dot, and a resize reads inside.
-        const std::size_t rows = level->dotLayout()->size();
-        const std::size_t columns = level->dotLayout()->front().size();
-        EXPECT_EQ(editor->zezu().size(), rows * columns);
-        EXPECT_EQ(editor->boardTiles().size(), rows * columns);
-        EXPECT_FALSE(KivoPuzzleCheck::problemWithLayouts(*level->dotLayout(), level->tileLayout().get()));
-        editor->changeGridLayoutToNumberOfRows(static_cast<int>(rows) + 1, static_cast<int>(columns) + 1);
-        editor->changeGridLayoutToNumberOfRows(static_cast<int>(rows), static_cast<int>(columns));
+    // The registry's own first level again at the end, however the test ends.
+    struct PutBack {
+        KivoPuzzlePack::PuzzleList& pack;
+        std::shared_ptr<KivoPuzzle> original;
+        ~PutBack() { pack.front() = original; }
+    } putBack{firstPack, firstPack.front()};
+    removePacksFiles();
+    const auto level = damaged(each);
+    level->setPuzzleIndex(1);
+    firstPack.front() = level;  // the registry's own level, as the editor edits it
+    auto editor = PuzzleBuilder::sceneWithCurrentPuzzle(level);
+    harness->runScene(editor);
+    harness->step();
+    // Completed before editing: every cell has its tile and dot, and a resize reads inside.
+    const std::size_t rows = level->dotLayout()->size();
+    const std::size_t columns = level->dotLayout()->front().size();
+    EXPECT_EQ(editor->zezu().size(), rows * columns);
+    EXPECT_EQ(editor->boardTiles().size(), rows * columns);
+    EXPECT_FALSE(KivoPuzzleCheck::problemWithLayouts(*level->dotLayout(), level->tileLayout().get()));
+    editor->changeGridLayoutToNumberOfRows(static_cast<int>(rows) + 1, static_cast<int>(columns) + 1);
+    editor->changeGridLayoutToNumberOfRows(static_cast<int>(rows), static_cast<int>(columns));
 
-        plat::LogCapture log;
-        zeltest::press(editor->sideMenu()->playPuzzleButton());
-        harness->advance(0.5);
-        const auto running = fw::Director::shared().runningScene();
-        if (each.editor == InEditor::Saved) {
-            EXPECT_TRUE(errorLines(log).empty());
-            EXPECT_TRUE(std::dynamic_pointer_cast<KivoGameDirector>(running)) << "played";
-            plat::LogCapture restartLog;
-            const auto restarted = startedRegistry();
-            EXPECT_TRUE(restartLog.contains("come from the saved packs")) << "the saved file is never refused";
-            EXPECT_FALSE(KivoPuzzleCheck::problemWithPuzzle(*restarted.getPuzzleByGlobalPuzzleIndex(1)));
-        } else {
-            const std::string refusal = each.refusalInEditor ? each.refusalInEditor : each.refusal;
-            const auto errors = errorLines(log);
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(refusal), std::string::npos) << errors[0];
-            EXPECT_EQ(running, editor) << "the designer stays in the editor";
-            EXPECT_FALSE(plat::fileExists(packsFile())) << "not saved";
-            const auto& said = editor->sideMenu()->saveProblemLabel();
-            ASSERT_TRUE(said);
-            EXPECT_TRUE(said->isVisible());
-            EXPECT_NE(said->string().find(refusal), std::string::npos) << said->string();
-        }
-        harness->runScene(scene);
-        harness->step();
+    plat::LogCapture log;
+    zeltest::press(editor->sideMenu()->playPuzzleButton());
+    harness->advance(0.5);
+    const auto running = fw::Director::shared().runningScene();
+    if (each.editor == InEditor::Saved) {
+        EXPECT_TRUE(errorLines(log).empty());
+        EXPECT_TRUE(std::dynamic_pointer_cast<KivoGameDirector>(running)) << "played";
+        plat::LogCapture restartLog;
+        const auto restarted = startedRegistry();
+        EXPECT_TRUE(restartLog.contains("come from the saved packs")) << "the saved file is never refused";
+        EXPECT_FALSE(KivoPuzzleCheck::problemWithPuzzle(*restarted.getPuzzleByGlobalPuzzleIndex(1)));
+    } else {
+        const std::string refusal = each.refusalInEditor ? each.refusalInEditor : each.refusal;
+        const auto errors = errorLines(log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(refusal), std::string::npos) << errors[0];
+        EXPECT_EQ(running, editor) << "the designer stays in the editor";
+        EXPECT_FALSE(plat::fileExists(packsFile())) << "not saved";
+        const auto& said = editor->sideMenu()->saveProblemLabel();
+        ASSERT_TRUE(said);
+        EXPECT_TRUE(said->isVisible());
+        EXPECT_NE(said->string().find(refusal), std::string::npos) << said->string();
     }
-    firstPack.front() = original;
+    harness->runScene(scene);
+    harness->step();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedLevelTest, ::testing::Range<std::size_t>(0, damagedLevels().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& damage) {
+                             return testNameOf(damagedLevels().at(damage.param));
+                         });
 
 // The spawn panel of an editor on a level: its swatches, lists shown on them, lists reached by touches.
 class SpawnPanel {

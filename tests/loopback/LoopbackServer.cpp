@@ -204,7 +204,11 @@ LoopbackServer::LoopbackServer(Handler handler, Tls tls) : handler_(std::move(ha
 }
 
 LoopbackServer::~LoopbackServer() {
-    stopping_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
     acceptor_.join();
     std::vector<std::thread> connections;
     {
@@ -231,6 +235,24 @@ std::vector<LoopbackRequest> LoopbackServer::requests() const {
 std::size_t LoopbackServer::requestCount() const {
     std::lock_guard lock(mutex_);
     return requests_.size();
+}
+
+void LoopbackServer::releaseHeldReplies() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    changed_.notify_all();
+}
+
+std::size_t LoopbackServer::repliesEnded() const {
+    std::lock_guard lock(mutex_);
+    return repliesEnded_;
+}
+
+bool LoopbackServer::waitForRepliesEnded(std::size_t count, double boundSeconds) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::duration<double>(boundSeconds), [&] { return repliesEnded_ >= count; });
 }
 
 std::string LoopbackServer::addressWithNoServer() {
@@ -290,6 +312,11 @@ void LoopbackServer::answer(const LoopbackConnection& connection) {
         requests_.push_back(request);
     }
     const LoopbackReply reply = handler_(request);
+    if (reply.held) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return released_ || stopping_; });
+        if (stopping_) return;
+    }
     if (reply.delaySeconds > 0.0 && !waitUnlessStopping(reply.delaySeconds)) return;
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n";
     if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
@@ -297,6 +324,11 @@ void LoopbackServer::answer(const LoopbackConnection& connection) {
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     const std::string body = reply.closeMidBody ? reply.body.substr(0, reply.body.size() / 2) : reply.body;
     connection.write(head + body);
+    {
+        std::lock_guard lock(mutex_);
+        ++repliesEnded_;
+    }
+    changed_.notify_all();
 }
 
 }  // namespace zeltest

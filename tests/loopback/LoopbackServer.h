@@ -2,11 +2,15 @@
 // An HTTP/1.1 server on 127.0.0.1 and a free port, run on threads of the test process. Each request
 // gets the reply its handler gives, and the reply can be told to fail: wait before answering, send
 // a body of any size or type, or close the connection part way through the body. One request per
-// connection. The server stops, and its threads end, when it goes.
+// connection. The server stops, and its threads end, when it goes. A reply can also be held until
+// the test lets it go (a server slower than anything the test does meanwhile, however loaded the
+// machine), and the test can wait until the server has sent its replies (a late answer is then
+// known to have come, and to have been dropped or not).
 //
 // Over TLS (`Tls::On`) it shows a certificate for 127.0.0.1 that it made for itself at its start,
 // so no system trusts it: a client trusts it only through `certificatePem()` as its CA file.
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +41,7 @@ struct LoopbackReply {
     double delaySeconds = 0.0;  // wall clock, before anything is sent
     bool closeMidBody = false;  // announces the whole length, sends half of it, closes
     std::vector<std::pair<std::string, std::string>> headers = {};  // further header lines (a Location)
+    bool held = false;  // nothing is sent before releaseHeldReplies() (nor ever, if the server stops first)
 };
 
 class LoopbackServer {
@@ -62,6 +67,15 @@ public:
     std::vector<LoopbackRequest> requests() const;
     std::size_t requestCount() const;
 
+    // Held replies go: those waiting now and any held later.
+    void releaseHeldReplies();
+    // Replies the server is done with: sent (in full, or cut as told), or failed to send because the
+    // client had gone.
+    std::size_t repliesEnded() const;
+    // Waits until `count` replies have ended; false when that took longer than `boundSeconds` of the
+    // wall clock (a bound for a hung peer only: the replies end long before it).
+    bool waitForRepliesEnded(std::size_t count, double boundSeconds = 60.0) const;
+
     // An address on 127.0.0.1 where nothing listens (a port that was free a moment ago).
     static std::string addressWithNoServer();
 
@@ -82,7 +96,10 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;  // a held reply released, a reply ended, the server stopping
     std::vector<LoopbackRequest> requests_;  // guarded by mutex_
+    bool released_ = false;                  // guarded by mutex_
+    std::size_t repliesEnded_ = 0;           // guarded by mutex_
     std::vector<std::thread> connections_;   // guarded by mutex_
     std::thread acceptor_;
 };

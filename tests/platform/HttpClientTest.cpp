@@ -23,8 +23,9 @@ using zeltest::LoopbackReply;
 using zeltest::LoopbackRequest;
 using zeltest::LoopbackServer;
 
-// A transfer on the loopback interface ends within this; nothing here waits longer.
-constexpr double kWallClockBoundSeconds = 5.0;
+// A bound of the wall clock for a hung transfer only: one on the loopback interface ends long
+// before it, however loaded the machine; nothing here waits longer.
+constexpr double kWallClockBoundSeconds = 60.0;
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -109,7 +110,8 @@ TEST_F(HttpClientTest, FailuresInTransitEndTheRequestOnceWithNoAnswer) {
     const Case cases[] = {
         {"closed mid-body", {200, "application/json", std::string(10000, 'x'), 0.0, true}, 0.0, 0},
         {"over the cap", {200, "application/json", std::string(5000, 'x')}, 0.0, 4096},
-        {"slower than the time-out", {200, "application/json", "{}", 1.5}, 0.3, 0},
+        // Held past the end of the case: the server answers only once the time-out has ended it.
+        {"slower than the time-out", {200, "application/json", "{}", 0.0, false, {}, true}, 0.3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,9 +145,11 @@ TEST_F(HttpClientTest, AnAnswerOfExactlyTheCapFits) {
 }
 
 // A cancel during the transfer: the failure once, on the next pass, and nothing when the server's
-// late bytes would have come.
+// late bytes come.
 TEST_F(HttpClientTest, ACancelDuringTheTransferEndsItOnceAndDropsTheLateAnswer) {
-    LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply{200, "application/json", "{}", 0.4}; });
+    LoopbackReply held{200, "application/json", "{}"};
+    held.held = true;  // until the transfer was cancelled
+    LoopbackServer server([&held](const LoopbackRequest&) { return held; });
     Ending ending;
     const auto id = send(get(server.baseAddress() + "/slow"), ending);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallClockBoundSeconds);
@@ -161,7 +165,8 @@ TEST_F(HttpClientTest, ACancelDuringTheTransferEndsItOnceAndDropsTheLateAnswer) 
     EXPECT_FALSE(ending.response);
     EXPECT_EQ(client.requestsUnderWay(), 0u);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // past the server's answer
+    server.releaseHeldReplies();
+    ASSERT_TRUE(server.waitForRepliesEnded(1, kWallClockBoundSeconds)) << "the late answer was sent";
     waitFor(ending);
     EXPECT_EQ(ending.calls, 1) << "the late answer is dropped";
 }
@@ -345,7 +350,8 @@ TEST_F(HttpClientTest, OneDeadlineCoversEveryRedirectHop) {
     };
     const Case cases[] = {
         {"six hops each just under the time-out", 0.5, 0.6, false},
-        {"six quick hops", 0.02, 2.0, true},
+        // A deadline no loaded machine comes near: six hops answered at once all arrive within it.
+        {"six quick hops", 0.0, 30.0, true},
     };
     constexpr int kLastHop = plat::HttpClient::kMaxRedirects;
     for (const Case& c : cases) {
@@ -362,16 +368,9 @@ TEST_F(HttpClientTest, OneDeadlineCoversEveryRedirectHop) {
         request.redirects = plat::HttpRedirects::HttpOrHttps;
         Ending ending;
         plat::LogCapture log;
-        const auto sent = std::chrono::steady_clock::now();
-        std::chrono::steady_clock::time_point ended;
-        client.send(request, [&](std::optional<plat::HttpResponse> response) {
-            ended = std::chrono::steady_clock::now();
-            ++ending.calls;
-            ending.response = std::move(response);
-        });
+        send(request, ending);
         waitFor(ending);
         ASSERT_EQ(ending.calls, 1);
-        const double took = std::chrono::duration<double>(ended - sent).count();
         if (c.answered) {
             ASSERT_TRUE(ending.response);
             EXPECT_EQ(ending.response->body, "arrived");
@@ -379,21 +378,29 @@ TEST_F(HttpClientTest, OneDeadlineCoversEveryRedirectHop) {
             continue;
         }
         EXPECT_FALSE(ending.response);
-        // Started again at each hop, the time-out would let all six through, one after another.
-        EXPECT_LT(took, c.timeoutSeconds + 0.5) << "ended at the deadline, not a hop's time-out later";
-        EXPECT_LE(server.requestCount(), 2u);
+        // Started again at each hop, the time-out would let all six through, one after another. (No
+        // span of the wall clock is held against it: a busy machine stretches every hop.)
+        EXPECT_LE(server.requestCount(), 2u) << "ended at the deadline, not a hop's time-out later";
         EXPECT_EQ(linesWith(log, "no answer within the request's 0.6 s"), 1u);
     }
 }
 
 TEST_F(HttpClientTest, AClientThatGoesDropsItsRequestsWithoutCallingThem) {
-    LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply{200, "application/json", "{}", 0.3}; });
+    LoopbackReply held{200, "application/json", "{}"};
+    held.held = true;  // until the client has gone
+    LoopbackServer server([&held](const LoopbackRequest&) { return held; });
     Ending ending;
     {
         plat::HttpClient shortLived;
         shortLived.send(get(server.baseAddress() + "/"), [&ending](std::optional<plat::HttpResponse>) { ++ending.calls; });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallClockBoundSeconds);
+        while (server.requestCount() == 0 && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(server.requestCount(), 1u) << "the transfer is under way when the client goes";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    server.releaseHeldReplies();
+    ASSERT_TRUE(server.waitForRepliesEnded(1, kWallClockBoundSeconds)) << "the answer was sent";
     plat::RunLoop::main().runDue();
     EXPECT_EQ(ending.calls, 0);
 }

@@ -44,7 +44,8 @@ using zeltest::ScoreUploadCheck;
 
 constexpr const char* kPassword = "Zx81Qp07Lm";
 constexpr const char* kDevice = "5F0C2B8E-1A6D-4C3B-9E27-80D4A1B2C3E4";
-constexpr double kWallClockBoundSeconds = 5.0;
+// A bound of the wall clock for a hung server only: transfers on the loopback end long before it.
+constexpr double kWallClockBoundSeconds = 60.0;
 
 // The upload of the fixture's player, byte for byte, with its signature worked out apart from the
 // game's code (SHA-1 of the signature text "device_id=...&secretKey=Zx81Qp07Lm").
@@ -285,8 +286,8 @@ TEST_F(NetworkServicesTest, AServerSlowerThanTheTimeOutsFailsOnTheGameClockAndIt
         } else {
             reply = {200, "application/json", R"({"latestVersion": "999.0"})"};
         }
-        // Longer than the frames of the time-outs take on the wall clock, however loaded the machine.
-        reply.delaySeconds = 3.0;
+        // Held until the time-outs have passed, however long their frames take on the wall clock.
+        reply.held = true;
         return reply;
     });
     KPDefaultHelper::setVariantVersionNumber(3);
@@ -297,6 +298,9 @@ TEST_F(NetworkServicesTest, AServerSlowerThanTheTimeOutsFailsOnTheGameClockAndIt
                                    [&] { outcomes.push_back("variant failure"); });
     config.getVersionInfoWithSuccess([&] { outcomes.push_back("version success"); },
                                      [&] { outcomes.push_back("version failure"); });
+    // Both requests reach the server before a frame moves the game clock on.
+    pumpUntil([this] { return server.requestCount() == 2; });
+    ASSERT_EQ(server.requestCount(), 2u);
     harness->advance(0.9);
     EXPECT_TRUE(outcomes.empty());
     harness->advance(0.2);
@@ -307,7 +311,8 @@ TEST_F(NetworkServicesTest, AServerSlowerThanTheTimeOutsFailsOnTheGameClockAndIt
     EXPECT_EQ(outcomes, (std::vector<std::string>{"version failure", "variant failure"}));
     EXPECT_EQ(KPNetworkServices::requestsUnderWay(), 0u) << "both transfers were aborted";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(3200));  // past the server's answers
+    server.releaseHeldReplies();
+    ASSERT_TRUE(server.waitForRepliesEnded(2)) << "the server's late answers were sent";
     pumpUntilQuiet();
     EXPECT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(KPDefaultHelper::getVariantVersionNumber(), 3);
@@ -350,7 +355,7 @@ TEST_F(NetworkServicesTest, ARedirectToAnotherHostIsRefusedAndTheRequestFails) {
 TEST_F(NetworkServicesTest, CancellingDuringATransferFailsOnceAbortsItAndDropsTheLateBytes) {
     serve([](const LoopbackRequest&) {
         LoopbackReply reply{200, "application/json", kUploadReply};
-        reply.delaySeconds = 0.5;
+        reply.held = true;  // until the transfer is cancelled
         return reply;
     });
     Outcome outcome;
@@ -362,7 +367,8 @@ TEST_F(NetworkServicesTest, CancellingDuringATransferFailsOnceAbortsItAndDropsTh
     plat::RunLoop::main().runDue();
     EXPECT_EQ(KPNetworkServices::requestsUnderWay(), 0u) << "the transfer was aborted";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    server.releaseHeldReplies();
+    ASSERT_TRUE(server.waitForRepliesEnded(1)) << "the late bytes were sent";
     pumpUntilQuiet();
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.successes, 0);
