@@ -17,7 +17,7 @@ jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 programs=(replayed_scenes player_path real_scenes render_ratios turned_sprites board_pieces frame visual_nodes ui_look)
 
 "$root/scripts/install-deps.sh"
-command -v xvfb-run >/dev/null || { echo "xvfb-run is needed (Debian: xvfb)"; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is needed (Debian: xvfb)"; exit 1; }
 # The player's path moves the pointer through the X server as a finger would.
 if ! command -v xdotool >/dev/null; then
   echo "Installing xdotool (the player's path benchmark flicks the map with it)"
@@ -50,7 +50,8 @@ for program in "${programs[@]}"; do
   "${pin[@]}" env SDL_AUDIODRIVER=dummy bash -c '
     echo "== bench_$1 ($(date -u +%H:%M) UTC, load: $(cut -d" " -f1-3 /proc/loadavg))" >>"$2/conditions.txt"
     shift 2
-    exec xvfb-run -a -s "-screen 0 1600x2200x24" "$@"' - "$program" "$out" "$build/bin/bench_$program" \
+    exec sh "$@"' - "$program" "$out" "$root/tests/tools/run-under-xvfb.sh" -s "-screen 0 1600x2200x24" \
+    "$build/bin/bench_$program" \
     --benchmark_out="$out/$program.json" --benchmark_out_format=json "$@" 2>"$out/$program.log" |
     tee "$out/$program.txt"
 done

@@ -2,7 +2,7 @@
 // flicks through it (800 points in 0.2 s, every 0.25 s) while the window is resized to a scaled
 // size and back: at every look the window shows exactly the frame the scene draws afresh (moved
 // rows, partial draws and the stretched frame included), and the flicks keep moving the map. Runs
-// only when ZELVANE_WINDOW_TESTS is set (CTest runs it under xvfb-run).
+// only when ZELVANE_WINDOW_TESTS is set (CTest runs it on a virtual X server).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ std::shared_ptr<zel::KPMapScrollView> scrollViewIn(const std::shared_ptr<fw::Nod
 class KPMapWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run under xvfb-run";
+        if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run on a virtual X server (run-under-xvfb.sh)";
         fw::Application::resetShared();
         fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
         fw::installAudioEngine(std::make_unique<headless::RecordingAudioEngine>());

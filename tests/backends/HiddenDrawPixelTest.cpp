@@ -190,7 +190,7 @@ TEST_F(HiddenDrawWindowTest, InASoftwareWindowStackedLayersShowWhatABufferShows)
     // Into a window surface without alpha, opaque images and parts are blended rather than
     // copied straight (SDL converts each pixel of a straight copy more slowly): the colours must
     // come out as in a buffer, where they are copied straight.
-    if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run under xvfb-run";
+    if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run on a virtual X server (run-under-xvfb.sh)";
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("hidden draws", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);

@@ -2,7 +2,7 @@
 // are inside a figure inside a world: every pixel drawn equals the content as it would be drawn
 // alone, kept where both stencils (each drawn alone at its place) are above their thresholds and
 // clear elsewhere. Held on the software renderer (headless runs, screenshots) and on a window's
-// own renderer (under xvfb-run, with ZELVANE_WINDOW_TESTS set).
+// own renderer (on a virtual X server, with ZELVANE_WINDOW_TESTS set).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -251,7 +251,7 @@ TEST(NestedClippingPixelTest, AClipShowsNothingThatAnEarlierClipLeftInTheLayersI
 }
 
 TEST(NestedClippingWindowTest, InAWindowANestedClipUnderTurnedAndMirroredParentsKeepsOnlyWhatBothStencilsCover) {
-    if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run under xvfb-run";
+    if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run on a virtual X server (run-under-xvfb.sh)";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("nested clipping", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kSize, kSize, 0);
     ASSERT_NE(window, nullptr) << SDL_GetError();

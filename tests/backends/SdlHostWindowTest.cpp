@@ -1,6 +1,6 @@
 // The desktop window on a real (or virtual) X server: mouse events in window coordinates reach the
 // framework as touches in world points, whatever the window's scaling. These run only when
-// ZELVANE_WINDOW_TESTS is set: CTest sets it for its run under xvfb-run, where the leak checker is
+// ZELVANE_WINDOW_TESTS is set: CTest sets it for its run on a virtual X server, where the leak checker is
 // off (SDL's system libraries keep allocations past exit).
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -216,7 +216,7 @@ private:
 class SdlHostWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run under xvfb-run";
+        if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run on a virtual X server (run-under-xvfb.sh)";
     }
     void TearDown() override { fw::Director::resetShared(); }
 };

@@ -1,6 +1,6 @@
 // The level editor in a real window on a (virtual) X server: dragging the mouse over the board
 // paints the cells it crosses. It runs only when ZELVANE_WINDOW_TESTS is set: CTest sets it for its
-// run under xvfb-run, where the leak checker is off (SDL's system libraries keep allocations past
+// run on a virtual X server, where the leak checker is off (SDL's system libraries keep allocations past
 // exit).
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ std::shared_ptr<KivoPuzzle> greenLevel() {
 }
 
 TEST(PuzzleBuilderWindowTest, DraggingTheMouseAcrossTheBoardPaintsTheCellsItCrosses) {
-    if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run under xvfb-run";
+    if (std::getenv("ZELVANE_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "window tests run on a virtual X server (run-under-xvfb.sh)";
     plat::TestSandbox sandbox;
     fw::installRenderBackend(std::make_unique<render::CairoRenderBackend>());
     fw::installAudioEngine(std::make_unique<headless::RecordingAudioEngine>());
