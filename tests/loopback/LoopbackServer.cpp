@@ -245,9 +245,9 @@ void LoopbackServer::releaseHeldReplies() {
     changed_.notify_all();
 }
 
-std::size_t LoopbackServer::repliesEnded() const {
-    std::lock_guard lock(mutex_);
-    return repliesEnded_;
+bool LoopbackServer::waitForRequests(std::size_t count, double boundSeconds) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::duration<double>(boundSeconds), [&] { return requests_.size() >= count; });
 }
 
 bool LoopbackServer::waitForRepliesEnded(std::size_t count, double boundSeconds) const {
@@ -311,6 +311,7 @@ void LoopbackServer::answer(const LoopbackConnection& connection) {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
     }
+    changed_.notify_all();
     const LoopbackReply reply = handler_(request);
     if (reply.held) {
         std::unique_lock lock(mutex_);

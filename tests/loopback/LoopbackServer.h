@@ -69,11 +69,11 @@ public:
 
     // Held replies go: those waiting now and any held later.
     void releaseHeldReplies();
-    // Replies the server is done with: sent (in full, or cut as told), or failed to send because the
-    // client had gone.
-    std::size_t repliesEnded() const;
-    // Waits until `count` replies have ended; false when that took longer than `boundSeconds` of the
-    // wall clock (a bound for a hung peer only: the replies end long before it).
+    // Waits until `count` requests have come; false when that took longer than `boundSeconds` of the
+    // wall clock (a bound for a hung peer only: the requests come long before it).
+    bool waitForRequests(std::size_t count, double boundSeconds = 60.0) const;
+    // Waits until `count` replies have ended: sent (in full, or cut as told), or failed to send
+    // because the client had gone; false past `boundSeconds`, as above.
     bool waitForRepliesEnded(std::size_t count, double boundSeconds = 60.0) const;
 
     // An address on 127.0.0.1 where nothing listens (a port that was free a moment ago).
@@ -96,7 +96,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;  // a held reply released, a reply ended, the server stopping
+    mutable std::condition_variable changed_;  // a request come, held replies released, a reply ended, the server stopping
     std::vector<LoopbackRequest> requests_;  // guarded by mutex_
     bool released_ = false;                  // guarded by mutex_
     std::size_t repliesEnded_ = 0;           // guarded by mutex_

@@ -152,11 +152,8 @@ TEST_F(HttpClientTest, ACancelDuringTheTransferEndsItOnceAndDropsTheLateAnswer) 
     LoopbackServer server([&held](const LoopbackRequest&) { return held; });
     Ending ending;
     const auto id = send(get(server.baseAddress() + "/slow"), ending);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallClockBoundSeconds);
-    while (server.requestCount() == 0 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(server.requestCount(), 1u) << "the transfer is under way";
+    ASSERT_TRUE(server.waitForRequests(1, kWallClockBoundSeconds)) << "the transfer is under way";
+    ASSERT_EQ(server.requestCount(), 1u);
     client.cancel(id);
     EXPECT_EQ(ending.calls, 0) << "the failure comes on the next pass, not inside cancel()";
     client.cancel(id);
@@ -393,11 +390,8 @@ TEST_F(HttpClientTest, AClientThatGoesDropsItsRequestsWithoutCallingThem) {
     {
         plat::HttpClient shortLived;
         shortLived.send(get(server.baseAddress() + "/"), [&ending](std::optional<plat::HttpResponse>) { ++ending.calls; });
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallClockBoundSeconds);
-        while (server.requestCount() == 0 && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_EQ(server.requestCount(), 1u) << "the transfer is under way when the client goes";
+        ASSERT_TRUE(server.waitForRequests(1, kWallClockBoundSeconds)) << "the transfer is under way when the client goes";
+        ASSERT_EQ(server.requestCount(), 1u);
     }
     server.releaseHeldReplies();
     ASSERT_TRUE(server.waitForRepliesEnded(1, kWallClockBoundSeconds)) << "the answer was sent";
