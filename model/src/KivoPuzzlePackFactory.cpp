@@ -231,9 +231,11 @@ KivoPuzzlePackFactory::PacksFileRead KivoPuzzlePackFactory::readPacksFile() {
     packsFileKept() = false;  // a file left in place before is judged again
     PacksFileRead read;
     const std::string path = packsFilePath();
-    if (!plat::fileExists(path)) return read;
-    read.found = true;
     const plat::FileRead file = plat::tryReadFile(path, kMaxPacksFileBytes);
+    // Only "no such file" is no file: one that cannot be reached may be there, and is refused
+    // (never written over) like one that cannot be read.
+    if (file.missing) return read;
+    read.found = true;
     if (!file.contents) {
         read.problem = file.problem.empty() ? "it cannot be read" : file.problem;
         return read;

@@ -1,8 +1,10 @@
 #include "platform/AppInfo.h"
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Uuid.h"
@@ -41,15 +43,23 @@ std::string appName() { return "Zelvane"; }
 std::string appStorePageURL() { return "https://www.velmorcade.com/zelvane"; }
 
 std::string vendorIdentifier() {
-    const std::string path = joinPath(dataDirectory(), kVendorIdentifierFile);
-    if (auto stored = readFile(path)) {
+    const DataFile file(kVendorIdentifierFile, "vendor identifier");
+    if (auto stored = file.read()) {
         while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) stored->pop_back();
         if (looksLikeUuid(*stored)) return *stored;
-        logError("The vendor identifier in {} is not a UUID; making a new one", path);
-        moveFileAside(path);
+        logError("The vendor identifier in {} is not a UUID; making a new one", file.path());
+        moveFileAside(file.path());
+    }
+    if (file.isKept()) {
+        // The file is there but cannot be reached: this run's identifier is one of its own, the same
+        // at every ask, and the file is left for the next start.
+        static auto* forThisRun = new std::map<std::string, std::string>();
+        auto [it, made] = forThisRun->try_emplace(file.path(), std::string());
+        if (made) it->second = makeUuid();
+        return it->second;
     }
     const std::string fresh = makeUuid();
-    writeFileAtomically(path, fresh + "\n", 0600);
+    file.write(fresh + "\n");
     return fresh;
 }
 

@@ -193,9 +193,11 @@ bool KeyedArchiver::archiveRootObject(const Archivable& root, const std::string&
 std::shared_ptr<Archivable> KeyedArchiver::unarchiveObjectWithFile(const std::string& fileName) {
     std::string path;
     if (!archivePath(fileName, path)) return nullptr;
-    if (!fileExists(path)) return nullptr;  // no record yet: not an error
     const FileRead read = tryReadFile(path);
+    if (read.missing) return nullptr;  // no record yet: not an error
     if (!read.contents) {
+        // Unreachable (its folder a file, no permission) is not "no record": the record may be
+        // there and come back once the place is mended, so nothing of this run writes over it.
         keepUnreadable(path, read.problem);
         return nullptr;
     }

@@ -50,15 +50,19 @@ void SecureStore::load() {
     locked_ = false;
     items_.clear();
     const std::string path = storePath();
-    if (!fileExists(path)) return;
     tightenPermissions(path);
-    auto text = readFile(path);
-    if (!text) {
-        // Why is logged by readFile. Writing now would replace every item the file holds.
+    FileRead read = tryReadFile(path);
+    if (read.missing) return;
+    if (!read.contents) {
+        // Unreachable is not "none": writing now, or once the place is mended, would replace every
+        // item the file holds.
         locked_ = true;
-        logError("The secure item file {} cannot be read; it stays as it is, unused, and no item is saved", path);
+        logError("The secure item file {} cannot be read ({}); it stays as it is, unused, and no item is saved in "
+                 "this run",
+                 path, read.problem);
         return;
     }
+    const auto& text = read.contents;
 
     std::map<std::pair<std::string, std::string>, std::string> items;
     bool damaged = false;

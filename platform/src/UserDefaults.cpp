@@ -90,16 +90,18 @@ void UserDefaults::load() const {
     values_.clear();
     if (!persistent_) return;
     const std::string path = filePath();
-    if (!fileExists(path)) return;
-    auto text = readFile(path);
-    if (!text) {
-        // Why is logged by readFile. Writing now would replace every setting the file holds.
+    FileRead read = tryReadFile(path);
+    if (read.missing) return;
+    if (!read.contents) {
+        // Unreachable is not "none": writing now, or once the place is mended, would replace every
+        // setting the file holds.
         locked_ = true;
-        logError("User defaults {} cannot be read; they stay as they are, unused, and settings changed now are not "
-                 "saved",
-                 path);
+        logError("User defaults {} cannot be read ({}); they stay as they are, unused, and settings changed in this "
+                 "run are not saved",
+                 path, read.problem);
         return;
     }
+    const auto& text = read.contents;
 
     std::string problem;
     auto root = detail::parseJson(*text);

@@ -53,6 +53,8 @@ bool isPlainFileName(const std::string& name);
 // Creates the folder and its parents (new ones with `mode`); true when it exists afterwards. A
 // folder that cannot be made is said as writeFileAtomically says its faults.
 bool ensureDirectory(const std::string& path, unsigned mode = 0700);
+// Whether anything stands at `path`. False also when the path cannot be reached: never the test
+// of whether a file may be written over (tryReadFile tells "none" from "unreachable").
 bool fileExists(const std::string& path);
 
 // Larger than any file the program reads (data files, pictures, sounds).
@@ -64,7 +66,11 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
 // What reading a file came to, for callers that give their own log line.
 struct FileRead {
     std::optional<std::string> contents;  // the whole file, when it was read
-    bool missing = false;                 // no file there: not an error
+    // No file there (ENOENT): not an error, and a file may be made there. Any other failure to
+    // reach the file (a file where one of its folders belongs, a folder without permission, a
+    // read error) is a problem: the file may be there, unreachable until the place is mended,
+    // and whoever could not read it must not write over it.
+    bool missing = false;
     std::string problem;                  // otherwise, why it could not be read
 };
 // As readFile, without a log line.

@@ -112,7 +112,6 @@ void LocalNotificationScheduler::forget() {
 
 void LocalNotificationScheduler::readFile() {
     const std::string path = schedulePath();
-    if (!plat::fileExists(path)) return;
     const plat::FileRead read = plat::tryReadFile(path);
     if (!read.contents) {
         if (read.missing) return;
