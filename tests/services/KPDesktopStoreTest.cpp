@@ -83,8 +83,9 @@ TEST_F(KPDesktopStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(plat::fileExists(plat::joinPath(plat::dataDirectory(), KPDesktopStore::kFileName)));
 }
 
-// The store file written over at the next save lost the paid, ungranted purchases it held.
-TEST_F(KPDesktopStoreTest, AFileThatCannotBeReadIsKeptAndTheRunGoesOnInMemory) {
+// The store file written over at the next save lost the paid, ungranted purchases it held. Kept
+// unread, it can keep no payment either: none is taken until the next start.
+TEST_F(KPDesktopStoreTest, AFileThatCannotBeReadIsKeptAndNoPaymentIsTakenWhileItIs) {
     for (const auto& form : zeltest::unreadableForms()) {
         SCOPED_TRACE(form.name);
         const zeltest::DataFolderOfItsOwn folder(sandbox);  // a kept file stays kept for the run
@@ -99,14 +100,70 @@ TEST_F(KPDesktopStoreTest, AFileThatCannotBeReadIsKeptAndTheRunGoesOnInMemory) {
         store->addPayment("lives");
         store->addPayment("powerUpBomb");
         sandbox.advance(0.1, 0.05);
-        EXPECT_EQ(seen.back(), (Seen{"powerUpBomb", State::Failed}));
-        EXPECT_EQ(store->unfinishedTransactions().size(), 2u) << "held in memory";
-        store->finishTransaction(store->unfinishedTransactions().front().transactionID);
+        EXPECT_EQ(seen, (std::vector<Seen>{{"lives", State::Failed}, {"powerUpBomb", State::Failed}}))
+            << "refused before the sheet";
+        for (const auto& transaction : store->unfinishedTransactions()) {
+            EXPECT_EQ(transaction.error, std::string(KPDesktopStore::kUnrecordedError));
+        }
+        const auto left = store->unfinishedTransactions();
+        for (const auto& transaction : left) store->finishTransaction(transaction.transactionID);
         EXPECT_EQ(zeltest::describePath(file), before) << "never written over";
         EXPECT_EQ(zeltest::linesNaming(log, file), 1) << "said once";
         store = observedStore();  // a new store in the same run: the file is still kept
         EXPECT_TRUE(store->unfinishedTransactions().empty());
         EXPECT_EQ(zeltest::linesNaming(log, file), 1);
+    }
+}
+
+// An approval the disk could not take was lost with the program: paid, and at the next start no
+// transaction to grant it. A payment is approved only once its approval is in the file.
+TEST_F(KPDesktopStoreTest, APaymentIsApprovedOnlyOnceItIsRecorded) {
+    struct Case {
+        const char* name;
+        Step step;
+        int writesBeforeTheDiskFills;  // the store file's writes that go through
+        State shownThisRun;            // the last state the run hands over
+        int paidAtTheNextStart;
+    };
+    const Case cases[] = {
+        {"full before the payment is kept", Step::Approve, 0, State::Failed, 0},
+        {"full between the sheet and the approval", Step::Approve, 1, State::Failed, 0},
+        {"full at an approval only the file sees", Step::ApproveAfterQuit, 1, State::Failed, 0},
+        // The file holds it deferred: it stays so, and the next start approves it, recorded.
+        {"full between the sheet and a deferred approval", Step::DeferThenApprove, 2, State::Deferred, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zeltest::DataFolderOfItsOwn folder(sandbox);
+        seen.clear();
+        int writes = 0;
+        plat::setWriteFaultInjector([&](plat::WriteStep step, const std::string& path) {
+            if (!path.ends_with(KPDesktopStore::kFileName)) return false;
+            if (step == plat::WriteStep::Open) ++writes;
+            return writes > c.writesBeforeTheDiskFills;
+        });
+        auto store = observedStore();
+        store->setSheetSeconds(0.5);
+        store->setSheetScript({c.step});
+        store->addPayment("powerUpBomb");
+        sandbox.advance(KPDesktopStore::kSheetSeconds + KPDesktopStore::kApprovalSeconds + 0.5, 0.05);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), (Seen{"powerUpBomb", c.shownThisRun})) << "what the player is told";
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), Seen{"powerUpBomb", State::Purchased}), 0) << "nothing approved";
+        if (c.shownThisRun == State::Failed) {
+            EXPECT_EQ(store->unfinishedTransactions().front().error, std::string(KPDesktopStore::kUnrecordedError));
+            store->finishTransaction(store->unfinishedTransactions().front().transactionID);
+        }
+
+        // The next start, on whatever the file kept: nothing comes as paid.
+        plat::setWriteFaultInjector(nullptr);
+        store.reset();
+        plat::RunLoop::main().reset();
+        seen.clear();
+        store = observedStore();
+        sandbox.advance(0.1, 0.05);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), Seen{"powerUpBomb", State::Purchased}), c.paidAtTheNextStart)
+            << "paid at the next start";
     }
 }
 

@@ -213,7 +213,12 @@ void KPDesktopStore::addPayment(const std::string& productID) {
     ++paymentCount_;
     Transaction transaction{plat::makeUuid(), productID, TransactionState::Purchasing, std::nullopt, ""};
     unfinished_.push_back(transaction);
-    save();
+    if (!save()) {
+        // A payment the store cannot keep track of would be lost with the program: refused before
+        // anything is charged.
+        refuseUnrecorded(transaction.transactionID);
+        return;
+    }
     deliver({transaction});
     afterDelay(sheetSeconds_, [id = transaction.transactionID, step = takeSheetStep()](KPDesktopStore& store) {
         store.playSheetStep(id, step);
@@ -239,7 +244,10 @@ void KPDesktopStore::playSheetStep(const std::string& transactionID, SheetStep s
             break;
         case SheetStep::ApproveAfterQuit:
             approvedInFileOnly_.insert(transactionID);
-            save();
+            if (!save()) {
+                approvedInFileOnly_.erase(transactionID);
+                refuseUnrecorded(transactionID);
+            }
             break;
     }
 }
@@ -248,8 +256,37 @@ void KPDesktopStore::changeState(const std::string& transactionID, TransactionSt
                                  std::optional<std::string> error) {
     Transaction* transaction = findUnfinished(transactionID);
     if (!transaction) return;
+    const TransactionState before = transaction->state;
     transaction->state = state;
     transaction->error = std::move(error);
+    if (!save() && state == TransactionState::Purchased) {
+        // Approved only once the approval is on the disk: a grant whose record then fails leaves
+        // the transaction here for the next start, which it could not find otherwise.
+        transaction->state = before;
+        if (before == TransactionState::Deferred) {
+            // The file says deferred, and the next start settles it so: it waits for its approval
+            // until the approval can be kept.
+            afterDelay(kApprovalSeconds, [transactionID](KPDesktopStore& store) {
+                store.changeState(transactionID, TransactionState::Purchased);
+            });
+            return;
+        }
+        refuseUnrecorded(transactionID);
+        return;
+    }
+    deliver({*transaction});
+}
+
+void KPDesktopStore::refuseUnrecorded(const std::string& transactionID) {
+    Transaction* transaction = findUnfinished(transactionID);
+    if (!transaction) return;
+    // The file is named by the line that said why it cannot be written.
+    plat::logError("store: payment {} for \"{}\" refused: the store's file cannot be written, so the payment could "
+                   "not be kept until it is granted; nothing is charged",
+                   transactionID, transaction->productID);
+    transaction->state = TransactionState::Failed;
+    transaction->error = kUnrecordedError;
+    // The file, where it can be written after all, must not hand a refused payment over as paid.
     save();
     deliver({*transaction});
 }

@@ -13,7 +13,9 @@
 // once, settled. Every answer comes on the main run loop, on the virtual clock in tests.
 //
 // The file follows the player record's rule (plat::DataFile): one that cannot be read is kept as
-// it is and never written over; this run's transactions then live in memory only.
+// it is and never written over. A payment is approved only once its approval is in the file, so
+// at the next start it is there to be granted whatever happened since: while the file cannot be
+// written (kept unread, a full disk) every payment fails, and nothing is charged.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -39,6 +41,9 @@ public:
     static constexpr double kApprovalSeconds = 2.0;
     static constexpr const char* kCancelledError = "The payment was cancelled.";
     static constexpr const char* kFailedError = "The payment could not be completed.";
+    // A payment is taken only while its transaction can be kept in the file: one that cannot
+    // (a full disk, a file kept unread) fails before anything is charged.
+    static constexpr const char* kUnrecordedError = "The payment could not be recorded. Nothing was charged.";
 
     // Reads the transactions an earlier run left unfinished. One still in the sheet when that run
     // ended comes back failed: its sheet went with the program.
@@ -75,6 +80,8 @@ private:
     void settleDeferredOfEarlierRun();
     void playSheetStep(const std::string& transactionID, SheetStep step);
     void changeState(const std::string& transactionID, TransactionState state, std::optional<std::string> error = {});
+    // Fails a payment whose transaction could not be written, before it is approved.
+    void refuseUnrecorded(const std::string& transactionID);
     void deliver(std::vector<Transaction> transactions);
     void afterDelay(double seconds, std::function<void(KPDesktopStore&)> step);
     Transaction* findUnfinished(const std::string& transactionID);
