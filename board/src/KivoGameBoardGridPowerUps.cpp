@@ -13,7 +13,7 @@ void KivoGameBoardGrid::getPowerUp(std::shared_ptr<KivoPuzzlePowerUp> powerUp) {
 std::optional<KivoGameBoard::PowerUpAtWork> KivoGameBoardGrid::powerUpAtWork() const {
     if (!powerUpsHelper_ || !powerUpsHelper_->powerUp()) return std::nullopt;
     const auto& powerUp = *powerUpsHelper_->powerUp();
-    return PowerUpAtWork{powerUp.powerUpType(), powerUp.quantity()};
+    return PowerUpAtWork{powerUp.powerUpType(), powerUp.quantity(), powerUpsHelper_->isEffectToCome()};
 }
 
 void KivoGameBoardGrid::useBombPowerUpWithDot(const DotPtr& dot) {

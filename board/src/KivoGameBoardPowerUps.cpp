@@ -53,6 +53,14 @@ void KivoGameBoardPowerUps::after(double seconds, Step step) {
     });
 }
 
+void KivoGameBoardPowerUps::effectAfter(double seconds, Step step) {
+    effectToCome_ = true;
+    after(seconds, [step = std::move(step)](KivoGameBoardPowerUps& self, KivoGameBoardGrid& grid) {
+        self.effectToCome_ = false;
+        step(self, grid);
+    });
+}
+
 void KivoGameBoardPowerUps::updateAndReportDone() {
     const auto grid = gameBoardGrid();
     if (!grid) return;
@@ -68,6 +76,7 @@ void KivoGameBoardPowerUps::getPowerUp(std::shared_ptr<KivoPuzzlePowerUp> powerU
         dispatchForPowerUpType(powerUp ? std::optional<int>(powerUp->powerUpType()) : std::nullopt);
     powerUp_ = dispatch.holds ? powerUp : nullptr;
     waitingForTap_ = dispatch.effect == PowerUpEffect::WaitForTap;
+    effectToCome_ = false;
     if (dispatch.highlights) grid->highlightAllZezu();
     using E = PowerUpEffect;
     switch (dispatch.effect) {
@@ -77,25 +86,29 @@ void KivoGameBoardPowerUps::getPowerUp(std::shared_ptr<KivoPuzzlePowerUp> powerU
             grid->unhighlightAllZezu();
             setFireFrozen(false);
             break;
-        case E::RemoveAllFire: after(dispatch.delay, [](auto& self, auto&) { self.removeAllFire(); }); break;
+        case E::RemoveAllFire: effectAfter(dispatch.delay, [](auto& self, auto&) { self.removeAllFire(); }); break;
         case E::CrackAllIce:
             if (dispatch.delay > 0.0) {
-                after(dispatch.delay, [](auto& self, auto&) { self.crackAllIce(); });
+                effectAfter(dispatch.delay, [](auto& self, auto&) { self.crackAllIce(); });
             } else {
                 crackAllIce();
             }
             break;
         case E::BreakBlocks: breakBlocks(); break;
-        case E::PlaceRandomDynamite: after(dispatch.delay, [](auto& self, auto&) { self.placeRandomDynamite(); }); break;
-        case E::Waterfall:
-            after(dispatch.delay, [powerUp](auto& self, auto&) { self.useWaterfall(*powerUp); });
+        case E::PlaceRandomDynamite:
+            effectAfter(dispatch.delay, [](auto& self, auto&) { self.placeRandomDynamite(); });
             break;
-        case E::PlaceRandomShuffleDot: after(dispatch.delay, [](auto& self, auto&) { self.placeRandomShuffleDot(); }); break;
-        case E::Pyramid: after(dispatch.delay, [](auto& self, auto&) { self.startPyramidPowerup(); }); break;
-        case E::AnchorSmash: after(dispatch.delay, [](auto& self, auto&) { self.startAnchorSmash(); }); break;
-        case E::SureShot: after(dispatch.delay, [](auto& self, auto&) { self.startSureShot(); }); break;
-        case E::RandomBombs: after(dispatch.delay, [](auto& self, auto&) { self.placeRandomBombs(); }); break;
-        case E::Squares: after(dispatch.delay, [](auto& self, auto&) { self.placeSquares(); }); break;
+        case E::Waterfall:
+            effectAfter(dispatch.delay, [powerUp](auto& self, auto&) { self.useWaterfall(*powerUp); });
+            break;
+        case E::PlaceRandomShuffleDot:
+            effectAfter(dispatch.delay, [](auto& self, auto&) { self.placeRandomShuffleDot(); });
+            break;
+        case E::Pyramid: effectAfter(dispatch.delay, [](auto& self, auto&) { self.startPyramidPowerup(); }); break;
+        case E::AnchorSmash: effectAfter(dispatch.delay, [](auto& self, auto&) { self.startAnchorSmash(); }); break;
+        case E::SureShot: effectAfter(dispatch.delay, [](auto& self, auto&) { self.startSureShot(); }); break;
+        case E::RandomBombs: effectAfter(dispatch.delay, [](auto& self, auto&) { self.placeRandomBombs(); }); break;
+        case E::Squares: effectAfter(dispatch.delay, [](auto& self, auto&) { self.placeSquares(); }); break;
     }
 }
 

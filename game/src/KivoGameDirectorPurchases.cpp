@@ -160,6 +160,7 @@ void KivoGameDirector::saveRoundWithPaidPowerUpInForce(int powerUpType) {
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
     // One write takes it off the kept list and saves the level with it in force: a kill before
     // it restores the level with the power-up kept, a kill after it with the power-up applied.
+    isPaidEffectUnsaved_ = isPowerUpEffectToCome();
     attemptToSaveLayout();
     me->holdPaidPowerUpInForceForPuzzle(*puzzle_, powerUpType);
     me->archiveMe();
@@ -171,9 +172,13 @@ bool KivoGameDirector::isPaidRoundHeldInRecord() const {
 }
 
 void KivoGameDirector::saveRoundHeldInRecord() {
-    // Only a live round: the end of a round is saved by what ends it, and a level that ended is
-    // not saved at all.
-    if (!isRoundLive() || !isPaidRoundHeldInRecord()) return;
+    // A paid effect that landed since the last save is saved with the board it left, also when
+    // the round ended with it: the level stays in the record until the offer is answered.
+    const bool effectLanded = isPaidEffectUnsaved_ && !isPowerUpEffectToCome();
+    if (effectLanded) isPaidEffectUnsaved_ = false;
+    // Otherwise only a live round: the end of a round is saved by what ends it, and a level that
+    // ended is not saved at all.
+    if (!(isRoundLive() || effectLanded) || !isPaidRoundHeldInRecord()) return;
     attemptToSaveLayout();
     KivoPuzzlePlayerManager::sharedManager().playerMe()->archiveMe();
 }
@@ -197,12 +202,19 @@ bool KivoGameDirector::isPowerUpWaitingForTap() const {
     return atWork && atWork->powerUpType == powerUp_->powerUpType() && atWork->quantity > 0;
 }
 
+bool KivoGameDirector::isPowerUpEffectToCome() const {
+    if (!powerUp_) return false;
+    const auto atWork = gameBoard_ ? gameBoard_->powerUpAtWork() : std::nullopt;
+    return atWork && atWork->powerUpType == powerUp_->powerUpType() && atWork->effectToCome;
+}
+
 void KivoGameDirector::keepPowerUpWaitingOnBoard() {
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
     if (!me) return;
     std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> waiting;
     // A round that is over took its power-up with it.
-    if (isRoundLive() && isPowerUpWaitingForTap()) {
+    const bool effectKept = isPowerUpEffectToCome() && isBoardPartKeptPowerUpType(powerUp_->powerUpType());
+    if (isRoundLive() && (isPowerUpWaitingForTap() || effectKept)) {
         waiting = KivoPuzzlePlayerMe::PowerUpOnBoard{powerUp_->powerUpType(), isPowerUpInForcePaid_};
     }
     me->keepPowerUpOnBoardForPuzzle(*puzzle_, waiting);
@@ -238,8 +250,16 @@ void KivoGameDirector::putPowerUpBackOnBoard() {
                   kept->powerUpType);
     powerUp_ = powerUp;
     isPowerUpInForcePaid_ = kept->paid;
-    // Its board part only: the limiter was saved with the moves a bundle gave.
+    // Its board part only: the limiter was saved with the moves a bundle gave. An effect still to
+    // come when the level was saved acts now, on the board as it was before it.
     gameBoard_->getPowerUp(powerUp);
+    isPaidEffectUnsaved_ = kept->paid && isPowerUpEffectToCome();
+    // As when it was given: the board takes the tap it waits for (a restored round ended at the
+    // offer, its moves out, has none to give it otherwise).
+    if (isPowerUpWaitingForTap()) {
+        enableGameBoardTouches();
+        enableTopHUD();
+    }
     // The bomb's explanation leaves one dot touchable: it comes after the laid board's first check
     // (scheduled before this, as long), which would take such a board for a dead one.
     performAfterDelay(kFreshBoardCheckDelay, [](KivoGameDirector& scene) {

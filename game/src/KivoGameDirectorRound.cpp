@@ -48,6 +48,7 @@ void KivoGameDirector::beginRound() {
     isEndShownInRound_ = false;
     isFailureReportedInRound_ = false;
     isWaitingForCrateEffect_ = false;
+    isPaidEffectUnsaved_ = false;
     offerState_ = OfferState::None;
 }
 
@@ -167,10 +168,11 @@ void KivoGameDirector::checkForNoMoreMovesAndAllZezuRemoved() {
         showShufflePopUp();
         return;
     }
-    // Only a power-up still waiting for its tap (a bomb, an expander) can open a move on a board
-    // without one. Any other acted when it was given, and what is left of its quantity no tap or
-    // move will ever use on this board: a stuck fixed board holding one ends as any stuck one.
-    if (gameBoard_->noMoreMoves() && !isPowerUpWaitingForTap()) {
+    // Only a power-up still waiting for its tap (a bomb, an expander), or whose effect is still to
+    // come (a restored board settles before it), can open a move on a board without one. Any
+    // other acted, and what is left of its quantity no tap or move will ever use on this board: a
+    // stuck fixed board holding one ends as any stuck one.
+    if (gameBoard_->noMoreMoves() && !isPowerUpWaitingForTap() && !isPowerUpEffectToCome()) {
         noMoreMoves();
         return;
     }

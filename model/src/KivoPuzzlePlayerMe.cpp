@@ -264,7 +264,7 @@ void KivoPuzzlePlayerMe::keepPowerUpOnBoardForPuzzle(const KivoPuzzle& puzzle, s
         }
         return;
     }
-    if (powerUp && !isTapOnBoardPowerUpType(powerUp->powerUpType)) {
+    if (powerUp && !isBoardPartKeptPowerUpType(powerUp->powerUpType)) {
         plat::logError("Player: power-up {} does not wait on a board; not kept", powerUp->powerUpType);
         if (powerUp->paid) giveBackPowerUps(1, "power-up " + std::to_string(powerUp->powerUpType) + " cannot be kept");
         powerUp.reset();

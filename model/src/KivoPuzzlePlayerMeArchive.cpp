@@ -121,7 +121,7 @@ std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> decodePowerUpOnBoard(plat::Dec
     const auto paidValue = decoder.decodeValue("powerUpOnBoardIsPaid");
     const bool paid = paidValue && paidValue->isBool() && paidValue->asBool();
     const std::int64_t code = stored->isInteger() ? stored->asInteger() : -1;
-    if (code < 0 || code >= kPowerUpTypeCount || !isTapOnBoardPowerUpType(static_cast<int>(code))) {
+    if (code < 0 || code >= kPowerUpTypeCount || !isBoardPartKeptPowerUpType(static_cast<int>(code))) {
         plat::logError("Player archive: the power-up on the interrupted level's board, {}, cannot be read",
                        stored->debugDescription());
         if (paid) ++unreadable;

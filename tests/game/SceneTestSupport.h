@@ -4,6 +4,7 @@
 // built-in levels installed, and levels made by hand from layouts written top row first.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,15 @@ protected:
 
     // A finger over the cells (row, column), one frame per cell, then lifted.
     void dragCells(const std::vector<std::pair<int, int>>& cells) { dragOnBoard(harness, *scene->gameBoard(), cells); }
+
+    // Frames pass until `done` holds; false after `seconds` of game time.
+    bool waitFor(const std::function<bool()>& done, double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            if (done()) return true;
+            harness.step();
+        }
+        return done();
+    }
 
     // Lets frames pass until the round takes moves again (a shuffle may come first); false after
     // five seconds.

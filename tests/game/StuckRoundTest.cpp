@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "OneMoveThenStuckBoard.h"
 #include "SceneTestSupport.h"
 #include "StoreTestSupport.h"
 #include "board/PieceKinds.h"
@@ -25,33 +26,6 @@ namespace {
 
 using zel::kFixed;
 using zel::kMoves;
-
-// One move (the yellow pair on top); then no two neighbours share a colour, though every colour
-// stands more than once: a live board without a move. Fire for the extinguisher, ice for the ice
-// pick. A bomb on the red dot at row 3, column 3 (the one the bomb placer's explanation names)
-// clears the 3 x 3 cells around it, and the purple and green on top fall two rows, the purple
-// onto the purple below: a move again.
-const std::vector<std::string> kOneMoveThenStuck = {
-    "Y Y P G",  //
-    "P B G P",  //
-    "G R B R",  //
-    "B F R G",  //
-    "G R P B",  //
-    "R G B P",
-};
-const std::vector<std::string> kIceUnderTwoCells = {
-    "8 8 8 8",  //
-    "8 8 8 8",  //
-    "8 8 8 8",  //
-    "8 8 1 8",  //
-    "8 8 8 8",  //
-    "1 8 8 8",
-};
-const std::vector<std::string> kPlainTiles(6, "8 8 8 8");
-const std::vector<std::pair<int, int>> kTheOnlyMove = {{5, 0}, {5, 1}};
-// Where the power-ups that wait for a tap are placed (row from the bottom, column).
-constexpr int kTapRow = 3;
-constexpr int kTapColumn = 3;
 
 enum class Outcome {
     NoOffer,  // nothing that could act is offered: the round ends as lost at once
@@ -83,15 +57,6 @@ protected:
         puzzle->setTileLayout(tiles);
         puzzle->setBonusPowerUpType(bonus);
         return puzzle;
-    }
-
-    // Frames pass until `done` holds; false after `seconds` of game time.
-    bool waitFor(const std::function<bool()>& done, double seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-            if (done()) return true;
-            harness.step();
-        }
-        return done();
     }
 
     // The level's only move, the offer, the power-up taken and (when it waits for one) tapped,

@@ -52,10 +52,12 @@ public:
     static constexpr float kBorderReductionRateLimit = 1000.0f;
 
     // The power-up at work on the board, as the touch rules need it (power-up type code and
-    // quantity). The power-up effects supply it; until they do the board holds none.
+    // quantity), and whether its effect is still to come (scheduled, the board as before it). The
+    // power-up effects supply it; until they do the board holds none.
     struct PowerUpAtWork {
         int powerUpType = 0;
         int quantity = 0;
+        bool effectToCome = false;
     };
 
     ~KivoGameBoard() override;

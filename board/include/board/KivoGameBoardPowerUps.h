@@ -42,6 +42,10 @@ public:
     // of a move that lights the zezu again) until a tap uses it.
     bool isWaitingForTap() const { return waitingForTap_; }
     void setWaitingForTap(bool waiting) { waitingForTap_ = waiting; }
+    // True from the dispatch of an effect that acts by itself a moment later (the extinguisher,
+    // the ice pick of a bundle, most crate effects) until its step runs: till then the board is
+    // as it was before the power-up, and its effect is still to come.
+    bool isEffectToCome() const { return effectToCome_; }
     // A bomb on the dot, then every active bomb of the board explodes; the use is reported.
     void useBombPowerUpWithDot(const DotPtr& dot);
     // Every dot of the dot's colour is cleared when the held power-up is the expander; the use is
@@ -90,6 +94,8 @@ private:
     using Step = std::function<void(KivoGameBoardPowerUps&, KivoGameBoardGrid&)>;
     // Runs the step later on the main run loop, unless the board is gone or was reset.
     void after(double seconds, Step step);
+    // The power-up's own effect, run `seconds` later: still to come until then.
+    void effectAfter(double seconds, Step step);
     // The fall pass, then the done report once the board rests.
     void updateAndReportDone();
     void blinkZezu(std::shared_ptr<std::vector<std::weak_ptr<Dot>>> zezu, const std::weak_ptr<Dot>& target,
@@ -99,6 +105,7 @@ private:
     std::weak_ptr<KivoGameBoardGrid> grid_;
     std::shared_ptr<KivoPuzzlePowerUp> powerUp_;
     bool waitingForTap_ = false;
+    bool effectToCome_ = false;
 };
 
 using KivoGameBoardPowerUpsPtr = std::shared_ptr<KivoGameBoardPowerUps>;

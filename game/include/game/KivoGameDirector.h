@@ -277,15 +277,20 @@ public:
     static void keepPaidPowerUp(const std::weak_ptr<KivoGameDirector>& scene, int powerUpType);
     void putPaidPowerUpOnBoard(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
     bool putKeptPowerUpsOnBoard();
-    // The power-up in force that waits on the board for its tap (bomb, expander, the bomb of moves
-    // and bomb) is part of the round a save keeps: the save records it with the level, and the
-    // restored level takes it from the record at its start and puts it back once its board is
-    // laid, its board part only (a bundle's moves are in the saved limiter already). Used, or
-    // gone with its round, it is not recorded; free or paid as it was given.
+    // The power-up in force whose board part has not acted yet is part of the round a save keeps:
+    // one that waits on the board for its tap (bomb, expander, the bomb of moves and bomb), or whose
+    // effect is still to come (the extinguisher and the ice pick of a bundle act a moment after
+    // they are given, after the save that put them in force). The save records it with the level,
+    // and the restored level takes it from the record at its start and puts it back once its
+    // board is laid, its board part only (a bundle's moves are in the saved limiter already), so
+    // the effect lands on the saved board once. Used, landed, or gone with its round, it is not
+    // recorded; free or paid as it was given. A paid effect that lands is saved with the board it
+    // leaves at the next rest, also when the round ended with it (a stuck board at the offer).
     void keepPowerUpWaitingOnBoard();
     void takePowerUpOnBoardFromRecord();
     void putPowerUpBackOnBoard();
     bool isPowerUpWaitingForTap() const;
+    bool isPowerUpEffectToCome() const;
     // KPPurchaseLoadingOverlayDelegate: the overlay goes into the scene at z 1000 (blocking what is
     // under it), and out again, kept for the next purchase.
     void purchaseOverlayShown() override;
@@ -452,6 +457,9 @@ private:
     // A crate start waits for its prize's effect to end: until then nothing but that end gives
     // touches back (a shuffle of a stuck board comes in the middle of the wheel).
     bool isWaitingForCrateEffect_ = false;
+    // The paid power-up's effect was still to come at the last save: the board it leaves is saved
+    // at the first rest after it lands.
+    bool isPaidEffectUnsaved_ = false;
     int endSequencesShown_ = 0;
     std::shared_ptr<fw::Sprite> backgroundDecoration_;
     plat::ObserverToken colorBlindObserver_;

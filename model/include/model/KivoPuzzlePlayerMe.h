@@ -140,8 +140,9 @@ public:
     void giveBackPowerUps(int count, const std::string& why);
 
     // The power-up that was on the interrupted level's board waiting for its tap when the level
-    // was saved (a bomb, an expander, the bomb of moves and bomb): part of the saved round, so the
-    // restored level gets it back on its board. Paid, it is given back as a supply crate when the
+    // was saved (a bomb, an expander, the bomb of moves and bomb), or whose effect was still to
+    // come (the extinguisher or ice pick of a bundle, acting a moment after it is given): part of
+    // the saved round, so the restored level gets it back on its board, where it acts once. Paid, it is given back as a supply crate when the
     // level goes without being played again; a free first take is not.
     struct PowerUpOnBoard {
         int powerUpType = 0;

@@ -40,6 +40,12 @@ inline constexpr bool isEndOfLevelPowerUpType(int code) {
 inline constexpr bool isTapOnBoardPowerUpType(int code) {
     return code == kPowerUpBombPlacer || code == kPowerUpExpander || code == kPowerUpMovesAndBomb;
 }
+// The kinds whose board part a saved round keeps until it has acted: those that wait for a tap,
+// and the bundles whose extinguisher or ice pick acts a moment after they are given.
+inline constexpr bool isBoardPartKeptPowerUpType(int code) {
+    return isTapOnBoardPowerUpType(code) || code == kPowerUpMovesAndFireExtinguisher ||
+           code == kPowerUpMovesAndIceCracker;
+}
 // The nine kinds a supply crate can hold (the shuffle dot and the pyramid are never in one).
 inline constexpr bool isSupplyCrateType(int code) {
     return code >= kPowerUpFireFreeze && code <= kPowerUpSquaresMaker && code != kPowerUpShuffleDot &&
