@@ -1,6 +1,11 @@
 #include "render/DecodedImageCache.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -41,6 +46,25 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(std::span<const s
     }
     return std::make_pair(bigEndian32(encoded, 16), bigEndian32(encoded, 20));
 }
+
+// An exclusive lock on the folder while it lives (none when the folder cannot be opened, as
+// before its first copy): another copy of the game keeping copies in the same folder (from
+// another data folder) waits, so the two never both count on the same free space.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -144,6 +168,7 @@ std::optional<fw::PixelBuffer> DecodedImageCache::readRegion(const KeptCopy& cop
 void DecodedImageCache::write(const KeptCopy& copy, const fw::PixelBuffer& decoded) const {
     if (decoded.width != copy.file.width() || decoded.height != copy.file.height()) return;
     std::lock_guard writing(*writing_);
+    const FolderLock otherRuns(folder_);
     if (!makeRoomFor(copy.file.fileBytes())) {
         plat::logDebug("decoded images: {} is not kept ({} bytes do not fit under the limit of {}{})", copy.path,
                        copy.file.fileBytes(), limitBytes_,

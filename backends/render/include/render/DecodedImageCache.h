@@ -37,8 +37,9 @@ class DecodedImageCache {
 public:
     // Images smaller than this (decoded) decode about as fast as their copy is read.
     static constexpr std::size_t kMinDecodedBytes = 1u << 20;
-    // What the largest device class's start and map need, with the start of a smaller class
-    // that shares the folder, and a margin (see docs/ARCHITECTURE.md).
+    // Measured: the retina iPad's home scene keeps 111 MiB and its map's first world 42 MiB
+    // more; the phone's home and map 37 MiB. The limit holds both classes' (a folder shared in
+    // turn stays warm for each) and about one more world of the map.
     static constexpr std::uintmax_t kDefaultLimitBytes = 256u << 20;
 
     explicit DecodedImageCache(std::string folder, std::uintmax_t limitBytes = kDefaultLimitBytes);
@@ -97,7 +98,7 @@ private:
     std::uintmax_t limitBytes_;
     std::unique_ptr<RunUses> uses_ = std::make_unique<RunUses>();
     // Held from making room to the rename of the copy written: two writes of this run never both
-    // count on the same free space.
+    // count on the same free space (nor, by a lock on the folder, two runs).
     std::unique_ptr<std::mutex> writing_ = std::make_unique<std::mutex>();
 };
 
