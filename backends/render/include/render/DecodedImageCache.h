@@ -7,7 +7,7 @@
 //
 // The folder never holds more than its limit: room is made before a copy is written, counting
 // every file in the folder (a write's temporary file too), by removing the copies least recently
-// used. A copy is used when it is written and whenever it is read or offered (kept()); each use
+// used; a writer holds the folder locked from making room to its rename (threads and processes). A copy is used when it is written and whenever it is read or offered (kept()); each use
 // sets the file's modification time to the moment of use, which orders the uses of earlier runs
 // whatever the mount does with access times (noatime, relatime). Copies used by this cache (this
 // run) are never removed to make room: what a start has read stays for the next start, and a
