@@ -392,6 +392,8 @@ void removeLeftoverTemporaryFiles() {
     removeLeftoverTemporariesBelow(dataDirectory(), 1);
 }
 
+void removeLeftoverTemporaryFilesIn(const std::string& folder) { removeLeftoverTemporariesBelow(folder, 0); }
+
 std::string joinPath(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;
     if (directory.back() == '/') return directory + name;

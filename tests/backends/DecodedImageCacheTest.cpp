@@ -1,6 +1,7 @@
 // Decoded copies of large images: found for the same file only, the same pixels as decoding,
 // small images never kept, a damaged copy never used (said once, decoded again and kept anew),
-// and the folder kept under its limit.
+// and the folder kept under its limit, the copies least recently used going first and never one
+// the run itself uses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,28 +193,192 @@ TEST_F(DecodedImageCacheTest, AHeaderClaimingAHugeImageIsRefusedWithoutAnyCopy) 
     EXPECT_TRUE(copiesIn(folder.path()).empty());
 }
 
-TEST_F(DecodedImageCacheTest, TheOldestCopiesGoWhenTheFolderOutgrowsItsLimit) {
-    constexpr std::uintmax_t kCopyBytes = 600u * 600u * 4u;
-    const render::DecodedImageCache cache(folder.path(), kCopyBytes * 5 / 2);
-    std::vector<std::vector<std::uint8_t>> files;
-    const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-    for (int seed = 1; seed <= 3; ++seed) {
-        files.push_back(png(600, static_cast<std::uint32_t>(seed)));
-        const auto decoded = backend.decodeImage(files.back());
-        ASSERT_TRUE(decoded);
-        const auto before = copiesIn(folder.path());
-        cache.keep(files.back(), *decoded);
-        // Write times an hour apart, whatever the file system's resolution.
-        for (const auto& copy : copiesIn(folder.path())) {
-            if (std::find(before.begin(), before.end(), copy) == before.end()) {
-                std::filesystem::last_write_time(copy, start + std::chrono::hours(seed));
-            }
-        }
+// ---- The folder's limit ---------------------------------------------------------------------
+// Each DecodedImageCache is one run of the program. Uses of earlier runs are ordered by the times
+// the tests give the files (hours apart, in the past), so no result hangs on the file system's
+// time resolution; a use in the run under test stamps the present, later than all of them.
+
+class DecodedImageCacheLimitTest : public DecodedImageCacheTest {
+protected:
+    static constexpr int kSide = 600;
+    static std::uintmax_t copyBytes(int side = kSide) { return render::DecodedCopyFile(side, side, {}).fileBytes(); }
+
+    struct Picture {
+        std::vector<std::uint8_t> png;
+        fw::PixelBuffer decoded;
+        std::filesystem::path copy;  // where its copy is kept, once it was
+    };
+
+    Picture picture(std::uint32_t seed, int side = kSide) {
+        Picture made{png(side, seed), {}, {}};
+        made.decoded = *backend.decodeImage(made.png);
+        return made;
     }
+
+    // Keeps `p` in a run of its own, its copy last used `hoursAgo` hours before now.
+    void keptEarlier(Picture& p, int hoursAgo, std::uintmax_t limit) {
+        const auto before = copiesIn(folder.path());
+        render::DecodedImageCache(folder.path(), limit).keep(p.png, p.decoded);
+        for (const auto& copy : copiesIn(folder.path())) {
+            if (std::find(before.begin(), before.end(), copy) == before.end()) p.copy = copy;
+        }
+        ASSERT_FALSE(p.copy.empty()) << "kept";
+        lastUsed(p, hoursAgo);
+    }
+
+    static void lastUsed(const Picture& p, int hoursAgo) {
+        std::filesystem::last_write_time(p.copy, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+    }
+
+    static bool isKept(const Picture& p) { return !p.copy.empty() && std::filesystem::exists(p.copy); }
+
+    std::uintmax_t folderBytes() const {
+        std::uintmax_t total = 0;
+        for (const auto& file : copiesIn(folder.path())) total += std::filesystem::file_size(file);
+        return total;
+    }
+};
+
+// The copy least recently used goes first, whichever way it was last used: written, read whole,
+// or offered for its parts. Reading one in a later run counts as using it.
+TEST_F(DecodedImageCacheLimitTest, TheCopyLeastRecentlyUsedGoesFirstAndAReadIsAUse) {
+    using Read = std::function<bool(const render::DecodedImageCache&, const std::vector<std::uint8_t>&)>;
+    const struct {
+        const char* name;
+        Read read;
+    } ways[] = {
+        {"read whole", [](const render::DecodedImageCache& cache, const std::vector<std::uint8_t>& file) {
+             int decodes = 0;
+             cache.decoded(file, fw::kMaxDecodedImageSide, [&] {
+                 ++decodes;
+                 return std::optional<fw::PixelBuffer>();
+             });
+             return decodes == 0;
+         }},
+        {"found", [](const render::DecodedImageCache& cache, const std::vector<std::uint8_t>& file) {
+             return cache.find(file).has_value();
+         }},
+        {"offered for its parts", [](const render::DecodedImageCache& cache, const std::vector<std::uint8_t>& file) {
+             return cache.kept(file).has_value();
+         }},
+    };
+    const std::uintmax_t limit = copyBytes() * 3;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::filesystem::remove_all(folder.path());
+        Picture oldest = picture(1), middle = picture(2), newest = picture(3), next = picture(4);
+        keptEarlier(oldest, 30, limit);
+        keptEarlier(middle, 20, limit);
+        keptEarlier(newest, 10, limit);
+        // A run reads the oldest copy; the next one keeps another picture.
+        ASSERT_TRUE(way.read(render::DecodedImageCache(folder.path(), limit), oldest.png));
+        keptEarlier(next, 0, limit);
+        EXPECT_TRUE(isKept(oldest)) << "read in the run before: used last but one";
+        EXPECT_FALSE(isKept(middle)) << "the least recently used";
+        EXPECT_TRUE(isKept(newest));
+        EXPECT_TRUE(isKept(next));
+    }
+}
+
+// What a run has read or written stays through its own writes, whatever the files' times say
+// (a coarse clock, a clock set back): a picture that fits only in their place is not kept, and
+// removes nothing; a copy offered for its parts still gives them.
+TEST_F(DecodedImageCacheLimitTest, ACopyThisRunUsedIsNeverRemovedToMakeRoom) {
+    const std::uintmax_t limit = copyBytes() * 3;
+    Picture background = picture(1), sheet = picture(2), leftOver = picture(3), mapPicture = picture(4),
+            another = picture(5);
+    keptEarlier(background, 20, limit);
+    keptEarlier(sheet, 19, limit);
+    keptEarlier(leftOver, 10, limit);
+
+    const render::DecodedImageCache run(folder.path(), limit);
+    ASSERT_TRUE(run.find(background.png));
+    const auto sheetParts = run.kept(sheet.png);
+    ASSERT_TRUE(sheetParts);
+    // Older than the copy no run used for ten hours, as far as the files' times tell.
+    lastUsed(background, 40);
+    lastUsed(sheet, 40);
+
+    run.keep(mapPicture.png, mapPicture.decoded);
+    EXPECT_FALSE(isKept(leftOver)) << "the only copy this run did not use made the room";
+    EXPECT_TRUE(isKept(background));
+    EXPECT_TRUE(isKept(sheet));
+    EXPECT_EQ(copiesIn(folder.path()).size(), 3u) << "the map's picture kept";
+
+    run.keep(another.png, another.decoded);
+    EXPECT_TRUE(isKept(background));
+    EXPECT_TRUE(isKept(sheet));
+    EXPECT_EQ(copiesIn(folder.path()).size(), 3u) << "no room beside this run's copies: not kept";
+    const auto cell = sheetParts->region(10, 20, 30, 40);
+    ASSERT_TRUE(cell) << "the offered copy is still there";
+    EXPECT_EQ(cell->at(0, 0), sheet.decoded.at(10, 20));
+}
+
+// A picture larger than the whole limit is not kept, and the copies there stay.
+TEST_F(DecodedImageCacheLimitTest, APictureLargerThanTheLimitIsNotKeptAndRemovesNothing) {
+    const std::uintmax_t limit = copyBytes() * 3;
+    Picture first = picture(1), second = picture(2);
+    keptEarlier(first, 20, limit);
+    keptEarlier(second, 10, limit);
+    constexpr int kHugeSide = 1100;  // a copy of its pixels outweighs three of the others
+    ASSERT_GT(copyBytes(kHugeSide), limit);
+    const auto huge = png(kHugeSide, 3);
+    const render::DecodedImageCache run(folder.path(), limit);
+    int decodes = 0;
+    const auto pixels = run.decoded(huge, fw::kMaxDecodedImageSide, counting(huge, decodes));
+    ASSERT_TRUE(pixels) << "still decoded";
+    EXPECT_EQ(pixels->width, kHugeSide);
     EXPECT_EQ(copiesIn(folder.path()).size(), 2u);
-    EXPECT_FALSE(cache.find(files[0])) << "the oldest went";
-    EXPECT_TRUE(cache.find(files[1]));
-    EXPECT_TRUE(cache.find(files[2]));
+    EXPECT_TRUE(isKept(first));
+    EXPECT_TRUE(isKept(second));
+    EXPECT_FALSE(run.find(huge));
+}
+
+// Every file in the folder counts, the temporary file of a write another run did not finish too,
+// and the folder holds no more than the limit after each write.
+TEST_F(DecodedImageCacheLimitTest, TheFolderNeverHoldsMoreThanItsLimitCountingEveryFile) {
+    const std::uintmax_t limit = copyBytes() * 7 / 2;
+    std::filesystem::create_directories(folder.path());
+    const std::filesystem::path unfinished = std::filesystem::path(folder.path()) / ".v2-0f-600x600.pixels.tmp-4242-Ab12Cd";
+    std::ofstream(unfinished).close();
+    std::filesystem::resize_file(unfinished, copyBytes());
+    std::vector<Picture> pictures;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        pictures.push_back(picture(seed));
+        keptEarlier(pictures.back(), 100 - static_cast<int>(seed), limit);
+        EXPECT_LE(folderBytes(), limit);
+    }
+    EXPECT_TRUE(std::filesystem::exists(unfinished)) << "not a copy: counted, never removed by a write";
+    EXPECT_EQ(copiesIn(folder.path()).size(), 3u) << "two copies beside it";
+    EXPECT_TRUE(isKept(pictures[4]));
+    EXPECT_TRUE(isKept(pictures[5]));
+}
+
+// A folder shared by two device classes in turn (a small one, then a large one's start and map,
+// then the small one again, then the large one) with a limit that holds the large class's start
+// and map and the small class's start: after each class's first start, no start decodes anything.
+TEST_F(DecodedImageCacheLimitTest, TwoDeviceClassesInTurnEachStartWarmWhenTheLimitHoldsBoth) {
+    constexpr int kSmall = 600, kLarge = 900;
+    const std::uintmax_t limit = copyBytes(kSmall) * 2 + copyBytes(kLarge) * 3;
+    using Pictures = std::vector<std::vector<std::uint8_t>>;
+    const Pictures smallStart = {png(kSmall, 1), png(kSmall, 2)};
+    const Pictures largeStartAndMap = {png(kLarge, 3), png(kLarge, 4), png(kLarge, 5)};
+    const Pictures largeStart(largeStartAndMap.begin(), largeStartAndMap.begin() + 2);
+    // The decodes of one run that reads `pictures` in turn.
+    const auto run = [&](const Pictures& pictures) {
+        const render::DecodedImageCache cache(folder.path(), limit);
+        int decodes = 0;
+        for (const auto& file : pictures) EXPECT_TRUE(cache.decoded(file, fw::kMaxDecodedImageSide, counting(file, decodes)));
+        EXPECT_LE(folderBytes(), limit);
+        return decodes;
+    };
+    EXPECT_EQ(run(smallStart), 2) << "the small class's first start";
+    EXPECT_EQ(run(largeStartAndMap), 3) << "the large class's first start and map";
+    EXPECT_EQ(run(smallStart), 0);
+    EXPECT_EQ(run(largeStartAndMap), 0);
+    EXPECT_EQ(run(smallStart), 0);
+    EXPECT_EQ(run(largeStart), 0);
 }
 
 // A kept copy can be read a part at a time (a cell of a sprite sheet): each part the decoded

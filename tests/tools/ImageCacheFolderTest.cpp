@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +117,30 @@ TEST(ImageCacheFolder, TheDataFoldersOldCacheIsMovedOutOrRemoved) {
         EXPECT_EQ(zelvane::prepareImageCacheFolder(), folder);
         EXPECT_TRUE(log.lines().empty()) << "the next start finds nothing to move";
     }
+}
+
+// A copy's write cut short by the end of its process leaves a temporary file, which would weigh
+// against the folder's limit for good: the next start removes it, and only it.
+TEST(ImageCacheFolder, TheTemporaryFileOfACopysUnfinishedWriteIsRemovedAtTheStart) {
+    plat::TestSandbox sandbox;
+    plat::ScratchFolder cacheHome("cache");
+    const EnvironmentScope own("ZELVANE_CACHE_DIR", cacheHome.path() + "/zelvane");
+    const fs::path images = fs::path(cacheHome.path()) / "zelvane/DecodedImages";
+    // A process that has ended: a child reaped (its id is not reused this soon).
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string unfinished = ".v2-abc-512x512.pixels.tmp-" + std::to_string(child) + "-Ab12Cd";
+    writeFile(images / "v2-def-512x512.pixels", "kept pixels");
+    writeFile(images / unfinished, "half of the pixels");
+    plat::LogCapture log;
+
+    EXPECT_EQ(zelvane::prepareImageCacheFolder(), images.string());
+
+    EXPECT_FALSE(fs::exists(images / unfinished));
+    EXPECT_TRUE(fs::exists(images / "v2-def-512x512.pixels"));
+    EXPECT_TRUE(log.contains(unfinished));
 }
 
 // A cache folder on another disk than the data folder: the old cache cannot be renamed there, and

@@ -1,8 +1,14 @@
 #include "render/DecodedImageCache.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -40,6 +46,25 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(std::span<const s
     }
     return std::make_pair(bigEndian32(encoded, 16), bigEndian32(encoded, 20));
 }
+
+// An exclusive lock on the folder while it lives (none when the folder cannot be opened, as
+// before its first copy): another copy of the game keeping copies in the same folder (from
+// another data folder) waits, so the two never both count on the same free space.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -142,13 +167,33 @@ std::optional<fw::PixelBuffer> DecodedImageCache::readRegion(const KeptCopy& cop
 
 void DecodedImageCache::write(const KeptCopy& copy, const fw::PixelBuffer& decoded) const {
     if (decoded.width != copy.file.width() || decoded.height != copy.file.height()) return;
-    if (plat::writeFileAtomically(copy.path, copy.file.contentsFor(decoded))) trimToLimit();
+    std::lock_guard writing(*writing_);
+    const FolderLock otherRuns(folder_);
+    if (!makeRoomFor(copy.file.fileBytes())) {
+        plat::logDebug("decoded images: {} is not kept ({} bytes do not fit under the limit of {}{})", copy.path,
+                       copy.file.fileBytes(), limitBytes_,
+                       copy.file.fileBytes() > limitBytes_ ? "" : " beside the copies this run uses");
+        return;
+    }
+    if (plat::writeFileAtomically(copy.path, copy.file.contentsFor(decoded))) markUsed(copy);
+}
+
+void DecodedImageCache::markUsed(const KeptCopy& copy) const {
+    {
+        std::lock_guard lock(uses_->mutex);
+        uses_->names.insert(std::filesystem::path(copy.path).filename().string());
+    }
+    // Set, not left to the access time, which most mounts update late or never. A copy not there
+    // (yet), or one that cannot be touched, only keeps its older time.
+    std::error_code error;
+    std::filesystem::last_write_time(copy.path, std::filesystem::file_time_type::clock::now(), error);
 }
 
 std::optional<fw::PixelBuffer> DecodedImageCache::decoded(std::span<const std::uint8_t> encoded, int maxSide,
                                                           const Decoder& decode) const {
     const auto copy = copyFor(encoded, maxSide);
     if (!copy) return decode();
+    markUsed(*copy);
     if (auto kept = read(*copy)) return kept;
     auto pixels = decode();
     if (pixels) write(*copy, *pixels);
@@ -157,12 +202,16 @@ std::optional<fw::PixelBuffer> DecodedImageCache::decoded(std::span<const std::u
 
 std::optional<fw::PixelBuffer> DecodedImageCache::find(std::span<const std::uint8_t> encoded, int maxSide) const {
     const auto copy = copyFor(encoded, maxSide);
-    return copy ? read(*copy) : std::nullopt;
+    if (!copy) return std::nullopt;
+    markUsed(*copy);
+    return read(*copy);
 }
 
 std::optional<fw::KeptPixels> DecodedImageCache::kept(std::span<const std::uint8_t> encoded, int maxSide) const {
     const auto copy = copyFor(encoded, maxSide);
     if (!copy) return std::nullopt;
+    // Used from the offer on: its parts are read as they are drawn, and a trim of this run keeps it.
+    markUsed(*copy);
     TileChecksums checksums = readHeader(*copy);
     if (!checksums) return std::nullopt;
     return fw::KeptPixels{copy->file.width(), copy->file.height(),
@@ -175,27 +224,46 @@ void DecodedImageCache::keep(std::span<const std::uint8_t> encoded, const fw::Pi
     if (const auto copy = copyFor(encoded, std::numeric_limits<int>::max())) write(*copy, decoded);
 }
 
-void DecodedImageCache::trimToLimit() const {
-    struct Copy {
+// Marked uses are weighed under the same lock as they are made: a copy offered on another thread
+// while room is made is either this run's before it is weighed, or gone before it is read (and
+// then decoded again).
+bool DecodedImageCache::makeRoomFor(std::uintmax_t bytes) const {
+    if (bytes > limitBytes_) return false;
+    struct Removable {
         std::filesystem::path path;
-        std::filesystem::file_time_type written;
+        std::filesystem::file_time_type lastUsed;
         std::uintmax_t bytes;
     };
-    std::vector<Copy> copies;
+    std::vector<Removable> removable;
     std::uintmax_t total = 0;
+    std::lock_guard lock(uses_->mutex);
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
-        if (!it->is_regular_file(error) || it->path().extension() != kSuffix) continue;
-        const Copy copy{it->path(), it->last_write_time(error), it->file_size(error)};
-        if (error) continue;
-        total += copy.bytes;
-        copies.push_back(copy);
+        // Every file counts, a write's temporary file or one put there by hand too; only copies go.
+        std::error_code fileError;
+        if (!std::filesystem::is_regular_file(it->symlink_status(fileError))) continue;
+        const std::uintmax_t fileBytes = it->file_size(fileError);
+        if (fileError) continue;
+        total += fileBytes;
+        const std::string name = it->path().filename().string();
+        if (it->path().extension() != kSuffix || name.front() == '.' || uses_->names.contains(name)) continue;
+        const auto lastUsed = it->last_write_time(fileError);
+        if (!fileError) removable.push_back({it->path(), lastUsed, fileBytes});
     }
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.written < b.written; });
-    for (const Copy& copy : copies) {
-        if (total <= limitBytes_) break;
-        if (std::filesystem::remove(copy.path, error)) total -= copy.bytes;
+    if (total + bytes <= limitBytes_) return true;
+    std::uintmax_t freeable = 0;
+    for (const Removable& file : removable) freeable += file.bytes;
+    if (total - std::min(total, freeable) + bytes > limitBytes_) return false;
+    std::sort(removable.begin(), removable.end(), [](const Removable& a, const Removable& b) {
+        return a.lastUsed != b.lastUsed ? a.lastUsed < b.lastUsed : a.path < b.path;
+    });
+    for (const Removable& file : removable) {
+        if (total + bytes <= limitBytes_) break;
+        std::error_code removeError;
+        std::filesystem::remove(file.path, removeError);
+        if (!removeError) total -= file.bytes;  // removed, or gone already
     }
+    return total + bytes <= limitBytes_;
 }
 
 }  // namespace render

@@ -42,6 +42,9 @@ DataFolderState claimDataDirectory();
 // temporary whose writer may still be running is left alone. Programs call it at start, before
 // anything is saved.
 void removeLeftoverTemporaryFiles();
+// The same for the files of one other folder the program writes in (not its folders): the cache
+// folder's, called before its files are first written.
+void removeLeftoverTemporaryFilesIn(const std::string& folder);
 
 std::string joinPath(const std::string& directory, const std::string& name);
 // The folder part of a path ("." for a bare name, "/" for a name at the root).

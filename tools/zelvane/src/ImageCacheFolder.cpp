@@ -63,6 +63,8 @@ std::optional<std::string> prepareImageCacheFolder() {
     std::optional<std::string> folder;
     if (const std::string problem = problemWith(cache); problem.empty()) {
         folder = plat::joinPath(cache, kDecodedImages);
+        // A copy's write cut short by the end of its process would weigh against the folder's limit.
+        plat::removeLeftoverTemporaryFilesIn(*folder);
     } else {
         plat::logWarning("cache: the cache folder {} {}: large images are decoded at every start (choose another "
                          "folder with XDG_CACHE_HOME)",

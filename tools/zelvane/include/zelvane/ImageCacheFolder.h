@@ -8,8 +8,8 @@
 
 namespace zelvane {
 
-// The folder for decoded images, made and found writable, with the data folder's old cache moved
-// or removed; nullopt where the cache folder cannot be written (said in one line: images are then
+// The folder for decoded images, made and found writable, the temporary files of writes an earlier
+// run did not finish removed from it, and the data folder's old cache moved or removed; nullopt where the cache folder cannot be written (said in one line: images are then
 // decoded at every start).
 std::optional<std::string> prepareImageCacheFolder();
 
