@@ -8,6 +8,7 @@
 
 #include "model/KivoTutorialPack.h"
 #include "model/KivoTutorialPackFactory.h"
+#include "platform/AppInfo.h"
 #include "zelvane/LevelEntry.h"
 
 namespace {
@@ -101,6 +102,24 @@ TEST(LevelEntryTest, ASeedIsTakenInAWindowAndHeadless) {
     }
     const std::string help = zelvane::levelEntryUsage("zelvane");
     EXPECT_NE(help.find("--seed N"), std::string::npos) << help;
+}
+
+// The entry used to refuse --developer and never install the developer tools, so level N was the
+// built-in one even where the editor had saved it (what its run does: LevelEntryDeveloperToolsTest).
+TEST(LevelEntryTest, DeveloperSwitchesDeveloperModeOnAsInTheGame) {
+    plat::setDeveloperMode(false);
+    std::string error;
+    const auto plain = zelvane::parseLevelEntryOptions({"--level", "3"}, error);
+    ASSERT_TRUE(plain.has_value()) << error;
+    EXPECT_FALSE(plain->developer);
+    EXPECT_FALSE(plat::isDeveloperMode());
+    const auto developer = zelvane::parseLevelEntryOptions({"--level", "3", "--developer", "--headless"}, error);
+    ASSERT_TRUE(developer.has_value()) << error;
+    EXPECT_TRUE(developer->developer);
+    EXPECT_TRUE(developer->headless) << "the other options still count";
+    EXPECT_TRUE(plat::isDeveloperMode());
+    plat::setDeveloperMode(false);
+    EXPECT_NE(zelvane::levelEntryUsage("zelvane").find("  --developer"), std::string::npos);
 }
 
 TEST(LevelEntryTest, OnlyArgumentsWithALevelOrATutorialAskForTheEntry) {

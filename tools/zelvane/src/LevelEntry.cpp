@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "DataFolderClaim.h"
-#include "LevelExit.h"
-#include "app/AnalyticsScreens.h"
 #include "cli/CommandLine.h"
 #include "board/BoardSpriteSheets.h"
 #include "board/KivoGameBoardGrid.h"
@@ -17,24 +16,20 @@
 #include "game/KivoGameDirector.h"
 #include "game/KivoTutorialDirector.h"
 #include "headless/HeadlessHost.h"
-#include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleCheck.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoTutorial.h"
 #include "model/KivoTutorialPack.h"
 #include "model/KivoTutorialPackFactory.h"
-#include "model/ModelArchive.h"
+#include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlHost.h"
-#include "services/KPFacebookManager.h"
-#include "services/KPSocialNetworkStandIn.h"
 #include "services/LocalyticsEventsManager.h"
-#include "services/PlayerServicesInstall.h"
-#include "ui/KPThemeManager.h"
+#include "zelvane/ZelvaneProgram.h"
 
 namespace zelvane {
 namespace {
@@ -43,6 +38,9 @@ constexpr std::uint64_t kDefaultHeadlessFrames = 60;
 constexpr double kMaxWait = 3600.0;
 constexpr const char* kTutorialNames = "Basics, Squares, Bomb or Bombs, Long Connections, Quests";
 constexpr const char* kDumpBoard = "--dump-board";
+constexpr const char* kDeveloper = "--developer";
+// The exit code of a level or a tutorial pack the entry cannot play.
+constexpr int kUnplayable = 2;
 
 using cli::parseNumber;
 
@@ -66,21 +64,6 @@ bool parseCells(const std::string& text, std::vector<std::pair<int, int>>& cells
         cells.emplace_back(row, col);
     }
     return cells.size() >= 1;
-}
-
-void installGameServices() {
-    static const bool installed = [] {
-        zel::KPThemeManager::installColorSources();
-        zel::registerModelArchiveClasses();
-        zel::installBuiltInPacks();
-        zel::installPlayerServices();
-        zel::installAnalyticsScreens();
-        installLevelExit();
-        // No social network answers on the desktop: a login ends in its failure message.
-        if (auto* network = zel::KPFacebookManager::standIn()) network->setRefusesLogins(true);
-        return true;
-    }();
-    (void)installed;
 }
 
 // What the entry plays: the pack (or none) and the level (or none).
@@ -169,10 +152,51 @@ void runDrag(headless::HeadlessHost& host, const FingerStep& step) {
     host.stepFrame();
 }
 
-int runHeadless(const std::string& program, const LevelEntryOptions& options, const EntryContent& content) {
+// The run's start, once its data folder is in place: the process's services as the game installs
+// them (in developer mode the developer tools, whose registry holds the editor's saved packs when
+// the folder has sound ones), then what the options name and the seed; none, said on stderr, when
+// the level or the pack is not there or cannot be played.
+std::optional<EntryContent> startRun(const std::string& program, const LevelEntryOptions& options) {
+    installProcessServices();
+    EntryContent content;
+    if (options.level > 0) {
+        auto& registry = zel::KivoPuzzlePackFactory::sharedFactory();
+        const int count = registry.getTotalPuzzlesNum();
+        content.puzzle = options.level <= count ? registry.getPuzzleByGlobalPuzzleIndex(options.level) : nullptr;
+        if (!content.puzzle) {
+            std::fprintf(stderr, "%s: level %d is not registered (levels 1 to %d are)\n", program.c_str(),
+                         options.level, count);
+            return std::nullopt;
+        }
+        // The gameplay scene lays no level that fails the check; say why instead of running nothing.
+        if (const auto problem = zel::KivoPuzzleCheck::problemWithPuzzle(*content.puzzle)) {
+            std::fprintf(stderr, "%s: level %d cannot be played: %s\n", program.c_str(), options.level,
+                         problem->c_str());
+            return std::nullopt;
+        }
+    }
+    if (!options.tutorial.empty()) {
+        content.pack = tutorialPackNamed(options.tutorial);
+        if (!content.pack) {
+            std::fprintf(stderr, "%s: no tutorial pack \"%s\" (%s)\n", program.c_str(), options.tutorial.c_str(),
+                         kTutorialNames);
+            return std::nullopt;
+        }
+    }
+    plat::logDebug("level entry: level {}, tutorial \"{}\", {}", options.level, options.tutorial,
+                   options.headless ? "headless" : "in a window");
+    if (options.seed) plat::seedEveryRandomSource(*options.seed);
+    return content;
+}
+
+int runHeadless(const std::string& program, const LevelEntryOptions& options, const SceneWatcher& lastScene) {
+    // The host comes first: it gives the run a scratch data folder of its own, so the services never
+    // read the player's files (nor the editor's saved packs).
     headless::HeadlessHost host(options.view.deviceClass);
+    const auto content = startRun(program, options);
+    if (!content) return kUnplayable;
     zel::loadBoardSpriteSheets();
-    host.runScene(firstScene(content));
+    host.runScene(firstScene(*content));
     host.stepFrame();
     for (const FingerStep& step : options.steps) {
         switch (step.kind) {
@@ -183,22 +207,28 @@ int runHeadless(const std::string& program, const LevelEntryOptions& options, co
         }
     }
     host.stepFrames(static_cast<int>(options.frames.value_or(kDefaultHeadlessFrames)));
-    printState(host.director().runningScene());
-    if (options.dumpBoard) printBoard(host.director().runningScene());
+    const auto running = host.director().runningScene();
+    printState(running);
+    if (options.dumpBoard) printBoard(running);
+    if (lastScene && running) lastScene(*running);
     if (options.screenshot.empty()) return 0;
     return cli::reportScreenshot(program, options, host.writeScreenshot(options.screenshot));
 }
 
-int runWindowed(const LevelEntryOptions& options, const EntryContent& content) {
+// On the player's data folder, which the caller has claimed.
+int runWindowed(const std::string& program, const LevelEntryOptions& options, const SceneWatcher& lastScene) {
+    const auto content = startRun(program, options);
+    if (!content) return kUnplayable;
     plat::removeLeftoverTemporaryFiles();
-    const std::string title = content.pack ? "Zelvane - tutorial " + content.pack->packName()
-                                           : "Zelvane - level " + std::to_string(options.level);
+    const std::string title = content->pack ? "Zelvane - tutorial " + content->pack->packName()
+                                            : "Zelvane - level " + std::to_string(options.level);
     sdl::SdlHost host({options.view, title, options.frames.value_or(0)});
     if (!host.open()) return 1;
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     zel::loadBoardSpriteSheets();
-    fw::Director::shared().runWithScene(firstScene(content));
+    fw::Director::shared().runWithScene(firstScene(*content));
     host.run();
+    if (const auto running = fw::Director::shared().runningScene(); lastScene && running) lastScene(*running);
     fw::Director::resetShared();
     // The mixer closes before the window, so that SDL shuts down completely with the host.
     fw::installAudioEngine(nullptr);
@@ -226,11 +256,15 @@ bool wantsLevelEntry(const std::vector<std::string>& args) {
 
 std::string levelEntryUsage(const std::string& program) {
     return "usage: " + program +
-           " --level N [--device NAME] [--frames N] [--seed N] [--headless [finger steps] [--screenshot FILE]]\n"
+           " --level N [--developer] [--device NAME] [--frames N] [--seed N]\n"
+           "              [--headless [finger steps] [--screenshot FILE]]\n"
            "       " + program + " --tutorial NAME [--level N] [the same options]\n"
            "  --level N          play level N (a registered global level number, from 1) in the game scene\n"
            "  --tutorial NAME    play the tutorial pack NAME first; it hands over to level N, or without\n"
            "                     --level to the map (" + std::string(kTutorialNames) + ")\n"
+           "  --developer        developer tools, as in the game (ZELVANE_DEVELOPER=1 does the same): level\n"
+           "                     N from the editor's saved packs when they are sound, the DEV button in the\n"
+           "                     level; headless runs play the built-in levels (no saved packs there)\n"
            "  --device NAME      device class: " + std::string(render::DeviceView::namesHelp()) + "\n" +
            "  --frames N         in a window: quit after N frames; headless: N frames after the finger\n"
            "                     steps (" + std::to_string(kDefaultHeadlessFrames) + " by default)\n" +
@@ -252,11 +286,14 @@ std::string levelEntryUsage(const std::string& program) {
 
 std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error) {
     LevelEntryOptions options;
-    // The one option without a value, taken out before the others are read.
+    // The options without a value, taken out before the others are read.
     std::vector<std::string> valued;
     for (const auto& arg : args) {
         if (arg == kDumpBoard) {
             options.dumpBoard = true;
+        } else if (arg == kDeveloper) {
+            plat::setDeveloperMode(true);
+            options.developer = true;
         } else {
             valued.push_back(arg);
         }
@@ -324,7 +361,7 @@ std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::s
     return options;
 }
 
-int runLevelEntry(const std::string& program, const std::vector<std::string>& args) {
+int runLevelEntry(const std::string& program, const std::vector<std::string>& args, const SceneWatcher& lastScene) {
     std::string error;
     const auto options = parseLevelEntryOptions(args, error);
     if (!options) {
@@ -334,40 +371,13 @@ int runLevelEntry(const std::string& program, const std::vector<std::string>& ar
         std::fputs(levelEntryUsage(program).c_str(), stdout);
         return 0;
     }
+    if (options->headless) {
+        return cli::runReportingFailure(program, [&] { return runHeadless(program, *options, lastScene); });
+    }
     // In a window the level plays on the player's data folder, as the game does: a copy that finds
-    // the game already playing there ends (headless runs keep a scratch folder of their own).
-    if (!options->headless && !claimDataFolderForThisCopy()) return kAlreadyRunning;
-    installGameServices();
-    EntryContent content;
-    if (options->level > 0) {
-        auto& registry = zel::KivoPuzzlePackFactory::sharedFactory();
-        const int count = registry.getTotalPuzzlesNum();
-        content.puzzle = options->level <= count ? registry.getPuzzleByGlobalPuzzleIndex(options->level) : nullptr;
-        if (!content.puzzle) {
-            std::fprintf(stderr, "%s: level %d is not registered (levels 1 to %d are)\n", program.c_str(),
-                         options->level, count);
-            return 2;
-        }
-        // The gameplay scene lays no level that fails the check; say why instead of running nothing.
-        if (const auto problem = zel::KivoPuzzleCheck::problemWithPuzzle(*content.puzzle)) {
-            std::fprintf(stderr, "%s: level %d cannot be played: %s\n", program.c_str(), options->level,
-                         problem->c_str());
-            return 2;
-        }
-    }
-    if (!options->tutorial.empty()) {
-        content.pack = tutorialPackNamed(options->tutorial);
-        if (!content.pack) {
-            std::fprintf(stderr, "%s: no tutorial pack \"%s\" (%s)\n", program.c_str(), options->tutorial.c_str(),
-                         kTutorialNames);
-            return 2;
-        }
-    }
-    plat::logDebug("level entry: level {}, tutorial \"{}\", {}", options->level, options->tutorial,
-                   options->headless ? "headless" : "in a window");
-    if (options->seed) plat::seedEveryRandomSource(*options->seed);
-    if (!options->headless) return runWindowed(*options, content);
-    return cli::runReportingFailure(program, [&] { return runHeadless(program, *options, content); });
+    // the game already playing there ends.
+    if (!claimDataFolderForThisCopy()) return kAlreadyRunning;
+    return runWindowed(program, *options, lastScene);
 }
 
 }  // namespace zelvane

@@ -3,7 +3,7 @@
 // in the tutorial scene, in a window (the mouse is the finger) or headless on the virtual clock with
 // a scripted finger and a screenshot.
 //
-//   zelvane --level N [--device NAME] [--frames N] [--seed N]
+//   zelvane --level N [--developer] [--device NAME] [--frames N] [--seed N]
 //           [--headless [--wait S] [--tap X,Y] [--drag R:C,R:C,...] ... [--screenshot FILE] [--dump-board]]
 //   zelvane --tutorial NAME [--level N] [the same options]
 //
@@ -20,9 +20,15 @@
 // start" while the start card waits); --dump-board then prints the board as text, one line per row
 // from the top, each zezu in the cell it rests in or is falling to.
 //
+// With --developer (or the setting ZELVANE_DEVELOPER) the developer tools are installed as the game
+// installs them: level N comes from the editor's saved packs when the data folder has sound ones,
+// and the level (and the map after it) shows the DEV button. A headless run's scratch folder holds
+// no saved packs: it plays the built-in levels.
+//
 // Unseeded, every run draws a new board. --seed N seeds every random source before the first scene,
 // so a headless run with the same seed and the same finger steps plays the same game.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +37,11 @@
 
 #include "cli/CommandLine.h"
 #include "fw/Geometry.h"
+#include "platform/AppInfo.h"
 
+namespace fw {
+class Scene;
+}
 namespace zel {
 class KivoTutorialPack;
 }
@@ -52,7 +62,12 @@ struct LevelEntryOptions : cli::CommonOptions {
     std::vector<FingerStep> steps;
     std::optional<std::uint32_t> seed;  // none: the random sources start as they would
     bool dumpBoard = false;             // headless: print the board as text at the end
+    // --developer, or the setting ZELVANE_DEVELOPER: the developer tools are installed.
+    bool developer = plat::isDeveloperMode();
 };
+
+// Sees a scene of the run.
+using SceneWatcher = std::function<void(fw::Scene&)>;
 
 // The registered tutorial pack with that key or with that title in the side menu's list ("Bomb"
 // and "Bombs" both name the bombs' pack); nullptr when none has it.
@@ -63,9 +78,12 @@ bool wantsLevelEntry(const std::vector<std::string>& args);
 // nullopt (with `error` set) for unknown options or bad values.
 std::optional<LevelEntryOptions> parseLevelEntryOptions(const std::vector<std::string>& args, std::string& error);
 std::string levelEntryUsage(const std::string& program);
-// Runs the entry; returns the process exit code. In a window it plays on the player's data folder
-// and takes it as the game does: 3, with nothing done but a message to the player, when another
-// copy of the game holds the folder.
-int runLevelEntry(const std::string& program, const std::vector<std::string>& args);
+// Runs the entry; returns the process exit code: 2 for a level or tutorial pack it cannot play. In
+// a window it plays on the player's data folder and takes it as the game does: 3, with nothing done
+// but a message to the player, when another copy of the game holds the folder. `lastScene`, when
+// given, sees the running scene after the last frame, before the host goes (tests look at what
+// was played).
+int runLevelEntry(const std::string& program, const std::vector<std::string>& args,
+                  const SceneWatcher& lastScene = {});
 
 }  // namespace zelvane

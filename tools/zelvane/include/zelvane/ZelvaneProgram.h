@@ -31,8 +31,10 @@ struct ZelvaneOptions : cli::CommonOptions {
 std::optional<ZelvaneOptions> parseZelvaneOptions(const std::vector<std::string>& args, std::string& error);
 std::string zelvaneUsage(const std::string& program);
 
-// What every run installs before the first scene (docs/ARCHITECTURE.md lists them); the render
-// backend and the audio engine come with the host. The way out of a level is among them.
+// What every run of the game and of its developer entry installs before the first scene
+// (docs/ARCHITECTURE.md lists them), once the run's data folder is in place: in developer mode the
+// developer tools read the editor's saved packs from it. The render backend and the audio engine
+// come with the host. The way out of a level is among them.
 void installProcessServices();
 // The platform's order: the launch (the delegate set, with the gameplay scene as the restore
 // target and the level in play saved when the program goes to the background), then the first
