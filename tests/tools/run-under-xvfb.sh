@@ -54,4 +54,5 @@ if [ -z "$number" ]; then
 fi
 xauth -q -f "$work/program-auth" add ":$number" . "$cookie" || exit 1
 
-DISPLAY=":$number" XAUTHORITY="$work/program-auth" "$@"
+# ZEL_XSERVER_PID: the benchmarks read the server's processor time (bench/XServerTime.h).
+DISPLAY=":$number" XAUTHORITY="$work/program-auth" ZEL_XSERVER_PID="$server" "$@"
