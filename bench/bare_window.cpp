@@ -66,7 +66,10 @@ int atRest(double settle, double seconds, int wide, int high) {
     const auto waitUntil = [](double until) {
         int wakes = 0;
         for (double now = wallSeconds(); now < until; now = wallSeconds()) {
-            SDL_WaitEventTimeout(nullptr, static_cast<int>((until - now) * 1000.0) + 1);
+            // Each event taken as it comes (a wait without one would return at once while any is
+            // queued: the window's first ones).
+            SDL_Event event;
+            SDL_WaitEventTimeout(&event, static_cast<int>((until - now) * 1000.0) + 1);
             ++wakes;
         }
         return wakes;
