@@ -438,18 +438,20 @@ bool SdlHost::present(bool stretched, const std::optional<std::vector<render::Di
         changedInWindow = before_.changed(windowPixels());
         if (changedInWindow && changedInWindow->empty()) {
             // What changed in the frame stretched onto the window's very pixels again.
-            std::swap(recording_, shown_);
-            shownValid_ = true;
-            shownStretched_ = stretched;
+            takeAsShown(stretched);
             return false;
         }
     }
     handOver(changedInWindow);
+    takeAsShown(stretched);
+    ++presented_;
+    return true;
+}
+
+void SdlHost::takeAsShown(bool stretched) {
     std::swap(recording_, shown_);
     shownValid_ = true;
     shownStretched_ = stretched;
-    ++presented_;
-    return true;
 }
 
 void SdlHost::handOver(const std::optional<std::vector<render::DirtyRegion::Box>>& changed) {

@@ -123,6 +123,8 @@ private:
     // `changed`: the boxes of the frame outside which its pixels are those shown; nothing: it may
     // have changed anywhere. True when presented (false: no pixel of the window changed).
     bool present(bool stretched, const std::optional<std::vector<render::DirtyRegion::Box>>& changed);
+    // The frame recorded is what the window shows now (drawn into stretched_, `stretched`).
+    void takeAsShown(bool stretched);
     // Hands the window's pixels to the window system: only the boxes `changed` where there are
     // (the software renderer's window surface), else the whole frame.
     void handOver(const std::optional<std::vector<render::DirtyRegion::Box>>& changed);
