@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -52,9 +54,23 @@ inline std::string besideThisProgram(const std::string& name) {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
-// Runs `program` (found on PATH when it holds no slash) with `args` and returns what it printed on
-// its standard output once it ended; empty when it could not start.
-inline std::string outputOfProgram(const std::string& program, const std::vector<std::string>& args) {
+// Runs `program` (found on PATH when it holds no slash) with `args`, in this program's environment
+// with `setEnv`'s variables set, and returns what it printed on its standard output once it
+// ended; empty when it could not start.
+inline std::string outputOfProgram(const std::string& program, const std::vector<std::string>& args,
+                                   const std::vector<std::pair<std::string, std::string>>& setEnv = {}) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable(*entry);
+        const bool replaced = std::any_of(setEnv.begin(), setEnv.end(), [&variable](const auto& set) {
+            return variable.rfind(set.first + "=", 0) == 0;
+        });
+        if (!replaced) environment.push_back(variable);
+    }
+    for (const auto& [name, value] : setEnv) environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -65,7 +81,7 @@ inline std::string outputOfProgram(const std::string& program, const std::vector
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
-    const bool spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    const bool spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string reply;

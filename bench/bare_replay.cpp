@@ -6,8 +6,9 @@
 // (ReplayResult.h). It links SDL2 and the C++ library only: of the game it knows the plain
 // structs of a recorded frame (render/RecordedFrame.h).
 //   bench_bare_replay <replay file> <software|opengl> [--only-what-changed]
-// --only-what-changed: each frame after the first draws only the copies that differ from the frame
-// before's, over what the window shows (a scene at rest).
+// --only-what-changed: each frame after the first draws again only the box around the copies that
+// differ from the frame before's, over what the window shows, and hands only that box to the
+// window system; a frame where none differs draws and presents nothing (a scene at rest).
 #include <SDL.h>
 
 #include <cstdio>

@@ -6,8 +6,10 @@
 //     8x8 quads as the home frame draws images, and one that draws the snow's own flakes, spinning
 //     and fading, as SDL draws them: counters bare_flakes_ms and ratio_flakes);
 //   - at rest: the map and a level waiting for a finger; share of a core over ten seconds once
-//     settled, against a bare program that waits on events, the median of three pairs taken
-//     alternately; and the frames the window ran meanwhile (none but for input or a due timer);
+//     settled, against a bare window at rest in a process of its own (bench_bare_window --rest,
+//     spawned: its first frame shown, then waiting on its events with nothing to draw), the
+//     median of three pairs taken alternately; the X server's share beside each where it is known
+//     (XServerTime.h); and the frames the window ran meanwhile (none but for input or a due timer);
 //   - the start: `zelvane` started as a player starts it, to its first frame, against a bare SDL
 //     window program (bench_bare_window) started the same way; and from the windowed run's start
 //     (video, window) to the first frame at which the home scene's Play button takes a tap, against
@@ -45,10 +47,12 @@
 #include <thread>
 #include <vector>
 
+#include "BareWindowAtRest.h"
 #include "ChildCost.h"
 #include "GameScenes.h"
 #include "OfflineDataFolder.h"
 #include "StraightPixels.h"
+#include "XServerTime.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
 #include "app/KPMapScene.h"
@@ -164,6 +168,7 @@ std::shared_ptr<fw::Scene> sceneFor(Scene which) {
 
 struct Span {
     double cpu = 0.0, wall = 0.0;
+    double xServer = -1.0;  // the X server's processor seconds over the span; -1 unknown
     std::uint64_t presented = 0, frames = 0, wakes = 0;
     std::string renderer;  // the SDL renderer that drew
     double msPerFrame() const { return presented > 0 ? cpu * 1e3 / static_cast<double>(presented) : 0.0; }
@@ -287,11 +292,14 @@ Span oursAtRest(Scene which) {
             watcher = std::thread([&span, &frames, &started] {
                 std::this_thread::sleep_for(std::chrono::duration<double>(kRestSettleSeconds));
                 const double cpuStart = cpuSeconds(), wallStart = wallNow();
+                const double serverStart = zelbench::xServerCpuSeconds();
                 const std::uint64_t framesStart = frames.load();
                 started = true;
                 std::this_thread::sleep_for(std::chrono::duration<double>(kRestSeconds));
                 span.cpu = cpuSeconds() - cpuStart;
                 span.wall = wallNow() - wallStart;
+                const double serverEnd = zelbench::xServerCpuSeconds();
+                span.xServer = serverStart >= 0.0 && serverEnd >= 0.0 ? serverEnd - serverStart : -1.0;
                 span.wakes = frames.load() - framesStart;
                 SDL_Event quit{};
                 quit.type = SDL_QUIT;
@@ -310,6 +318,20 @@ Span oursAtRest(Scene which) {
         // The quit terminated the application for good; the next window starts a fresh one.
         fw::Application::resetShared();
     }
+    return span;
+}
+
+// The bare side at rest: bench_bare_window --rest in a process of its own, its window of the same
+// size on the software renderer, measured over as long a span once settled.
+Span bareAtRest() {
+    const render::DeviceView view = render::DeviceView::forClass(kDevice);
+    const zelbench::BareRest rest = zelbench::bareWindowAtRest(1.0, kRestSeconds, view.pixelsWide(), view.pixelsHigh());
+    Span span;
+    span.cpu = rest.cpu;
+    span.wall = rest.wall;
+    span.xServer = rest.xServer;
+    span.wakes = static_cast<std::uint64_t>(rest.wakes);
+    span.renderer = rest.renderer;
     return span;
 }
 
@@ -354,8 +376,9 @@ void drawBareFlakes(SDL_Renderer* renderer, SDL_Texture* texture, const BareFlak
     }
 }
 
-// The bare side: a window of the same size on the same renderer, `flakes` falling.
-Span bareInWindow(const BareFlakes& flakes, bool waitOnEvents, const char* rendererName) {
+// The bare side of a scene in motion: a window of the same size on the same renderer, `flakes`
+// falling.
+Span bareInWindow(const BareFlakes& flakes, const char* rendererName) {
     Span span;
     pickRenderer(rendererName);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -381,23 +404,15 @@ Span bareInWindow(const BareFlakes& flakes, bool waitOnEvents, const char* rende
     };
     for (int f = 0; f < kWarmFrames; ++f) frame(f);
     const double cpuStart = cpuSeconds(), wallStart = wallNow();
-    if (waitOnEvents) {
-        const double until = wallStart + kRestSeconds;
-        while (wallNow() < until) {
-            SDL_WaitEventTimeout(nullptr, static_cast<int>((until - wallNow()) * 1000.0) + 1);
-            ++span.wakes;
+    for (int f = 0; f < kMeasuredFrames; ++f) {
+        const double start = wallNow();
+        frame(kWarmFrames + f);
+        const double spent = wallNow() - start;
+        if (spent < fw::Director::kFrameInterval) {
+            SDL_Delay(static_cast<Uint32>((fw::Director::kFrameInterval - spent) * 1000.0));
         }
-    } else {
-        for (int f = 0; f < kMeasuredFrames; ++f) {
-            const double start = wallNow();
-            frame(kWarmFrames + f);
-            const double spent = wallNow() - start;
-            if (spent < fw::Director::kFrameInterval) {
-                SDL_Delay(static_cast<Uint32>((fw::Director::kFrameInterval - spent) * 1000.0));
-            }
-        }
-        span.presented = kMeasuredFrames;
     }
+    span.presented = kMeasuredFrames;
     span.cpu = cpuSeconds() - cpuStart;
     span.wall = wallNow() - wallStart;
     SDL_DestroyTexture(flake);
@@ -492,8 +507,8 @@ void BM_SceneInMotion(benchmark::State& state) {
     Span ours, bare, bareFlakes;
     for (auto _ : state) {
         ours = oursInWindow(which, renderer);
-        bare = bareInWindow(homeLoops.quads, false, renderer);
-        if (home) bareFlakes = bareInWindow(homeLoops.flakes, false, renderer);
+        bare = bareInWindow(homeLoops.quads, renderer);
+        if (home) bareFlakes = bareInWindow(homeLoops.flakes, renderer);
     }
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     const bool flakesOff = home && bareFlakes.renderer != renderer;
@@ -527,7 +542,7 @@ void BM_SceneAtRest(benchmark::State& state) {
     for (auto _ : state) {
         for (int pair = 0; pair < kRestPairs; ++pair) {
             ours.push_back(oursAtRest(which));
-            bare.push_back(bareInWindow(BareFlakes{}, true, "software"));
+            bare.push_back(bareAtRest());
         }
     }
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
@@ -554,6 +569,13 @@ void BM_SceneAtRest(benchmark::State& state) {
     state.counters["bare_core_pct_min"] = bareShare.front();
     state.counters["bare_core_pct_max"] = bareShare.back();
     state.counters["ratio"] = oursMedian / std::max(bareMedian, 1e-9);
+    // The X server's share of a core over each side's spans (median), where the server is known.
+    const auto server = [](const Span& span) { return span.xServer >= 0.0 && span.wall > 0.0 ? span.xServer * 100.0 / span.wall : -1.0; };
+    const std::vector<double> oursServer = sorted(ours, server), bareServer = sorted(bare, server);
+    if (oursServer.front() >= 0.0 && bareServer.front() >= 0.0) {
+        state.counters["ours_x_core_pct"] = oursServer[oursServer.size() / 2];
+        state.counters["bare_x_core_pct"] = bareServer[bareServer.size() / 2];
+    }
     // Frames run and presented while at rest: the most in any one span.
     state.counters["ours_frames"] = sorted(ours, wakes).back();
     state.counters["ours_presented"] = sorted(ours, presented).back();

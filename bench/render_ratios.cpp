@@ -20,7 +20,9 @@
 //   - a scroll over the beyond band at its busiest (all 13 animation slots taken, with the arcs and
 //     dial line circles their pieces drop) against a bare loop of the same copies, drawn the same way;
 //   - a window at rest (the display when there is one, else the offscreen video driver): share of
-//     a core used once started, against a bare loop that clears and presents at 60 frames a second;
+//     a core used once started, against a bare window at rest in a process of its own
+//     (bench_bare_window --rest, spawned: its first frame shown, then nothing to draw), with the X
+//     server's share beside each where it is known (XServerTime.h);
 //   - cold start to the first presented frame and peak memory over 300 frames, each in a child
 //     process of its own, against a bare SDL child.
 // Times are processor time (on a shared machine each side pays only for its own work); the sweep
@@ -44,7 +46,9 @@
 #include <thread>
 #include <vector>
 
+#include "BareWindowAtRest.h"
 #include "ChildCost.h"
+#include "XServerTime.h"
 #include "app/KPMapContentNode.h"
 #include "app/KPMapScrollView.h"
 #include "board/Dot.h"
@@ -862,7 +866,11 @@ void useOffscreenVideo() {
 // Processor and wall time at two moments of a run.
 struct RestSpan {
     double cpuStart = 0.0, wallStart = 0.0, cpuEnd = 0.0, wallEnd = 0.0;
+    double serverStart = -1.0, serverEnd = -1.0;  // the X server's processor time; -1 unknown
     double share() const { return (cpuEnd - cpuStart) / (wallEnd - wallStart); }
+    double serverShare() const {
+        return serverStart >= 0.0 && serverEnd >= 0.0 ? (serverEnd - serverStart) / (wallEnd - wallStart) : -1.0;
+    }
 };
 
 double wallNow() {
@@ -883,6 +891,7 @@ public:
               std::this_thread::sleep_for(std::chrono::seconds(1));
               span.cpuStart = cpuSeconds(RUSAGE_SELF);
               span.wallStart = wallNow();
+              span.serverStart = zelbench::xServerCpuSeconds();
           }) {}
     ~RestStart() { thread_.join(); }
     RestStart(const RestStart&) = delete;
@@ -892,7 +901,7 @@ private:
     std::thread thread_;
 };
 
-double oursAtRest(std::uint64_t* sleeps) {
+double oursAtRest(std::uint64_t* sleeps, double* xServerShare) {
     RestSpan span;
     useOffscreenVideo();
     {
@@ -906,56 +915,38 @@ double oursAtRest(std::uint64_t* sleeps) {
         }
         span.cpuEnd = cpuSeconds(RUSAGE_SELF);
         span.wallEnd = wallNow();
+        span.serverEnd = zelbench::xServerCpuSeconds();
+        *xServerShare = span.serverShare();
         *sleeps = host.idleSleeps();
     }
     fw::Director::resetShared();
     return span.share();
 }
 
-// A bare SDL window that clears and presents at 60 frames a second.
-double bareAtRest() {
-    RestSpan span;
-    useOffscreenVideo();
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    const render::DeviceView view = render::DeviceView::forClass(kDevice);
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, view.pixelsWide(), view.pixelsHigh(), SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    for (int i = 1; i <= kWarmFrames + kRestFrames; ++i) {
-        if (i == kWarmFrames) {
-            span.cpuStart = cpuSeconds(RUSAGE_SELF);
-            span.wallStart = wallNow();
-        }
-        const Uint64 start = SDL_GetTicks64();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
-        SDL_SetRenderDrawColor(renderer, 34, 40, 49, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-        const Uint64 spent = SDL_GetTicks64() - start;
-        if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
-    }
-    span.cpuEnd = cpuSeconds(RUSAGE_SELF);
-    span.wallEnd = wallNow();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return span.share();
-}
-
 void BM_WindowAtRest(benchmark::State& state) {
     plat::TestSandbox sandbox;
     useOffscreenVideo();
-    double ours = 0.0, bare = 0.0;
+    double ours = 0.0, oursServer = -1.0;
+    zelbench::BareRest bare;
     std::uint64_t sleeps = 0;
+    const render::DeviceView view = render::DeviceView::forClass(kDevice);
     for (auto _ : state) {
-        ours = oursAtRest(&sleeps);
-        bare = bareAtRest();
+        ours = oursAtRest(&sleeps, &oursServer);
+        // The same span, a second after its window opened, as ours.
+        bare = zelbench::bareWindowAtRest(1.0, kRestFrames * fw::Director::kFrameInterval, view.pixelsWide(), view.pixelsHigh());
+    }
+    if (bare.renderer.empty()) {
+        state.SkipWithError("the bare window did not report (is bench_bare_window built beside the benchmark?)");
+        return;
     }
     state.counters["sleeps"] = static_cast<double>(sleeps);
     state.counters["ours_core_pct"] = ours * 100.0;
-    state.counters["bare_core_pct"] = bare * 100.0;
-    state.counters["ratio"] = ours / bare;
+    state.counters["bare_core_pct"] = bare.corePercent();
+    state.counters["ratio"] = ours * 100.0 / std::max(bare.corePercent(), 1e-9);
+    if (oursServer >= 0.0 && bare.xServer >= 0.0) {
+        state.counters["ours_x_core_pct"] = oursServer * 100.0;
+        state.counters["bare_x_core_pct"] = bare.xServer * 100.0 / bare.wall;
+    }
     state.SetLabel(std::getenv("DISPLAY") != nullptr ? "display" : "offscreen");
 }
 BENCHMARK(BM_WindowAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -11,8 +11,10 @@
 //   - a level with moves playing (a drag every 1.5 s);
 //   - the home scene with its snow, once its backdrop has faded in;
 //   - a new player's map at rest on the home band (only its fish tank moves), beside a bare
-//     program that draws, after the first frame, only the copies that changed from the frame
-//     before and presents: core_ratio, the share of a core each side took over ten seconds.
+//     program that draws again, after the first frame, only the box around the copies that
+//     changed from the frame before and hands only that box to the window system (nothing where
+//     no copy changed): core_ratio, the share of a core each side took over ten seconds, and
+//     ours_x_core_pct / bare_x_core_pct, the X server's share meanwhile (XServerTime.h).
 // Per frame, each side's work: the wall time from the frame's start to the end of its present,
 // and the processor time of the thread that draws meanwhile (cpu_: what a shared machine's load
 // moves least; OpenGL's own threads on the processor are not in it). Counters (ms): ours_/bare_
@@ -48,6 +50,7 @@
 #include "FrameSpread.h"
 #include "GameScenes.h"
 #include "MapFlicks.h"
+#include "XServerTime.h"
 #include "app/AppDelegate.h"
 #include "app/KPHomeScene.h"
 #include "app/KPMapScene.h"
@@ -172,6 +175,8 @@ struct OursRun {
     // The process's processor time and the wall time from the first counted frame to the last,
     // the recording's own processor time left out.
     double cpuSeconds = 0.0, wallSeconds = 0.0;
+    // The X server's processor time over the same span; -1 when not known.
+    double xServerSeconds = -1.0;
 };
 
 std::string rendererOf(SDL_Window* window) {
@@ -188,7 +193,7 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
     sdl::SdlHost* hostSeen = nullptr;
     std::shared_ptr<fw::Scene> scene;
     const double warm = warmSecondsFor(which), measured = measuredSecondsFor(which);
-    double firstFrame = 0.0, cpuStart = 0.0, wallStart = 0.0, recording = 0.0;
+    double firstFrame = 0.0, cpuStart = 0.0, wallStart = 0.0, recording = 0.0, serverStart = -1.0;
     // A scene at rest runs no frames: the host stops by itself a few seconds after the span.
     options.maxFrames = static_cast<std::uint64_t>((warm + measured + 5.0) / fw::Director::kFrameInterval);
     std::uint64_t movedBefore = 0;
@@ -198,7 +203,7 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
         const double now = zelbench::replayNow();
         if (firstFrame == 0.0) firstFrame = now;
         if (now < firstFrame + warm) return;
-        if (run.frameWork.empty()) cpuStart = zelbench::processCpuNow(), wallStart = now;
+        if (run.frameWork.empty()) cpuStart = zelbench::processCpuNow(), wallStart = now, serverStart = zelbench::xServerCpuSeconds();
         run.frameWork.push_back(work.wallSeconds);
         run.frameCpu.push_back(work.cpuSeconds);
         traceFrame(work, which == Scene::MapTraverse ? findNode<zel::KPMapScrollView>(scene) : nullptr, moved);
@@ -210,6 +215,8 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
         }
         run.cpuSeconds = zelbench::processCpuNow() - cpuStart - recording;
         run.wallSeconds = zelbench::replayNow() - wallStart;
+        const double server = zelbench::xServerCpuSeconds();
+        run.xServerSeconds = serverStart >= 0.0 && server >= 0.0 ? server - serverStart : -1.0;
         run.finished = which == Scene::MapTraverse && reachedTop(scene);
         if (run.finished || now >= firstFrame + warm + measured) hostSeen->quit();
     };
@@ -310,6 +317,12 @@ void BM_ReplayedScene(benchmark::State& state) {
     state.counters["core_ratio"] = state.counters["bare_core_pct"] > 0.0
                                        ? state.counters["ours_core_pct"] / state.counters["bare_core_pct"]
                                        : 0.0;
+    // The X server's share of a core over each side's span (copying the frames presented into
+    // the server: what the window system does for each side), where the server is known.
+    if (ours.xServerSeconds >= 0.0 && bare.xServerSeconds >= 0.0 && ours.wallSeconds > 0.0 && bare.wallSeconds > 0.0) {
+        state.counters["ours_x_core_pct"] = ours.xServerSeconds * 100.0 / ours.wallSeconds;
+        state.counters["bare_x_core_pct"] = bare.xServerSeconds * 100.0 / bare.wallSeconds;
+    }
     state.counters["images"] = static_cast<double>(ours.images);
     state.counters["skewed"] = static_cast<double>(ours.skewed);
     state.counters["unmasked"] = static_cast<double>(ours.unmasked);

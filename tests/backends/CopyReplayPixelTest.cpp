@@ -156,4 +156,52 @@ TEST(CopyReplayPixelTest, AClippedCopyReplaysInsideItsClip) {
     EXPECT_EQ(pixelsApart(drawnByTheGame(draw), replayedBare(recorded(draw)), 2), 0);
 }
 
+// The bare peer at rest draws each frame again only inside the box around the copies that changed
+// from the frame before's, over what its window shows: that box must take in where each changed
+// copy was and where it is, so the window shows what the whole frame shows; a frame where no copy
+// changed has no box.
+TEST(CopyReplayPixelTest, AFrameDrawnAgainInsideItsChangedBoxShowsWhatTheWholeFrameShows) {
+    const auto opaque = picture(12, 10, true), seeThrough = picture(9, 7, false);
+    const auto scene = [&](float moved) {
+        return [&opaque, &seeThrough, moved](fw::Canvas& canvas) {
+            canvas.drawTexture(*opaque, fw::Rect(0, 0, 12, 10), fw::Rect(2, 3, 6, 5), {1, 1, 1, 1}, false, false,
+                               fw::BlendMode::Normal);
+            canvas.drawTexture(*seeThrough, fw::Rect(0, 0, 9, 7), fw::Rect(8 + moved, 9, 4.5f, 3.5f), {1, 1, 1, 1},
+                               false, false, fw::BlendMode::Normal);
+        };
+    };
+    render::CopyRecorder recorder(kWidth, kHeight, kScale);
+    for (const float moved : {0.0f, 7.0f, 7.0f}) {
+        recorder.beginFrame();
+        recorder.clear(kBackdrop);
+        scene(moved)(recorder);
+    }
+    std::stringstream file;
+    zelbench::writeCopyLog(file, recorder.takeLog());
+    const std::optional<zelbench::ReplayLog> log = zelbench::readReplayLog(file);
+    ASSERT_TRUE(log.has_value());
+    ASSERT_EQ(log->frames.size(), 3u);
+    const SDL_Rect unchanged = zelbench::changedBox(log->frames[2], log->frames[1], kWidth, kHeight);
+    EXPECT_TRUE(unchanged.w <= 0 || unchanged.h <= 0);
+    const SDL_Rect box = zelbench::changedBox(log->frames[1], log->frames[0], kWidth, kHeight);
+    ASSERT_GT(box.w, 0);
+    EXPECT_LT(box.w * box.h, kWidth * kHeight / 2) << "only around the picture that moved";
+
+    const SoftwareRenderer software(kWidth, kHeight);
+    ASSERT_TRUE(software.ready());
+    const std::vector<SDL_Texture*> textures = zelbench::uploadImages(software.renderer.get(), *log);
+    zelbench::replayFrame(software.renderer.get(), textures, log->frames[0]);
+    zelbench::replayFrame(software.renderer.get(), textures, log->frames[1], &box);
+    SDL_RenderFlush(software.renderer.get());
+    fw::PixelBuffer shown(kWidth, kHeight);
+    SDL_Surface* surface = software.surface.get();
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        std::copy(row, row + kWidth, shown.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWidth);
+    }
+    for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
+    EXPECT_EQ(pixelsApart(shown, replayedBare(recorded(scene(7.0f))), 0), 0);
+}
+
 }  // namespace

@@ -93,11 +93,17 @@ void pushWindowEvent(SDL_Window* window, SDL_WindowEventID what, int data1 = 0, 
 // ran out says so, and the test fails there.
 class WindowPace {
 public:
-    explicit WindowPace(sdl::SdlHost& host) : window_(host.window()) {
-        host.setFrameDone([this](const sdl::FrameWork& work) {
+    // `atEachFrame` runs on the window's thread after each frame, before the frame is counted.
+    explicit WindowPace(sdl::SdlHost& host, std::function<void(const sdl::FrameWork&)> atEachFrame = {})
+        : window_(host.window()) {
+        host.setFrameDone([this, atEachFrame = std::move(atEachFrame)](const sdl::FrameWork& work) {
+            if (atEachFrame) atEachFrame(work);
             change([&] {
                 ++frames_;
                 presented_ += work.presented ? 1 : 0;
+                // A window event (an expose, a new size) asks the next frame to be shown whole.
+                quietPresented_ += work.presented && !windowEventSince_ ? 1 : 0;
+                windowEventSince_ = false;
             });
         });
         SDL_AddEventWatch(&WindowPace::watch, this);
@@ -141,12 +147,23 @@ public:
     bool presented(std::uint64_t count) {
         return waitUntil([&] { return presented_ >= count; }, "a frame presented");
     }
+    // Frames presented in all that no window event came before (the window's own doing).
+    std::uint64_t quietPresented() {
+        std::uint64_t presented = 0;
+        change([&] { presented = quietPresented_; });
+        return presented;
+    }
     // Asks the desktop for a size (from the window's thread, as the game's own calls come) and waits
     // until the window was told it has it and has done a frame at it.
     bool resize(int w, int h) {
+        return sizeBy([this, w, h] { SDL_SetWindowSize(window_, w, h); }, w, h);
+    }
+    // Runs `ask` on the window's thread and waits until the window was told it has the size `w` x
+    // `h` and has done a frame at it.
+    bool sizeBy(std::function<void()> ask, int w, int h) {
         std::uint64_t sized = 0;
         change([&] { sized = sizeChanges_; });
-        if (!onMainThread([this, w, h] { SDL_SetWindowSize(window_, w, h); })) return false;
+        if (!onMainThread(std::move(ask))) return false;
         if (!waitUntil([&] { return sizeChanges_ > sized && lastSize_ == std::make_pair(w, h); }, "its new size")) {
             return false;
         }
@@ -180,6 +197,9 @@ private:
 
     static int watch(void* self, SDL_Event* event) {
         auto* pace = static_cast<WindowPace*>(self);
+        if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(pace->window_)) {
+            pace->change([&] { pace->windowEventSince_ = true; });
+        }
         if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
             event->window.windowID == SDL_GetWindowID(pace->window_)) {
             pace->change([&] {
@@ -209,7 +229,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t frames_ = 0, presented_ = 0, callsAsked_ = 0, callsRun_ = 0, framesAtCall_ = 0;
-    std::uint64_t sizeChanges_ = 0, backgroundPasses_ = 0;
+    std::uint64_t sizeChanges_ = 0, backgroundPasses_ = 0, quietPresented_ = 0;
+    bool windowEventSince_ = false;
     std::pair<int, int> lastSize_{0, 0};
 };
 
@@ -682,6 +703,137 @@ TEST_F(SdlHostWindowTest, AScaledSoftwareWindowShowsTheWholeFrameStretched) {
         {"another shape", 0}, {"restored", 0}, {"back at the frame's size", 0}};
     EXPECT_EQ(looks, expected);
     EXPECT_GT(movedWhileScaled, 5u) << "a scroll moves the stretched frame's rows (in 18 frames)";
+}
+
+// A bar over a still ground that creeps by a five-thousandth of a point a frame: each frame's
+// calls differ from the shown one's, but the fill lands on the very same whole pixels (for hundreds
+// of frames at any scale): a scene at rest whose only motion is below a pixel.
+class CreepingBar final : public fw::Node {
+public:
+    void update(double) override { ++step_; }
+    void draw(fw::Canvas& canvas, const fw::AffineTransform&) override {
+        canvas.fillRect(fw::Rect(20.0f + static_cast<float>(step_) * 2e-4f, 60.0f, 30, 18), {0.9f, 0.3f, 0.1f, 1});
+    }
+    fw::DrawExtent drawExtent() const override { return fw::DrawExtent::anywhere(); }
+
+private:
+    int step_ = 0;
+};
+
+// Whatever the window's size, a frame that changes no pixel of what the window shows is not
+// presented: unscaled, scaled down and up (the frame stretched), letterboxed, fullscreen. Frames
+// keep running (the bar creeps); once a size's first frames are shown, none is presented.
+TEST_F(SdlHostWindowTest, AFrameThatChangesNoPixelIsNotPresentedAtAnySize) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    sdl::SdlHost host({view, "Zelvane window test", 0});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    SDL_Window* window = host.window();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    auto scene = fw::Scene::create();
+    scene->addChild(fw::LayerColor::create({30, 60, 90}));
+    auto bar = std::make_shared<CreepingBar>();
+    scene->addChild(bar);
+    bar->scheduleUpdate();
+    fw::Director::shared().runWithScene(scene);
+    std::vector<std::pair<std::string, std::uint64_t>> presentedAtRest;
+    std::uint64_t framesAtRest = 0;
+    WindowPace pace(host);
+    std::thread events([&] {
+        const auto atRest = [&](const std::string& size) {
+            pace.frames(2);
+            const std::uint64_t before = pace.quietPresented();
+            pace.frames(30);
+            framesAtRest += 30;
+            presentedAtRest.emplace_back(size, pace.quietPresented() - before);
+        };
+        atRest(w == view.pixelsWide() && h == view.pixelsHigh() ? "unscaled" : "as the desktop fits it");
+        pace.resize(w * 7 / 10 + 1, h * 7 / 10);
+        atRest("scaled down");
+        pace.resize(w * 3 / 2, h * 3 / 2);
+        atRest("scaled up");
+        pace.resize(w + 77, h - 31);
+        atRest("letterboxed");
+        pace.onMainThread([&] { host.setFullscreen(true); });
+        pace.frames(4);
+        atRest("fullscreen");
+        pace.onMainThread([&] { host.quit(); });
+    });
+    host.run();
+    events.join();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    const std::vector<std::pair<std::string, std::uint64_t>> expected = {
+        {w == view.pixelsWide() && h == view.pixelsHigh() ? "unscaled" : "as the desktop fits it", 0},
+        {"scaled down", 0},
+        {"scaled up", 0},
+        {"letterboxed", 0},
+        {"fullscreen", 0}};
+    EXPECT_EQ(presentedAtRest, expected);
+    EXPECT_GE(host.framesRun(), framesAtRest) << "the creeping bar keeps frames running";
+}
+
+// What a presented frame hands to the window system covers every pixel it changed, and a frame
+// not presented changed none: frame after frame of moving bars, unscaled (only the rows around
+// the bars handed over) and stretched onto windows of other sizes.
+TEST_F(SdlHostWindowTest, TheBoxesHandedOverCoverEveryPixelAFrameChanged) {
+    const auto view = *render::DeviceView::forName("phone");
+    fw::Application::resetShared();  // a window closed by an earlier test ended the program
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    sdl::SdlHost host({view, "Zelvane window test", 0});
+    if (!host.open()) GTEST_SKIP() << "no display for an SDL window";
+    SDL_Window* window = host.window();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    auto scene = fw::Scene::create();
+    scene->addChild(fw::LayerColor::create({30, 60, 90}));
+    auto bars = std::make_shared<MovingBars>();
+    scene->addChild(bars);
+    bars->scheduleUpdate();
+    fw::Director::shared().runWithScene(scene);
+    // On the window's thread, after each frame: the window's pixels against the frame before's.
+    int shownW = 0, shownH = 0;
+    std::vector<std::uint32_t> shown;
+    std::uint64_t uncovered = 0, handedOverInPart = 0;
+    const auto lookAtTheWindow = [&](const sdl::FrameWork& work) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) return;
+        const bool sameSize = surface->w == shownW && surface->h == shownH;
+        const sdl::SdlHost::HandedOver& handed = host.lastHandedOver();
+        handedOverInPart += work.presented && !handed.whole ? 1 : 0;
+        const auto covered = [&](int x, int y) {
+            if (!work.presented) return false;
+            return handed.whole || std::any_of(handed.boxes.begin(), handed.boxes.end(), [x, y](const auto& b) {
+                       return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+                   });
+        };
+        shown.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                std::uint32_t& was = shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w) + static_cast<std::size_t>(x)];
+                if (sameSize && was != row[x] && !covered(x, y)) ++uncovered;
+                was = row[x];
+            }
+        }
+        shownW = surface->w;
+        shownH = surface->h;
+    };
+    WindowPace pace(host, lookAtTheWindow);
+    std::thread events([&] {
+        pace.frames(20);
+        pace.resize(w * 7 / 10 + 1, h * 7 / 10);
+        pace.frames(20);
+        pace.resize(w * 3 / 2, h * 3 / 2 + 13);
+        pace.frames(20);
+        pace.onMainThread([&] { host.quit(); });
+    });
+    host.run();
+    events.join();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    EXPECT_EQ(uncovered, 0u);
+    EXPECT_GT(handedOverInPart, 30u) << "the bars move every frame, a few small parts of the window";
 }
 
 // Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "LetterboxedWindow.h"
 #include "PixelTestSupport.h"
 #include "fw/Texture.h"
+#include "render/DirtyRegion.h"
+#include "render/RendererTarget.h"
+#include "render/StretchedFrame.h"
 
 using namespace testing_support;
 
@@ -118,6 +123,98 @@ TEST(StretchedFramePixelTest, AFrameMovedAndPatchedShowsWhatTheWholeFrameDoes) {
             int apart = 0;
             for (std::size_t i = 0; i < patched.size(); ++i) apart += ((patched[i] ^ drawnWhole[i]) & 0xFFFFFFu) != 0 ? 1 : 0;
             EXPECT_EQ(apart, 0);
+        }
+    }
+}
+
+// The window's pixels (32-bit words), row after row.
+std::vector<std::uint32_t> pixelsOf(const SDL_Surface* surface) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        std::copy(row, row + surface->w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface->w);
+    }
+    return pixels;
+}
+
+bool inside(const std::vector<render::DirtyRegion::Box>& boxes, int x, int y) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [x, y](const render::DirtyRegion::Box& b) { return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h; });
+}
+
+// A change of the frame inside a box changes the stretched window only inside the window boxes
+// the frame says that box reaches (the rows the window hands over for it), wherever the box lies
+// (the frame's edges too) and whatever the window's size; and the frame reads back what was drawn.
+TEST(StretchedFramePixelTest, AChangeOfTheFrameChangesTheWindowOnlyInsideTheBoxesItReaches) {
+    const struct {
+        const char* name;
+        render::DirtyRegion::Box box;  // frame pixels, y down
+    } changes[] = {
+        {"one pixel", {13, 21, 1, 1}},
+        {"a strip", {5, 40, 22, 6}},
+        {"the top-left corner", {0, 0, 3, 2}},
+        {"the bottom-right corner", {kFrameW - 2, kFrameH - 3, 2, 3}},
+        {"a column at the left edge", {0, 10, 1, 30}},
+        {"a row at the bottom edge", {4, kFrameH - 1, 30, 1}},
+    };
+    std::vector<Window> windows(std::begin(kWindows), std::end(kWindows));
+    windows.push_back({"0.48 times the frame, as an iPad's frame on a desktop", 19, 29});
+    windows.push_back({"2.5 times the frame", 100, 150});
+    const auto picture = tallPicture();
+    const fw::Rect whole(0, 0, kFrameW, 2 * kFrameH);
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.name);
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.name);
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, window.w, window.h, 32, SDL_PIXELFORMAT_RGB888);
+            ASSERT_NE(surface, nullptr) << SDL_GetError();
+            SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+            ASSERT_NE(renderer, nullptr) << SDL_GetError();
+            SDL_RenderSetLogicalSize(renderer, kFrameW, kFrameH);
+            {
+                render::RendererTarget target(renderer, kFrameW, kFrameH);
+                render::StretchedFrame frame(renderer, kFrameW, kFrameH, surface->format->format);
+                const auto show = [&](const std::function<void(fw::Canvas&)>& draw) {
+                    ASSERT_TRUE(frame.beginDrawing()) << SDL_GetError();
+                    {
+                        auto canvas = target.beginFrame(1.0f);
+                        draw(*canvas);
+                    }
+                    frame.endDrawing();
+                    frame.show({0, 0, 0, 1});
+                    SDL_RenderFlush(renderer);
+                };
+                show([&](fw::Canvas& canvas) {
+                    canvas.drawTexture(*picture, whole, fw::Rect(0, -30, whole.size.width, whole.size.height), kWhite, false,
+                                       false, fw::BlendMode::Normal);
+                });
+                const std::vector<std::uint32_t> before = pixelsOf(surface);
+                const render::DirtyRegion::Box& box = change.box;
+                // The canvas's y runs up.
+                show([&](fw::Canvas& canvas) {
+                    canvas.fillRect(fw::Rect(static_cast<float>(box.x), static_cast<float>(kFrameH - box.y - box.h),
+                                             static_cast<float>(box.w), static_cast<float>(box.h)),
+                                    {1, 0, 1, 1});
+                });
+                const std::vector<std::uint32_t> after = pixelsOf(surface);
+                const std::vector<render::DirtyRegion::Box> reached = frame.windowBoxesOf({box}, window.w, window.h);
+                int changed = 0, outside = 0;
+                for (int y = 0; y < window.h; ++y) {
+                    for (int x = 0; x < window.w; ++x) {
+                        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(window.w) + static_cast<std::size_t>(x);
+                        if (((before[i] ^ after[i]) & 0xFFFFFFu) == 0) continue;
+                        ++changed;
+                        outside += inside(reached, x, y) ? 0 : 1;
+                    }
+                }
+                EXPECT_GT(changed, 0);
+                EXPECT_EQ(outside, 0);
+                std::vector<std::uint32_t> read(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+                ASSERT_TRUE(frame.read(box, read.data())) << SDL_GetError();
+                for (const std::uint32_t pixel : read) ASSERT_EQ(pixel & 0xFFFFFFu, 0xFF00FFu);
+            }
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
         }
     }
 }

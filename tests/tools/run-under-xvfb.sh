@@ -181,8 +181,10 @@ trap 'on_signal 130 "$interrupt"' INT
 trap 'on_signal 143 TERM' TERM
 # The program starts once its pid is noted, for the watchdog to find it, and never when the script
 # ends before (the pipe's end, with no line).
+# ZEL_XSERVER_PID: the benchmarks read the server's processor time (bench/XServerTime.h).
+server_noted="$(cat "$work/server.pid" 2>/dev/null)" || server_noted=""
 # shellcheck disable=SC2086
-DISPLAY=":$number" XAUTHORITY="$work/program-auth" $restore_signals \
+DISPLAY=":$number" XAUTHORITY="$work/program-auth" ZEL_XSERVER_PID="${server_noted%% *}" $restore_signals \
   sh -c 'read -r _ <&8 && exec "$@" 8<&-' program "$@" <&6 4>&- 6<&- 7>&- &
 program=$!
 note_process "$program" "$work/program.pid"

@@ -63,6 +63,43 @@ void StretchedFrame::show(fw::Color4F bars) {
     if (frame_ != nullptr) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
 }
 
+bool StretchedFrame::read(const DirtyRegion::Box& box, std::uint32_t* into) {
+    if (frame_ == nullptr || SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+    const SDL_Rect rect{box.x, box.y, box.w, box.h};
+    Uint32 format = 0;
+    SDL_QueryTexture(frame_, &format, nullptr, nullptr, nullptr);
+    const bool read = SDL_RenderReadPixels(renderer_, &rect, format, into, box.w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return read;
+}
+
+std::vector<DirtyRegion::Box> StretchedFrame::windowBoxesOf(const std::vector<DirtyRegion::Box>& frameBoxes, int windowW,
+                                                            int windowH) const {
+    // The frame's place in the window, as SDL's logical size places it: scaled to the window's
+    // width or height, whichever leaves it whole, and centred along the other.
+    const double scale = std::min(static_cast<double>(windowW) / width_, static_cast<double>(windowH) / height_);
+    const int placedW = std::min(windowW, static_cast<int>(std::floor(width_ * scale)));
+    const int placedH = std::min(windowH, static_cast<int>(std::floor(height_ * scale)));
+    const int placedX = (windowW - placedW) / 2, placedY = (windowH - placedH) / 2;
+    const double perPixelX = static_cast<double>(placedW) / width_, perPixelY = static_cast<double>(placedH) / height_;
+    // A window pixel reads the two frame pixels around where its centre falls: a frame pixel
+    // reaches the window pixels whose centres fall within one frame pixel of it. One frame pixel
+    // and two window pixels more on each side leave room for SDL's rounding of the place.
+    constexpr int kWindowMargin = 2;
+    std::vector<DirtyRegion::Box> boxes;
+    for (const DirtyRegion::Box& box : frameBoxes) {
+        if (box.empty()) continue;
+        const int left = std::max(placedX, placedX + static_cast<int>(std::floor((box.x - 1) * perPixelX)) - kWindowMargin);
+        const int top = std::max(placedY, placedY + static_cast<int>(std::floor((box.y - 1) * perPixelY)) - kWindowMargin);
+        const int right = std::min(placedX + placedW,
+                                   placedX + static_cast<int>(std::ceil((box.x + box.w + 1) * perPixelX)) + kWindowMargin);
+        const int bottom = std::min(placedY + placedH,
+                                    placedY + static_cast<int>(std::ceil((box.y + box.h + 1) * perPixelY)) + kWindowMargin);
+        if (right > left && bottom > top) boxes.push_back({left, top, right - left, bottom - top});
+    }
+    return boxes;
+}
+
 void StretchedFrame::drop() {
     if (frame_ != nullptr) SDL_DestroyTexture(frame_);
     if (spare_ != nullptr) SDL_DestroyTexture(spare_);

@@ -336,14 +336,14 @@ bool SdlHost::drawAndPresent() {
             std::swap(recording_, shown_);
             return false;
         }
-        if (changed.share() <= kMostRedrawnInPart) return drawInsideAndPresent(changed, stretched);
+        if (changed.share() <= kMostRedrawnInPart) return drawInsideAndPresent(changed, stretched, false);
         // Most of the window changed: it may be the shown frame scrolled, whose pixels moved leave
         // less to draw. (Looked for only here: finding a move costs about a tenth of a
         // millisecond, which a frame drawn in part anyway would pay for nothing.)
         const std::optional<render::FrameMove> move = recording_.movedFrom(shown_);
         if (move && move->patch.share() < kMostPatchedAfterAMove && moveShownPixels(*move, stretched)) {
             ++moved_;
-            return drawInsideAndPresent(move->patch, stretched);
+            return drawInsideAndPresent(move->patch, stretched, true);
         }
     }
     return drawInFullAndPresent(stretched);
@@ -369,16 +369,34 @@ bool SdlHost::drawInFullAndPresent(bool stretched) {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replay(*canvas);
     }
-    return present(stretched);
+    return present(stretched, std::nullopt);
 }
 
-bool SdlHost::drawInsideAndPresent(const render::DirtyRegion& area, bool stretched) {
+bool SdlHost::drawInsideAndPresent(const render::DirtyRegion& area, bool stretched, bool moved) {
+    const std::vector<render::DirtyRegion::Box> boxes = area.tightRectangles();
+    // The pixels drawn over, kept to tell whether the frame changed them: calls that differ may
+    // still put the same pixels (a picture moved by part of a pixel onto the same whole pixels).
+    // After a move the rows moved have changed anyway.
+    const render::ChangedPixels::Reader drawnInto =
+        stretched ? render::ChangedPixels::Reader(
+                        [this](const render::DirtyRegion::Box& box, std::uint32_t* into) { return stretched_->read(box, into); })
+                  : windowPixels();
+    if (moved || !before_.keep(boxes, drawnInto)) before_.clear();
     if (stretched && !stretched_->beginDrawing()) return drawInFullAndPresent(false);
     {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replayInside(*canvas, area, kWindowBackground);
     }
-    return present(stretched);
+    if (moved) return present(stretched, std::nullopt);
+    std::optional<std::vector<render::DirtyRegion::Box>> changed = before_.changed(drawnInto);
+    if (!changed) changed = boxes;
+    if (changed->empty()) {
+        // Every pixel drawn came out as it was: the window shows this frame already.
+        if (stretched) stretched_->endDrawing();
+        std::swap(recording_, shown_);
+        return false;
+    }
+    return present(stretched, changed);
 }
 
 bool SdlHost::moveShownPixels(const render::FrameMove& move, bool stretched) {
@@ -395,18 +413,67 @@ bool SdlHost::moveShownPixels(const render::FrameMove& move, bool stretched) {
     return true;
 }
 
-bool SdlHost::present(bool stretched) {
+render::ChangedPixels::Reader SdlHost::windowPixels() const {
+    return [this](const render::DirtyRegion::Box& box, std::uint32_t* into) {
+        SDL_RenderFlush(renderer_);
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) return false;
+        return render::ChangedPixels::ofWords(surface->pixels, surface->pitch, surface->w, surface->h)(box, into);
+    };
+}
+
+bool SdlHost::present(bool stretched, const std::optional<std::vector<render::DirtyRegion::Box>>& changed) {
+    std::optional<std::vector<render::DirtyRegion::Box>> changedInWindow = changed;
     if (stretched) {
-        // Once a presented frame: the whole frame, scaled onto the window in one filtered copy.
+        // Once a presented frame: the whole frame, scaled onto the window in one filtered copy (a
+        // copy of a part would be filtered from other places: SDL rounds each copy on its own).
+        // Only the window pixels that read what changed in the frame can change.
         stretched_->endDrawing();
+        int windowW = 0, windowH = 0;
+        before_.clear();
+        if (changed && SDL_GetRendererOutputSize(renderer_, &windowW, &windowH) == 0) {
+            before_.keep(stretched_->windowBoxesOf(*changed, windowW, windowH), windowPixels());
+        }
         stretched_->show(kWindowBackground);
+        changedInWindow = before_.changed(windowPixels());
+        if (changedInWindow && changedInWindow->empty()) {
+            // What changed in the frame stretched onto the window's very pixels again.
+            takeAsShown(stretched);
+            return false;
+        }
     }
-    SDL_RenderPresent(renderer_);
+    handOver(changedInWindow);
+    takeAsShown(stretched);
+    ++presented_;
+    return true;
+}
+
+void SdlHost::takeAsShown(bool stretched) {
     std::swap(recording_, shown_);
     shownValid_ = true;
     shownStretched_ = stretched;
-    ++presented_;
-    return true;
+}
+
+void SdlHost::handOver(const std::optional<std::vector<render::DirtyRegion::Box>>& changed) {
+    handedOver_ = {};
+    if (!target_->isSoftware()) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer's present is the window surface handed over whole
+    // (SDL_UpdateWindowSurface); the rows a frame did not change need not cross to the window
+    // system again. Like SDL's present, nothing is handed over while the window is not shown.
+    SDL_RenderFlush(renderer_);
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+    if (!changed) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    rects.reserve(changed->size());
+    for (const render::DirtyRegion::Box& box : *changed) rects.push_back({box.x, box.y, box.w, box.h});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    handedOver_ = {false, *changed};
 }
 
 void SdlHost::warmAhead(double frameStart) {

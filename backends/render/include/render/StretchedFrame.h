@@ -18,8 +18,10 @@
 //   }
 //   SDL_RenderPresent(renderer);
 #include <cstdint>
+#include <vector>
 
 #include "fw/Geometry.h"
+#include "render/DirtyRegion.h"
 #include "render/FrameMove.h"
 
 struct SDL_Renderer;
@@ -47,6 +49,17 @@ public:
     bool move(const FrameMove& move);
     // Clears the window to `bars` and copies the frame onto it, scaled and filtered.
     void show(fw::Color4F bars);
+    // Reads the frame's pixels inside `box` (frame pixels) into `into`, row after row, `box.w`
+    // words a row in the frame's pixel format; false when there is no frame or SDL cannot read
+    // it. Not while drawing (the window is the renderer's target again after).
+    bool read(const DirtyRegion::Box& box, std::uint32_t* into);
+    // The window pixels whose stretched copy reads any pixel of `frameBoxes` (the filter reads
+    // the frame pixels around where a window pixel's centre falls, so a box reaches a little
+    // beyond its own place), cut to the frame's letterboxed place in the window: where a change
+    // of the frame inside the boxes can change the window. `windowW` x `windowH`: the renderer's
+    // output size.
+    std::vector<DirtyRegion::Box> windowBoxesOf(const std::vector<DirtyRegion::Box>& frameBoxes, int windowW,
+                                                int windowH) const;
     // Lets the textures go (the renderer lost them, or the window shows frames unscaled again).
     void drop();
     bool holdsFrame() const { return frame_ != nullptr; }

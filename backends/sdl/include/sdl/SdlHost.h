@@ -6,7 +6,8 @@
 // window's SDL renderer (accelerated with vsync where there is one), whose textures are kept from
 // frame to frame and rebuilt after a device reset. A frame the same as the one shown is not drawn;
 // on the software renderer, whose window keeps its pixels, a frame is drawn only where it differs
-// from the one shown, unless the window was resized, restored or exposed since; while the window
+// from the one shown, unless the window was resized, restored or exposed since, and handed to the
+// window system only where its pixels changed (none changed: not at all); while the window
 // is scaled (its size not the frame's), the software renderer draws the frame at its own size and
 // stretches it onto the window once, so pictures that abut in the frame abut on screen. F11 and
 // Alt+Enter turn the window to fullscreen on its desktop and back; fullscreen letterboxes the
@@ -22,8 +23,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "render/ChangedPixels.h"
 #include "render/DeviceView.h"
+#include "render/DirtyRegion.h"
 #include "render/FrameRecorder.h"
 #include "render/RendererTarget.h"
 #include "render/StretchedFrame.h"
@@ -82,8 +86,16 @@ public:
     // Times the window slept through frames because nothing was due.
     std::uint64_t idleSleeps() const { return pacer_.idleSleeps(); }
     // Frames drawn and presented: a frame that would draw exactly what is on screen is skipped
-    // (on the software renderer also one that changes only what the window does not show).
+    // (on the software renderer also one that changes only what the window does not show, or
+    // whose pixels come out the same as those the window shows).
     std::uint64_t framesPresented() const { return presented_; }
+    // What the last frame presented handed to the window system on the software renderer: the
+    // whole window, or only these boxes of it (window pixels), around every pixel it changed.
+    struct HandedOver {
+        bool whole = true;
+        std::vector<render::DirtyRegion::Box> boxes;
+    };
+    const HandedOver& lastHandedOver() const { return handedOver_; }
     // Of those, the frames drawn by moving the shown pixels (a scroll) and patching the rest.
     std::uint64_t framesMoved() const { return moved_; }
     // The window (nullptr until open() succeeds).
@@ -104,10 +116,21 @@ private:
     // Draws the whole frame and presents it; true.
     bool drawInFullAndPresent(bool stretched);
     // Draws the frame only inside `area` of the window (or of stretched_), which holds the frame
-    // shown_ drew (or those pixels moved), and presents it; true.
-    bool drawInsideAndPresent(const render::DirtyRegion& area, bool stretched);
-    // Presents the frame drawn (stretching it onto the window) and takes it as the one shown; true.
-    bool present(bool stretched);
+    // shown_ drew (or those pixels `moved`), and presents it where its pixels changed; true when
+    // it was presented (false: it left every pixel as it was, and is taken as the one shown).
+    bool drawInsideAndPresent(const render::DirtyRegion& area, bool stretched, bool moved);
+    // Presents the frame drawn (stretching it onto the window) and takes it as the one shown.
+    // `changed`: the boxes of the frame outside which its pixels are those shown; nothing: it may
+    // have changed anywhere. True when presented (false: no pixel of the window changed).
+    bool present(bool stretched, const std::optional<std::vector<render::DirtyRegion::Box>>& changed);
+    // The frame recorded is what the window shows now (drawn into stretched_, `stretched`).
+    void takeAsShown(bool stretched);
+    // Hands the window's pixels to the window system: only the boxes `changed` where there are
+    // (the software renderer's window surface), else the whole frame.
+    void handOver(const std::optional<std::vector<render::DirtyRegion::Box>>& changed);
+    // Reads the window surface's pixels (the software renderer's), once the renderer's held
+    // calls are made.
+    render::ChangedPixels::Reader windowPixels() const;
     // Makes ready what scrolls into view next (fw::Director::drawAhead) in the time the frame
     // begun at `frameStart` (secondsNow()) has left; part of the frame's work.
     void warmAhead(double frameStart);
@@ -151,6 +174,10 @@ private:
     render::FrameRecorder shown_;  // what the window shows, once shownValid_
     bool shownValid_ = false;
     bool shownStretched_ = false;  // shown_ was drawn into stretched_
+    // The pixels a frame is drawn over (the window's, or the stretched frame's), kept to find
+    // those it changed.
+    render::ChangedPixels before_;
+    HandedOver handedOver_;
     FramePacer pacer_;
     std::function<void(const FrameWork& work)> frameDone_;
     // The input handled since the last frame, counted in the next frame's work.
