@@ -24,9 +24,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -291,6 +293,75 @@ void BM_PlayerPath(benchmark::State& state) {
                    (hugePagesOff ? "off for the process" : "as the machine has them (" + hugePageMode() + ")"));
 }
 BENCHMARK(BM_PlayerPath)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The milliseconds from the window's opening to its first frame, as the game logs them; -1 when the
+// game showed none.
+double startToFirstFrameMs(const Device& device, const std::string& dataFolder, const std::string& cacheFolder) {
+    const plat::ScratchFolder scratch("bench-start");
+    GameProcess game({zelbench::besideThisProgram("zelvane"), "--device", device.option},
+                     {{"ZELVANE_DATA_DIR", dataFolder}, {"ZELVANE_CACHE_DIR", cacheFolder}}, false,
+                     scratch.path() + "/game.log");
+    const std::string marker = "first frame shown ";
+    if (!game.waitForLine(marker, kLongestStart)) return -1.0;
+    const std::string log = game.log();
+    return std::atof(log.c_str() + log.find(marker) + marker.size());
+}
+
+// The bytes of the files in `folder` and its folders, in MiB.
+double folderMB(const std::string& folder) {
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code sizeError;
+        const auto size = it->file_size(sizeError);
+        if (!sizeError) bytes += size;
+    }
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
+}
+
+// The start after a session that walked the map, beside a warm start (one after a start that only
+// showed home), on the same file cache: the map's pictures must not push the start's own out of
+// it. A new player's cache: one start fills it cold; three warm starts; the player's whole path
+// (home, Play, the nine worlds); three starts after it. Counters: the median of each set, and the
+// cold start.
+void BM_StartAfterTheMap(benchmark::State& state) {
+    const Device& device = kDevices[state.range(0)];
+    constexpr int kStarts = 3;
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    double cold = -1.0, warm = -1.0, afterMap = -1.0, cacheMB = 0.0;
+    std::string error;
+    for (auto _ : state) {
+        const plat::ScratchFolder cache("bench-start-cache");
+        const zelbench::OfflineDataFolder data("bench-start-data");
+        cold = startToFirstFrameMs(device, data.path(), cache.path());
+        std::vector<double> warmStarts, startsAfterMap;
+        for (int i = 0; i < kStarts; ++i) warmStarts.push_back(startToFirstFrameMs(device, data.path(), cache.path()));
+        const PathRun path = walkPath(device, false, data.path(), cache.path());
+        error = path.error;
+        cacheMB = folderMB(cache.path());
+        for (int i = 0; i < kStarts; ++i) startsAfterMap.push_back(startToFirstFrameMs(device, data.path(), cache.path()));
+        warm = medianOf(warmStarts);
+        afterMap = medianOf(startsAfterMap);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!error.empty() || cold < 0 || warm < 0 || afterMap < 0) {
+        state.SkipWithError(error.empty() ? "the game showed no first frame" : error.c_str());
+        return;
+    }
+    state.counters["cold_ms"] = cold;
+    state.counters["warm_ms"] = warm;
+    state.counters["after_map_ms"] = afterMap;
+    state.counters["after_map_per_warm"] = afterMap / warm;
+    // What the path left in the cache: the map's pictures beside the start's.
+    state.counters["cache_MB"] = cacheMB;
+    state.SetLabel(std::string(device.name) + ", first frame after the window opened");
+}
+BENCHMARK(BM_StartAfterTheMap)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
