@@ -28,24 +28,20 @@ namespace {
 constexpr int kPixelsWide = 640;  // a retina phone, as the game's window
 constexpr int kPixelsHigh = 1136;
 
-// As the game counts it: the process and the helper programs it waited for.
-int processorMs() {
-    double seconds = 0.0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        seconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    }
-    return static_cast<int>(seconds * 1000.0);
-}
-
-double processorSeconds() {
+// User and system time of `who` (RUSAGE_SELF, RUSAGE_CHILDREN), seconds.
+double processorSecondsOf(int who) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
+
+// As the game counts it: the process and the helper programs it waited for.
+int processorMs() {
+    return static_cast<int>((processorSecondsOf(RUSAGE_SELF) + processorSecondsOf(RUSAGE_CHILDREN)) * 1000.0);
+}
+
+double processorSeconds() { return processorSecondsOf(RUSAGE_SELF); }
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
