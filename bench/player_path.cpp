@@ -327,13 +327,13 @@ double medianOf(std::vector<double> values) {
 // The start after a session that walked the map, beside a warm start (one after a start that only
 // showed home), on the same file cache: the map's pictures must not push the start's own out of
 // it. A new player's cache: one start fills it cold; three warm starts; the player's whole path
-// (home, Play, the nine worlds); three starts after it. Counters: the median of each set, and the
-// cold start.
+// (home, Play, the nine worlds); three starts after it. Counters: the median and the slowest of
+// each set, and the cold start.
 void BM_StartAfterTheMap(benchmark::State& state) {
     const Device& device = kDevices[state.range(0)];
     constexpr int kStarts = 3;
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    double cold = -1.0, warm = -1.0, afterMap = -1.0, cacheMB = 0.0;
+    double cold = -1.0, warm = -1.0, afterMap = -1.0, warmSlowest = -1.0, afterMapSlowest = -1.0, cacheMB = 0.0;
     std::string error;
     for (auto _ : state) {
         const plat::ScratchFolder cache("bench-start-cache");
@@ -347,6 +347,8 @@ void BM_StartAfterTheMap(benchmark::State& state) {
         for (int i = 0; i < kStarts; ++i) startsAfterMap.push_back(startToFirstFrameMs(device, data.path(), cache.path()));
         warm = medianOf(warmStarts);
         afterMap = medianOf(startsAfterMap);
+        warmSlowest = *std::max_element(warmStarts.begin(), warmStarts.end());
+        afterMapSlowest = *std::max_element(startsAfterMap.begin(), startsAfterMap.end());
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!error.empty() || cold < 0 || warm < 0 || afterMap < 0) {
@@ -357,6 +359,9 @@ void BM_StartAfterTheMap(benchmark::State& state) {
     state.counters["warm_ms"] = warm;
     state.counters["after_map_ms"] = afterMap;
     state.counters["after_map_per_warm"] = afterMap / warm;
+    // Three starts a set: the slowest beside the median.
+    state.counters["warm_slowest_ms"] = warmSlowest;
+    state.counters["after_map_slowest_ms"] = afterMapSlowest;
     // What the path left in the cache: the map's pictures beside the start's.
     state.counters["cache_MB"] = cacheMB;
     state.SetLabel(std::string(device.name) + ", first frame after the window opened");
