@@ -254,12 +254,6 @@ void KivoGameDirector::putPowerUpBackOnBoard() {
     // come when the level was saved acts now, on the board as it was before it.
     gameBoard_->getPowerUp(powerUp);
     isPaidEffectUnsaved_ = kept->paid && isPowerUpEffectToCome();
-    // As when it was given: the board takes the tap it waits for (a restored round ended at the
-    // offer, its moves out, has none to give it otherwise).
-    if (isPowerUpWaitingForTap()) {
-        enableGameBoardTouches();
-        enableTopHUD();
-    }
     // The bomb's explanation leaves one dot touchable: it comes after the laid board's first check
     // (scheduled before this, as long), which would take such a board for a dead one.
     performAfterDelay(kFreshBoardCheckDelay, [](KivoGameDirector& scene) {
