@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,29 @@ pid_t notedPid(const fs::path& file) {
     pid_t pid = 0;
     in >> pid;
     return pid;
+}
+
+// The start time of process `pid` (clock ticks after boot, field 22 of /proc/PID/stat), as the
+// script reads it; also of a process that has ended and is not yet waited for. Empty when there
+// is no such process.
+std::string startTimeOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return {};
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    // Fields 3 to 22.
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    return field;
+}
+
+// The folder name a run of the script started at `start` by process `pid` makes (its last part
+// mktemp's).
+std::string runFolderName(pid_t pid, const std::string& start, const std::string& unique) {
+    return "zel-xvfb." + std::to_string(pid) + "-" + start + "." + unique;
 }
 
 // One run of the script in the temporary folder `tmp`, the test's child.
@@ -131,10 +155,11 @@ public:
         if (::waitpid(pid_, &status, 0) == pid_) status_ = status;
         return status_;
     }
-    // The run's folder: the one whose script file names this script.
+    // The run's folder: the one whose name names this script.
     fs::path folder() const {
+        const std::string named = "zel-xvfb." + std::to_string(pid_) + "-";
         for (const auto& entry : fs::directory_iterator(tmp_)) {
-            if (notedPid(entry.path() / "script.pid") == pid_) return entry.path();
+            if (entry.path().filename().string().rfind(named, 0) == 0) return entry.path();
         }
         return {};
     }
@@ -254,6 +279,63 @@ TEST_F(RunUnderXvfbTest, TheNextRunSweepsWhatARunKilledWithItsWatchdogLeftAndSpa
     ASSERT_TRUE(liveStatus.has_value());
     EXPECT_EQ(exitCode(*liveStatus), 128 + SIGTERM);
     EXPECT_FALSE(fs::exists(liveFolder));
+}
+
+// A run's folder exists before the script has noted anything in it, and each note is a file being
+// written for a moment. The sweep once took a folder whose script file was still empty (the starting
+// run then failed), and left for good the empty folder of a run killed before its first note. A
+// folder whose script still runs is kept whatever it holds; one whose script has ended is swept
+// whatever it holds.
+TEST_F(RunUnderXvfbTest, TheSweepSparesARunThatIsStartingAndTakesOneKilledWhileStarting) {
+    // This test's process stands for a starting script; a child that has ended for a killed one.
+    const pid_t starting = ::getpid();
+    const pid_t killed = ::fork();
+    if (killed == 0) ::_exit(0);
+    ASSERT_GT(killed, 0);
+    // Read before the child is waited for: its start time once it has ended.
+    const Watched killedChild(killed);
+    ASSERT_TRUE(killedChild.endsWithin(kHangGuardMs));
+    const std::string killedStart = startTimeOf(killed);
+    ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+    ASSERT_FALSE(killedStart.empty());
+    const std::string startingStart = startTimeOf(starting);
+    ASSERT_FALSE(startingStart.empty());
+
+    // What a starting run's folder holds at some instant: nothing yet, a note being written (empty,
+    // or a part not yet renamed), the watchdog's note.
+    const struct {
+        const char* holds;
+        std::vector<std::pair<std::string, std::string>> files;
+    } instants[] = {
+        {"nothing", {}},
+        {"an empty script file", {{"script.pid", ""}}},
+        {"an empty watchdog file", {{"watchdog.pid", ""}}},
+        {"a watchdog file's part", {{"watchdog.pid.part", ""}}},
+        {"a pipe and half a note", {{"alive", ""}, {"watchdog.pid", std::to_string(killed)}}},
+    };
+    std::vector<fs::path> keep, sweep;
+    int unique = 0;
+    for (const auto& instant : instants) {
+        for (const bool scriptRuns : {true, false}) {
+            const fs::path folder = fs::path(tmp.path()) /
+                                    runFolderName(scriptRuns ? starting : killed, scriptRuns ? startingStart : killedStart,
+                                                  "case" + std::to_string(++unique));
+            fs::create_directory(folder);
+            for (const auto& [name, text] : instant.files) std::ofstream(folder / name) << text;
+            (scriptRuns ? keep : sweep).push_back(folder);
+        }
+    }
+
+    ScriptRun next(tmp.path(), {"true"});
+    const auto status = next.exitStatus();
+    ASSERT_TRUE(status.has_value());
+    if (exitCode(*status) == kScriptSkipped) GTEST_SKIP() << "no Xvfb or xauth here";
+    EXPECT_EQ(exitCode(*status), 0);
+    for (std::size_t i = 0; i < keep.size(); ++i) {
+        SCOPED_TRACE(instants[i].holds);
+        EXPECT_TRUE(fs::exists(keep[i])) << "a run that is starting lost its folder";
+        EXPECT_FALSE(fs::exists(sweep[i])) << "a run killed while starting left its folder";
+    }
 }
 
 TEST_F(RunUnderXvfbTest, TheProgramsExitCodeIsTheScripts) {

@@ -13,15 +13,17 @@
 # A signal is acted on at once: the program runs in the background while the script waits for it
 # (a shell runs a trap only between commands, and a foreground program is one long command); it
 # gets the signal, and once it has ended the server stops. The run leaves nothing behind. Its
-# folder (zel-xvfb.* in $TMPDIR, else /tmp) holds the server's files and a file each naming the
-# script, the watchdog, the server and the program by pid and start time. The watchdog, started
+# folder (zel-xvfb.PID-START.* in $TMPDIR, else /tmp) is named after the script by pid and start
+# time, and holds the server's files and a file each naming the watchdog, the server and the
+# program the same way, each written whole (a file of its own, then renamed). The watchdog, started
 # first, is the server's parent: it reads a pipe whose only writer is the script, so the pipe's
 # end comes when the script ends, however it ends (SIGKILL included); the watchdog then stops the
 # program if it still runs and the server, and removes the folder. What a run killed together with
-# its watchdog leaves (a SIGKILL of the whole process group), the next run sweeps: the folders whose
-# script and watchdog are both gone, after stopping their program and their server if they still
-# run. A process is named by its pid and its start time together, so a pid given to another process
-# since is never signalled; the folders of runs still going are left alone.
+# its watchdog leaves (a SIGKILL of the whole process group, at any instant), the next run sweeps:
+# the folders whose script and watchdog are both gone, after stopping their program and their server
+# if they still run. A process is named by its pid and its start time together, so a pid given to
+# another process since is never signalled; the folders of runs still going are left alone, from
+# the instant they exist (the name says whose they are) to their end.
 # The functions the traps call are reached.
 # shellcheck disable=SC2317
 screen="-screen 0 1280x1024x24"
@@ -45,16 +47,31 @@ start_time_of() {
   echo "$1"
 }
 
-# Writes "PID START" of process $1 to file $2.
+# Writes "PID START" of process $1 to file $2, whole: a reader finds no file or all of it, never an
+# empty or a half-written one.
 note_process() {
-  echo "$1 $(start_time_of "$1")" >"$2"
+  echo "$1 $(start_time_of "$1")" >"$2.part" && mv -f "$2.part" "$2"
+}
+
+# Prints pid $1 when that very process, started at $2, still runs; fails otherwise.
+process_runs() {
+  [ -n "$1" ] && [ -n "$2" ] && start="$(start_time_of "$1")" && [ "$start" = "$2" ] && echo "$1"
 }
 
 # Prints the pid noted in file $1 when that very process still runs; fails otherwise.
 noted_process_runs() {
   noted="$(cat "$1" 2>/dev/null)" || return 1
-  pid="${noted%% *}"
-  [ -n "$pid" ] && start="$(start_time_of "$pid")" && [ "$start" = "${noted#* }" ] && echo "$pid"
+  process_runs "${noted%% *}" "${noted#* }"
+}
+
+# Prints "PID START" of the script that made run folder $1, read from its name
+# (zel-xvfb.PID-START.XXXXXX); fails for a name of any other shape.
+script_of() {
+  named="${1##*/zel-xvfb.}"
+  named="${named%.*}"
+  case "${named%%-*}" in '' | *[!0-9]*) return 1 ;; esac
+  case "${named#*-}" in '' | *[!0-9]*) return 1 ;; esac
+  echo "${named%%-*} ${named#*-}"
 }
 
 # Whether process $1 is the X server of the run folder $2: an Xvfb reading that folder's cookies.
@@ -74,12 +91,14 @@ stop_processes_of() {
   if pid="$(noted_process_runs "$1/server.pid")" && is_server_of "$pid" "$1"; then kill -TERM "$pid" 2>/dev/null; fi
 }
 
-# Removes what runs killed together with their watchdog left. A folder without the script's file
-# belongs to a run that is starting (it writes the file first thing) and is left alone.
+# Removes what runs killed together with their watchdog left. A folder's name says whose it is from
+# its first instant, so a run that is starting keeps its folder, and one killed before it noted
+# anything leaves an empty folder that is swept.
 sweep_leftover_runs() {
   for folder in "$tmp"/zel-xvfb.*; do
-    if [ ! -d "$folder" ] || [ ! -O "$folder" ] || [ ! -f "$folder/script.pid" ]; then continue; fi
-    noted_process_runs "$folder/script.pid" >/dev/null && continue
+    if [ ! -d "$folder" ] || [ ! -O "$folder" ]; then continue; fi
+    script="$(script_of "$folder")" || continue
+    process_runs "${script% *}" "${script#* }" >/dev/null && continue
     noted_process_runs "$folder/watchdog.pid" >/dev/null && continue
     stop_processes_of "$folder"
     rm -rf "$folder"
@@ -125,8 +144,8 @@ trap end_run EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
-work="$(mktemp -d "$tmp/zel-xvfb.XXXXXX")" || exit 1
-note_process $$ "$work/script.pid"
+# The script's start time: a subshell's $$ is the script's pid.
+work="$(mktemp -d "$tmp/zel-xvfb.$$-$(start_time_of $$).XXXXXX")" || exit 1
 mkfifo "$work/alive" "$work/display" "$work/noted" || exit 1
 # Two pipes, the script's end of each opened read-write so that no opening waits for the other
 # side. The watchdog's: fd 4 is the script's end, fd 5 the watchdog's. The program's: fd 7 the
