@@ -107,6 +107,12 @@ public:
             });
         });
         SDL_AddEventWatch(&WindowPace::watch, this);
+        // An expose already waiting in the queue was never watched.
+        SDL_Event waiting[64];
+        const int count = SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        for (int i = 0; i < count; ++i) {
+            if (isExposeOf(waiting[i])) change([this] { ++exposes_; });
+        }
     }
     ~WindowPace() { SDL_DelEventWatch(&WindowPace::watch, this); }
     WindowPace(const WindowPace&) = delete;
@@ -115,23 +121,7 @@ public:
     // Runs `call` on the window's thread at the start of its next frame (before the scene moves on
     // from the frame on screen), and waits until it ran. The frames done before that one; nullopt
     // when the window never ran it.
-    std::optional<std::uint64_t> onMainThread(std::function<void()> call) {
-        std::uint64_t ticket = 0;
-        change([&] { ticket = ++callsAsked_; });
-        plat::RunLoop::main().post([this, call = std::move(call), ticket] {
-            if (call) call();
-            change([&] {
-                callsRun_ = ticket;
-                framesAtCall_ = frames_;
-            });
-        });
-        std::optional<std::uint64_t> framesBefore;
-        if (waitUntil([&] { return callsRun_ >= ticket; }, "a call on the window's thread")) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            framesBefore = framesAtCall_;
-        }
-        return framesBefore;
-    }
+    std::optional<std::uint64_t> onMainThread(std::function<void()> call) { return ran(ask(std::move(call))); }
     // Waits until the window has done `count` frames after the first `mark` (a moving scene's
     // frames keep coming; a still scene's only for a reason).
     bool framesDone(std::uint64_t mark, std::uint64_t count) {
@@ -171,9 +161,18 @@ public:
         const auto mark = onMainThread([] {});
         return mark && framesDone(*mark, 1);
     }
-    // Minimises the window and waits until it sleeps in the background (calls that run only there
-    // come then). `atTheLastFrame` runs in the window's last frame before.
+    // Waits until the X server has shown the window (its first expose) and the window has handled
+    // that event and those before it: the events of its start come no more after a test's own.
+    bool shown() {
+        if (!waitUntil([&] { return exposes_ > 0; }, "be shown")) return false;
+        // A frame begun after the event came into the window's queue has handled it.
+        const auto mark = onMainThread([] {});
+        return mark.has_value();
+    }
+    // Minimises the window, once shown, and waits until it sleeps in the background (calls that
+    // run only there come then). `atTheLastFrame` runs in the window's last frame before.
     bool minimise(std::function<void()> atTheLastFrame = {}) {
+        if (!shown()) return false;
         std::uint64_t asleep = 0;
         change([&] { asleep = backgroundPasses_; });
         const auto asked = onMainThread([this, atTheLastFrame = std::move(atTheLastFrame)] {
@@ -187,19 +186,53 @@ public:
     // Restores the window and waits until it has done its first frame back; `atTheFirstFrameBack`
     // runs at that frame's start.
     bool restore(std::function<void()> atTheFirstFrameBack = {}) {
+        // Asked before the event: a call posted while the window sleeps in the background waits
+        // for its first frame back. Asked after, it could miss that frame: a busy machine may let
+        // the window take the event and run the frame before the call is posted.
+        const std::uint64_t ticket = ask(std::move(atTheFirstFrameBack));
         pushWindowEvent(window_, SDL_WINDOWEVENT_RESTORED);
-        const auto mark = onMainThread(std::move(atTheFirstFrameBack));
+        const auto mark = ran(ticket);
         return mark && framesDone(*mark, 1);
     }
 
 private:
     static constexpr auto kBound = std::chrono::seconds(60);
 
+    // Posts `call` to run on the window's thread at the start of its next frame; the ticket ran()
+    // waits for.
+    std::uint64_t ask(std::function<void()> call) {
+        std::uint64_t ticket = 0;
+        change([&] { ticket = ++callsAsked_; });
+        plat::RunLoop::main().post([this, call = std::move(call), ticket] {
+            if (call) call();
+            change([&] {
+                callsRun_ = ticket;
+                framesAtCall_ = frames_;
+            });
+        });
+        return ticket;
+    }
+    // Waits until the call of `ticket` ran; the frames done before the one it ran in, nullopt when
+    // the window never ran it.
+    std::optional<std::uint64_t> ran(std::uint64_t ticket) {
+        std::optional<std::uint64_t> framesBefore;
+        if (waitUntil([&] { return callsRun_ >= ticket; }, "a call on the window's thread")) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            framesBefore = framesAtCall_;
+        }
+        return framesBefore;
+    }
+
+    bool isExposeOf(const SDL_Event& event) const {
+        return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED &&
+               event.window.windowID == SDL_GetWindowID(window_);
+    }
     static int watch(void* self, SDL_Event* event) {
         auto* pace = static_cast<WindowPace*>(self);
         if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(pace->window_)) {
             pace->change([&] { pace->windowEventSince_ = true; });
         }
+        if (pace->isExposeOf(*event)) pace->change([&] { ++pace->exposes_; });
         if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
             event->window.windowID == SDL_GetWindowID(pace->window_)) {
             pace->change([&] {
@@ -229,7 +262,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t frames_ = 0, presented_ = 0, callsAsked_ = 0, callsRun_ = 0, framesAtCall_ = 0;
-    std::uint64_t sizeChanges_ = 0, backgroundPasses_ = 0, quietPresented_ = 0;
+    std::uint64_t sizeChanges_ = 0, backgroundPasses_ = 0, quietPresented_ = 0, exposes_ = 0;
     bool windowEventSince_ = false;
     std::pair<int, int> lastSize_{0, 0};
 };
