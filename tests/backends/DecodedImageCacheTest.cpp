@@ -461,11 +461,11 @@ TEST_F(DecodedImageCacheStartTest, AStartTakesTheRoomOfAnotherClassesStartCopies
             phoneC = picture(6);
     EXPECT_EQ(startEarlier("pad", {&padOld, &padNew}, 30), 2);
     lastUsed(padOld, 40);
-    fillerEarlier(session, 50);
+    fillerEarlier(session, 1);
     EXPECT_EQ(startEarlier("phone", {&phoneA}, 20), 1);
     // The phone's start now reads two pictures more.
     EXPECT_EQ(startEarlier("phone", {&phoneA, &phoneB, &phoneC}, 0), 2);
-    EXPECT_FALSE(isKept(session)) << "first, though used before either start copy";
+    EXPECT_FALSE(isKept(session)) << "first, though used after both of the other class's start copies";
     EXPECT_FALSE(isKept(padOld)) << "then the least recently used start copy of the other class";
     EXPECT_TRUE(isKept(padNew));
     EXPECT_TRUE(isKept(phoneA));
@@ -505,19 +505,18 @@ TEST_F(DecodedImageCacheStartTest, AStartNeverRemovesACopyItIsAboutToRead) {
         const render::DecodedImageCache run(folder.path(), "pad", limit());
         int decodes = useAll(run, {&newPicture, &home});
         EXPECT_EQ(decodes, 1);
-        EXPECT_FALSE(isKept(newPicture)) << "no room made before the first frame";
-        EXPECT_EQ(pixelFiles().size(), 7u) << "nothing removed";
+        EXPECT_TRUE(isKept(newPicture)) << "kept over the limit until the first frame";
+        EXPECT_EQ(pixelFiles().size(), 8u) << "nothing removed";
         decodes += useAll(run, {&sheet});
         EXPECT_EQ(decodes, 1) << "the start's copies all read";
         run.startShown();
         EXPECT_LE(folderBytes(), limit()) << "brought under the limit at the first frame";
         EXPECT_TRUE(isKept(home));
         EXPECT_TRUE(isKept(sheet));
-        EXPECT_FALSE(isKept(old[0])) << "the least recently used went";
-        EXPECT_TRUE(isKept(old[4]));
-        EXPECT_EQ(startEarlier("pad", {&newPicture, &home, &sheet}, 0), 1) << "the next start keeps the new picture";
         EXPECT_TRUE(isKept(newPicture));
-        EXPECT_EQ(startEarlier("pad", {&newPicture, &home, &sheet}, 0), 0);
+        EXPECT_FALSE(isKept(old[3])) << "the least recently used went";
+        EXPECT_TRUE(isKept(old[4]));
+        EXPECT_EQ(startEarlier("pad", {&newPicture, &home, &sheet}, 0), 0) << "the next start is warm";
     }
 }
 

@@ -352,8 +352,9 @@ bool DecodedImageCache::makeRoomFor(std::uintmax_t bytes, bool forStart) const {
         if (!fileError) removable.push_back({it->path(), lastUsed, fileBytes});
     }
     if (total + bytes <= limitBytes_) return true;
-    // A start that knows not what it will read removes nothing before its first frame.
-    if (uses_->starting && !uses_->expected) return false;
+    // A start that knows not what it will read removes nothing before its first frame: what it
+    // keeps goes over the limit until then, when its set is known and the folder trimmed.
+    if (uses_->starting && !uses_->expected) return true;
     const std::unordered_set<std::string> startCopies = this->startCopies();
     std::erase_if(removable, [&](Removable& file) {
         const std::string name = file.path.filename().string();

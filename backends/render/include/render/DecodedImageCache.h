@@ -5,7 +5,7 @@
 // bytes and the decoder's version, so a changed picture or decoder never meets an old copy. A
 // copy that cannot be read or written costs only the decoding it would have saved.
 //
-// The folder never holds more than its limit: room is made before a copy is written, counting
+// The folder holds no more than its limit (but below): room is made before a copy is written, counting
 // every file in the folder (a write's temporary file too), by removing copies; a writer holds the
 // folder locked from making room to its rename (threads and processes). A copy is used when it
 // is written and whenever it is read or offered (kept()); each use sets the file's modification
@@ -21,10 +21,11 @@
 // recently used first; only a copy of a start (written before its first frame) may also take the
 // place of another class's start copies, again the least recently used first. So a session's
 // other pictures never push a start's out, whichever class wrote them: they yield, and are not
-// kept. Until its first frame a start removes only what its class's list says it will not read:
-// with no list of its class yet (its first start, a folder of an older version) it removes
-// nothing then, and once the frame is shown, its set known, the folder is brought under the limit
-// (a folder left over it by an older version too).
+// kept. Until its first frame a start removes only what its class's list says it will not read.
+// With no list of its class yet (its first start, a folder of an older version) it removes
+// nothing then, and what it keeps goes over the limit (by its start set at most) until its
+// first frame: then, its set known, the folder is brought under the limit (a folder left over it
+// by an older version too).
 //
 // Every read is checked (DecodedCopyFile): a copy cut short, of another picture, or whose bytes
 // changed on the disk is never shown. It is said in one log line and removed, and the picture is
