@@ -50,9 +50,10 @@ class DecodedImageCache {
 public:
     // Images smaller than this (decoded) decode about as fast as their copy is read.
     static constexpr std::size_t kMinDecodedBytes = 1u << 20;
-    // A session through all nine worlds of the map leaves 208-250 MiB at the retina iPad's size
-    // (its start 111 MiB) and 61 MiB at the phone's: the limit holds the iPad's whole session
-    // beside the phone's start, and the phone's beside the iPad's start with room to spare.
+    // Measured headless: a session through all nine worlds of the map leaves 250 MiB at the
+    // retina iPad's size (its home scene 111 MiB) and 61 MiB at the phone's (26 MiB). The limit
+    // holds the iPad's whole session beside the phone's start (276 MiB), and the phone's beside
+    // the iPad's start, with room to spare.
     static constexpr std::uintmax_t kDefaultLimitBytes = 320u << 20;
 
     // A cache that keeps no start set (a tool's, a test's): every write is a session's.
