@@ -327,21 +327,27 @@ double medianOf(std::vector<double> values) {
 // The start after a session that walked the map, beside a warm start (one after a start that only
 // showed home), on the same file cache: the map's pictures must not push the start's own out of
 // it. A new player's cache: one start fills it cold; three warm starts; the player's whole path
-// (home, Play, the nine worlds); three starts after it. Counters: the median and the slowest of
-// each set, and the cold start.
+// (home, Play, the nine worlds); three starts after it. With the second argument 1 the path is
+// walked at the other size (its own first start cold, the whole map after), as when the two
+// sizes share the cache folder in turn. Counters: the median and the slowest of each set, the cold
+// start, and the cache folder after the cold start and after the path.
 void BM_StartAfterTheMap(benchmark::State& state) {
     const Device& device = kDevices[state.range(0)];
+    const bool otherSize = state.range(1) != 0;
+    const Device& pathDevice = otherSize ? kDevices[1 - state.range(0)] : device;
     constexpr int kStarts = 3;
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    double cold = -1.0, warm = -1.0, afterMap = -1.0, warmSlowest = -1.0, afterMapSlowest = -1.0, cacheMB = 0.0;
+    double cold = -1.0, warm = -1.0, afterMap = -1.0, warmSlowest = -1.0, afterMapSlowest = -1.0, startMB = 0.0,
+           cacheMB = 0.0;
     std::string error;
     for (auto _ : state) {
         const plat::ScratchFolder cache("bench-start-cache");
         const zelbench::OfflineDataFolder data("bench-start-data");
         cold = startToFirstFrameMs(device, data.path(), cache.path());
+        startMB = folderMB(cache.path());
         std::vector<double> warmStarts, startsAfterMap;
         for (int i = 0; i < kStarts; ++i) warmStarts.push_back(startToFirstFrameMs(device, data.path(), cache.path()));
-        const PathRun path = walkPath(device, false, data.path(), cache.path());
+        const PathRun path = walkPath(pathDevice, false, data.path(), cache.path());
         error = path.error;
         cacheMB = folderMB(cache.path());
         for (int i = 0; i < kStarts; ++i) startsAfterMap.push_back(startToFirstFrameMs(device, data.path(), cache.path()));
@@ -362,11 +368,12 @@ void BM_StartAfterTheMap(benchmark::State& state) {
     // Three starts a set: the slowest beside the median.
     state.counters["warm_slowest_ms"] = warmSlowest;
     state.counters["after_map_slowest_ms"] = afterMapSlowest;
-    // What the path left in the cache: the map's pictures beside the start's.
+    // The start's own pictures; what the path left beside them.
+    state.counters["start_MB"] = startMB;
     state.counters["cache_MB"] = cacheMB;
-    state.SetLabel(std::string(device.name) + ", first frame after the window opened");
+    state.SetLabel(std::string(device.name) + ", first frame after the window opened, the path at " + pathDevice.name);
 }
-BENCHMARK(BM_StartAfterTheMap)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartAfterTheMap)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -381,6 +381,145 @@ TEST_F(DecodedImageCacheLimitTest, TwoDeviceClassesInTurnEachStartWarmWhenTheLim
     EXPECT_EQ(run(largeStart), 0);
 }
 
+// ---- Start sets -------------------------------------------------------------------------------
+// A run of the game at a device class counts what it uses until its first frame (startShown) as
+// that class's start set. Classes "phone" and "pad" share one folder in turn; "filler" copies are
+// a session's pictures (no start's), kept by a run without a start name.
+
+class DecodedImageCacheStartTest : public DecodedImageCacheLimitTest {
+protected:
+    static constexpr std::uintmax_t kLimit = 4;  // copies
+
+    static std::uintmax_t limit() { return copyBytes() * kLimit + kListRoom; }
+
+    // A start of `name` in a run of its own: `read` used (kept when missing) before its first
+    // frame, `after` after it; every copy it used then last used `hoursAgo` hours before now.
+    // The pictures it decoded.
+    int startEarlier(const std::string& name, std::vector<Picture*> read, int hoursAgo,
+                     std::vector<Picture*> after = {}) {
+        const render::DecodedImageCache run(folder.path(), name, limit());
+        int decodes = useAll(run, read);
+        run.startShown();
+        decodes += useAll(run, after);
+        for (Picture* p : read) touchIfKept(*p, hoursAgo);
+        for (Picture* p : after) touchIfKept(*p, hoursAgo);
+        return decodes;
+    }
+
+    // A session's picture, kept by a run of its own `hoursAgo` hours before now.
+    void fillerEarlier(Picture& p, int hoursAgo) { keptEarlier(p, hoursAgo, limit()); }
+
+    int useAll(const render::DecodedImageCache& run, const std::vector<Picture*>& pictures) {
+        int decodes = 0;
+        for (Picture* p : pictures) {
+            const auto before = pixelFiles();
+            EXPECT_TRUE(run.decoded(p->png, fw::kMaxDecodedImageSide, counting(p->png, decodes)));
+            for (const auto& file : pixelFiles()) {
+                if (std::find(before.begin(), before.end(), file) == before.end()) p->copy = file;
+            }
+        }
+        return decodes;
+    }
+
+    void touchIfKept(const Picture& p, int hoursAgo) {
+        if (isKept(p)) lastUsed(p, hoursAgo);
+    }
+
+    std::vector<std::filesystem::path> pixelFiles() const {
+        auto files = copiesIn(folder.path());
+        std::erase_if(files, [](const auto& file) { return file.extension() != ".pixels"; });
+        return files;
+    }
+
+    // The start lists: a line per copy, far under a copy's size.
+    static constexpr std::uintmax_t kListRoom = 4096;
+};
+
+// The fault this mends: a session at one class fills the folder after the other class's start;
+// its pictures, however recently used, make way before the other class's start copies, and once
+// only start copies are left they yield (not kept) rather than push one out.
+TEST_F(DecodedImageCacheStartTest, ASessionsPicturesNeverPushAStartsCopiesOut) {
+    Picture padHome = picture(1), padSheet = picture(2), fresh = picture(3), phoneHome = picture(4),
+            phoneMap = picture(5), phoneMapMore = picture(6);
+    EXPECT_EQ(startEarlier("pad", {&padHome, &padSheet}, 30), 2);
+    fillerEarlier(fresh, 1);  // another class's session, since: later than the pad's start
+    EXPECT_EQ(startEarlier("phone", {&phoneHome}, 0, {&phoneMap, &phoneMapMore}), 3);
+    EXPECT_TRUE(isKept(padHome));
+    EXPECT_TRUE(isKept(padSheet));
+    EXPECT_TRUE(isKept(phoneHome));
+    EXPECT_FALSE(isKept(fresh)) << "a session's picture, used long after the pad's start, went first";
+    EXPECT_TRUE(isKept(phoneMap));
+    EXPECT_FALSE(isKept(phoneMapMore)) << "only start copies left beside the run's own: not kept";
+    EXPECT_LE(folderBytes(), limit());
+    EXPECT_EQ(startEarlier("pad", {&padHome, &padSheet}, 0), 0) << "the pad's next start is warm";
+}
+
+// A start's own pictures come before another class's start copies, those least recently used
+// first, and only once no session's picture is left to go.
+TEST_F(DecodedImageCacheStartTest, AStartTakesTheRoomOfAnotherClassesStartCopiesLast) {
+    Picture padOld = picture(1), padNew = picture(2), session = picture(3), phoneA = picture(4), phoneB = picture(5),
+            phoneC = picture(6);
+    EXPECT_EQ(startEarlier("pad", {&padOld, &padNew}, 30), 2);
+    lastUsed(padOld, 40);
+    fillerEarlier(session, 1);
+    EXPECT_EQ(startEarlier("phone", {&phoneA}, 20), 1);
+    // The phone's start now reads two pictures more.
+    EXPECT_EQ(startEarlier("phone", {&phoneA, &phoneB, &phoneC}, 0), 2);
+    EXPECT_FALSE(isKept(session)) << "first, though used after both of the other class's start copies";
+    EXPECT_FALSE(isKept(padOld)) << "then the least recently used start copy of the other class";
+    EXPECT_TRUE(isKept(padNew));
+    EXPECT_TRUE(isKept(phoneA));
+    EXPECT_TRUE(isKept(phoneB));
+    EXPECT_TRUE(isKept(phoneC));
+}
+
+// Before its first frame a start removes nothing its class's last start read, however long ago
+// it was used: room comes from the rest. A start of a class with no list yet (its first, or on
+// a folder of an older version) removes nothing before its first frame; once it is shown the
+// folder is brought under the limit, never removing the start's own copies.
+TEST_F(DecodedImageCacheStartTest, AStartNeverRemovesACopyItIsAboutToRead) {
+    {
+        SCOPED_TRACE("its class's list");
+        Picture home = picture(1), sheet = picture(2), session = picture(3), other = picture(4),
+                newPicture = picture(5);
+        EXPECT_EQ(startEarlier("pad", {&home, &sheet}, 50), 2);
+        fillerEarlier(session, 10);
+        fillerEarlier(other, 5);
+        // The next start reads a new picture first, then the two it read before.
+        EXPECT_EQ(startEarlier("pad", {&newPicture, &home, &sheet}, 0), 1);
+        EXPECT_TRUE(isKept(newPicture));
+        EXPECT_FALSE(isKept(session)) << "made the room, though used long after the start's copies";
+        EXPECT_TRUE(isKept(other));
+    }
+    std::filesystem::remove_all(folder.path());
+    {
+        SCOPED_TRACE("an older version's folder over the limit");
+        // Copies of a run of an older version with a larger limit: no start list.
+        Picture home = picture(11), sheet = picture(12), newPicture = picture(13);
+        std::vector<Picture> old;
+        for (std::uint32_t seed = 20; seed < 25; ++seed) old.push_back(picture(seed));
+        for (std::size_t i = 0; i < old.size(); ++i) keptEarlier(old[i], 20 - static_cast<int>(i), copyBytes() * 10);
+        keptEarlier(home, 30, copyBytes() * 10);
+        keptEarlier(sheet, 30, copyBytes() * 10);
+        ASSERT_GT(folderBytes(), limit());
+        const render::DecodedImageCache run(folder.path(), "pad", limit());
+        int decodes = useAll(run, {&newPicture, &home});
+        EXPECT_EQ(decodes, 1);
+        EXPECT_TRUE(isKept(newPicture)) << "kept over the limit until the first frame";
+        EXPECT_EQ(pixelFiles().size(), 8u) << "nothing removed";
+        decodes += useAll(run, {&sheet});
+        EXPECT_EQ(decodes, 1) << "the start's copies all read";
+        run.startShown();
+        EXPECT_LE(folderBytes(), limit()) << "brought under the limit at the first frame";
+        EXPECT_TRUE(isKept(home));
+        EXPECT_TRUE(isKept(sheet));
+        EXPECT_TRUE(isKept(newPicture));
+        EXPECT_FALSE(isKept(old[3])) << "the least recently used went";
+        EXPECT_TRUE(isKept(old[4]));
+        EXPECT_EQ(startEarlier("pad", {&newPicture, &home, &sheet}, 0), 0) << "the next start is warm";
+    }
+}
+
 // A kept copy can be read a part at a time (a cell of a sprite sheet): each part the decoded
 // pixels there, a part outside the image none, and a copy gone since gives none (the image is
 // then decoded again by whoever asks for it whole).

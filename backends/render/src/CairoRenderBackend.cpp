@@ -32,7 +32,17 @@ std::optional<fw::KeptPixels> CairoRenderBackend::keptPixels(std::span<const std
     return decodedCopies_->kept(bytes, maxSide);
 }
 
-void CairoRenderBackend::keepDecodedImagesIn(std::string folder) { decodedCopies_.emplace(std::move(folder)); }
+void CairoRenderBackend::keepDecodedImagesIn(std::string folder, std::string startName) {
+    if (startName.empty()) {
+        decodedCopies_.emplace(std::move(folder));
+    } else {
+        decodedCopies_.emplace(std::move(folder), std::move(startName));
+    }
+}
+
+void CairoRenderBackend::firstFrameShown() {
+    if (decodedCopies_) decodedCopies_->startShown();
+}
 
 std::vector<std::uint8_t> CairoRenderBackend::encodePng(const fw::PixelBuffer& image) { return render::encodePng(image); }
 

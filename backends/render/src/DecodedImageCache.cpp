@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "DecodedCopyFile.h"
@@ -32,6 +33,31 @@ namespace {
 // could change.
 constexpr int kDecoderVersion = 2;
 constexpr std::string_view kSuffix = ".pixels";
+constexpr std::string_view kStartListPrefix = "start-", kStartListSuffix = ".list";
+// Far more than the names of every copy a start could read.
+constexpr std::size_t kMaxStartListBytes = 1u << 20;
+
+bool isStartName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    });
+}
+
+// The copies' names a start list holds; lines that name no copy are passed over.
+std::unordered_set<std::string> namesOnList(const std::string& list) {
+    std::unordered_set<std::string> names;
+    std::size_t from = 0;
+    while (from < list.size()) {
+        std::size_t end = list.find('\n', from);
+        if (end == std::string::npos) end = list.size();
+        std::string name = list.substr(from, end - from);
+        if (plat::isPlainFileName(name) && name.size() > kSuffix.size() && name.ends_with(kSuffix)) {
+            names.insert(std::move(name));
+        }
+        from = end + 1;
+    }
+    return names;
+}
 
 std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return (std::uint32_t{bytes[offset]} << 24) | (std::uint32_t{bytes[offset + 1]} << 16) |
@@ -49,12 +75,17 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(std::span<const s
 
 // An exclusive lock on the folder while it lives (none when the folder cannot be opened, as
 // before its first copy): another copy of the game keeping copies in the same folder (from
-// another data folder) waits, so the two never both count on the same free space.
+// another data folder) waits, so the two never both count on the same free space. `ifFree`: only
+// when no one holds it now (held() tells).
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    explicit FolderLock(const std::string& folder, bool ifFree = false)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        int locked = -1;
+        while ((locked = ::flock(fd_, ifFree ? LOCK_EX | LOCK_NB : LOCK_EX)) != 0 && errno == EINTR) {
         }
+        held_ = locked == 0;
     }
     ~FolderLock() {
         if (fd_ >= 0) ::close(fd_);
@@ -62,14 +93,35 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    bool held() const { return held_; }
+
 private:
     int fd_;
+    bool held_ = false;
 };
 
 }  // namespace
 
 DecodedImageCache::DecodedImageCache(std::string folder, std::uintmax_t limitBytes)
     : folder_(std::move(folder)), limitBytes_(limitBytes) {}
+
+DecodedImageCache::DecodedImageCache(std::string folder, std::string startName, std::uintmax_t limitBytes)
+    : DecodedImageCache(std::move(folder), limitBytes) {
+    if (!isStartName(startName)) {
+        plat::logWarning("decoded images: \"{}\" names no start; no start set is kept", startName);
+        return;
+    }
+    startName_ = std::move(startName);
+    uses_->starting = true;
+    // Missing before the class's first start; one that cannot be read is as good as none.
+    if (auto list = plat::tryReadFile(startListPath(), kMaxStartListBytes).contents) {
+        uses_->expected = namesOnList(*list);
+    }
+}
+
+std::string DecodedImageCache::startListPath() const {
+    return plat::joinPath(folder_, std::string(kStartListPrefix) + startName_ + std::string(kStartListSuffix));
+}
 
 std::optional<DecodedImageCache::KeptCopy> DecodedImageCache::copyFor(std::span<const std::uint8_t> encoded,
                                                                   int maxSide) const {
@@ -169,7 +221,13 @@ void DecodedImageCache::write(const KeptCopy& copy, const fw::PixelBuffer& decod
     if (decoded.width != copy.file.width() || decoded.height != copy.file.height()) return;
     std::lock_guard writing(*writing_);
     const FolderLock otherRuns(folder_);
-    if (!makeRoomFor(copy.file.fileBytes())) {
+    bool forStart = false;
+    {
+        // A picture the start asked for and whose decode ended after its first frame is still the start's.
+        std::lock_guard lock(uses_->mutex);
+        forStart = uses_->starting || uses_->startSet.contains(std::filesystem::path(copy.path).filename().string());
+    }
+    if (!makeRoomFor(copy.file.fileBytes(), forStart)) {
         plat::logDebug("decoded images: {} is not kept ({} bytes do not fit under the limit of {}{})", copy.path,
                        copy.file.fileBytes(), limitBytes_,
                        copy.file.fileBytes() > limitBytes_ ? "" : " beside the copies this run uses");
@@ -224,15 +282,58 @@ void DecodedImageCache::keep(std::span<const std::uint8_t> encoded, const fw::Pi
     if (const auto copy = copyFor(encoded, std::numeric_limits<int>::max())) write(*copy, decoded);
 }
 
+// Called on the frames' thread: it never waits for a write of another thread or run, whose own
+// room-making already brings the folder under the limit.
+void DecodedImageCache::startShown() const {
+    if (startName_.empty()) return;
+    std::vector<std::string> names;
+    bool listChanged = false;
+    {
+        std::lock_guard lock(uses_->mutex);
+        if (!uses_->starting) return;
+        uses_->starting = false;
+        uses_->startSet = uses_->names;
+        // A start that read what the one before it read leaves its list as it is.
+        listChanged = !uses_->expected || *uses_->expected != uses_->names;
+        names.assign(uses_->names.begin(), uses_->names.end());
+        uses_->expected.reset();
+    }
+    if (listChanged) {
+        std::sort(names.begin(), names.end());
+        std::string list;
+        for (const std::string& name : names) list += name + "\n";
+        // Not written, the next start knows no set and removes nothing until its first frame.
+        plat::writeFileAtomically(startListPath(), list);
+    }
+    std::unique_lock writing(*writing_, std::try_to_lock);
+    if (!writing.owns_lock()) return;
+    const FolderLock otherRuns(folder_, true);
+    if (otherRuns.held()) makeRoomFor(0, true);
+}
+
+std::unordered_set<std::string> DecodedImageCache::startCopies() const {
+    std::unordered_set<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kStartListPrefix) || !name.ends_with(kStartListSuffix)) continue;
+        if (auto list = plat::tryReadFile(it->path().string(), kMaxStartListBytes).contents) {
+            names.merge(namesOnList(*list));
+        }
+    }
+    return names;
+}
+
 // Marked uses are weighed under the same lock as they are made: a copy offered on another thread
 // while room is made is either this run's before it is weighed, or gone before it is read (and
 // then decoded again).
-bool DecodedImageCache::makeRoomFor(std::uintmax_t bytes) const {
+bool DecodedImageCache::makeRoomFor(std::uintmax_t bytes, bool forStart) const {
     if (bytes > limitBytes_) return false;
     struct Removable {
         std::filesystem::path path;
         std::filesystem::file_time_type lastUsed;
         std::uintmax_t bytes;
+        bool onAStartList = false;
     };
     std::vector<Removable> removable;
     std::uintmax_t total = 0;
@@ -251,10 +352,22 @@ bool DecodedImageCache::makeRoomFor(std::uintmax_t bytes) const {
         if (!fileError) removable.push_back({it->path(), lastUsed, fileBytes});
     }
     if (total + bytes <= limitBytes_) return true;
+    // A start that knows not what it will read removes nothing before its first frame: what it
+    // keeps goes over the limit until then, when its set is known and the folder trimmed.
+    if (uses_->starting && !uses_->expected) return true;
+    const std::unordered_set<std::string> startCopies = this->startCopies();
+    std::erase_if(removable, [&](Removable& file) {
+        const std::string name = file.path.filename().string();
+        if (uses_->starting && uses_->expected->contains(name)) return true;  // about to be read
+        file.onAStartList = startCopies.contains(name);
+        return file.onAStartList && !forStart;
+    });
     std::uintmax_t freeable = 0;
     for (const Removable& file : removable) freeable += file.bytes;
-    if (total - std::min(total, freeable) + bytes > limitBytes_) return false;
+    // A write that cannot fit removes nothing; a trim (no bytes) goes as far as it can.
+    if (bytes > 0 && total - std::min(total, freeable) + bytes > limitBytes_) return false;
     std::sort(removable.begin(), removable.end(), [](const Removable& a, const Removable& b) {
+        if (a.onAStartList != b.onAStartList) return b.onAStartList;
         return a.lastUsed != b.lastUsed ? a.lastUsed < b.lastUsed : a.path < b.path;
     });
     for (const Removable& file : removable) {

@@ -24,6 +24,7 @@
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
+#include "platform/AppInfo.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -108,9 +109,17 @@ int runWindowed(const ZelvaneOptions& options, double launchTime, const std::fun
     plat::removeLeftoverTemporaryFiles();
     sdl::SdlHost host({options.view, "Zelvane", options.frames.value_or(0), options.fullscreen});
     if (!host.open()) return 1;
-    // Sprite sheets decoded at one start are read back at the next.
+    // Sprite sheets decoded at one start are read back at the next; those read until the first
+    // frame are kept ahead of others for the next start at this device class.
     if (auto* backend = dynamic_cast<render::CairoRenderBackend*>(&fw::renderBackend())) {
-        if (auto folder = prepareImageCacheFolder()) backend->keepDecodedImagesIn(std::move(*folder));
+        if (auto folder = prepareImageCacheFolder()) {
+            backend->keepDecodedImagesIn(std::move(*folder), plat::deviceClassName(options.view.deviceClass));
+            host.setFrameDone([backend, shown = false](const sdl::FrameWork& work) mutable {
+                if (!work.presented || shown) return;
+                shown = true;
+                backend->firstFrameShown();
+            });
+        }
     }
     fw::installAudioEngine(std::make_unique<sdl::SdlAudioEngine>());
     plat::setUrlOpener(sdl::openUrlOnDesktop);

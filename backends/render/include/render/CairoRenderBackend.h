@@ -38,8 +38,11 @@ public:
                                              int maxSide = fw::kMaxDecodedImageSide) override;
     std::vector<std::uint8_t> encodePng(const fw::PixelBuffer& image) override;
     // From now on large PNG images are decoded once into `folder` (see DecodedImageCache) and
-    // read from there afterwards.
-    void keepDecodedImagesIn(std::string folder);
+    // read from there afterwards; `startName`, the device class the game runs at, keeps the
+    // pictures its start reads ahead of others (none: no start set kept).
+    void keepDecodedImagesIn(std::string folder, std::string startName = {});
+    // The program's first frame is shown: what was decoded until now is its start's.
+    void firstFrameShown();
     std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality) override;
 
     fw::PixelBuffer renderText(const fw::TextRequest& request) override;

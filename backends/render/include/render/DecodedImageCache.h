@@ -5,14 +5,27 @@
 // bytes and the decoder's version, so a changed picture or decoder never meets an old copy. A
 // copy that cannot be read or written costs only the decoding it would have saved.
 //
-// The folder never holds more than its limit: room is made before a copy is written, counting
-// every file in the folder (a write's temporary file too), by removing the copies least recently
-// used; a writer holds the folder locked from making room to its rename (threads and processes). A copy is used when it is written and whenever it is read or offered (kept()); each use
-// sets the file's modification time to the moment of use, which orders the uses of earlier runs
-// whatever the mount does with access times (noatime, relatime). Copies used by this cache (this
-// run) are never removed to make room: what a start has read stays for the next start, and a
-// picture that does not fit beside them, or beside nothing (larger than the limit), is not kept
-// and removes nothing.
+// The folder holds no more than its limit (but below): room is made before a copy is written, counting
+// every file in the folder (a write's temporary file too), by removing copies; a writer holds the
+// folder locked from making room to its rename (threads and processes). A copy is used when it
+// is written and whenever it is read or offered (kept()); each use sets the file's modification
+// time to the moment of use, which orders the uses of earlier runs whatever the mount does with
+// access times (noatime, relatime). Copies used by this cache (this run) are never removed to
+// make room, and a picture that does not fit beside them, or beside nothing (larger than the
+// limit), is not kept and removes nothing.
+//
+// A start's own pictures come first. A run of the game at a device class (`startName`: one cache
+// folder may serve several in turn) counts the copies it uses until its first frame is shown
+// (startShown()) as that class's start set, written down in the folder (`start-NAME.list`, one
+// copy's file name a line). Room is made from the copies on no class's start list, those least
+// recently used first; only a copy of a start (written before its first frame) may also take the
+// place of another class's start copies, again the least recently used first. So a session's
+// other pictures never push a start's out, whichever class wrote them: they yield, and are not
+// kept. Until its first frame a start removes only what its class's list says it will not read.
+// With no list of its class yet (its first start, a folder of an older version) it removes
+// nothing then, and what it keeps goes over the limit (by its start set at most) until its
+// first frame: then, its set known, the folder is brought under the limit (a folder left over it
+// by an older version too).
 //
 // Every read is checked (DecodedCopyFile): a copy cut short, of another picture, or whose bytes
 // changed on the disk is never shown. It is said in one log line and removed, and the picture is
@@ -37,12 +50,17 @@ class DecodedImageCache {
 public:
     // Images smaller than this (decoded) decode about as fast as their copy is read.
     static constexpr std::size_t kMinDecodedBytes = 1u << 20;
-    // Measured: the retina iPad's home scene keeps 111 MiB and its map's first world 42 MiB
-    // more; the phone's home and map 37 MiB. The limit holds both classes' (a folder shared in
-    // turn stays warm for each) and about one more world of the map.
-    static constexpr std::uintmax_t kDefaultLimitBytes = 256u << 20;
+    // Measured headless: a session through all nine worlds of the map leaves 250 MiB at the
+    // retina iPad's size (its home scene 111 MiB) and 61 MiB at the phone's (26 MiB). The limit
+    // holds the iPad's whole session beside the phone's start (276 MiB), and the phone's beside
+    // the iPad's start, with room to spare.
+    static constexpr std::uintmax_t kDefaultLimitBytes = 320u << 20;
 
+    // A cache that keeps no start set (a tool's, a test's): every write is a session's.
     explicit DecodedImageCache(std::string folder, std::uintmax_t limitBytes = kDefaultLimitBytes);
+    // The cache of a run of the game at the device class `startName` (a plain name: letters,
+    // digits and '-'), whose start lasts until startShown().
+    DecodedImageCache(std::string folder, std::string startName, std::uintmax_t limitBytes = kDefaultLimitBytes);
 
     using Decoder = std::function<std::optional<fw::PixelBuffer>()>;
 
@@ -60,6 +78,11 @@ public:
                                        int maxSide = std::numeric_limits<int>::max()) const;
     // Keeps `decoded`, the pixels of the PNG file `encoded`, unless it is too small.
     void keep(std::span<const std::uint8_t> encoded, const fw::PixelBuffer& decoded) const;
+
+    // The run's first frame is shown: the copies used so far are its class's start set, written
+    // down for the next starts, and the folder is brought under the limit. Once a run; nothing
+    // for a cache without a start name.
+    void startShown() const;
 
     const std::string& folder() const { return folder_; }
 
@@ -84,17 +107,27 @@ private:
     void write(const KeptCopy& copy, const fw::PixelBuffer& decoded) const;
     // Counts `copy` as used now: by this run, and in its file's time for later runs.
     void markUsed(const KeptCopy& copy) const;
-    // Removes the copies least recently used, none of this run's, until `bytes` more fit under
-    // the limit; false (and nothing removed) when they cannot fit.
-    bool makeRoomFor(std::uintmax_t bytes) const;
+    // Removes copies until `bytes` more fit under the limit, in the order the class comment
+    // gives, none of this run's; false (and nothing removed) when they cannot fit. `forStart`:
+    // room for a start copy (or the trim at the first frame), which may take other classes'.
+    bool makeRoomFor(std::uintmax_t bytes, bool forStart) const;
+    // The names on every class's start list in the folder.
+    std::unordered_set<std::string> startCopies() const;
+    std::string startListPath() const;
 
     // This run's uses, shared by the threads that decode (the image prefetcher's and the main one).
     struct RunUses {
         std::mutex mutex;
         std::unordered_set<std::string> names;  // of the copies' files
+        // Until the first frame is shown: what this class's list says the start reads (nullopt
+        // when there is no list), never removed while the start lasts.
+        bool starting = false;
+        std::optional<std::unordered_set<std::string>> expected;
+        std::unordered_set<std::string> startSet;  // once the first frame is shown
     };
 
     std::string folder_;
+    std::string startName_;  // empty: no start set kept
     std::uintmax_t limitBytes_;
     std::unique_ptr<RunUses> uses_ = std::make_unique<RunUses>();
     // Held from making room to the rename of the copy written: two writes of this run never both
