@@ -373,22 +373,28 @@ bool SdlHost::drawInFullAndPresent(bool stretched) {
 }
 
 bool SdlHost::drawInsideAndPresent(const render::DirtyRegion& area, bool stretched, bool moved) {
+    if (stretched && !stretched_->beginDrawing()) return drawInFullAndPresent(false);
     const std::vector<render::DirtyRegion::Box> boxes = area.tightRectangles();
     // The pixels drawn over, kept to tell whether the frame changed them: calls that differ may
     // still put the same pixels (a picture moved by part of a pixel onto the same whole pixels).
-    // After a move the rows moved have changed anyway.
+    // After a move the rows moved have changed anyway. Read while the frame is the target: its
+    // texture, or the window's surface (the same surface before and after drawing; the canvas
+    // makes the calls it held once it is done).
+    const bool checks = !moved && options_.checksChangedPixels;
     const render::ChangedPixels::Reader drawnInto =
-        stretched ? render::ChangedPixels::Reader(
-                        [this](const render::DirtyRegion::Box& box, std::uint32_t* into) { return stretched_->read(box, into); })
-                  : windowPixels();
-    if (moved || !before_.keep(boxes, drawnInto)) before_.clear();
-    if (stretched && !stretched_->beginDrawing()) return drawInFullAndPresent(false);
+        !checks ? render::ChangedPixels::Reader()
+        : stretched
+            ? render::ChangedPixels::copiedBy(
+                  [this](const render::DirtyRegion::Box& box, std::uint32_t* into) { return stretched_->read(box, into); })
+            : windowPixels();
+    if (!checks || !before_.keep(boxes, drawnInto)) before_.clear();
     {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replayInside(*canvas, area, kWindowBackground);
     }
     if (moved) return present(stretched, std::nullopt);
-    std::optional<std::vector<render::DirtyRegion::Box>> changed = before_.changed(drawnInto);
+    std::optional<std::vector<render::DirtyRegion::Box>> changed =
+        before_.holds() ? before_.changed(drawnInto) : std::nullopt;
     if (!changed) changed = boxes;
     if (changed->empty()) {
         // Every pixel drawn came out as it was: the window shows this frame already.
@@ -414,12 +420,13 @@ bool SdlHost::moveShownPixels(const render::FrameMove& move, bool stretched) {
 }
 
 render::ChangedPixels::Reader SdlHost::windowPixels() const {
-    return [this](const render::DirtyRegion::Box& box, std::uint32_t* into) {
-        SDL_RenderFlush(renderer_);
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) return false;
-        return render::ChangedPixels::ofWords(surface->pixels, surface->pitch, surface->w, surface->h)(box, into);
-    };
+    // Whatever the renderer still holds lands first: once, not for each box read.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) {
+        return [](const render::DirtyRegion::Box&, std::uint32_t*) { return render::ChangedPixels::Rows{}; };
+    }
+    return render::ChangedPixels::ofWords(surface->pixels, surface->pitch, surface->w, surface->h);
 }
 
 bool SdlHost::present(bool stretched, const std::optional<std::vector<render::DirtyRegion::Box>>& changed) {
@@ -431,11 +438,17 @@ bool SdlHost::present(bool stretched, const std::optional<std::vector<render::Di
         stretched_->endDrawing();
         int windowW = 0, windowH = 0;
         before_.clear();
-        if (changed && SDL_GetRendererOutputSize(renderer_, &windowW, &windowH) == 0) {
-            before_.keep(stretched_->windowBoxesOf(*changed, windowW, windowH), windowPixels());
+        const render::ChangedPixels::Reader window = windowPixels();
+        if (changed && options_.checksChangedPixels && SDL_GetRendererOutputSize(renderer_, &windowW, &windowH) == 0) {
+            before_.keep(stretched_->windowBoxesOf(*changed, windowW, windowH), window);
         }
         stretched_->show(kWindowBackground);
-        changedInWindow = before_.changed(windowPixels());
+        changedInWindow = std::nullopt;
+        if (before_.holds()) {
+            // The stretch lands on the window's surface, which stays the one read before.
+            SDL_RenderFlush(renderer_);
+            changedInWindow = before_.changed(window);
+        }
         if (changedInWindow && changedInWindow->empty()) {
             // What changed in the frame stretched onto the window's very pixels again.
             takeAsShown(stretched);
