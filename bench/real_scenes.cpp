@@ -232,8 +232,13 @@ Span oursInWindow(Scene which, const char* renderer) {
     {
         pickRenderer(renderer);
         const int warmFrames = warmFramesFor(which);
-        sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench",
-                           static_cast<std::uint64_t>(warmFrames + kMeasuredFrames)});
+        sdl::SdlHost::Options options{render::DeviceView::forClass(kDevice), "bench",
+                                      static_cast<std::uint64_t>(warmFrames + kMeasuredFrames)};
+        // ZEL_BENCH_NO_PIXEL_LOOK=1 leaves out the window's look for the pixels a frame changed,
+        // to weigh it.
+        const char* noLook = std::getenv("ZEL_BENCH_NO_PIXEL_LOOK");
+        options.checksChangedPixels = noLook == nullptr || std::string(noLook) != "1";
+        sdl::SdlHost host(options);
         if (!host.open()) return span;
         span.renderer = rendererOf(host.window());
         loadLaunchSheets();

@@ -39,6 +39,13 @@ constexpr double kLongestIdle = 3600.0;
 // A frame that changed over more of the window than this share of it is drawn in full: one pass
 // over the calls costs less than many rectangles that make up most of the window.
 constexpr double kMostRedrawnInPart = 0.5;
+// A frame drawn in part over more than this share of the window is handed over wherever it was
+// drawn, its pixels not looked at (render::ChangedPixels): so much change is motion, whose pixels
+// change (over a map traverse one frame in about 500 drawn in part came out as shown, at 640x1136
+// one of under 1/64 of the window, at 1536x2048 none), and the look, a copy and a comparison of
+// every pixel drawn, took 6-8 % of the traverse's processor time; below the share it took
+// 0.3-0.5 %. Small redrawn areas are what frames at rest have (a mouth, a corner under a cover).
+constexpr double kMostLookedAt = 1.0 / 16.0;
 // A frame that is the shown one moved is drawn by moving the rows and patching the rest while the
 // patch is at most this share of the window: the rows move at a copy's cost, and a patch of most
 // of the window still leaves out the rest (at 1536x2048 this took a quarter of a traverse's frames
@@ -54,6 +61,13 @@ constexpr double kMostPatchedAfterAMove = 0.8;
 constexpr double kWarmUntil = 0.005;
 constexpr double kWarmUntilPixels = 640.0 * 1136.0;
 constexpr double kMostWarmUntil = 0.010;
+
+// The share of a `pixelsWide` x `pixelsHigh` window that `boxes` (which do not overlap) cover.
+double shareOf(const std::vector<render::DirtyRegion::Box>& boxes, int pixelsWide, int pixelsHigh) {
+    double pixels = 0.0;
+    for (const render::DirtyRegion::Box& box : boxes) pixels += static_cast<double>(box.w) * static_cast<double>(box.h);
+    return pixels / (static_cast<double>(pixelsWide) * static_cast<double>(pixelsHigh));
+}
 
 double warmUntil(int pixelsWide, int pixelsHigh) {
     const double pixels = static_cast<double>(pixelsWide) * static_cast<double>(pixelsHigh);
@@ -380,7 +394,7 @@ bool SdlHost::drawInsideAndPresent(const render::DirtyRegion& area, bool stretch
     // After a move the rows moved have changed anyway. Read while the frame is the target: its
     // texture, or the window's surface (the same surface before and after drawing; the canvas
     // makes the calls it held once it is done).
-    const bool checks = !moved && options_.checksChangedPixels;
+    const bool checks = !moved && options_.checksChangedPixels && shareOf(boxes, options_.view.pixelsWide(), options_.view.pixelsHigh()) <= kMostLookedAt;
     const render::ChangedPixels::Reader drawnInto =
         !checks ? render::ChangedPixels::Reader()
         : stretched
