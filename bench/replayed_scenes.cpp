@@ -179,6 +179,8 @@ struct OursRun {
     double cpuSeconds = 0.0, wallSeconds = 0.0;
     // The X server's processor time over the same span; -1 when not known.
     double xServerSeconds = -1.0;
+    // Of the counted frames' processor time, what the window's look for changed pixels took.
+    double pixelLookSeconds = 0.0;
 };
 
 std::string rendererOf(SDL_Window* window) {
@@ -198,7 +200,7 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
     sdl::SdlHost* hostSeen = nullptr;
     std::shared_ptr<fw::Scene> scene;
     const double warm = warmSecondsFor(which), measured = measuredSecondsFor(which);
-    double firstFrame = 0.0, cpuStart = 0.0, wallStart = 0.0, recording = 0.0, serverStart = -1.0;
+    double firstFrame = 0.0, cpuStart = 0.0, wallStart = 0.0, recording = 0.0, serverStart = -1.0, lookStart = 0.0;
     // A scene at rest runs no frames: the host stops by itself a few seconds after the span.
     options.maxFrames = static_cast<std::uint64_t>((warm + measured + 5.0) / fw::Director::kFrameInterval);
     std::uint64_t movedBefore = 0;
@@ -208,7 +210,11 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
         const double now = zelbench::replayNow();
         if (firstFrame == 0.0) firstFrame = now;
         if (now < firstFrame + warm) return;
-        if (run.frameWork.empty()) cpuStart = zelbench::processCpuNow(), wallStart = now, serverStart = zelbench::xServerCpuSeconds();
+        if (run.frameWork.empty()) {
+            cpuStart = zelbench::processCpuNow(), wallStart = now, serverStart = zelbench::xServerCpuSeconds();
+            lookStart = hostSeen->pixelLookSeconds();
+        }
+        run.pixelLookSeconds = hostSeen->pixelLookSeconds() - lookStart;
         run.frameWork.push_back(work.wallSeconds);
         run.frameCpu.push_back(work.cpuSeconds);
         traceFrame(work, which == Scene::MapTraverse ? findNode<zel::KPMapScrollView>(scene) : nullptr, moved);
@@ -348,7 +354,8 @@ BENCHMARK(BM_ReplayedScene)
 // The traverse with the window's look for changed pixels and without it, in turns in this process
 // (kCheckPairs pairs, which side goes first alternating), on the software renderer: the drawing
 // thread's processor time a frame, each side's frames pooled (mean, median, p99), and the ratio
-// of the means with the look over without it, pooled and per pair (least and most).
+// of the means with the look over without it, pooled and per pair (least and most); and the
+// look's own processor time as a share of the frames' with it (look_pct).
 constexpr int kCheckPairs = 3;
 
 void BM_ChangedPixelCheckInMotion(benchmark::State& state) {
@@ -357,6 +364,7 @@ void BM_ChangedPixelCheckInMotion(benchmark::State& state) {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     std::vector<double> with, without;
     std::vector<double> pairRatios;
+    double lookSeconds = 0.0;
     bool allFinished = true, software = true;
     const auto mean = [](const std::vector<double>& work) {
         double sum = 0.0;
@@ -373,6 +381,7 @@ void BM_ChangedPixelCheckInMotion(benchmark::State& state) {
                 software = software && run.renderer == "software";
                 sides[checks ? 0 : 1] = std::move(run);
             }
+            lookSeconds += sides[0].pixelLookSeconds;
             with.insert(with.end(), sides[0].frameCpu.begin(), sides[0].frameCpu.end());
             without.insert(without.end(), sides[1].frameCpu.begin(), sides[1].frameCpu.end());
             const double off = mean(sides[1].frameCpu);
@@ -395,6 +404,9 @@ void BM_ChangedPixelCheckInMotion(benchmark::State& state) {
     state.counters["with_cpu_s"] = on.sum;
     state.counters["without_cpu_s"] = off.sum;
     state.counters["ratio"] = mean(without) > 0.0 ? mean(with) / mean(without) : 0.0;
+    // The look's own share of the frames' processor time with it, measured inside those frames:
+    // what the load of a shared machine moves least.
+    state.counters["look_pct"] = on.sum > 0.0 ? lookSeconds * 100.0 / on.sum : 0.0;
     state.counters["pair_ratio_min"] = *std::min_element(pairRatios.begin(), pairRatios.end());
     state.counters["pair_ratio_max"] = *std::max_element(pairRatios.begin(), pairRatios.end());
     state.counters["frames"] = static_cast<double>(with.size() + without.size());

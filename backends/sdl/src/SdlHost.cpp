@@ -401,14 +401,18 @@ bool SdlHost::drawInsideAndPresent(const render::DirtyRegion& area, bool stretch
             ? render::ChangedPixels::copiedBy(
                   [this](const render::DirtyRegion::Box& box, std::uint32_t* into) { return stretched_->read(box, into); })
             : windowPixels();
+    const double lookStart = checks ? threadCpuSeconds() : 0.0;
     if (!checks || !before_.keep(boxes, drawnInto)) before_.clear();
+    if (checks) lookSeconds_ += threadCpuSeconds() - lookStart;
     {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replayInside(*canvas, area, kWindowBackground);
     }
     if (moved) return present(stretched, std::nullopt);
+    const double compareStart = threadCpuSeconds();
     std::optional<std::vector<render::DirtyRegion::Box>> changed =
         before_.holds() ? before_.changed(drawnInto) : std::nullopt;
+    if (checks) lookSeconds_ += threadCpuSeconds() - compareStart;
     if (!changed) changed = boxes;
     if (changed->empty()) {
         // Every pixel drawn came out as it was: the window shows this frame already.

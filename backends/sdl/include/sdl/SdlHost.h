@@ -100,6 +100,10 @@ public:
         std::vector<render::DirtyRegion::Box> boxes;
     };
     const HandedOver& lastHandedOver() const { return handedOver_; }
+    // Processor time the look for the pixels frames drawn in part changed took so far (kept and
+    // compared, the window's frame; the stretched window's own look not counted), seconds; for
+    // benchmarks.
+    double pixelLookSeconds() const { return lookSeconds_; }
     // Of those, the frames drawn by moving the shown pixels (a scroll) and patching the rest.
     std::uint64_t framesMoved() const { return moved_; }
     // The window (nullptr until open() succeeds).
@@ -181,6 +185,7 @@ private:
     // The pixels a frame is drawn over (the window's, or the stretched frame's), kept to find
     // those it changed.
     render::ChangedPixels before_;
+    double lookSeconds_ = 0.0;  // see pixelLookSeconds()
     HandedOver handedOver_;
     FramePacer pacer_;
     std::function<void(const FrameWork& work)> frameDone_;
