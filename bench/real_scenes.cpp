@@ -23,7 +23,8 @@
 // for both sides before each window opens; a row whose two sides drew with other renderers stops
 // with an error). Windows need a display (xvfb-run); at the game's size, give the virtual screen
 // room: xvfb-run -a -s "-screen 0 1280x1400x24".
-// Counters: ours and bare (ms per frame, % of a core, MB), ratio = ours / bare.
+// Counters: ours and bare (ms per frame, % of a core, MB), ratio = ours / bare; in motion
+// ours_look_ms, what the window's look for the pixels a frame changed took of ours_ms.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -169,6 +170,7 @@ std::shared_ptr<fw::Scene> sceneFor(Scene which) {
 struct Span {
     double cpu = 0.0, wall = 0.0;
     double xServer = -1.0;  // the X server's processor seconds over the span; -1 unknown
+    double look = 0.0;      // of `cpu`, the window's look for changed pixels (SdlHost::pixelLookSeconds)
     std::uint64_t presented = 0, frames = 0, wakes = 0;
     std::string renderer;  // the SDL renderer that drew
     double msPerFrame() const { return presented > 0 ? cpu * 1e3 / static_cast<double>(presented) : 0.0; }
@@ -232,13 +234,18 @@ Span oursInWindow(Scene which, const char* renderer) {
     {
         pickRenderer(renderer);
         const int warmFrames = warmFramesFor(which);
-        sdl::SdlHost host({render::DeviceView::forClass(kDevice), "bench",
-                           static_cast<std::uint64_t>(warmFrames + kMeasuredFrames)});
+        sdl::SdlHost::Options options{render::DeviceView::forClass(kDevice), "bench",
+                                      static_cast<std::uint64_t>(warmFrames + kMeasuredFrames)};
+        // ZEL_BENCH_NO_PIXEL_LOOK=1 leaves out the window's look for the pixels a frame changed,
+        // to weigh it.
+        const char* noLook = std::getenv("ZEL_BENCH_NO_PIXEL_LOOK");
+        options.checksChangedPixels = noLook == nullptr || std::string(noLook) != "1";
+        sdl::SdlHost host(options);
         if (!host.open()) return span;
         span.renderer = rendererOf(host.window());
         loadLaunchSheets();
         auto scene = sceneFor(which);
-        double cpuStart = 0.0, firstFrame = 0.0;
+        double cpuStart = 0.0, firstFrame = 0.0, lookStart = 0.0;
         std::uint64_t presentedStart = 0, framesStart = 0, loopsStart = 0;
         std::uint64_t loops = 0;
         const double warm = warmFrames * fw::Director::kFrameInterval;
@@ -250,6 +257,7 @@ Span oursInWindow(Scene which, const char* renderer) {
             if (firstFrame == 0.0) firstFrame = now;
             if (now >= firstFrame + warm) return;
             cpuStart = cpuSeconds();
+            lookStart = host.pixelLookSeconds();
             presentedStart = host.framesPresented();
             framesStart = host.framesRun();
             loopsStart = loops;
@@ -257,6 +265,7 @@ Span oursInWindow(Scene which, const char* renderer) {
         fw::Director::shared().runWithScene(scene);
         host.run();
         span.cpu = cpuSeconds() - cpuStart;
+        span.look = host.pixelLookSeconds() - lookStart;
         span.wall = wallNow() - (firstFrame + warm);
         span.presented = host.framesPresented() - presentedStart;
         span.frames = host.framesRun() - framesStart;
@@ -520,6 +529,8 @@ void BM_SceneInMotion(benchmark::State& state) {
     state.counters["bare_ms"] = bare.msPerFrame();
     state.counters["ratio"] = ours.msPerFrame() / bare.msPerFrame();
     state.counters["presented"] = static_cast<double>(ours.presented);
+    // What the look for changed pixels took of ours_ms (ms per presented frame).
+    state.counters["ours_look_ms"] = ours.presented > 0 ? ours.look * 1e3 / static_cast<double>(ours.presented) : 0.0;
     if (home) {
         state.counters["quads"] = homeLoops.quads.count;
         state.counters["flakes"] = homeLoops.flakes.count;

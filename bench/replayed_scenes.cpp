@@ -21,6 +21,8 @@
 // median, p99 and the count of frames over 16.7 ms; ratio = the sum of our frames' work over the
 // bare side's; frames; images the frames drew; and what SDL's copies
 // could not say exactly (skewed sprites, stencil clips drawn unmasked on the bare side).
+// The traverse's cost of the window's look for the pixels a frame changed: the traverse with it
+// and without it in turns, processor time a frame side by side (BM_ChangedPixelCheckInMotion).
 // Peak memory over the traverse: the game alone, in a fresh process (this program run again, so
 // nothing of this process's pages counts), from /proc/self/status's VmHWM.
 // ZEL_BENCH_FRAME_TRACE=<file> writes each of our counted frames down (see traceFrame); with
@@ -177,6 +179,8 @@ struct OursRun {
     double cpuSeconds = 0.0, wallSeconds = 0.0;
     // The X server's processor time over the same span; -1 when not known.
     double xServerSeconds = -1.0;
+    // Of the counted frames' processor time, what the window's look for changed pixels took.
+    double pixelLookSeconds = 0.0;
 };
 
 std::string rendererOf(SDL_Window* window) {
@@ -184,16 +188,19 @@ std::string rendererOf(SDL_Window* window) {
 }
 
 // The scene in our window; with `record`, each counted frame is also written down as copies.
-OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer, bool record) {
+// `checksPixels`: whether the window looks for the pixels a frame drawn in part changed (as the
+// game does; off only to weigh the look).
+OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer, bool record, bool checksPixels = true) {
     OursRun run;
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE);
     const render::DeviceView view = render::DeviceView::forClass(device);
     render::CopyRecorder recorder(view.pixelsWide(), view.pixelsHigh(), view.scale);
     sdl::SdlHost::Options options{view, "bench", 0};
+    options.checksChangedPixels = checksPixels;
     sdl::SdlHost* hostSeen = nullptr;
     std::shared_ptr<fw::Scene> scene;
     const double warm = warmSecondsFor(which), measured = measuredSecondsFor(which);
-    double firstFrame = 0.0, cpuStart = 0.0, wallStart = 0.0, recording = 0.0, serverStart = -1.0;
+    double firstFrame = 0.0, cpuStart = 0.0, wallStart = 0.0, recording = 0.0, serverStart = -1.0, lookStart = 0.0;
     // A scene at rest runs no frames: the host stops by itself a few seconds after the span.
     options.maxFrames = static_cast<std::uint64_t>((warm + measured + 5.0) / fw::Director::kFrameInterval);
     std::uint64_t movedBefore = 0;
@@ -203,7 +210,11 @@ OursRun oursInWindow(Scene which, plat::DeviceClass device, const char* renderer
         const double now = zelbench::replayNow();
         if (firstFrame == 0.0) firstFrame = now;
         if (now < firstFrame + warm) return;
-        if (run.frameWork.empty()) cpuStart = zelbench::processCpuNow(), wallStart = now, serverStart = zelbench::xServerCpuSeconds();
+        if (run.frameWork.empty()) {
+            cpuStart = zelbench::processCpuNow(), wallStart = now, serverStart = zelbench::xServerCpuSeconds();
+            lookStart = hostSeen->pixelLookSeconds();
+        }
+        run.pixelLookSeconds = hostSeen->pixelLookSeconds() - lookStart;
         run.frameWork.push_back(work.wallSeconds);
         run.frameCpu.push_back(work.cpuSeconds);
         traceFrame(work, which == Scene::MapTraverse ? findNode<zel::KPMapScrollView>(scene) : nullptr, moved);
@@ -337,6 +348,72 @@ BENCHMARK(BM_ReplayedScene)
                    {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// ---- What the changed-pixel look costs in motion ------------------------------------------------
+
+// The traverse with the window's look for changed pixels and without it, in turns in this process
+// (kCheckPairs pairs, which side goes first alternating), on the software renderer: the drawing
+// thread's processor time a frame, each side's frames pooled (mean, median, p99), and the ratio
+// of the means with the look over without it, pooled and per pair (least and most); and the
+// look's own processor time as a share of the frames' with it (look_pct).
+constexpr int kCheckPairs = 3;
+
+void BM_ChangedPixelCheckInMotion(benchmark::State& state) {
+    plat::TestSandbox sandbox;
+    const plat::DeviceClass device = kDevices[state.range(0)];
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    std::vector<double> with, without;
+    std::vector<double> pairRatios;
+    double lookSeconds = 0.0;
+    bool allFinished = true, software = true;
+    const auto mean = [](const std::vector<double>& work) {
+        double sum = 0.0;
+        for (const double w : work) sum += w;
+        return work.empty() ? 0.0 : sum / static_cast<double>(work.size());
+    };
+    for (auto _ : state) {
+        for (int pair = 0; pair < kCheckPairs; ++pair) {
+            OursRun sides[2];
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool checks = (turn + pair) % 2 == 0;
+                OursRun run = oursInWindow(Scene::MapTraverse, device, "software", false, checks);
+                allFinished = allFinished && run.finished;
+                software = software && run.renderer == "software";
+                sides[checks ? 0 : 1] = std::move(run);
+            }
+            lookSeconds += sides[0].pixelLookSeconds;
+            with.insert(with.end(), sides[0].frameCpu.begin(), sides[0].frameCpu.end());
+            without.insert(without.end(), sides[1].frameCpu.begin(), sides[1].frameCpu.end());
+            const double off = mean(sides[1].frameCpu);
+            pairRatios.push_back(off > 0.0 ? mean(sides[0].frameCpu) / off : 0.0);
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!software || with.empty() || without.empty()) {
+        state.SkipWithError("a traverse did not draw with the software renderer");
+        return;
+    }
+    const FrameSpread on = spreadOf(with), off = spreadOf(without);
+    state.counters["with_cpu_mean_ms"] = mean(with) * 1e3;
+    state.counters["with_cpu_med_ms"] = on.median * 1e3;
+    state.counters["with_cpu_p99_ms"] = on.p99 * 1e3;
+    state.counters["without_cpu_mean_ms"] = mean(without) * 1e3;
+    state.counters["without_cpu_med_ms"] = off.median * 1e3;
+    state.counters["without_cpu_p99_ms"] = off.p99 * 1e3;
+    state.counters["with_cpu_s"] = on.sum;
+    state.counters["without_cpu_s"] = off.sum;
+    state.counters["ratio"] = mean(without) > 0.0 ? mean(with) / mean(without) : 0.0;
+    // The look's own share of the frames' processor time with it, measured inside those frames:
+    // what the load of a shared machine moves least.
+    state.counters["look_pct"] = on.sum > 0.0 ? lookSeconds * 100.0 / on.sum : 0.0;
+    state.counters["pair_ratio_min"] = *std::min_element(pairRatios.begin(), pairRatios.end());
+    state.counters["pair_ratio_max"] = *std::max_element(pairRatios.begin(), pairRatios.end());
+    state.counters["frames"] = static_cast<double>(with.size() + without.size());
+    state.SetLabel(std::string("map traverse, ") + deviceName(device) + ", software" +
+                   (allFinished ? "" : ", a traverse did not reach the top"));
+}
+BENCHMARK(BM_ChangedPixelCheckInMotion)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- Peak memory over the traverse, in a fresh process -----------------------------------------
 

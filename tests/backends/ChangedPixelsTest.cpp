@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/ChangedPixels.h"
@@ -18,8 +19,20 @@ constexpr int kPitchWords = kWide + 3;  // rows wider than the picture, as a sur
 struct Picture {
     std::vector<std::uint32_t> words = std::vector<std::uint32_t>(static_cast<std::size_t>(kPitchWords * kHigh), 0x00336699u);
     std::uint32_t& at(int x, int y) { return words[static_cast<std::size_t>(y * kPitchWords + x)]; }
+    // Read in place, as a window surface is.
     render::ChangedPixels::Reader reader() {
         return render::ChangedPixels::ofWords(words.data(), kPitchWords * 4, kWide, kHigh);
+    }
+    // Copied out, as a texture is.
+    render::ChangedPixels::Reader copyingReader() {
+        return render::ChangedPixels::copiedBy([this](const Box& box, std::uint32_t* into) {
+            const render::ChangedPixels::Rows rows = reader()(box, nullptr);
+            if (!rows.readable()) return false;
+            for (int y = 0; y < box.h; ++y) {
+                for (int x = 0; x < box.w; ++x) *into++ = rows.first[static_cast<std::size_t>(y) * rows.pitchWords + static_cast<std::size_t>(x)];
+            }
+            return true;
+        });
     }
 };
 
@@ -41,15 +54,20 @@ TEST(ChangedPixelsTest, OnlyThePixelsThatDifferCountEachKeptBoxGivingTheBoxAroun
         {"a change outside every kept box is not looked at", {{0, 0, 8, 4}}, {{20, 12}}, {}},
         {"empty boxes are left out", {{0, 0, 0, 4}, {4, 4, 2, 2}}, {{5, 5}}, {{5, 5, 1, 1}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Picture picture;
-        render::ChangedPixels before;
-        ASSERT_TRUE(before.keep(c.kept, picture.reader()));
-        for (const Point& p : c.changedPixels) picture.at(p.x, p.y) ^= 0x00010000u;
-        const auto changed = before.changed(picture.reader());
-        ASSERT_TRUE(changed.has_value());
-        EXPECT_EQ(*changed, c.expected);
+    // One keeper for every case: what an earlier frame kept (more pixels, other boxes) never
+    // shows through what a later one keeps.
+    render::ChangedPixels before;
+    for (const bool copied : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (copied ? ", copied out" : ", in place"));
+            Picture picture;
+            const render::ChangedPixels::Reader read = copied ? picture.copyingReader() : picture.reader();
+            ASSERT_TRUE(before.keep(c.kept, read));
+            for (const Point& p : c.changedPixels) picture.at(p.x, p.y) ^= 0x00010000u;
+            const auto changed = before.changed(read);
+            ASSERT_TRUE(changed.has_value());
+            EXPECT_EQ(*changed, c.expected);
+        }
     }
 }
 
@@ -62,7 +80,7 @@ TEST(ChangedPixelsTest, PixelsThatCannotBeReadCountAsChanged) {
     EXPECT_FALSE(before.changed(picture.reader()).has_value());
     // Kept, but unreadable afterwards (the surface went).
     ASSERT_TRUE(before.keep({{0, 0, 4, 4}}, picture.reader()));
-    const render::ChangedPixels::Reader gone = [](const Box&, std::uint32_t*) { return false; };
+    const render::ChangedPixels::Reader gone = [](const Box&, std::uint32_t*) { return render::ChangedPixels::Rows{}; };
     EXPECT_FALSE(before.changed(gone).has_value());
 }
 

@@ -807,10 +807,25 @@ TEST_F(SdlHostWindowTest, AFrameThatChangesNoPixelIsNotPresentedAtAnySize) {
     EXPECT_GE(host.framesRun(), framesAtRest) << "the creeping bar keeps frames running";
 }
 
+// A band the window's width and a tenth of its height that moves down a few pixels a frame: a
+// frame redraws more of the window than a few bars, less than half of it.
+class WideBand final : public fw::Node {
+public:
+    void update(double) override { ++step_; }
+    void draw(fw::Canvas& canvas, const fw::AffineTransform&) override {
+        const auto y = static_cast<float>(40 + (step_ * 3) % 300);
+        canvas.fillRect(fw::Rect(0.0f, y, 320.0f, 50.0f), {0.2f, 0.8f, 0.9f, 0.7f});
+    }
+    fw::DrawExtent drawExtent() const override { return fw::DrawExtent::anywhere(); }
+
+private:
+    int step_ = 0;
+};
+
 // What a presented frame hands to the window system covers every pixel it changed, and a frame
-// not presented changed none: frame after frame of moving bars, unscaled (only the rows around
-// the bars handed over) and stretched onto windows of other sizes.
-TEST_F(SdlHostWindowTest, TheBoxesHandedOverCoverEveryPixelAFrameChanged) {
+// not presented changed none: frame after frame of `moving` over a still ground, unscaled and
+// stretched onto windows of other sizes.
+void handedOverCoversEveryChangedPixel(const std::shared_ptr<fw::Node>& moving) {
     const auto view = *render::DeviceView::forName("phone");
     fw::Application::resetShared();  // a window closed by an earlier test ended the program
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
@@ -821,9 +836,8 @@ TEST_F(SdlHostWindowTest, TheBoxesHandedOverCoverEveryPixelAFrameChanged) {
     SDL_GetWindowSize(window, &w, &h);
     auto scene = fw::Scene::create();
     scene->addChild(fw::LayerColor::create({30, 60, 90}));
-    auto bars = std::make_shared<MovingBars>();
-    scene->addChild(bars);
-    bars->scheduleUpdate();
+    scene->addChild(moving);
+    moving->scheduleUpdate();
     fw::Director::shared().runWithScene(scene);
     // On the window's thread, after each frame: the window's pixels against the frame before's.
     int shownW = 0, shownH = 0;
@@ -866,7 +880,26 @@ TEST_F(SdlHostWindowTest, TheBoxesHandedOverCoverEveryPixelAFrameChanged) {
     events.join();
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     EXPECT_EQ(uncovered, 0u);
-    EXPECT_GT(handedOverInPart, 30u) << "the bars move every frame, a few small parts of the window";
+    EXPECT_GT(handedOverInPart, 30u) << "it moves every frame, over part of the window";
+}
+
+// What a presented frame hands to the window system covers every pixel it changed, and a frame
+// not presented changed none: frame after frame of moving bars, unscaled (only the rows around
+// the bars handed over) and stretched onto windows of other sizes, and of a wide band.
+TEST_F(SdlHostWindowTest, TheBoxesHandedOverCoverEveryPixelAFrameChanged) {
+    // Small bars: a frame's few small parts, whose pixels are looked at; a wide band: a tenth of
+    // the window redrawn a frame, handed over where it was drawn.
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<fw::Node>()> make;
+    } movers[] = {
+        {"small bars", [] { return std::make_shared<MovingBars>(); }},
+        {"a wide band", [] { return std::make_shared<WideBand>(); }},
+    };
+    for (const auto& mover : movers) {
+        SCOPED_TRACE(mover.name);
+        handedOverCoversEveryChangedPixel(mover.make());
+    }
 }
 
 // Starting OpenGL on the processor (Mesa's rasteriser and LLVM) is a third of a second before the

@@ -64,12 +64,16 @@ void StretchedFrame::show(fw::Color4F bars) {
 }
 
 bool StretchedFrame::read(const DirtyRegion::Box& box, std::uint32_t* into) {
-    if (frame_ == nullptr || SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+    if (frame_ == nullptr) return false;
+    // Read between beginDrawing() and endDrawing(), the frame is the target already: no switch
+    // (each one makes SDL run the calls it holds and set its viewport and clip again).
+    SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
+    if (target != frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
     const SDL_Rect rect{box.x, box.y, box.w, box.h};
     Uint32 format = 0;
     SDL_QueryTexture(frame_, &format, nullptr, nullptr, nullptr);
     const bool read = SDL_RenderReadPixels(renderer_, &rect, format, into, box.w * 4) == 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
+    if (target != frame_) SDL_SetRenderTarget(renderer_, target);
     return read;
 }
 

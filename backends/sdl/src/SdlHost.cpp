@@ -39,6 +39,13 @@ constexpr double kLongestIdle = 3600.0;
 // A frame that changed over more of the window than this share of it is drawn in full: one pass
 // over the calls costs less than many rectangles that make up most of the window.
 constexpr double kMostRedrawnInPart = 0.5;
+// A frame drawn in part over more than this share of the window is handed over wherever it was
+// drawn, its pixels not looked at (render::ChangedPixels): so much change is motion, whose pixels
+// change (over a map traverse one frame in about 500 drawn in part came out as shown, at 640x1136
+// one of under 1/64 of the window, at 1536x2048 none), and the look, a copy and a comparison of
+// every pixel drawn, took 6-8 % of the traverse's processor time; below the share it took
+// 0.3-0.5 %. Small redrawn areas are what frames at rest have (a mouth, a corner under a cover).
+constexpr double kMostLookedAt = 1.0 / 16.0;
 // A frame that is the shown one moved is drawn by moving the rows and patching the rest while the
 // patch is at most this share of the window: the rows move at a copy's cost, and a patch of most
 // of the window still leaves out the rest (at 1536x2048 this took a quarter of a traverse's frames
@@ -54,6 +61,13 @@ constexpr double kMostPatchedAfterAMove = 0.8;
 constexpr double kWarmUntil = 0.005;
 constexpr double kWarmUntilPixels = 640.0 * 1136.0;
 constexpr double kMostWarmUntil = 0.010;
+
+// The share of a `pixelsWide` x `pixelsHigh` window that `boxes` (which do not overlap) cover.
+double shareOf(const std::vector<render::DirtyRegion::Box>& boxes, int pixelsWide, int pixelsHigh) {
+    double pixels = 0.0;
+    for (const render::DirtyRegion::Box& box : boxes) pixels += static_cast<double>(box.w) * static_cast<double>(box.h);
+    return pixels / (static_cast<double>(pixelsWide) * static_cast<double>(pixelsHigh));
+}
 
 double warmUntil(int pixelsWide, int pixelsHigh) {
     const double pixels = static_cast<double>(pixelsWide) * static_cast<double>(pixelsHigh);
@@ -373,22 +387,32 @@ bool SdlHost::drawInFullAndPresent(bool stretched) {
 }
 
 bool SdlHost::drawInsideAndPresent(const render::DirtyRegion& area, bool stretched, bool moved) {
+    if (stretched && !stretched_->beginDrawing()) return drawInFullAndPresent(false);
     const std::vector<render::DirtyRegion::Box> boxes = area.tightRectangles();
     // The pixels drawn over, kept to tell whether the frame changed them: calls that differ may
     // still put the same pixels (a picture moved by part of a pixel onto the same whole pixels).
-    // After a move the rows moved have changed anyway.
+    // After a move the rows moved have changed anyway. Read while the frame is the target: its
+    // texture, or the window's surface (the same surface before and after drawing; the canvas
+    // makes the calls it held once it is done).
+    const bool checks = !moved && options_.checksChangedPixels && shareOf(boxes, options_.view.pixelsWide(), options_.view.pixelsHigh()) <= kMostLookedAt;
     const render::ChangedPixels::Reader drawnInto =
-        stretched ? render::ChangedPixels::Reader(
-                        [this](const render::DirtyRegion::Box& box, std::uint32_t* into) { return stretched_->read(box, into); })
-                  : windowPixels();
-    if (moved || !before_.keep(boxes, drawnInto)) before_.clear();
-    if (stretched && !stretched_->beginDrawing()) return drawInFullAndPresent(false);
+        !checks ? render::ChangedPixels::Reader()
+        : stretched
+            ? render::ChangedPixels::copiedBy(
+                  [this](const render::DirtyRegion::Box& box, std::uint32_t* into) { return stretched_->read(box, into); })
+            : windowPixels();
+    const double lookStart = checks ? threadCpuSeconds() : 0.0;
+    if (!checks || !before_.keep(boxes, drawnInto)) before_.clear();
+    if (checks) lookSeconds_ += threadCpuSeconds() - lookStart;
     {
         auto canvas = target_->beginFrame(options_.view.scale);
         recording_.replayInside(*canvas, area, kWindowBackground);
     }
     if (moved) return present(stretched, std::nullopt);
-    std::optional<std::vector<render::DirtyRegion::Box>> changed = before_.changed(drawnInto);
+    const double compareStart = threadCpuSeconds();
+    std::optional<std::vector<render::DirtyRegion::Box>> changed =
+        before_.holds() ? before_.changed(drawnInto) : std::nullopt;
+    if (checks) lookSeconds_ += threadCpuSeconds() - compareStart;
     if (!changed) changed = boxes;
     if (changed->empty()) {
         // Every pixel drawn came out as it was: the window shows this frame already.
@@ -414,12 +438,13 @@ bool SdlHost::moveShownPixels(const render::FrameMove& move, bool stretched) {
 }
 
 render::ChangedPixels::Reader SdlHost::windowPixels() const {
-    return [this](const render::DirtyRegion::Box& box, std::uint32_t* into) {
-        SDL_RenderFlush(renderer_);
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) return false;
-        return render::ChangedPixels::ofWords(surface->pixels, surface->pitch, surface->w, surface->h)(box, into);
-    };
+    // Whatever the renderer still holds lands first: once, not for each box read.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) {
+        return [](const render::DirtyRegion::Box&, std::uint32_t*) { return render::ChangedPixels::Rows{}; };
+    }
+    return render::ChangedPixels::ofWords(surface->pixels, surface->pitch, surface->w, surface->h);
 }
 
 bool SdlHost::present(bool stretched, const std::optional<std::vector<render::DirtyRegion::Box>>& changed) {
@@ -431,11 +456,17 @@ bool SdlHost::present(bool stretched, const std::optional<std::vector<render::Di
         stretched_->endDrawing();
         int windowW = 0, windowH = 0;
         before_.clear();
-        if (changed && SDL_GetRendererOutputSize(renderer_, &windowW, &windowH) == 0) {
-            before_.keep(stretched_->windowBoxesOf(*changed, windowW, windowH), windowPixels());
+        const render::ChangedPixels::Reader window = windowPixels();
+        if (changed && options_.checksChangedPixels && SDL_GetRendererOutputSize(renderer_, &windowW, &windowH) == 0) {
+            before_.keep(stretched_->windowBoxesOf(*changed, windowW, windowH), window);
         }
         stretched_->show(kWindowBackground);
-        changedInWindow = before_.changed(windowPixels());
+        changedInWindow = std::nullopt;
+        if (before_.holds()) {
+            // The stretch lands on the window's surface, which stays the one read before.
+            SDL_RenderFlush(renderer_);
+            changedInWindow = before_.changed(window);
+        }
         if (changedInWindow && changedInWindow->empty()) {
             // What changed in the frame stretched onto the window's very pixels again.
             takeAsShown(stretched);

@@ -51,7 +51,7 @@ public:
     void show(fw::Color4F bars);
     // Reads the frame's pixels inside `box` (frame pixels) into `into`, row after row, `box.w`
     // words a row in the frame's pixel format; false when there is no frame or SDL cannot read
-    // it. Not while drawing (the window is the renderer's target again after).
+    // it. The renderer's target is left as it was (while drawing, the frame).
     bool read(const DirtyRegion::Box& box, std::uint32_t* into);
     // The window pixels whose stretched copy reads any pixel of `frameBoxes` (the filter reads
     // the frame pixels around where a window pixel's centre falls, so a box reaches a little

@@ -60,6 +60,10 @@ public:
         std::uint64_t maxFrames = 0;
         // Opens fullscreen on the desktop (F11 or Alt+Enter turns it to a window).
         bool fullscreen = false;
+        // Whether a frame drawn in part on the software renderer is looked at for the pixels it
+        // changed (see render::ChangedPixels); off, it is handed over wherever it was drawn. Off
+        // only for a benchmark that weighs the look.
+        bool checksChangedPixels = true;
     };
 
     explicit SdlHost(Options options);
@@ -96,6 +100,10 @@ public:
         std::vector<render::DirtyRegion::Box> boxes;
     };
     const HandedOver& lastHandedOver() const { return handedOver_; }
+    // Processor time the look for the pixels frames drawn in part changed took so far (kept and
+    // compared, the window's frame; the stretched window's own look not counted), seconds; for
+    // benchmarks.
+    double pixelLookSeconds() const { return lookSeconds_; }
     // Of those, the frames drawn by moving the shown pixels (a scroll) and patching the rest.
     std::uint64_t framesMoved() const { return moved_; }
     // The window (nullptr until open() succeeds).
@@ -128,8 +136,8 @@ private:
     // Hands the window's pixels to the window system: only the boxes `changed` where there are
     // (the software renderer's window surface), else the whole frame.
     void handOver(const std::optional<std::vector<render::DirtyRegion::Box>>& changed);
-    // Reads the window surface's pixels (the software renderer's), once the renderer's held
-    // calls are made.
+    // Reads the window surface's pixels (the software renderer's) in place, once the calls the
+    // renderer held are made (made here, once).
     render::ChangedPixels::Reader windowPixels() const;
     // Makes ready what scrolls into view next (fw::Director::drawAhead) in the time the frame
     // begun at `frameStart` (secondsNow()) has left; part of the frame's work.
@@ -177,6 +185,7 @@ private:
     // The pixels a frame is drawn over (the window's, or the stretched frame's), kept to find
     // those it changed.
     render::ChangedPixels before_;
+    double lookSeconds_ = 0.0;  // see pixelLookSeconds()
     HandedOver handedOver_;
     FramePacer pacer_;
     std::function<void(const FrameWork& work)> frameDone_;
