@@ -572,6 +572,11 @@ TEST_F(KivoPuzzlePlayerMeTest, FreeLivesRefillFlagMovesWithTheRefillsTutorialFla
     KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->setTutorialNotWatched();
     KivoPuzzlePlayerMe other;
     other.useFreeLives();
+    // The settings are another file: the flag follows the record (saved first by the refill), so a
+    // kill between the two writes never leaves the refill spent without its lives.
+    EXPECT_FALSE(KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->isTutorialWatched())
+        << "not before the record says it";
+    EXPECT_TRUE(other.haveUsedFreeLives());
     EXPECT_TRUE(KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->isTutorialWatched());
 }
 
