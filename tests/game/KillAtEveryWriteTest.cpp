@@ -49,6 +49,8 @@ using zel::kMoves;
 enum class Source { BoughtInAPack, EarnedFromAQuest, GivenBack };
 // What the crate holds (the level offers only that kind).
 enum class Prize { Dynamite, FireFreeze };
+// How its round ends: lost at its last move, or left through the menu after the first.
+enum class End { Lost, LeftThroughTheMenu };
 
 const char* nameOf(Source source) {
     switch (source) {
@@ -145,7 +147,7 @@ protected:
 
     // The crate start to the round's end; `firstMove` is the number of writes made before the
     // first move (the copies up to that index hold the round before it).
-    void playCrateStart(Prize prize, DataFolderCopies& copies, std::size_t& firstMove) {
+    void playCrateStart(Prize prize, End end, DataFolderCopies& copies, std::size_t& firstMove) {
         open(crateLevel(prize));
         harness.advance(0.3 + kSlideSettle);
         const auto button = scene->startOfGameGoalPopUp()->randomPowerButton();
@@ -162,6 +164,15 @@ protected:
         ASSERT_TRUE(playAMove()) << "the first move";
         harness.advance(1.0);
         ASSERT_TRUE(waitFor([&] { return takesMoves(); }, 6.0));
+        if (end == End::LeftThroughTheMenu) {
+            // Exit warns once the level counts as started; confirming costs the life and leaves.
+            scene->onExitGameTapped();
+            harness.advance(1.0);
+            ASSERT_TRUE(scene->isAttemptingExit()) << "the leave warning";
+            scene->onActionPopUpButtonTapped();
+            harness.advance(2.0);
+            return;
+        }
         ASSERT_TRUE(playAMove()) << "the last move";
         ASSERT_TRUE(waitFor([&] { return scene->callItQuitsAndPowerUpsPopUp() || scene->gameOverPopUp(); }, 6.0))
             << "the round ends";
@@ -176,7 +187,8 @@ protected:
         const auto inForce = me().paidPowerUpInForceForCurrentPuzzle();
         const int held = me().currentPuzzle() && inForce && zel::isSupplyCrateType(*inForce) ? 1 : 0;
         if (me().lives()->currentNumberOfLives() < zel::KivoPuzzleLives::kMaximumLives) {
-            // The lost round's life is saved with the round's end: the crate was used.
+            // The life a lost or left round costs is saved with the round's end: the crate was
+            // used, and the round is not restored to cost a life again.
             EXPECT_EQ(me().supplyCrateQuantity(), crates - 1) << "used by the round that ended";
             EXPECT_EQ(held, 0) << "the ended round is no longer held";
             return;
@@ -211,7 +223,7 @@ protected:
         EXPECT_EQ(me().supplyCrateQuantity() + heldAgain, crates) << "a second kill of the restored round";
     }
 
-    void crateCase(Source source, Prize prize) {
+    void crateCase(Source source, Prize prize, End end = End::Lost) {
         SCOPED_TRACE(nameOf(source));
         giveCrates(source);
         const int crates = me().supplyCrateQuantity();
@@ -220,7 +232,7 @@ protected:
         std::vector<DataFolderCopies::Copy> states;
         {
             DataFolderCopies copies(folder());
-            playCrateStart(prize, copies, firstMove);
+            playCrateStart(prize, end, copies, firstMove);
             if (HasFatalFailure()) return;
             states = copies.stop();
         }
@@ -247,6 +259,10 @@ TEST_F(KillAtEveryWriteTest, ACrateGivenBackIsHeldOnceAtEveryInstantOfItsRound) 
 
 TEST_F(KillAtEveryWriteTest, AFireFreezeFromACrateHoldsWithTheMovesItHasLeftAtEveryInstant) {
     crateCase(Source::BoughtInAPack, Prize::FireFreeze);
+}
+
+TEST_F(KillAtEveryWriteTest, ACrateRoundLeftThroughTheMenuCostsOneLifeAndIsNotRestored) {
+    crateCase(Source::BoughtInAPack, Prize::Dynamite, End::LeftThroughTheMenu);
 }
 
 // The other grants whose two writes (the record and the settings) a kill may split, and the

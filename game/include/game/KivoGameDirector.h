@@ -226,8 +226,10 @@ public:
     void addWinEndOfGamePopUpWithMedal(int medal);
     void addFailEndOfGamePopUp();
     void removeEndOfGamePopUp();
-    // A lost level that counts as started costs a life (saved).
-    void checkForLifeRemoval();
+    // A lost level that counts as started costs a life (saved); true when it saved.
+    bool checkForLifeRemoval();
+    // A confirmed Exit or Restart: the life it costs, saved together with the round's release.
+    void takeLifeForLeaving();
     void transitionOnGameOverPopUp();
     void transitionOffGameOverPopUp();
     void showQuestPopUpWithQuestReward(bool completed);
