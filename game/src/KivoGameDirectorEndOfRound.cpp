@@ -162,12 +162,13 @@ void KivoGameDirector::removeEndOfGamePopUp() {
     gameOverPopUp_.reset();
 }
 
-void KivoGameDirector::checkForLifeRemoval() {
-    if (puzzle_->checkForPuzzleWin() || !isFirstMoveMade_) return;
+bool KivoGameDirector::checkForLifeRemoval() {
+    if (puzzle_->checkForPuzzleWin() || !isFirstMoveMade_) return false;
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
-    if (!me) return;
+    if (!me) return false;
     me->decreaseLife();
     me->archiveMe();
+    return true;
 }
 
 void KivoGameDirector::transitionOnGameOverPopUp() {

@@ -134,14 +134,21 @@ void KivoGameDirector::onActionPopUpButtonTapped() {
     if (isAttemptingExit_) {
         performAfterDelayInScene(kConfirmedLeaveDelay, [](KivoGameDirector& scene) { scene.exitGame(); });
         hideWarningWithCTA();
-        checkForLifeRemoval();
+        takeLifeForLeaving();
     } else if (isAttemptingRestart_) {
         performAfterDelay(kConfirmedLeaveDelay, [](KivoGameDirector& scene) { scene.restartRound(); });
         transitionOffActionPopUp();
-        checkForLifeRemoval();
+        takeLifeForLeaving();
     }
     isAttemptingExit_ = false;
     isAttemptingRestart_ = false;
+}
+
+void KivoGameDirector::takeLifeForLeaving() {
+    // A round held in the record (a crate or a paid power-up in it) goes with the life's save: a
+    // kill before the leave restores neither the round left nor a second life's worth of it.
+    const bool released = releaseRoundFromRecord();
+    if (!checkForLifeRemoval() && released) KivoPuzzlePlayerManager::sharedManager().playerMe()->archiveMe();
 }
 
 void KivoGameDirector::handleTapWhileWarningShows(fw::Vec2 point) {

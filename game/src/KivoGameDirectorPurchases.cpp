@@ -42,7 +42,18 @@ void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& bu
         startFirstRound();
         return;
     }
-    me->addSupplyCrates(-1);
+    // The wheel draws its prize as it is made: the crate and its prize are saved together.
+    if (powerUpSpinner_) powerUpSpinner_->removeFromParent();
+    powerUpSpinner_ = KPPowerUpSpinner::powerUpSpinnerWithPowerups(crates);
+    cratePrizeToCome_ = powerUpSpinner_->selectedPowerup();
+    if (!cratePrizeToCome_ || !me->openSupplyCrateForPuzzle(puzzle_, cratePrizeToCome_->powerUpType())) {
+        plat::logError("game: the supply crate of level {} could not be opened; the round starts without one",
+                       puzzle_->puzzleIndex());
+        powerUpSpinner_.reset();
+        cratePrizeToCome_.reset();
+        startFirstRound();
+        return;
+    }
     me->archiveMe();
     isWaitingForCrateEffect_ = true;
     if (button) button->removeFromParent();
@@ -50,8 +61,6 @@ void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& bu
     isWaitingForTouchToStartRound_ = false;
     performAfterDelay(kBuildBoardDelay, [](KivoGameDirector& scene) { scene.makePuzzleBoard(); });
 
-    if (powerUpSpinner_) powerUpSpinner_->removeFromParent();
-    powerUpSpinner_ = KPPowerUpSpinner::powerUpSpinnerWithPowerups(crates);
     const fw::Vec2 centre = KPPositionHelper::getCenterPoint();
     powerUpSpinner_->setPosition(centre.x, centre.y - kSpinnerDrop * (isIpad_ ? 2.0f : 1.0f));
     addChild(powerUpSpinner_, kZPopUp);
@@ -65,8 +74,13 @@ void KivoGameDirector::startRoundWithPowerUp(const std::shared_ptr<fw::Node>& bu
 }
 
 void KivoGameDirector::getSupplyCrate(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp) {
+    cratePrizeToCome_.reset();
     powerUp_ = powerUp;
+    isPowerUpInForcePaid_ = true;
     gameBoard_->getPowerUp(powerUp);
+    // Its effect may act at once (a fire freeze, the ice pick, the hammer): the board it leaves is
+    // saved at the rest after it, with the prize no longer to come.
+    isPaidEffectUnsaved_ = true;
     LocalyticsEventsManager::sharedManager().setUsedSupplyCrate();
     performAfterDelay(kStartRoundDelay, [](KivoGameDirector& scene) { scene.gameMode_->startRound(); });
     if (powerUpSpinner_) {
@@ -214,10 +228,20 @@ void KivoGameDirector::keepPowerUpWaitingOnBoard() {
     std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> waiting;
     // A round that is over took its power-up with it.
     const bool effectKept = isPowerUpEffectToCome() && isBoardPartKeptPowerUpType(powerUp_->powerUpType());
-    if (isRoundLive() && (isPowerUpWaitingForTap() || effectKept)) {
-        waiting = KivoPuzzlePlayerMe::PowerUpOnBoard{powerUp_->powerUpType(), isPowerUpInForcePaid_};
-    }
+    // A fire freeze holds the fire while it is in force: the restored board gets it again, with
+    // the moves it has left.
+    const bool freezeHolds = powerUp_ && powerUp_->powerUpType() == kPowerUpFireFreeze && isPowerUpInForcePaid_;
+    if (isRoundLive()) waiting = powerUpOnBoardToKeep(effectKept, freezeHolds);
     me->keepPowerUpOnBoardForPuzzle(*puzzle_, waiting);
+}
+
+std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> KivoGameDirector::powerUpOnBoardToKeep(bool effectKept,
+                                                                                        bool freezeHolds) const {
+    using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
+    if (cratePrizeToCome_) return OnBoard{cratePrizeToCome_->powerUpType(), true, std::nullopt};
+    if (isPowerUpWaitingForTap() || effectKept) return OnBoard{powerUp_->powerUpType(), isPowerUpInForcePaid_, std::nullopt};
+    if (freezeHolds) return OnBoard{kPowerUpFireFreeze, true, powerUp_->quantity()};
+    return std::nullopt;
 }
 
 void KivoGameDirector::takePowerUpOnBoardFromRecord() {
@@ -249,11 +273,19 @@ void KivoGameDirector::putPowerUpBackOnBoard() {
     plat::logInfo("game: level {} goes on with power-up {} waiting on its board", puzzle_->puzzleIndex(),
                   kept->powerUpType);
     powerUp_ = powerUp;
+    if (kept->quantity) powerUp_->setQuantity(*kept->quantity);
     isPowerUpInForcePaid_ = kept->paid;
+    const bool crate = isSupplyCrateType(kept->powerUpType);
+    if (crate) {
+        // As at a crate start: the board and top bar take touches once the prize's effect ended.
+        isWaitingForCrateEffect_ = true;
+        disableGameBoardTouches();
+        disableTopHUD();
+    }
     // Its board part only: the limiter was saved with the moves a bundle gave. An effect still to
     // come when the level was saved acts now, on the board as it was before it.
     gameBoard_->getPowerUp(powerUp);
-    isPaidEffectUnsaved_ = kept->paid && isPowerUpEffectToCome();
+    isPaidEffectUnsaved_ = kept->paid && (crate || isPowerUpEffectToCome());
     // The bomb's explanation leaves one dot touchable: it comes after the laid board's first check
     // (scheduled before this, as long), which would take such a board for a dead one.
     performAfterDelay(kFreshBoardCheckDelay, [](KivoGameDirector& scene) {

@@ -49,6 +49,7 @@ void KivoGameDirector::beginRound() {
     isFailureReportedInRound_ = false;
     isWaitingForCrateEffect_ = false;
     isPaidEffectUnsaved_ = false;
+    cratePrizeToCome_.reset();
     offerState_ = OfferState::None;
 }
 

@@ -14,10 +14,12 @@ void markRefillExplained() {
 }  // namespace
 
 void grantFreeLivesRefill(KivoPuzzlePlayerMe& player) {
-    markRefillExplained();
     player.refillLivesToMaximum();
     player.useFreeLives();
     player.archiveMe();
+    // The user defaults are another file: written after the record that holds the lives, so a kill
+    // in between leaves the refill spent only with its lives (the record's flag says it is used).
+    markRefillExplained();
 }
 
 }  // namespace zel

@@ -184,11 +184,13 @@ bool KivoPuzzlePlayerMe::haveUsedFreeLives() {
     return usedFreeLives_;
 }
 
-void KivoPuzzlePlayerMe::useFreeLives() {
-    usedFreeLives_ = true;
-    if (const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) {
-        refill->setTutorialWatched();
-    }
+void KivoPuzzlePlayerMe::useFreeLives() { usedFreeLives_ = true; }
+
+bool KivoPuzzlePlayerMe::grantFirstSupplyCrates(int quantity) {
+    if (gotFirstSupplyCrates_) return false;
+    gotFirstSupplyCrates_ = true;
+    addSupplyCrates(quantity);
+    return true;
 }
 
 void KivoPuzzlePlayerMe::getSupplyCrates(const KPPurchaseItem& item) {
@@ -221,8 +223,18 @@ void KivoPuzzlePlayerMe::dropPowerUpsForCurrentPuzzle(const std::string& why) {
 }
 
 bool KivoPuzzlePlayerMe::holdPaidPowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
-    if (!isPaidPowerUpOfCurrentPuzzle(puzzle, powerUpType)) return false;
+    const bool crateInItsLevel = isSupplyCrateType(powerUpType) && currentPuzzle_.get() == &puzzle;
+    if (!crateInItsLevel && !isPaidPowerUpOfCurrentPuzzle(puzzle, powerUpType)) return false;
     paidPowerUpInForce_ = powerUpType;
+    return true;
+}
+
+bool KivoPuzzlePlayerMe::openSupplyCrateForPuzzle(const std::shared_ptr<KivoPuzzle>& puzzle, int prizeType) {
+    if (!puzzle || supplyCrateQuantity_ < 1 || !isSupplyCrateType(prizeType)) return false;
+    setCurrentPuzzle(puzzle);
+    addSupplyCrates(-1);
+    paidPowerUpInForce_ = prizeType;
+    powerUpOnBoard_ = PowerUpOnBoard{prizeType, true, std::nullopt};
     return true;
 }
 

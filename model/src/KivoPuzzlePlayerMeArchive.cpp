@@ -127,7 +127,17 @@ std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> decodePowerUpOnBoard(plat::Dec
         if (paid) ++unreadable;
         return std::nullopt;
     }
-    return KivoPuzzlePlayerMe::PowerUpOnBoard{static_cast<int>(code), paid};
+    std::optional<int> quantity;
+    if (const auto left = decoder.decodeValue("powerUpOnBoardQuantity")) {
+        if (left->isInteger() && left->asInteger() >= 0 && left->asInteger() <= 1000) {
+            quantity = static_cast<int>(left->asInteger());
+        } else if (!left->isNull()) {
+            plat::logError("Player archive: the quantity of the power-up on the interrupted level's board, {}, "
+                           "cannot be read; a fresh one's is taken",
+                           left->debugDescription());
+        }
+    }
+    return KivoPuzzlePlayerMe::PowerUpOnBoard{static_cast<int>(code), paid, quantity};
 }
 
 // The paid power-up in force on the interrupted level's board; `unreadable` is set when an entry
@@ -136,7 +146,7 @@ std::optional<int> decodePaidPowerUpInForce(plat::Decoder& decoder, bool& unread
     const auto stored = decoder.decodeValue("paidPowerUpInForceForCurrentPuzzle");
     if (!stored || stored->isNull()) return std::nullopt;
     const std::int64_t code = stored->isInteger() ? stored->asInteger() : -1;
-    if (code < 0 || code >= kPowerUpTypeCount || !isEndOfLevelPowerUpType(static_cast<int>(code))) {
+    if (code < 0 || code >= kPowerUpTypeCount || !isSpentInRoundPowerUpType(static_cast<int>(code))) {
         plat::logError("Player archive: the paid power-up in force on the interrupted level, {}, cannot be read",
                        stored->debugDescription());
         unreadable = true;
@@ -179,6 +189,7 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
     coder.encodeObjects("postcards", postcards_);
     coder.encodeString("facebookEmail", facebookEmail_);
     coder.encodeBool("usedFreeLives", usedFreeLives_);
+    coder.encodeBool("gotFirstSupplyCrates", gotFirstSupplyCrates_);
     coder.encodeValue("puzzlesFinishedDuringSession",
                       plat::Value(plat::Value::Array(puzzlesChangedDuringSession_.begin(), puzzlesChangedDuringSession_.end())));
     coder.encodeObject("currentPuzzle", currentPuzzle_);
@@ -191,6 +202,7 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
     if (powerUpOnBoard_) {
         coder.encodeInteger("powerUpOnBoardForCurrentPuzzle", powerUpOnBoard_->powerUpType);
         coder.encodeBool("powerUpOnBoardIsPaid", powerUpOnBoard_->paid);
+        if (powerUpOnBoard_->quantity) coder.encodeInteger("powerUpOnBoardQuantity", *powerUpOnBoard_->quantity);
     }
     if (paidPowerUpInForce_) coder.encodeInteger("paidPowerUpInForceForCurrentPuzzle", *paidPowerUpInForce_);
 }
@@ -216,6 +228,7 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
     std::erase(postcards_, nullptr);
     facebookEmail_ = decoder.decodeString("facebookEmail");
     usedFreeLives_ = decoder.decodeBool("usedFreeLives").value_or(false);
+    gotFirstSupplyCrates_ = decoder.decodeBool("gotFirstSupplyCrates").value_or(false);
     puzzlesChangedDuringSession_ = decodeChangedLevels(decoder);
     currentPuzzle_ = decodeSeparable<KivoPuzzle>(decoder, "currentPuzzle", "the interrupted level");
     currentQuest_ = decodeSeparable<KPQuest>(decoder, "currentQuest", "the quest");

@@ -294,14 +294,30 @@ TEST_F(AppDelegateTest, ReturningToTheFrontDropsTheSavedLevelAndEndsAnOpenChain)
 }
 
 // A level holding something paid stays saved across a return to the front: a paid power-up not
-// yet on its board, or one in force on it (here waiting on the board). A game killed afterwards
-// still restores the level with it, once.
+// yet on its board, or one in force on it (here waiting on the board), or a supply crate opened
+// at its start. A game killed afterwards still restores the level with it, once.
 TEST_F(AppDelegateTest, ReturningToTheFrontKeepsALevelHoldingPaidPowerUps) {
     using OnBoard = zel::KivoPuzzlePlayerMe::PowerUpOnBoard;
     const struct {
         const char* name;
         bool inForce;
     } cases[] = {{"kept for its board", false}, {"in force, waiting on the board", true}};
+    const auto crateCase = [&] {
+        SCOPED_TRACE("a supply crate opened at its start");
+        freshPlayer();
+        player().setSupplyCrateQuantity(1);
+        const auto interrupted = level(9);
+        ASSERT_TRUE(player().openSupplyCrateForPuzzle(interrupted, zel::kPowerUpDynamite));
+        ASSERT_TRUE(player().archiveMe());
+        fw::Application::shared().hide();
+        fw::Application::shared().show();
+        EXPECT_EQ(player().currentPuzzle(), interrupted);
+        auto& next = nextProcessPlayer();
+        ASSERT_TRUE(next.currentPuzzle()) << "saved";
+        EXPECT_EQ(next.paidPowerUpInForceForCurrentPuzzle(), std::optional<int>(zel::kPowerUpDynamite));
+        EXPECT_EQ(next.powerUpOnBoardForCurrentPuzzle(), std::optional<OnBoard>(OnBoard{zel::kPowerUpDynamite, true}));
+        EXPECT_EQ(next.supplyCrateQuantity(), 0) << "the crate is in the round, not given back";
+    };
     storeRunningVersion();
     auto delegate = makeDelegate();
     auto& application = fw::Application::shared();
@@ -330,6 +346,7 @@ TEST_F(AppDelegateTest, ReturningToTheFrontKeepsALevelHoldingPaidPowerUps) {
                   c.inForce ? std::optional<OnBoard>(OnBoard{zel::kPowerUpBombPlacer, true}) : std::nullopt);
         EXPECT_EQ(next.supplyCrateQuantity(), 0) << "nothing given back";
     }
+    crateCase();
 }
 
 // A power-up saved waiting on the level's board is on the running scene's board once the game is

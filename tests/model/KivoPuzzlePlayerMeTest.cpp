@@ -572,6 +572,11 @@ TEST_F(KivoPuzzlePlayerMeTest, FreeLivesRefillFlagMovesWithTheRefillsTutorialFla
     KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->setTutorialNotWatched();
     KivoPuzzlePlayerMe other;
     other.useFreeLives();
+    // The settings are another file: the flag follows the record (saved first by the refill), so a
+    // kill between the two writes never leaves the refill spent without its lives.
+    EXPECT_FALSE(KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->isTutorialWatched())
+        << "not before the record says it";
+    EXPECT_TRUE(other.haveUsedFreeLives());
     EXPECT_TRUE(KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->isTutorialWatched());
 }
 
@@ -742,6 +747,63 @@ TEST_F(KivoPuzzlePlayerMeTest, APowerUpWaitingOnTheSavedBoardGoesWithTheLevel) {
             EXPECT_EQ(player.supplyCrateQuantity(), paid ? 1 : 0);
         }
     }
+}
+
+// A supply crate opened at a level's start is spent on its round: one crate fewer and the level
+// held with the prize in force and still to go onto its board, read back together; used when the
+// round ends in play, given back when the level goes without being played again.
+TEST_F(KivoPuzzlePlayerMeTest, ASupplyCrateOpenedForALevelIsHeldWithItsRound) {
+    using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
+    const struct {
+        const char* name;
+        int crates;
+        int prize;
+        bool opened;
+    } cases[] = {{"a crate and a crate's prize", 2, kPowerUpDynamite, true},
+                 {"no crate", 0, kPowerUpDynamite, false},
+                 {"a code no crate holds", 2, kPowerUpBombPlacer, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivoPuzzlePlayerMe me;
+        me.setSupplyCrateQuantity(c.crates);
+        const auto level = levelTwo();
+        EXPECT_EQ(me.openSupplyCrateForPuzzle(level, c.prize), c.opened);
+        if (!c.opened) {
+            EXPECT_EQ(me.supplyCrateQuantity(), c.crates) << "nothing taken";
+            EXPECT_FALSE(me.currentPuzzle());
+            continue;
+        }
+        ASSERT_TRUE(me.archiveMe());
+        const auto read = KivoPuzzlePlayerMe::player();
+        EXPECT_EQ(read->supplyCrateQuantity(), c.crates - 1);
+        ASSERT_TRUE(read->currentPuzzle());
+        EXPECT_EQ(read->paidPowerUpInForceForCurrentPuzzle(), c.prize);
+        EXPECT_EQ(read->powerUpOnBoardForCurrentPuzzle(), (OnBoard{c.prize, true}));
+        // A fire freeze that holds is saved with the moves it has left.
+        read->keepPowerUpOnBoardForPuzzle(*read->currentPuzzle(), OnBoard{kPowerUpFireFreeze, true, 3});
+        ASSERT_TRUE(read->archiveMe());
+        EXPECT_EQ(KivoPuzzlePlayerMe::player()->powerUpOnBoardForCurrentPuzzle(), (OnBoard{kPowerUpFireFreeze, true, 3}));
+
+        const auto gone = KivoPuzzlePlayerMe::player();
+        gone->setCurrentPuzzle(nullptr);
+        EXPECT_EQ(gone->supplyCrateQuantity(), c.crates) << "the level went unplayed: the crate comes back";
+        const auto played = KivoPuzzlePlayerMe::player();
+        played->endRoundOfCurrentPuzzle();
+        EXPECT_EQ(played->supplyCrateQuantity(), c.crates - 1) << "used by its round";
+        EXPECT_FALSE(played->currentPuzzle());
+    }
+}
+
+// The Quests tutorial's crate is given once: the record says so in the save that holds it.
+TEST_F(KivoPuzzlePlayerMeTest, TheFirstSupplyCratesAreGivenOnceAcrossSaves) {
+    KivoPuzzlePlayerMe me;
+    EXPECT_TRUE(me.grantFirstSupplyCrates(1));
+    EXPECT_FALSE(me.grantFirstSupplyCrates(1));
+    ASSERT_TRUE(me.archiveMe());
+    const auto read = KivoPuzzlePlayerMe::player();
+    EXPECT_TRUE(read->gotFirstSupplyCrates());
+    EXPECT_FALSE(read->grantFirstSupplyCrates(1)) << "a kill before the settings' flag gives it no second time";
+    EXPECT_EQ(read->supplyCrateQuantity(), 1);
 }
 
 // A paid power-up put on the interrupted level's board keeps the level in the record with it: read

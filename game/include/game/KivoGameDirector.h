@@ -226,8 +226,10 @@ public:
     void addWinEndOfGamePopUpWithMedal(int medal);
     void addFailEndOfGamePopUp();
     void removeEndOfGamePopUp();
-    // A lost level that counts as started costs a life (saved).
-    void checkForLifeRemoval();
+    // A lost level that counts as started costs a life (saved); true when it saved.
+    bool checkForLifeRemoval();
+    // A confirmed Exit or Restart: the life it costs, saved together with the round's release.
+    void takeLifeForLeaving();
     void transitionOnGameOverPopUp();
     void transitionOffGameOverPopUp();
     void showQuestPopUpWithQuestReward(bool completed);
@@ -260,6 +262,12 @@ public:
     // ---- supply crates and purchases (KivoGameDirectorPurchases.cpp) ---------------------------
     // Points below the screen centre where the crate wheel appears (doubled on an iPad).
     static constexpr float kSpinnerDrop = 55.0f;
+    // A crate is spent on its round as a paid power-up is (see keepPaidPowerUp): the wheel draws
+    // its prize when it is made, at the tap, and one save takes the crate off the count and records
+    // the level as the interrupted one with the prize in force and still to go onto its board. The
+    // level stays in the record, saved at every settle, until its round ends in play; restored
+    // before the prize's effect acted, the board laid from the save gets the prize (a fire freeze
+    // with the moves it has left), so the crate acts once; gone unplayed, it is given back.
     // The crate wheel stopped on `powerUp`: it goes to the board, the round starts 0.8 s later.
     void getSupplyCrate(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
     // Buys a crate pack through the purchase overlay; on success the player gets its crates, then
@@ -287,6 +295,8 @@ public:
     // recorded; free or paid as it was given. A paid effect that lands is saved with the board it
     // leaves at the next rest, also when the round ended with it (a stuck board at the offer).
     void keepPowerUpWaitingOnBoard();
+    // What of the power-up in force a save of the live round keeps for the board (none: nothing).
+    std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> powerUpOnBoardToKeep(bool effectKept, bool freezeHolds) const;
     void takePowerUpOnBoardFromRecord();
     void putPowerUpBackOnBoard();
     bool isPowerUpWaitingForTap() const;
@@ -460,6 +470,9 @@ private:
     // The paid power-up's effect was still to come at the last save: the board it leaves is saved
     // at the first rest after it lands.
     bool isPaidEffectUnsaved_ = false;
+    // The prize of the crate opened at this round's start while the wheel still spins: in the
+    // record as still to go onto the board, so every save before it lands keeps it so.
+    std::shared_ptr<KivoPuzzlePowerUp> cratePrizeToCome_;
     int endSequencesShown_ = 0;
     std::shared_ptr<fw::Sprite> backgroundDecoration_;
     plat::ObserverToken colorBlindObserver_;

@@ -98,9 +98,17 @@ public:
     const std::shared_ptr<KivoPuzzleLives>& lives() const { return lives_; }
 
     // The one free lives refill; its flag moves together with the lives refill's tutorial flag.
+    // Using it sets the record's flag only: the tutorial flag (another file) follows once the
+    // record with the refill is saved (haveUsedFreeLives carries it over), so a kill between the
+    // two writes never leaves the free refill spent without its lives.
     bool haveUsedFreeLives();
     void useFreeLives();
 
+    // The crates the Quests tutorial hands out once: recorded with the crates, so the save that
+    // holds them also says they were given (the user-defaults flag that tells the start card, in
+    // another file, follows it). Adds them unless recorded; true when added. The caller saves.
+    bool grantFirstSupplyCrates(int quantity);
+    bool gotFirstSupplyCrates() const { return gotFirstSupplyCrates_; }
     // Adds a bought crate pack's quantity and saves.
     void getSupplyCrates(const KPPurchaseItem& item);
     int supplyCrateQuantity() const { return supplyCrateQuantity_; }
@@ -144,9 +152,16 @@ public:
     // come (the extinguisher or ice pick of a bundle, acting a moment after it is given): part of
     // the saved round, so the restored level gets it back on its board, where it acts once. Paid, it is given back as a supply crate when the
     // level goes without being played again; a free first take is not.
+    // A supply crate's prize is kept the same way from the crate's tap until its effect has acted
+    // (a fire freeze while it holds, with the moves it has left), paid with the crate.
     struct PowerUpOnBoard {
+        PowerUpOnBoard() = default;
+        PowerUpOnBoard(int type, bool isPaid, std::optional<int> left = std::nullopt)
+            : powerUpType(type), paid(isPaid), quantity(left) {}
         int powerUpType = 0;
         bool paid = false;
+        // What is left of its quantity (a fire freeze's moves); none: as a fresh one has.
+        std::optional<int> quantity;
         bool operator==(const PowerUpOnBoard&) const = default;
     };
     const std::optional<PowerUpOnBoard>& powerUpOnBoardForCurrentPuzzle() const { return powerUpOnBoard_; }
@@ -162,9 +177,17 @@ public:
     // game killed at any moment of the round restores it with the power-up, once. Given back as
     // a supply crate when the level goes without being played again.
     const std::optional<int>& paidPowerUpInForceForCurrentPuzzle() const { return paidPowerUpInForce_; }
+    // A supply crate's prize in force is held the same way (its code, 8 to 18): the crate was spent
+    // on the round, and the round stays in the record until it ends.
     // Marks the paid power-up put on the board of `puzzle`, which must be the interrupted level;
     // otherwise (or for a code that is no paid power-up) it is given back at once. False then.
     bool holdPaidPowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType);
+    // A supply crate opened at the start of `puzzle`'s round, its prize `prizeType` drawn: one crate
+    // fewer, and in the same record the level becomes the interrupted one with the prize in force
+    // and still to go onto its board. The caller saves once, so at every instant the crate is the
+    // player's or in the round the next start restores. False (nothing changed) without a crate or
+    // for a code no crate holds.
+    bool openSupplyCrateForPuzzle(const std::shared_ptr<KivoPuzzle>& puzzle, int prizeType);
     // Whether the interrupted level holds something paid: power-ups waiting for its board or one
     // in force on it. Such a level stays in the record until its round ends.
     bool holdsPaidPowerUpsForCurrentPuzzle() const;
@@ -206,6 +229,7 @@ private:
     bool inProgressToNewLevel_ = false;
     std::string completedPackNameInProgress_;
     bool usedFreeLives_ = false;
+    bool gotFirstSupplyCrates_ = false;
     int supplyCrateQuantity_ = 0;
     std::shared_ptr<KivoPuzzleLives> lives_;
     std::optional<std::string> facebookAccessToken_;

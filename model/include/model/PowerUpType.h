@@ -40,16 +40,22 @@ inline constexpr bool isEndOfLevelPowerUpType(int code) {
 inline constexpr bool isTapOnBoardPowerUpType(int code) {
     return code == kPowerUpBombPlacer || code == kPowerUpExpander || code == kPowerUpMovesAndBomb;
 }
-// The kinds whose board part a saved round keeps until it has acted: those that wait for a tap,
-// and the bundles whose extinguisher or ice pick acts a moment after they are given.
-inline constexpr bool isBoardPartKeptPowerUpType(int code) {
-    return isTapOnBoardPowerUpType(code) || code == kPowerUpMovesAndFireExtinguisher ||
-           code == kPowerUpMovesAndIceCracker;
-}
 // The nine kinds a supply crate can hold (the shuffle dot and the pyramid are never in one).
 inline constexpr bool isSupplyCrateType(int code) {
     return code >= kPowerUpFireFreeze && code <= kPowerUpSquaresMaker && code != kPowerUpShuffleDot &&
            code != kPowerUpPyramid;
+}
+// The kinds whose board part a saved round keeps until it has acted: those that wait for a tap,
+// the bundles whose extinguisher or ice pick acts a moment after they are given, and a crate's
+// prize (still to go onto the board, its effect still to come, or a fire freeze still holding).
+inline constexpr bool isBoardPartKeptPowerUpType(int code) {
+    return isTapOnBoardPowerUpType(code) || code == kPowerUpMovesAndFireExtinguisher ||
+           code == kPowerUpMovesAndIceCracker || isSupplyCrateType(code);
+}
+// The kinds the player spends on a round, whose round the record holds until it ends: a power-up
+// bought at the out-of-moves offer, or a supply crate's prize.
+inline constexpr bool isSpentInRoundPowerUpType(int code) {
+    return isEndOfLevelPowerUpType(code) || isSupplyCrateType(code);
 }
 
 }  // namespace zel
