@@ -9,6 +9,7 @@
 #include "fw/ActionManager.h"
 #include "fw/Canvas.h"
 #include "fw/Director.h"
+#include "fw/OpaqueCovers.h"
 #include "fw/Scheduler.h"
 #include "fw/Touch.h"
 #include "fw/TouchDispatcher.h"
@@ -448,7 +449,10 @@ std::size_t Node::numberOfRunningActions() const {
 void Node::scheduleUpdate(int priority) {
     Director::shared().scheduler().scheduleUpdate(this, weak_from_this(), priority, startsPaused(),
                                                   [this](double dt) { update(dt); },
-                                                  [this] { return updateIsResting(); });
+                                                  [this] {
+                                                      return updateIsResting() ||
+                                                             (restsWhileCovered_ && OpaqueCovers::hide(*this, reachExtent()));
+                                                  });
 }
 
 void Node::unscheduleUpdate() { Director::shared().scheduler().unscheduleUpdate(this); }
