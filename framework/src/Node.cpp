@@ -9,7 +9,6 @@
 #include "fw/ActionManager.h"
 #include "fw/Canvas.h"
 #include "fw/Director.h"
-#include "fw/OpaqueCovers.h"
 #include "fw/Scheduler.h"
 #include "fw/Touch.h"
 #include "fw/TouchDispatcher.h"
@@ -449,10 +448,7 @@ std::size_t Node::numberOfRunningActions() const {
 void Node::scheduleUpdate(int priority) {
     Director::shared().scheduler().scheduleUpdate(this, weak_from_this(), priority, startsPaused(),
                                                   [this](double dt) { update(dt); },
-                                                  [this] {
-                                                      return updateIsResting() ||
-                                                             (restsWhileCovered_ && OpaqueCovers::hide(*this, reachExtent()));
-                                                  });
+                                                  [this] { return updateIsResting(); });
 }
 
 void Node::unscheduleUpdate() { Director::shared().scheduler().unscheduleUpdate(this); }

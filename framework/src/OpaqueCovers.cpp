@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -97,6 +98,27 @@ private:
     std::vector<Rect> parts_;
 };
 
+std::optional<Rect> intersection(const Rect& a, const Rect& b) {
+    const float left = std::max(a.minX(), b.minX()), right = std::min(a.maxX(), b.maxX());
+    const float bottom = std::max(a.minY(), b.minY()), top = std::min(a.maxY(), b.maxY());
+    if (!(left < right && bottom < top)) return std::nullopt;
+    return Rect(left, bottom, right - left, top - bottom);
+}
+
+// Where a node lets its subtree show (world points, the node drawn through `world`): a clipping
+// node's stencil where it draws (not inverted), a clipping rectangle's region; anywhere for others.
+DrawExtent clipExtentOf(const Node& node, const AffineTransform& world) {
+    if (const auto* clip = dynamic_cast<const ClippingNode*>(&node)) {
+        if (clip->isInverted()) return DrawExtent::anywhere();
+        if (!clip->stencil() || !clip->stencil()->isVisible()) return DrawExtent::nothing();
+        return clip->stencil()->subtreeExtent().through(world.after(clip->stencil()->nodeToParentTransform()));
+    }
+    if (const auto* clip = dynamic_cast<const ClippingRectangleNode*>(&node)) {
+        return DrawExtent::of(clip->clippingRegion()).through(world);
+    }
+    return DrawExtent::anywhere();
+}
+
 float marginPoints() { return OpaqueCovers::kMarginPixels / Director::shared().contentScaleFactor(); }
 
 // Takes away from `uncovered` what `node`'s subtree covers, the subtree drawn through `toWorld`.
@@ -153,8 +175,20 @@ bool OpaqueCovers::hide(const Node& node, const DrawExtent& reach) {
         worlds.push_back(world);
     }
     const float margin = marginPoints();
-    const Rect r = reach.through(worlds.back()).rect();
-    Uncovered uncovered({r.minX() - margin, r.minY() - margin, r.size.width + 2.0f * margin, r.size.height + 2.0f * margin});
+    const auto grown = [margin](const Rect& r) {
+        return Rect(r.minX() - margin, r.minY() - margin, r.size.width + 2.0f * margin, r.size.height + 2.0f * margin);
+    };
+    const DrawExtent reachInWorld = reach.through(worlds.back());
+    if (reachInWorld.isAnywhere()) return false;
+    // What of the reach can show at all: on the screen, and inside the clips around the node.
+    std::optional<Rect> area = intersection(grown(reachInWorld.rect()), Rect({0.0f, 0.0f}, Director::shared().winSize()));
+    for (std::size_t k = 0; k + 1 < chain.size() && area; ++k) {
+        if (const DrawExtent clip = clipExtentOf(*chain[k], worlds[k]); !clip.isAnywhere()) {
+            area = clip.isNothing() ? std::nullopt : intersection(*area, grown(clip.rect()));
+        }
+    }
+    if (!area) return true;  // nothing of it can show
+    Uncovered uncovered(*area);
     // From the node's parent up to the scene: what each draws after the node's branch. Inside a
     // node that clips its subtree nothing covers whole.
     std::size_t clipped = chain.size();

@@ -1,13 +1,14 @@
 // Motion wholly under opaque sprites drawn after it keeps no frames coming: a per-frame update
-// that rests while covered (Node::setRestsWhileCovered) rests exactly while its reach, with a
-// margin of two target pixels, lies under upright, unfaded, normally blended sprites of fully
-// opaque pixels drawn after it, outside any clip; a pixel less, or any other cover, and frames come.
+// that rests while fw::OpaqueCovers hides its reach rests exactly while that reach, with a margin
+// of two target pixels, lies under upright, unfaded, normally blended sprites of fully opaque
+// pixels drawn after it, outside any clip; a pixel less, or any other cover, and frames come.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 #include <memory>
 
+#include "fw/ClippingNode.h"
 #include "fw/ClippingRectangleNode.h"
 #include "fw/Director.h"
 #include "fw/Node.h"
@@ -24,7 +25,8 @@ constexpr float kScale = 2.0f;  // target pixels per point
 constexpr std::uint32_t kOpaque = 0xFF336699u;
 constexpr double kIdle = std::numeric_limits<double>::infinity();
 
-// Moves something inside its 20 x 20 points from (100, 100) every frame.
+// Moves something inside its 20 x 20 points from (100, 100) every frame, and rests while that is
+// covered (when told to).
 class Mover : public fw::Node {
 public:
     Mover() {
@@ -32,6 +34,8 @@ public:
         setPosition(100.0f, 100.0f);
     }
     void update(double) override { ++updates; }
+    bool updateIsResting() const override { return restsWhileCovered && fw::OpaqueCovers::hide(*this, reachExtent()); }
+    bool restsWhileCovered = true;
     int updates = 0;
 };
 
@@ -44,13 +48,27 @@ std::shared_ptr<fw::Sprite> cover(fw::Vec2 at, std::shared_ptr<fw::Texture> text
     return sprite;
 }
 
+// Puts `mover`, grown to 200 x 200 points, inside a clipping node whose stencil is a square of
+// `side` points from the mover's corner.
+void clipAround(fw::Scene& scene, fw::Node& mover, float side) {
+    auto stencil = fw::Sprite::createWithTexture(fw::Texture::createUniform(8, 8, kOpaque, kScale));
+    stencil->setAnchorPoint({0.0f, 0.0f});
+    stencil->setPosition(mover.position());
+    stencil->setScale(side / 4.0f);
+    auto clip = fw::ClippingNode::create(stencil);
+    scene.addChild(clip);
+    const std::shared_ptr<fw::Node> held = mover.shared_from_this();
+    mover.removeFromParent(false);
+    mover.setContentSize({200.0f, 200.0f});
+    clip->addChild(held);
+}
+
 class OpaqueCoversTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.runScene(scene);
         scene->addChild(mover);
         mover->scheduleUpdate();
-        mover->setRestsWhileCovered(true);
     }
     double secondsUntilDue() const { return harness.director().secondsUntilDue(); }
 
@@ -110,6 +128,15 @@ TEST_F(OpaqueCoversTest, AnUpdateRestsOnlyWhileItsReachIsUnderOpaqueSpritesDrawn
              clip->addChild(cover({90, 90}));
          }},
         {"its own child", false, [&](fw::Scene&, fw::Node& m) { m.addChild(cover({-10, -10})); }},
+        {"what reaches past it cut off by the stencil of a clip around it", true,
+         [&](fw::Scene& s, fw::Node& m) { clipAround(s, m, 20.0f); add(s, cover({90, 90})); }},
+        {"the stencil reaching one pixel past it", false,
+         [&](fw::Scene& s, fw::Node& m) { clipAround(s, m, 39.5f); add(s, cover({90, 90})); }},
+        {"what reaches past it off the screen", true,
+         [&](fw::Scene& s, fw::Node& m) {
+             m.setPosition(300.0f, 100.0f);
+             add(s, cover({290, 90}));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +164,7 @@ TEST_F(OpaqueCoversTest, ACoverThatMovesOrGoesBringsTheFramesBack) {
     bar->removeFromParent();
     EXPECT_EQ(secondsUntilDue(), 0.0);
     scene->addChild(bar, 1);
-    mover->setRestsWhileCovered(false);
+    mover->restsWhileCovered = false;
     EXPECT_EQ(secondsUntilDue(), 0.0);
 }
 

@@ -270,12 +270,6 @@ public:
     // True while update() has nothing to move: the update then keeps no frames coming (a window
     // sleeps until input, a timer or an action is due) and still runs in every frame that runs.
     virtual bool updateIsResting() const { return false; }
-    // Whether the per-frame update also rests while everything it can move (reachExtent) lies
-    // under opaque pictures drawn after the node (fw::OpaqueCovers): it changes no pixel then.
-    // Only for an update that does nothing but move what the node's reach holds (decoration): an
-    // update with other work (rules, sound) must keep its frames coming.
-    bool restsWhileCovered() const { return restsWhileCovered_; }
-    void setRestsWhileCovered(bool rests) { restsWhileCovered_ = rests; }
     // A named timer: fn(dt) every `interval` seconds (0 = every frame), first after `delay` when
     // it is above 0, otherwise after one interval. Scheduling an existing key replaces it.
     void schedule(const std::string& key, std::function<void(double)> fn, double interval = 0.0, double delay = 0.0);
@@ -346,7 +340,6 @@ private:
 
     bool running_ = false;
     bool heldStill_ = false;
-    bool restsWhileCovered_ = false;
     unsigned onceCounter_ = 0;
 
     bool userInteractionEnabled_ = false;

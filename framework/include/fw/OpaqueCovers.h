@@ -7,6 +7,10 @@
 // pixels on every side: copies round their edges to whole pixels, painted sprites antialias them,
 // and a node drawn on whole pixels lands up to half a pixel from where it lies.
 //
+// Such an update may answer Node::updateIsResting with hide(): a window then sleeps. Only one
+// that moves nothing but its own subtree (covers are looked for after the node's subtree; a node
+// that moves a sibling may have it drawn over them) and does no other work (rules, sound).
+//
 // Asked about the running scene as it is now (a scene in transition hides nothing), so a cover
 // that moves, fades or goes stops hiding from the frame that changes it on.
 #include "fw/DrawExtent.h"
