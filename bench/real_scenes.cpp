@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "BareWindowAtRest.h"
+#include "ProcessorFloor.h"
 #include "ChildCost.h"
 #include "GameScenes.h"
 #include "OfflineDataFolder.h"
@@ -525,6 +526,7 @@ void BM_SceneInMotion(benchmark::State& state) {
         state.SkipWithError(("drawn with " + ours.renderer + " beside " + bare.renderer).c_str());
         return;
     }
+    if (!zelbench::sidesAreMeasurable(state, ours.cpu, home ? std::min(bare.cpu, bareFlakes.cpu) : bare.cpu)) return;
     state.counters["ours_ms"] = ours.msPerFrame();
     state.counters["bare_ms"] = bare.msPerFrame();
     state.counters["ratio"] = ours.msPerFrame() / bare.msPerFrame();
@@ -562,6 +564,12 @@ void BM_SceneAtRest(benchmark::State& state) {
         state.SkipWithError("a window did not open");
         return;
     }
+    const auto totalCpu = [](const std::vector<Span>& spans) {
+        double seconds = 0.0;
+        for (const Span& span : spans) seconds += span.cpu;
+        return seconds;
+    };
+    if (!zelbench::sidesAreMeasurable(state, totalCpu(ours), totalCpu(bare))) return;
     const auto sorted = [](const std::vector<Span>& spans, const std::function<double(const Span&)>& of) {
         std::vector<double> values;
         for (const Span& span : spans) values.push_back(of(span));

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "BareWindowAtRest.h"
+#include "ProcessorFloor.h"
 #include "ChildCost.h"
 #include "XServerTime.h"
 #include "app/KPMapContentNode.h"
@@ -93,6 +94,19 @@ double secondsOf(const std::function<void()>& work) {
     const double start = processSeconds();
     work();
     return processSeconds() - start;
+}
+
+// Processor time per frame of `frames(n)`, which runs n frames: kMeasuredFrames of them, and more
+// until they took zelbench::kLeastSideCpuSeconds (a side that does less gives a ratio of a few
+// clock ticks; a frame at rest takes a few microseconds).
+double secondsPerFrame(const std::function<void(int)>& frames) {
+    double seconds = 0.0;
+    int counted = 0;
+    for (int batch = kMeasuredFrames; counted == 0 || seconds < zelbench::kLeastSideCpuSeconds; batch *= 2) {
+        seconds += secondsOf([&] { frames(batch); });
+        counted += batch;
+    }
+    return seconds / counted;
 }
 
 // Both sides measured in turn, `trials` times: a change of the machine's load falls on both sides
@@ -182,10 +196,9 @@ private:
 double bareFrameSeconds(const fw::PixelBuffer& sprite, int quads) {
     BareSdl bare(sprite);
     bare.frame(quads);
-    return secondsOf([&] {
-               for (int i = 0; i < kMeasuredFrames; ++i) bare.frame(quads);
-           }) /
-           kMeasuredFrames;
+    return secondsPerFrame([&](int frames) {
+        for (int i = 0; i < frames; ++i) bare.frame(quads);
+    });
 }
 
 // ---- Our side ----------------------------------------------------------------------------------
@@ -207,7 +220,7 @@ double oursFrameSeconds(int sprites) {
     headless::HeadlessHost host(kDevice);
     host.runScene(spriteScene(sprites, host.view().points));
     host.stepFrames(2);
-    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+    return secondsPerFrame([&](int frames) { host.stepFrames(frames); });
 }
 
 void BM_SpriteSweep(benchmark::State& state) {
@@ -290,7 +303,7 @@ double boardFrameSeconds(bool busy, int* quads = nullptr) {
         host.director().drawScene(counter);
         *quads = counter.quads;
     }
-    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+    return secondsPerFrame([&](int frames) { host.stepFrames(frames); });
 }
 
 void BM_BusyBoardFrame(benchmark::State& state) {
@@ -366,7 +379,7 @@ double mapFrameSeconds(int* quads = nullptr) {
         host.director().drawScene(counter);
         *quads = counter.quads;
     }
-    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+    return secondsPerFrame([&](int frames) { host.stepFrames(frames); });
 }
 
 void BM_ScrollingMapFrame(benchmark::State& state) {
@@ -552,7 +565,7 @@ double decoratedFrameSeconds(CopyRecorder* recorder = nullptr) {
     host.runScene(decoratedWorldScene());
     host.stepFrames(2);
     if (recorder != nullptr) host.director().drawScene(*recorder);
-    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+    return secondsPerFrame([&](int frames) { host.stepFrames(frames); });
 }
 
 // The bare loop: a clear, then the same copies at the same sizes (the ball stretched to each, the
@@ -590,10 +603,9 @@ double bareCopiesFrameSeconds(const fw::PixelBuffer& sprite, const std::vector<C
         SDL_RenderFlush(renderer);
     };
     frame();
-    const double seconds = secondsOf([&] {
-                               for (int i = 0; i < kMeasuredFrames; ++i) frame();
-                           }) /
-                           kMeasuredFrames;
+    const double seconds = secondsPerFrame([&](int frames) {
+        for (int i = 0; i < frames; ++i) frame();
+    });
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
@@ -671,7 +683,7 @@ double beyondTwoFrameSeconds(CopyRecorder* recorder = nullptr) {
     host.runScene(beyondTwoScene());
     host.stepFrames(2);
     if (recorder != nullptr) host.director().drawScene(*recorder);
-    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+    return secondsPerFrame([&](int frames) { host.stepFrames(frames); });
 }
 
 // The bare loop of the same frame: the copies outside stencil clips as the decorated world's bare
@@ -757,10 +769,9 @@ double bareClippedCopiesFrameSeconds(const fw::PixelBuffer& sprite, const std::v
         SDL_RenderFlush(renderer);
     };
     frame();
-    const double seconds = secondsOf([&] {
-                               for (int i = 0; i < kMeasuredFrames; ++i) frame();
-                           }) /
-                           kMeasuredFrames;
+    const double seconds = secondsPerFrame([&](int frames) {
+        for (int i = 0; i < frames; ++i) frame();
+    });
     SDL_DestroyTexture(composite);
     SDL_DestroyTexture(maskLayer);
     SDL_DestroyTexture(contentLayer);
@@ -828,7 +839,7 @@ double beyondFrameSeconds(CopyRecorder* recorder = nullptr, int* taken = nullptr
     host.stepFrames(static_cast<int>(kBeyondFillSeconds * 60.0));
     if (recorder != nullptr) host.director().drawScene(*recorder);
     if (taken != nullptr) *taken = takenSlots(host);
-    return secondsOf([&] { host.stepFrames(kMeasuredFrames); }) / kMeasuredFrames;
+    return secondsPerFrame([&](int frames) { host.stepFrames(frames); });
 }
 
 void BM_BeyondWorldScroll(benchmark::State& state) {
@@ -939,6 +950,7 @@ void BM_WindowAtRest(benchmark::State& state) {
         state.SkipWithError("the bare window did not report (is bench_bare_window built beside the benchmark?)");
         return;
     }
+    if (!zelbench::sidesAreMeasurable(state, ours * kRestFrames * fw::Director::kFrameInterval, bare.cpu)) return;
     state.counters["sleeps"] = static_cast<double>(sleeps);
     state.counters["ours_core_pct"] = ours * 100.0;
     state.counters["bare_core_pct"] = bare.corePercent();

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "ChildCost.h"
+#include "ProcessorFloor.h"
 #include "CopyLogFile.h"
 #include "CopyReplayer.h"
 #include "FrameSpread.h"
@@ -304,6 +305,7 @@ void BM_ReplayedScene(benchmark::State& state) {
         state.SkipWithError(("drawn with " + ours.renderer + " beside " + bare.renderer).c_str());
         return;
     }
+    if (!zelbench::sidesAreMeasurable(state, ours.cpuSeconds, bare.cpuSeconds)) return;
     const FrameSpread o = spreadOf(ours.frameWork), b = spreadOf(bare.frameWork);
     state.counters["ours_med_ms"] = o.median * 1e3;
     state.counters["ours_p99_ms"] = o.p99 * 1e3;

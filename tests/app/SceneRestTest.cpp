@@ -1,6 +1,9 @@
 // Scenes at rest keep no frame due, so a window over them sleeps until input or a timer: the map
 // once its entry cards are gone, a level waiting for the player's finger, and the small waiting
 // marks, which move only while they are shown.
+#include <algorithm>
+#include <vector>
+
 #include "AppTestSupport.h"
 #include "app/KPMapContentNode.h"
 #include "app/KPMapScene.h"
@@ -10,6 +13,7 @@
 #include "model/KivoPuzzlePackFactory.h"
 #include "ui/KPModalWindowContainerNode.h"
 #include "ui/KPProgressBarNode.h"
+#include "worldart/KPSeaweedNode.h"
 #include "worldart/KPWorldBaseNode.h"
 
 namespace {
@@ -56,6 +60,31 @@ TEST_F(SceneRestTest, TheMapAtRestKeepsNothingDueForLong) {
         EXPECT_GT(secondsUntilDue(), kLongRest);
         harness->advance(2.5);
     }
+}
+
+class IPadMapRestTest : public SceneRestTest {
+protected:
+    IPadMapRestTest() { setDevice(plat::DeviceClass::RetinaPad); }
+    static void findSeaweed(fw::Node& node, std::vector<zel::KPSeaweedNode*>& found) {
+        if (auto* plant = dynamic_cast<zel::KPSeaweedNode*>(&node)) found.push_back(plant);
+        for (const auto& child : node.children()) findSeaweed(*child, found);
+    }
+};
+
+// On the iPad a new player's map opens on the home band with its fish tank at the screen's top:
+// all that the swaying seaweed can reach inside the tank's glass lies under the top bar or above
+// the screen, so nothing of the sway can show and the map at rest keeps no frame due for it.
+TEST_F(IPadMapRestTest, TheFishTankUnderTheTopBarKeepsNoFrameDue) {
+    auto map = zel::KPMapScene::create();
+    harness->runScene(map);
+    harness->advance(10.0);
+    map->modalWindowContainer()->dequeueAll();
+    harness->advance(1.0);
+    std::vector<zel::KPSeaweedNode*> seaweed;
+    findSeaweed(*map, seaweed);
+    const auto swaysOnScreen = [](const zel::KPSeaweedNode* plant) { return !plant->isHeldStillInTree(); };
+    ASSERT_TRUE(std::any_of(seaweed.begin(), seaweed.end(), swaysOnScreen)) << "the tank's seaweed is not held";
+    EXPECT_GT(secondsUntilDue(), kSleepWorthIt);
 }
 
 TEST_F(SceneRestTest, ALevelWaitingForTheFingerKeepsNoFrameDue) {

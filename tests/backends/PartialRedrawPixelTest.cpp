@@ -302,6 +302,72 @@ TEST(PartialRedrawPixelTest, ChangesOffTheTargetOrUnderAnOpaqueCoverMarkNothing)
     EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
 }
 
+
+// Motion wholly under an opaque bar drawn after it (an opaque image copied upright, an opaque
+// fill), the bar the same in both frames, changes no pixel: it is neither drawn nor compared. A
+// change that reaches one pixel past the bar's edge, a bar that moves, fades or goes, and one
+// drawn before the motion are drawn again, and the kept target holds the full frames throughout.
+TEST(PartialRedrawPixelTest, MotionUnderAnOpaqueBarDrawnAfterItIsDrawnOnlyWhereItShows) {
+    const Images images;
+    // The bar: 64 x 32 pixels from (16, 16), whole tiles; the sprite is 6 x 5.
+    struct Bar {
+        const char* name;
+        bool image;
+        float y;
+        float alpha;
+        bool after;
+    };
+    const auto frame = [&](float spriteX, float spriteY, Bar bar) {
+        return [&images, spriteX, spriteY, bar](fw::Canvas& c) {
+            backdrop(c, images, 1.0f);
+            const auto drawBar = [&] {
+                if (bar.alpha <= 0.0f) return;
+                if (bar.image) {
+                    c.drawTexture(*images.opaque, fw::Rect(0, 0, 9, 9), fw::Rect(16, bar.y, 64, 32),
+                                  {0.7f, 0.9f, 1.0f, bar.alpha}, false, false, fw::BlendMode::Normal);
+                } else {
+                    c.fillRect(fw::Rect(16, bar.y, 64, 32), {0.3f, 0.6f, 0.2f, bar.alpha});
+                }
+            };
+            if (!bar.after) drawBar();
+            sprite(c, images, {spriteX, spriteY});
+            if (bar.after) drawBar();
+        };
+    };
+    for (const bool image : {true, false}) {
+        SCOPED_TRACE(image ? "an opaque image" : "an opaque fill");
+        const Bar still{"", image, 16, 1, true};
+        KeptTargetRedraw redraw(kWidth, kHeight, 1.0f);
+        redraw.step(frame(30, 30, still));
+        // Well inside the bar (the sprite's reach and a margin of two pixels stay inside it).
+        for (const float x : {31.0f, 33.5f, 40.0f}) {
+            SCOPED_TRACE(x);
+            EXPECT_TRUE(redraw.step(frame(x, 30, still)).empty());
+            EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
+        }
+        struct Step {
+            const char* name;
+            float x, y;
+            Bar bar;
+        };
+        const Step steps[] = {
+            {"one pixel past the bar's right edge", 75, 30, still},
+            {"back under it", 40, 30, still},
+            {"one pixel past its bottom edge", 40, 15, still},
+            {"under it again", 40, 30, still},
+            {"the bar moves by a pixel", 42, 30, {"", image, 17, 1, true}},
+            {"the bar fades", 44, 30, {"", image, 17, 0.9f, true}},
+            {"the bar goes", 46, 30, {"", image, 17, 0, true}},
+            {"the bar back, drawn before the sprite", 48, 30, {"", image, 17, 1, false}},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            EXPECT_FALSE(redraw.step(frame(step.x, step.y, step.bar)).empty());
+            EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
+        }
+    }
+}
+
 }  // namespace
 
 // A sprite born or gone in the middle of the frame's calls (a particle), while one at the end

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "fw/OpaqueCovers.h"
 #include "fw/SpriteFrameCache.h"
 #include "model/KPDeviceHelper.h"
 #include "worldart/KPWorldRandom.h"
@@ -113,6 +114,8 @@ fw::DrawExtent KPSeaweedNode::reachExtent() const {
     reach.add(subtreeExtent());
     return reach;
 }
+
+bool KPSeaweedNode::updateIsResting() const { return fw::OpaqueCovers::hide(*this, reachExtent()); }
 
 void KPSeaweedNode::update(double dt) {
     // The step is per 60 Hz frame.

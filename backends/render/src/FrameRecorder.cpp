@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Coverage.h"
+#include "CoveredTiles.h"
 #include "ShapePainter.h"
 
 namespace render {
@@ -215,7 +216,7 @@ bool FrameRecorder::regionIsOpaque(const fw::Texture& texture, const fw::Rect& r
     // Read only here: an image the renderer holds is read again from its file.
     const fw::PixelBuffer& image = texture.pixels();
     const bool opaque = coverageOf(image.pixels.data(), image.width, x, y, w, h).opaque;
-    constexpr std::size_t kRemembered = 64;
+    constexpr std::size_t kRemembered = 256;
     if (known.size() >= kRemembered) known.erase(known.begin());
     known.emplace_back(key, opaque);
     return opaque;
@@ -392,18 +393,59 @@ DirtyRegion FrameRecorder::changesFrom(const FrameRecorder& shown) const {
     const Unit* before = shown.units_.data() + shown.firstShownUnit_;
     const std::size_t nowCount = units_.size() - firstShownUnit_, beforeCount = shown.units_.size() - shown.firstShownUnit_;
     if (nowCount == beforeCount) {
-        for (std::size_t i = 0; i < nowCount; ++i) {
-            if (sameUnit(now[i], shown, before[i])) continue;
+        std::vector<std::uint8_t> same(nowCount, 0);
+        std::size_t firstDiffering = nowCount;
+        // The bounds of every unit that differs, in both frames' places: only a unit that reaches
+        // them can hide one.
+        int left = width_, top = height_, right = 0, bottom = 0;
+        const auto widen = [&](const Unit& u) {
+            if (u.left >= u.right || u.top >= u.bottom) return;
+            left = std::min(left, u.left), top = std::min(top, u.top);
+            right = std::max(right, u.right), bottom = std::max(bottom, u.bottom);
+        };
+        for (std::size_t i = nowCount; i-- > 0;) {
+            same[i] = sameUnit(now[i], shown, before[i]) ? 1 : 0;
+            if (same[i] != 0) continue;
+            firstDiffering = i;
+            widen(now[i]);
+            widen(before[i]);
+        }
+        const auto meetsDiffering = [&](const Unit& u) {
+            return u.left < right && left < u.right && u.top < bottom && top < u.bottom;
+        };
+        // From the last unit back: a pixel that a later unit, the same in both frames, replaces
+        // with its own opaque colours is that unit's in both frames, whatever differs under it
+        // (motion under an opaque bar is neither drawn nor compared). Only whole tiles count.
+        CoveredTiles covered(width_, height_);
+        const auto markUncovered = [&](const DirtyRegion::Box& box) {
+            if (covered.none()) {
+                changed.add(box);
+            } else {
+                covered.addUncoveredPart(changed, box);
+            }
+        };
+        for (std::size_t i = nowCount; i-- > firstDiffering;) {
+            if (same[i] != 0) {
+                if (meetsDiffering(now[i])) covered.cover(opaquePixels(now[i]));
+                continue;
+            }
             // A stencil clip whose calls pair up changed only where those that differ draw (the
             // fish tank's seaweed, not the whole tank).
             const bool clip = commands_[now[i].first].op == Op::BeginContent &&
                               shown.commands_[before[i].first].op == Op::BeginContent;
-            if (clip && now[i].last - now[i].first == before[i].last - before[i].first &&
-                pairCalls(now[i].first, now[i].last, shown, before[i].first, 0, changed)) {
-                continue;
+            if (clip && now[i].last - now[i].first == before[i].last - before[i].first) {
+                if (covered.none()) {
+                    if (pairCalls(now[i].first, now[i].last, shown, before[i].first, 0, changed)) continue;
+                } else {
+                    DirtyRegion inClip(width_, height_);
+                    if (pairCalls(now[i].first, now[i].last, shown, before[i].first, 0, inClip)) {
+                        for (const DirtyRegion::Box& box : inClip.tightRectangles()) markUncovered(box);
+                        continue;
+                    }
+                }
             }
-            mark(now[i]);
-            mark(before[i]);
+            markUncovered({now[i].left, now[i].top, now[i].right - now[i].left, now[i].bottom - now[i].top});
+            markUncovered({before[i].left, before[i].top, before[i].right - before[i].left, before[i].bottom - before[i].top});
         }
         return changed;
     }

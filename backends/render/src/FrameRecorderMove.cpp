@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CoveredTiles.h"
 #include "PixelPlacement.h"
 #include "render/FrameRecorder.h"
 
@@ -61,54 +62,6 @@ struct Keyed {
     std::uint64_t key;
     std::uint32_t index;
     bool operator<(const Keyed& other) const { return key != other.key ? key < other.key : index < other.index; }
-};
-
-// The tiles of a target (DirtyRegion's) that later draws replace whole.
-class CoveredTiles {
-public:
-    CoveredTiles(int width, int height)
-        : width_(width), height_(height), columns_((width + kTile - 1) / kTile), rows_((height + kTile - 1) / kTile),
-          tiles_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0) {}
-
-    // Marks the tiles wholly inside `box` (a tile cut by the target's edge counts by its part on it).
-    void cover(const DirtyRegion::Box& box) {
-        if (box.empty()) return;
-        const int firstColumn = (std::max(box.x, 0) + kTile - 1) / kTile;
-        const int firstRow = (std::max(box.y, 0) + kTile - 1) / kTile;
-        const int right = std::min(box.x + box.w, width_), bottom = std::min(box.y + box.h, height_);
-        const int endColumn = right == width_ ? columns_ : right / kTile;
-        const int endRow = bottom == height_ ? rows_ : bottom / kTile;
-        for (int row = firstRow; row < endRow; ++row) {
-            for (int column = firstColumn; column < endColumn; ++column) tiles_[index(column, row)] = 1;
-        }
-    }
-
-    // Adds to `region` the tiles of `box` not covered.
-    void addUncovered(DirtyRegion& region, const DirtyRegion::Box& box) const {
-        const PixelBox on = toPixelBox(box).intersection({0, 0, width_, height_});
-        if (on.empty()) return;
-        const int firstColumn = on.x / kTile, lastColumn = (on.x + on.w - 1) / kTile;
-        for (int row = on.y / kTile; row <= (on.y + on.h - 1) / kTile; ++row) {
-            // Each run of uncovered tiles in the row is added at once.
-            for (int column = firstColumn; column <= lastColumn;) {
-                if (tiles_[index(column, row)] != 0) {
-                    ++column;
-                    continue;
-                }
-                const int first = column;
-                while (column <= lastColumn && tiles_[index(column, row)] == 0) ++column;
-                region.add({first * kTile, row * kTile, (column - first) * kTile, kTile});
-            }
-        }
-    }
-
-private:
-    static constexpr int kTile = DirtyRegion::kTile;
-    std::size_t index(int column, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
-    }
-    int width_, height_, columns_, rows_;
-    std::vector<std::uint8_t> tiles_;
 };
 
 }  // namespace
@@ -402,6 +355,35 @@ DirtyRegion::Box FrameRecorder::replacedPixels(const Unit& now, const FrameRecor
     if (!wholeNow) replaced = replaced.intersection(toPixelBox(clipNow));
     if (!wholeBefore) replaced = replaced.intersection(toPixelBox(movedBy(clipBefore, rows)));
     return replaced.empty() ? DirtyRegion::Box{} : toBox(replaced);
+}
+
+DirtyRegion::Box FrameRecorder::opaquePixels(const Unit& unit) const {
+    if (unit.first != unit.last) return {};
+    const Command& c = commands_[unit.first];
+    PixelBox replaced{0, 0, width_, height_};
+    if (c.op == Op::Rect || c.op == Op::Texture) {
+        // An opaque axis-aligned fill, or an opaque region of an image copied upright (at its
+        // size, stretched or mirrored) at full alpha and blended normally: every pixel it lands
+        // on takes the call's own colour, whatever was under it. A painted sprite antialiases its
+        // edges; an added copy lets what is under it show.
+        const float* tint = c.values + (c.op == Op::Rect ? 4 : 8);
+        if (!(tint[3] >= 1.0f) || !finiteValues(tint, 3) || (c.flags & 4) != 0) return {};
+        const Placement& placement = placementOf(unit);
+        const bool upright = placement.follow == Follow::Copied || placement.follow == Follow::Stretched ||
+                             placement.follow == Follow::Mirrored;
+        if (!upright) return {};
+        replaced = replaced.intersection(toPixelBox(placement.box));
+    } else if (c.op != Op::Clear) {
+        return {};
+    }
+    DirtyRegion::Box clip;
+    bool whole = true;
+    if (!clipPixels(unit.clip, clip, whole)) return {};
+    if (!whole) replaced = replaced.intersection(toPixelBox(clip));
+    // Less than a tile each way covers no tile whole: the image's pixels need not be looked at.
+    if (replaced.w < DirtyRegion::kTile || replaced.h < DirtyRegion::kTile) return {};
+    if (c.op == Op::Texture && (c.texture == nullptr || !regionIsOpaque(*c.texture, rectAt(c.values)))) return {};
+    return toBox(replaced);
 }
 
 std::optional<FrameMove> FrameRecorder::movedFrom(const FrameRecorder& shown) const {

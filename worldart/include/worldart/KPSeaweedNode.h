@@ -39,6 +39,9 @@ public:
     // Every place the leaves can be drawn as they sway: each leaf anywhere across the swing (twice
     // the amplitude either side of the foot) at its height, turned any way about its foot.
     fw::DrawExtent reachExtent() const override;
+    // The sway moves nothing but the leaves: while all they can reach lies under opaque pictures
+    // drawn after the plant (the iPad map's top bar over the fish tank) it keeps no frames coming.
+    bool updateIsResting() const override;
 
     // Parent of every leaf.
     const std::shared_ptr<fw::Node>& containerNode() const { return containerNode_; }

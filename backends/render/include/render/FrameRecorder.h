@@ -183,6 +183,10 @@ private:
     // The pixels of the pair `now` (this frame) and `before` (the shown one, `rows` up) that
     // both replace whatever is under them, in this frame's place; empty when none.
     DirtyRegion::Box replacedPixels(const Unit& now, const FrameRecorder& shown, const Unit& before, int rows) const;
+    // The pixels a single call of this frame surely replaces with its own opaque colours (a clear,
+    // an opaque fill, an opaque image region copied upright at full alpha), inside its clip;
+    // empty when there are none it surely replaces. Asked only of a frame whose textures live.
+    DirtyRegion::Box opaquePixels(const Unit& unit) const;
     // The pixels the unit may draw, moved `rows` down.
     DirtyRegion::Box drawnPixels(const Unit& unit, int rows) const;
     // Whether `now` draws exactly `before`'s pixels moved `rows` down; what differs through a
