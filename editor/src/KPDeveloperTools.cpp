@@ -78,7 +78,10 @@ std::vector<KivoPuzzlePackFactory::PackGetter> KPDeveloperTools::packGetters(
     auto packs = builtInPacks;
     auto read = KivoPuzzlePackFactory::readPacksFile();
     if (read.found && !read.problem) read.problem = problemWithSavedPacks(read.packs, builtInPacks);
-    if (read.problem) {
+    if (read.kept) {
+        // Why was said by the read, once a run.
+        plat::logInfo("developer: the saved packs are not used in this run; the built-in levels are used");
+    } else if (read.problem) {
         // Moved aside first, so that the next "Save & Play Puzzle" cannot write over its levels.
         plat::logError("developer: the saved packs \"{}\" are refused ({}); {}; the built-in levels are used",
                        KivoPuzzlePackFactory::kPacksFileName, *read.problem, KivoPuzzlePackFactory::movePacksFileAside());

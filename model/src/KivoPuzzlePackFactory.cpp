@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "model/KivoPuzzlePackList.h"
+#include "platform/DataFile.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -18,13 +19,12 @@ std::vector<KivoPuzzlePackFactory::PackGetter>& installedGetters() {
     return getters;
 }
 
-// A refused pack file that could not be moved aside: kept from being written over.
-bool& packsFileKept() {
-    static bool kept = false;
-    return kept;
+// The editor's packs. One that this run could not read, or refused and could not move aside, is
+// kept (plat::DataFile): left as it is and never written over in this run.
+plat::DataFile packsFile() {
+    return plat::DataFile(plat::joinPath(plat::kDocumentsFolderName, KivoPuzzlePackFactory::kPacksFileName),
+                          "The editor's packs", KivoPuzzlePackFactory::kMaxPacksFileBytes);
 }
-
-std::string packsFilePath() { return plat::joinPath(plat::documentsDirectory(), KivoPuzzlePackFactory::kPacksFileName); }
 
 LayoutRef uniformLayout(int rows, int columns, int code) {
     return makeLayout(Layout(static_cast<size_t>(rows), LayoutRow(static_cast<size_t>(columns), LayoutCell(code))));
@@ -207,9 +207,9 @@ std::shared_ptr<KivoPuzzlePack> KivoPuzzlePackFactory::getEmptyPack() {
 }
 
 bool KivoPuzzlePackFactory::storePacksToDisk() const {
-    if (packsFileKept()) {
-        plat::logError("The pack archive \"{}\" was refused and could not be moved aside; it is not written over",
-                       kPacksFileName);
+    if (packsFile().isKept()) {
+        // Said once, when it was read or refused.
+        plat::logDebug("The pack archive \"{}\" is kept as it is in this run; it is not written over", kPacksFileName);
         return false;
     }
     const bool written = plat::KeyedArchiver::archiveRootObject(KivoPuzzlePackList(packs_), kPacksFileName);
@@ -219,7 +219,7 @@ bool KivoPuzzlePackFactory::storePacksToDisk() const {
 
 std::optional<KivoPuzzlePackFactory::PackList> KivoPuzzlePackFactory::retrievePacksFromDisk() {
     auto read = readPacksFile();
-    if (!read.found) return std::nullopt;
+    if (!read.found || read.kept) return std::nullopt;  // none, or kept (said by the read)
     if (read.problem) {
         plat::logError("The pack archive \"{}\" is refused ({}); {}", kPacksFileName, *read.problem, movePacksFileAside());
         return std::nullopt;
@@ -228,19 +228,25 @@ std::optional<KivoPuzzlePackFactory::PackList> KivoPuzzlePackFactory::retrievePa
 }
 
 KivoPuzzlePackFactory::PacksFileRead KivoPuzzlePackFactory::readPacksFile() {
-    packsFileKept() = false;  // a file left in place before is judged again
     PacksFileRead read;
-    const std::string path = packsFilePath();
-    const plat::FileRead file = plat::tryReadFile(path, kMaxPacksFileBytes);
-    // Only "no such file" is no file: one that cannot be reached may be there, and is refused
-    // (never written over) like one that cannot be read.
-    if (file.missing) return read;
-    read.found = true;
-    if (!file.contents) {
-        read.problem = file.problem.empty() ? "it cannot be read" : file.problem;
+    const plat::DataFile file = packsFile();
+    std::string oversize;
+    const auto text = file.read(&oversize);
+    // Only "no such file" is no file: one that this run cannot reach, or could not before, is kept
+    // (said once by the read), never written over nor moved.
+    if (file.isKept()) {
+        read.found = true;
+        read.kept = true;
+        read.problem = "it is kept as it is in this run";
         return read;
     }
-    const auto& text = file.contents;
+    if (!oversize.empty()) {
+        read.found = true;
+        read.problem = oversize;
+        return read;
+    }
+    if (!text) return read;
+    read.found = true;
     KivoPuzzlePack::registerArchiveClasses();
     std::string error;
     const auto root = plat::KeyedArchiver::unarchiveText(*text, &error);
@@ -258,8 +264,10 @@ KivoPuzzlePackFactory::PacksFileRead KivoPuzzlePackFactory::readPacksFile() {
 }
 
 std::string KivoPuzzlePackFactory::movePacksFileAside() {
-    if (const auto aside = plat::moveFileAside(packsFilePath())) return "moved to " + *aside;
-    packsFileKept() = true;
+    const plat::DataFile file = packsFile();
+    if (file.isKept()) return "it stays as it is and is not written over in this run";
+    if (const auto aside = file.moveAside()) return "moved to " + *aside;
+    file.keep();
     return "it could not be moved aside, so it stays and is not written over";
 }
 

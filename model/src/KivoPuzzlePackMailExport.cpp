@@ -2,6 +2,7 @@
 
 #include "model/KivoPuzzlePack.h"
 #include "model/KivoPuzzlePackFactory.h"
+#include "platform/DataFile.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -34,8 +35,10 @@ std::optional<std::string> KivoPuzzlePackMailExport::exportExperimentalPack(cons
     }
     registry.resetPuzzlesInPack(pack);
     const std::string body = mailBody(*pack);
-    const std::string path = plat::joinPath(plat::dataDirectory(), kFileName);
-    if (!plat::writeFileAtomically(path, body)) {
+    // Under the data folder's rule: a file there that this run could not reach is not written over.
+    const plat::DataFile file(kFileName, "export");
+    const std::string path = file.path();
+    if (!file.write(body)) {
         plat::logError("export: could not write {}", path);
         return std::nullopt;
     }

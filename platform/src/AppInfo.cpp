@@ -48,7 +48,7 @@ std::string vendorIdentifier() {
         while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) stored->pop_back();
         if (looksLikeUuid(*stored)) return *stored;
         logError("The vendor identifier in {} is not a UUID; making a new one", file.path());
-        moveFileAside(file.path());
+        file.moveAside();
     }
     if (file.isKept()) {
         // The file is there but cannot be reached: this run's identifier is one of its own, the same

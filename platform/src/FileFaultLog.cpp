@@ -1,5 +1,8 @@
 #include "FileFaultLog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
@@ -77,9 +80,7 @@ Place placeOfEnvironmentFault(const std::string& subject, bool isFolder) {
     return {PlaceKind::Folder, parentDirectory(subject), {}};
 }
 
-FileFaultLog::Saying say(const std::string& subject, bool isFolder, int error) {
-    Place place = FileFaultLog::isEnvironmentFault(error) ? placeOfEnvironmentFault(subject, isFolder)
-                                                          : Place{PlaceKind::File, subject, {}};
+FileFaultLog::Saying sayAt(Place place, const std::string& subject, int error) {
     SaidFaults& faults = saidFaults();
     const std::lock_guard lock(faults.mutex);
     // A folder above the unusable data folder (a file in its place) is why it was said unusable.
@@ -89,6 +90,35 @@ FileFaultLog::Saying say(const std::string& subject, bool isFolder, int error) {
     }
     if (!faults.said.emplace(place.kind, std::move(place.where), error).second) return {LogLevel::Debug, {}};
     return {LogLevel::Error, std::move(place.unsaved)};
+}
+
+FileFaultLog::Saying say(const std::string& subject, bool isFolder, int error) {
+    return sayAt(FileFaultLog::isEnvironmentFault(error) ? placeOfEnvironmentFault(subject, isFolder)
+                                                         : Place{PlaceKind::File, subject, {}},
+                 subject, error);
+}
+
+// Whether a folder can be passed through: it is one, and may be searched.
+bool isPassableFolder(const std::string& folder) {
+    struct stat info{};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(folder.c_str(), X_OK) == 0;
+}
+
+// The first folder on the way from the data folder down to `path` (a file in it) that cannot be
+// passed: the data folder itself (or what stands above it), or one of its folders. nullopt when
+// the way is open, or `path` lies outside the data folder.
+std::optional<std::string> folderInTheWay(const std::string& path) {
+    const std::string data = dataDirectory();
+    if (path == data || !isPathInside(path, data)) return std::nullopt;
+    std::string folder = data;
+    std::string rest = path.substr(joinPath(data, "").size());
+    for (;;) {
+        if (!isPassableFolder(folder)) return folder;
+        const auto slash = rest.find('/');
+        if (slash == std::string::npos) return std::nullopt;
+        folder = joinPath(folder, rest.substr(0, slash));
+        rest = rest.substr(slash + 1);
+    }
 }
 
 } // namespace
@@ -114,6 +144,13 @@ FileFaultLog::Saying FileFaultLog::sayWriteFault(const std::string& file, int er
 
 FileFaultLog::Saying FileFaultLog::sayFolderFault(const std::string& folder, int error) {
     return say(folder, true, error);
+}
+
+FileFaultLog::Saying FileFaultLog::sayReadFault(const std::string& file, int error) {
+    if (isEnvironmentFault(error)) {
+        if (const auto folder = folderInTheWay(file)) return sayAt(placeOfEnvironmentFault(*folder, true), file, error);
+    }
+    return sayAt(Place{PlaceKind::File, file, {}}, file, error);
 }
 
 LogLevel FileFaultLog::levelOfReadFault(const std::string& path) {

@@ -34,6 +34,11 @@ public:
     static Saying sayWriteFault(const std::string& file, int error);
     // The folder `folder` could not be made or used (ENOTDIR for a file found in its place).
     static Saying sayFolderFault(const std::string& folder, int error);
+    // A file of the data folder could not be read (`error`: the errno, 0 for a file refused as it
+    // is: not a regular file, too large). A fault of a folder on its way (the data folder or one
+    // of its folders a file, or without permission) is that place's, said once with what is not
+    // saved there; any other is the file's own.
+    static Saying sayReadFault(const std::string& file, int error);
     // Whether a write's fault is one of the environment's, which later writes elsewhere meet too.
     static bool isEnvironmentFault(int error);
     // The level to say a read's fault at: each file's is its own, but inside the unusable data

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ArchiveFormat.h"
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -20,42 +21,29 @@ std::map<std::string, KeyedArchiver::Factory>& registry() {
     return *factories;
 }
 
-bool archivePath(const std::string& fileName, std::string& path) {
+// The archive's file in the documents folder; nullopt (said) for a name that is not a plain one.
+std::optional<DataFile> archiveFile(const std::string& fileName) {
     if (!isPlainFileName(fileName)) {
         logError("Refusing the archive file name \"{}\": it must be a plain file name", fileName);
-        return false;
+        return std::nullopt;
     }
-    path = joinPath(documentsDirectory(), fileName);
-    return true;
+    return DataFile(joinPath(kDocumentsFolderName, fileName), "Archive");
 }
 
-// Archive files this process must not write over, with why they are kept: the ones written by
-// a later build (a newer version, a class this build does not know), which are not damaged, and
-// the ones that could not be read at all (an I/O error, too large) or could not be moved aside.
-std::map<std::string, std::string>& keptPaths() {
-    static auto* paths = new std::map<std::string, std::string>();
-    return *paths;
-}
-
-void moveDamagedAside(const std::string& path, const std::string& reason) {
-    auto aside = moveFileAside(path);
-    if (!aside) keptPaths()[path] = "damaged, as it could not be moved aside";
-    logError("Archive {} cannot be decoded ({}); no record is used; the file was moved to {}", path, reason,
+void moveDamagedAside(const DataFile& file, const std::string& reason) {
+    auto aside = file.moveAside();
+    if (!aside) file.keep();
+    logError("Archive {} cannot be decoded ({}); no record is used; the file was moved to {}", file.path(), reason,
              aside.value_or("(could not move it; left in place and not written over)"));
 }
 
-void keepForALaterBuild(const std::string& path, const std::string& reason) {
-    keptPaths()[path] = "for a later version of the program";
+// Not damaged: a later build wrote it. The record in it is worth more than the one this run would
+// write.
+void keepForALaterBuild(const DataFile& file, const std::string& reason) {
+    file.keep();
     logError("Archive {} cannot be read by this version of the program ({}); no record is used; the file stays as "
              "it is and is not written over",
-             path, reason);
-}
-
-void keepUnreadable(const std::string& path, const std::string& problem) {
-    keptPaths()[path] = "as it could not be read";
-    logError("Archive {} cannot be read ({}); no record is used; the file stays as it is and is not written over "
-             "in this run, which goes on in memory",
-             path, problem);
+             file.path(), reason);
 }
 
 // The first class name in the tree that has no factory here; nullopt when every class is known.
@@ -180,49 +168,41 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveText(const std::string& text
 }
 
 bool KeyedArchiver::archiveRootObject(const Archivable& root, const std::string& fileName) {
-    std::string path;
-    if (!archivePath(fileName, path)) return false;
-    // Said once, when the file was read; every save of the run would repeat it.
-    if (keptPaths().contains(path)) return false;
+    const auto file = archiveFile(fileName);
+    // A kept file is said once, when it was read; every save of the run would repeat it.
+    if (!file || file->isKept()) return false;
     auto text = encodeRoot(root);
-    if (!text) return false;
-    if (!ensureDirectory(documentsDirectory(), 0700)) return false;
-    return writeFileAtomically(path, *text, 0600);
+    return text && file->write(*text);
 }
 
 std::shared_ptr<Archivable> KeyedArchiver::unarchiveObjectWithFile(const std::string& fileName) {
-    std::string path;
-    if (!archivePath(fileName, path)) return nullptr;
-    const FileRead read = tryReadFile(path);
-    if (read.missing) return nullptr;  // no record yet: not an error
-    if (!read.contents) {
-        // Unreachable (its folder a file, no permission) is not "no record": the record may be
-        // there and come back once the place is mended, so nothing of this run writes over it.
-        keepUnreadable(path, read.problem);
-        return nullptr;
-    }
-    DecodedText decoded = decodeText(*read.contents);
-    if (decoded.root) {
-        keptPaths().erase(path);  // readable again: the record in hand is the file's
-        return decoded.root;
-    }
+    const auto file = archiveFile(fileName);
+    if (!file) return nullptr;
+    // Nothing when there is no record yet (not an error), and nothing when the file is kept: one
+    // this run could not read (unreachable, no permission: it may be there and come back once the
+    // place is mended) stays so however well it reads later, as the record in hand is not its own.
+    const auto text = file->read();
+    if (!text) return nullptr;
+    DecodedText decoded = decodeText(*text);
+    if (decoded.root) return decoded.root;
     if (decoded.fromALaterBuild) {
-        keepForALaterBuild(path, decoded.reason);
+        keepForALaterBuild(*file, decoded.reason);
     } else {
-        moveDamagedAside(path, decoded.reason);
+        moveDamagedAside(*file, decoded.reason);
     }
     return nullptr;
 }
 
 bool KeyedArchiver::isKept(const std::string& fileName) {
-    std::string path;
-    return isPlainFileName(fileName) && archivePath(fileName, path) && keptPaths().contains(path);
+    if (!isPlainFileName(fileName)) return false;
+    const auto file = archiveFile(fileName);
+    return file && file->isKept();
 }
 
 void KeyedArchiver::reportWrongRootClass(const std::string& fileName, const std::string& className) {
-    std::string path;
-    if (!archivePath(fileName, path)) return;
-    moveDamagedAside(path, "its root object is a " + className + ", not the expected class");
+    if (const auto file = archiveFile(fileName)) {
+        moveDamagedAside(*file, "its root object is a " + className + ", not the expected class");
+    }
 }
 
 } // namespace plat

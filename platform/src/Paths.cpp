@@ -298,7 +298,7 @@ std::string dataDirectory() {
     return joinPath(homeDirectory(), ".local/share/zelvane");
 }
 
-std::string documentsDirectory() { return joinPath(dataDirectory(), "Documents"); }
+std::string documentsDirectory() { return joinPath(dataDirectory(), kDocumentsFolderName); }
 
 std::string cacheDirectory() {
     const std::string own = environment("ZELVANE_CACHE_DIR");
@@ -429,7 +429,10 @@ FileRead tryReadFile(const std::string& path, std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result.missing = errno == ENOENT;
-        if (!result.missing) result.problem = "cannot open it: " + errnoText(errno);
+        if (!result.missing) {
+            result.error = errno;
+            result.problem = "cannot open it: " + errnoText(errno);
+        }
         return result;
     }
     auto refuse = [&](const std::string& why) {
@@ -438,9 +441,13 @@ FileRead tryReadFile(const std::string& path, std::size_t maxBytes) {
         return result;
     };
     struct stat info{};
-    if (::fstat(fd, &info) != 0) return refuse(errnoText(errno));
+    if (::fstat(fd, &info) != 0) {
+        result.error = errno;
+        return refuse(errnoText(result.error));
+    }
     if (!S_ISREG(info.st_mode)) return refuse("it is not a regular file");
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        result.tooLarge = true;
         return refuse(format("it holds {} bytes, more than the {} a file may have", info.st_size, maxBytes));
     }
     std::string contents;
@@ -450,11 +457,13 @@ FileRead tryReadFile(const std::string& path, std::size_t maxBytes) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return refuse(errnoText(errno));
+            result.error = errno;
+            return refuse(errnoText(result.error));
         }
         if (got == 0) break;
         // The file may grow while it is read.
         if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
+            result.tooLarge = true;
             return refuse(format("it grew beyond the {} bytes a file may have", maxBytes));
         }
         contents.append(buffer, static_cast<std::size_t>(got));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Base64.h"
+#include "platform/DataFile.h"
 #include "TaggedJson.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -16,8 +17,7 @@ namespace {
 constexpr char kFormat[] = "zelvane-secure-items";
 constexpr int kVersion = 1;
 
-std::string storeFolder() { return joinPath(dataDirectory(), "Keychain"); }
-std::string storePath() { return joinPath(storeFolder(), "items.json"); }
+DataFile storeFile() { return DataFile("Keychain/items.json", "The secure item store"); }
 
 // An item store readable by others is made owner-only again before it is trusted further.
 void tightenPermissions(const std::string& path) {
@@ -40,36 +40,27 @@ SecureStore& SecureStore::shared() {
 
 void SecureStore::reset() {
     loaded_ = false;
-    locked_ = false;
     items_.clear();
 }
 
 void SecureStore::load() {
     if (loaded_) return;
     loaded_ = true;
-    locked_ = false;
     items_.clear();
-    const std::string path = storePath();
+    const DataFile file = storeFile();
+    const std::string path = file.path();
+    // None yet, or kept: one this run could not read (said by the read) stays unread and is not
+    // written over however well it reads later; no item is saved in this run.
+    const auto text = file.read();
+    if (!text) return;
     tightenPermissions(path);
-    FileRead read = tryReadFile(path);
-    if (read.missing) return;
-    if (!read.contents) {
-        // Unreachable is not "none": writing now, or once the place is mended, would replace every
-        // item the file holds.
-        locked_ = true;
-        logError("The secure item file {} cannot be read ({}); it stays as it is, unused, and no item is saved in "
-                 "this run",
-                 path, read.problem);
-        return;
-    }
-    const auto& text = read.contents;
 
     std::map<std::pair<std::string, std::string>, std::string> items;
     bool damaged = false;
     auto root = detail::parseJson(*text);
     const detail::ParsedJson* list = root ? detail::member(*root, "items") : nullptr;
     if (root && detail::hasNewerFormat(*root, kFormat, kVersion)) {
-        locked_ = true;
+        file.keep();
         logError("The secure item file {} comes from a newer version of the program; it stays as it is, unused, and "
                  "no item is saved",
                  path);
@@ -98,19 +89,19 @@ void SecureStore::load() {
     if (!damaged) return;
     // The readable items are saved back at once, so the next launch finds them too. A file that
     // cannot be moved aside is never written over.
-    auto aside = moveFileAside(path);
+    auto aside = file.moveAside();
     logError("The secure item file {} is damaged; kept {} readable items; the file was moved to {}", path,
              items_.size(), aside.value_or("(could not move it; no item is saved)"));
     if (!aside) {
-        locked_ = true;
+        file.keep();
         return;
     }
     if (!items_.empty()) save(items_);
 }
 
 bool SecureStore::save(const std::map<std::pair<std::string, std::string>, std::string>& items) {
-    if (locked_) return false;
-    if (!ensureDirectory(storeFolder(), 0700)) return false;
+    const DataFile file = storeFile();
+    if (file.isKept()) return false;
     detail::OrderedJson list = detail::OrderedJson::array();
     for (const auto& [key, value] : items) {
         detail::OrderedJson item = detail::OrderedJson::object();
@@ -123,7 +114,7 @@ bool SecureStore::save(const std::map<std::pair<std::string, std::string>, std::
     root["format"] = kFormat;
     root["version"] = kVersion;
     root["items"] = std::move(list);
-    return writeFileAtomically(storePath(), detail::dumpJson(root, true) + "\n", 0600);
+    return file.write(detail::dumpJson(root, true) + "\n");
 }
 
 std::optional<std::string> SecureStore::get(const std::string& service, const std::string& account) {

@@ -14,6 +14,7 @@ namespace {
 constexpr char kFormat[] = "zelvane-user-defaults";
 constexpr int kVersion = 1;
 constexpr char kStandardName[] = "";
+constexpr char kPreferencesFolder[] = "Preferences";
 
 bool isSafeSuiteName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name.front() == '.') return false;
@@ -68,7 +69,6 @@ UserDefaults& UserDefaults::suite(const std::string& name) {
 void UserDefaults::resetAll() {
     for (auto& [name, store] : stores().byName) {
         store->loaded_ = false;
-        store->locked_ = false;
         store->values_.clear();
         store->dirty_ = false;
     }
@@ -79,35 +79,32 @@ void UserDefaults::synchronizeAll() {
 }
 
 std::string UserDefaults::filePath() const {
-    if (!persistent_) return {};
-    return joinPath(joinPath(dataDirectory(), "Preferences"), storeFileName(name_));
+    const auto stored = file();
+    return stored ? stored->path() : std::string();
+}
+
+std::optional<DataFile> UserDefaults::file() const {
+    if (!persistent_) return std::nullopt;
+    return DataFile(joinPath(kPreferencesFolder, storeFileName(name_)), "User defaults");
 }
 
 void UserDefaults::load() const {
     if (loaded_) return;
     loaded_ = true;
-    locked_ = false;
     values_.clear();
-    if (!persistent_) return;
-    const std::string path = filePath();
-    FileRead read = tryReadFile(path);
-    if (read.missing) return;
-    if (!read.contents) {
-        // Unreachable is not "none": writing now, or once the place is mended, would replace every
-        // setting the file holds.
-        locked_ = true;
-        logError("User defaults {} cannot be read ({}); they stay as they are, unused, and settings changed in this "
-                 "run are not saved",
-                 path, read.problem);
-        return;
-    }
-    const auto& text = read.contents;
+    const auto stored = file();
+    if (!stored) return;
+    const std::string path = stored->path();
+    // None yet, or kept: one this run could not read (said by the read) stays unread and is not
+    // written over however well it reads later, and settings changed in this run are not saved.
+    const auto text = stored->read();
+    if (!text) return;
 
     std::string problem;
     auto root = detail::parseJson(*text);
     const detail::ParsedJson* values = root ? detail::member(*root, "values") : nullptr;
     if (root && detail::hasNewerFormat(*root, kFormat, kVersion)) {
-        locked_ = true;
+        stored->keep();
         logError("User defaults {} come from a newer version of the program; they stay as they are, unused, and "
                  "settings changed now are not saved",
                  path);
@@ -131,11 +128,11 @@ void UserDefaults::load() const {
     if (problem.empty()) return;
     // Keep the file for inspection and go on with whatever could be read, saved back at once so the
     // next launch finds it too. A file that cannot be moved aside is never written over.
-    auto aside = moveFileAside(path);
+    auto aside = stored->moveAside();
     logError("User defaults {} are damaged ({}); kept {} readable keys; the file was moved to {}", path, problem,
              values_.size(), aside.value_or("(could not move it; settings changed now are not saved)"));
     if (!aside) {
-        locked_ = true;
+        stored->keep();
         return;
     }
     if (values_.empty()) return;
@@ -200,14 +197,15 @@ bool UserDefaults::synchronize() {
 }
 
 bool UserDefaults::writeValues() const {
-    if (locked_) return false;
+    const auto stored = file();
+    if (!stored || stored->isKept()) return false;
     detail::OrderedJson values = detail::OrderedJson::object();
     for (const auto& [key, value] : values_) detail::appendNewMember(values, key, detail::toTagged(value));
     detail::OrderedJson root = detail::OrderedJson::object();
     root["format"] = kFormat;
     root["version"] = kVersion;
     root["values"] = std::move(values);
-    if (!writeFileAtomically(filePath(), detail::dumpJson(root, true) + "\n", 0600)) return false;
+    if (!stored->write(detail::dumpJson(root, true) + "\n")) return false;
     dirty_ = false;
     return true;
 }

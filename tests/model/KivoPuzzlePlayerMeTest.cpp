@@ -334,8 +334,9 @@ TEST_F(KivoPuzzlePlayerMeTest, ServerScoresRaiseOnlyLowerScoresOfExistingLevels)
 TEST_F(KivoPuzzlePlayerMeTest, AnArchiveThatCannotBeReadIsKeptAndSaidOncePerRun) {
     for (const auto& form : zeltest::unreadableForms()) {
         SCOPED_TRACE(form.name);
-        // A readable archive first: a file read well again is no longer kept (a new run).
-        fs::remove_all(archivePath());
+        // A data folder of its own per form: a file kept stays kept for the run.
+        zeltest::DataFolderOfItsOwn folder(sandbox);
+        // A readable archive first.
         ASSERT_TRUE(plat::writeFileAtomically(archivePath(), plat::KeyedArchiver::archivedText(KivoPuzzlePlayerMe())));
         ASSERT_TRUE(plat::KeyedArchiver::unarchiveObjectWithFile(KivoPuzzlePlayerMe::kArchiveFileName));
         form.make(archivePath());

@@ -33,6 +33,51 @@ TEST(DataFileTest, AFileThatCannotBeReadIsKeptUnwrittenAndSaidOnce) {
     }
 }
 
+// A writer that never reads its file (an export) meets the same rule: what it could not reach is
+// not written over once the place is mended.
+TEST(DataFileTest, AFileWrittenBeforeItWasReadIsJudgedFirst) {
+    plat::TestSandbox sandbox;
+    int number = 0;
+    for (const auto& form : unreadableForms()) {
+        SCOPED_TRACE(form.name);
+        const plat::DataFile file("export-" + std::to_string(++number) + ".txt", "an export");
+        form.make(file.path());
+        const std::string before = describePath(file.path());
+        plat::LogCapture log;
+        EXPECT_FALSE(file.write("this run's"));
+        EXPECT_FALSE(file.write("this run's"));
+        EXPECT_TRUE(file.isKept());
+        EXPECT_EQ(describePath(file.path()), before) << "never written over";
+        EXPECT_EQ(linesNaming(log, file.path()), 1);
+    }
+    const plat::DataFile fresh("export.txt", "an export");
+    EXPECT_TRUE(fresh.write("made"));
+    EXPECT_EQ(fresh.read(), "made");
+}
+
+// A fault of a folder on the way is the place's: said once with what is not saved there, and the
+// other files it keeps are said at debug level.
+TEST(DataFileTest, AnUnreachableFolderIsSaidOnceForEveryFileItKeeps) {
+    plat::TestSandbox sandbox;
+    const std::string documents = plat::documentsDirectory();
+    ASSERT_TRUE(plat::writeFileAtomically(documents, "not a folder"));
+    const plat::DataFile record("Documents/record.file", "a record");
+    const plat::DataFile packs("Documents/packs.file", "packs");
+    plat::LogCapture log;
+    EXPECT_FALSE(record.read());
+    EXPECT_FALSE(packs.read());
+    EXPECT_FALSE(packs.write("{}"));
+    EXPECT_TRUE(record.isKept());
+    EXPECT_TRUE(packs.isKept());
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].level, plat::LogLevel::Error);
+    EXPECT_NE(lines[0].text.find("Documents/ of the data folder"), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("record.file"), std::string::npos) << lines[0].text;
+    EXPECT_EQ(lines[1].level, plat::LogLevel::Debug);
+    EXPECT_NE(lines[1].text.find("packs.file"), std::string::npos) << lines[1].text;
+}
+
 TEST(DataFileTest, AMissingFileIsNoErrorAndAReadableOneIsRewritten) {
     plat::TestSandbox sandbox;
     const plat::DataFile file("service.json", "a service");

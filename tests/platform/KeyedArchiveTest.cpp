@@ -284,7 +284,7 @@ TEST_F(KeyedArchiveTest, DamagedFilesLoadAsNoRecordAndAreKeptAside) {
     }
 }
 
-TEST_F(KeyedArchiveTest, AFileThatCannotBeReadIsNeverWrittenOverUntilItCanBe) {
+TEST_F(KeyedArchiveTest, AFileThatCannotBeReadIsNeverWrittenOverInTheRunEvenOnceItReadsAgain) {
     ASSERT_TRUE(plat::KeyedArchiver::archiveRootObject(fullLevel(), "player.file"));
     const std::string path = documentsFile("player.file");
     const auto readableSize = std::filesystem::file_size(path);
@@ -301,10 +301,16 @@ TEST_F(KeyedArchiveTest, AFileThatCannotBeReadIsNeverWrittenOverUntilItCanBe) {
         EXPECT_EQ(entry.path().string().find(".damaged-"), std::string::npos) << entry.path();
     }
 
-    // Once it reads again, the record in hand is the file's and may be saved.
+    // Readable again (the player mended it), it is still not this run's: a second reader gets no
+    // record, quietly, and the record the run holds in memory is not written over it.
     std::filesystem::resize_file(path, readableSize);
-    ASSERT_NE(plat::KeyedArchiver::unarchiveObjectOfClassWithFile<Level>("player.file"), nullptr);
-    EXPECT_TRUE(plat::KeyedArchiver::archiveRootObject(fullLevel(), "player.file"));
+    const auto mended = plat::readFile(path);
+    log.clear();
+    EXPECT_EQ(plat::KeyedArchiver::unarchiveObjectOfClassWithFile<Level>("player.file"), nullptr);
+    EXPECT_FALSE(plat::KeyedArchiver::archiveRootObject(Level(), "player.file"));
+    EXPECT_TRUE(plat::KeyedArchiver::isKept("player.file"));
+    EXPECT_EQ(plat::readFile(path), mended);
+    EXPECT_TRUE(log.lines().empty()) << "said once, when it was first read";
 }
 
 TEST_F(KeyedArchiveTest, ArchivesFromALaterVersionStayInPlaceAndAreNeverWrittenOver) {

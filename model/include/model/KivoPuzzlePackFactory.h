@@ -89,9 +89,13 @@ public:
     // 22 kB a level): a larger file is refused before any of it is read.
     static constexpr std::size_t kMaxPacksFileBytes = 32u << 20;
     // What reading "packs.file" found: whether there is one, and its packs or why it cannot be read
-    // (too large, unreadable, not a pack archive). Nothing is logged or moved.
+    // (too large, kept, not a pack archive). Nothing is moved; only a file kept as unreadable is
+    // said, once a run.
     struct PacksFileRead {
         bool found = false;
+        // The file is kept in this run (plat::DataFile: it could not be read, or was refused and
+        // could not be moved aside): it is never moved nor written over, and its read said so.
+        bool kept = false;
         PackList packs;
         std::optional<std::string> problem;
     };

@@ -9,9 +9,12 @@
 // a ".damaged-<timestamp>" suffix) with a log line and the caller gets "no record" (nullptr);
 // it is never overwritten or deleted. A file this build cannot read because a later one wrote it (a
 // newer archive version, a class unknown here) is not damaged: the caller gets "no record", the file
-// stays where it is, and this process refuses to write over it. So does a file that cannot be read
-// at all (an I/O error, larger than a file may be) or that cannot be moved aside: the record in it
-// is worth more than the one this run would write.
+// stays where it is, and this process refuses to write over it. So does a file that this run could
+// not read at all (unreachable, no permission, an I/O error, larger than a file may be) or that
+// cannot be moved aside: the record in it is worth more than the one this run would write. Such a
+// file is kept as plat::DataFile keeps it: for the rest of the run it is not read again (a later
+// read gets "no record", quietly) nor written over, also once its place is mended and it reads
+// well again.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -15,6 +15,8 @@
 namespace plat {
 
 std::string dataDirectory();
+// The documents folder's name in the data folder.
+inline constexpr char kDocumentsFolderName[] = "Documents";
 std::string documentsDirectory();
 std::string cacheDirectory();
 // Overrides the data folder for this process (tests, profiles); nullopt returns to the
@@ -75,6 +77,8 @@ struct FileRead {
     // and whoever could not read it must not write over it.
     bool missing = false;
     std::string problem;                  // otherwise, why it could not be read
+    int error = 0;                        // and the errno of the step that failed; 0 for a refusal
+    bool tooLarge = false;                // refused as larger than the reader's limit
 };
 // As readFile, without a log line.
 FileRead tryReadFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);

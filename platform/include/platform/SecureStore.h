@@ -2,8 +2,9 @@
 // Generic-password items by service and account, standing in for the keychain.
 // Kept in one owner-only file (0600, in an owner-only folder) in the data folder; values are
 // never logged. A damaged file is moved aside and its readable items are written back at once; a
-// file from a newer version of the program, or one that cannot be read at all, stays in place,
-// unused, and is never written over.
+// file from a newer version of the program, or one that this run could not read (unreachable, no
+// permission, an I/O error), is kept as DataFile keeps it: it stays in place, unused, and is never
+// written over by the run, also once it reads well again.
 #include <map>
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ public:
     // Removes the item; true when it existed and the file was written.
     bool remove(const std::string& service, const std::string& account);
 
-    // Forgets the in-memory copy so the next call reads the current data folder (tests).
+    // Forgets the in-memory copy so the next call reads the current data folder (tests). A file
+    // kept in this run stays kept.
     void reset();
 
     SecureStore(const SecureStore&) = delete;
@@ -36,7 +38,6 @@ private:
     bool save(const std::map<std::pair<std::string, std::string>, std::string>& items);
 
     bool loaded_ = false;
-    bool locked_ = false;  // the file must not be written over (see above)
     std::map<std::pair<std::string, std::string>, std::string> items_;
 };
 

@@ -5,14 +5,16 @@
 // is distinct from any stored value. Changes stay in memory until synchronize() (or the end of
 // the process) writes the file atomically.
 // A damaged file is moved aside and its readable keys are written back at once. A file from a newer
-// version of the program, or one that cannot be read at all (an I/O error, larger than a file may
-// be), stays in place and is never written over: that store then lives in memory.
+// version of the program, or one that this run could not read (unreachable, an I/O error, larger
+// than a file may be), is kept as DataFile keeps it: it stays in place and is never written over
+// by the run, also once it reads well again; that store then lives in memory.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/DataFile.h"
 #include "platform/Value.h"
 
 namespace plat {
@@ -26,7 +28,8 @@ public:
     // and '_' only; any other name is refused with a log line and gets an in-memory store.
     static UserDefaults& suite(const std::string& name);
     // Forgets every store's in-memory state without writing, so the next access reads the
-    // files of the current data folder again (tests, data-folder switches).
+    // files of the current data folder again (tests, data-folder switches). A file kept in this
+    // run stays kept.
     static void resetAll();
     // Writes every store that has unsaved changes.
     static void synchronizeAll();
@@ -65,12 +68,12 @@ private:
     void load() const;
     void put(const std::string& key, Value value);
     bool writeValues() const;
+    // The store's file; nullopt for a store kept in memory only.
+    std::optional<DataFile> file() const;
 
     std::string name_;
     bool persistent_;
     mutable bool loaded_ = false;
-    // The file comes from a newer build (or could not be moved aside): it is never written over.
-    mutable bool locked_ = false;
     mutable std::map<std::string, Value> values_;
     mutable bool dirty_ = false;
 };

@@ -19,7 +19,7 @@ plat::Value::Map readAll(const plat::DataFile& file) {
     if (!text) return {};
     const auto parsed = plat::Json::parse(*text);
     if (!parsed || !parsed->isMap()) {
-        const auto aside = plat::moveFileAside(file.path());
+        const auto aside = file.moveAside();
         plat::logError("Game Center: {} is not a map of players; starting empty; the file was moved to {}",
                        file.path(), aside.value_or("(nowhere: it stays in place)"));
         return {};

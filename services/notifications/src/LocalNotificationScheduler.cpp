@@ -5,6 +5,7 @@
 
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
+#include "platform/DataFile.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -16,9 +17,9 @@ namespace {
 constexpr unsigned kEveryType =
     LocalNotificationScheduler::Badge | LocalNotificationScheduler::Sound | LocalNotificationScheduler::Alert;
 
-std::string schedulePath() {
-    return plat::joinPath(plat::dataDirectory(), LocalNotificationScheduler::kFileName);
-}
+// One this run could not read is kept (plat::DataFile): left as it is, and this run's schedule
+// lives in memory only.
+plat::DataFile scheduleFile() { return plat::DataFile(LocalNotificationScheduler::kFileName, "notifications"); }
 
 plat::Value toValue(const LocalNotification& notification, const std::optional<std::uint32_t>& shownId) {
     plat::Value::Map entry{{"fireDate", notification.fireDate},
@@ -106,29 +107,19 @@ void LocalNotificationScheduler::forget() {
     closesOwed_.clear();
     closing_.clear();
     ++generation_;
-    fileKept_ = false;
     saveDue_ = false;
 }
 
 void LocalNotificationScheduler::readFile() {
-    const std::string path = schedulePath();
-    const plat::FileRead read = plat::tryReadFile(path);
-    if (!read.contents) {
-        if (read.missing) return;
-        // Writing now would replace every notification the file holds.
-        fileKept_ = true;
-        plat::logError("notifications: {} cannot be read ({}); it stays as it is and is not written over, and what "
-                       "is scheduled now lasts this run only",
-                       path, read.problem);
-        return;
-    }
-    const auto& contents = read.contents;
+    const plat::DataFile file = scheduleFile();
+    const auto contents = file.read();
+    if (!contents) return;  // none, or kept (said by the read)
     const auto parsed = plat::Json::parse(*contents);
     if (!parsed || !parsed->isArray()) {
-        const auto aside = plat::moveFileAside(path);
-        fileKept_ = !aside;
-        plat::logError("notifications: {} is not a list of notifications; {}; starting with none scheduled", path,
-                       aside ? "moved to " + *aside : "it stays as it is and is not written over");
+        const auto aside = file.moveAside();
+        if (!aside) file.keep();
+        plat::logError("notifications: {} is not a list of notifications; {}; starting with none scheduled",
+                       file.path(), aside ? "moved to " + *aside : "it stays as it is and is not written over");
         return;
     }
     std::size_t unreadable = 0;
@@ -142,17 +133,18 @@ void LocalNotificationScheduler::readFile() {
             ++unreadable;
         }
     }
-    if (unreadable > 0) plat::logWarning("notifications: {} entries of {} cannot be read; dropped", unreadable, path);
+    if (unreadable > 0) plat::logWarning("notifications: {} entries of {} cannot be read; dropped", unreadable, file.path());
 }
 
 void LocalNotificationScheduler::save() {
     saveDue_ = false;
-    if (fileKept_) return;
+    const plat::DataFile file = scheduleFile();
+    if (file.isKept()) return;
     plat::Value::Array entries;
     entries.reserve(scheduled_.size() + closesOwed_.size());
     for (std::size_t i = 0; i < scheduled_.size(); ++i) entries.push_back(toValue(scheduled_[i], deliveries_[i].shownId));
     for (const std::uint32_t id : closesOwed_) entries.push_back(owedCloseValue(id));
-    plat::writeFileAtomically(schedulePath(), plat::Json::serialize(plat::Value(std::move(entries)), true));
+    file.write(plat::Json::serialize(plat::Value(std::move(entries)), true));
 }
 
 void LocalNotificationScheduler::saveAtNextPass() {

@@ -7,6 +7,7 @@
 #include "fw/FadeTo.h"
 #include "fw/RenderBackend.h"
 #include "fw/Texture.h"
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "services/MD5EncryptionHelper.h"
@@ -25,8 +26,14 @@ std::optional<fw::PixelBuffer> decode(std::span<const std::uint8_t> bytes) {
     return fw::renderBackend().decodeImage(bytes, KivoPlayerAvatar::kMaxPictureSide);
 }
 
-std::optional<fw::PixelBuffer> decodeFile(const std::string& path) {
-    const auto contents = plat::readFile(path);
+// The picture's copy in the documents folder, under the data folder's rule: one this run could not
+// read is kept, neither read again nor written over nor moved.
+plat::DataFile cacheFileForURL(const std::string& url) {
+    return plat::DataFile(plat::joinPath(plat::kDocumentsFolderName, MD5EncryptionHelper::md5(url).value_or("")),
+                          "avatar");
+}
+
+std::optional<fw::PixelBuffer> decodeText(const std::optional<std::string>& contents) {
     if (!contents) return std::nullopt;
     return decode({reinterpret_cast<const std::uint8_t*>(contents->data()), contents->size()});
 }
@@ -35,9 +42,7 @@ std::optional<fw::PixelBuffer> decodeFile(const std::string& path) {
 
 void KivoPlayerAvatar::setDownloader(Downloader downloader) { installedDownloader() = std::move(downloader); }
 
-std::string KivoPlayerAvatar::cachePathForURL(const std::string& url) {
-    return plat::documentsDirectory() + "/" + MD5EncryptionHelper::md5(url).value_or("");
-}
+std::string KivoPlayerAvatar::cachePathForURL(const std::string& url) { return cacheFileForURL(url).path(); }
 
 std::shared_ptr<KivoPlayerAvatar> KivoPlayerAvatar::placeholder() {
     auto avatar = std::make_shared<KivoPlayerAvatar>();
@@ -64,15 +69,15 @@ std::shared_ptr<KivoPlayerAvatar> KivoPlayerAvatar::spriteAsDummy() {
 }
 
 void KivoPlayerAvatar::downloadImage(const std::string& url, ImageCompletion completion) {
-    const std::string path = cachePathForURL(url);
-    if (plat::fileExists(path)) {
-        if (const auto cached = decodeFile(path)) {
+    const plat::DataFile file = cacheFileForURL(url);
+    if (const auto contents = file.read()) {
+        if (const auto cached = decodeText(contents)) {
             completion(*cached);
             return;
         }
         // A damaged cache file is moved aside and the picture fetched again.
-        plat::logError("avatar: cached picture {} cannot be read, fetching it again", path);
-        plat::moveFileAside(path);
+        plat::logError("avatar: cached picture {} cannot be read, fetching it again", file.path());
+        file.moveAside();
     }
     const auto& downloader = installedDownloader();
     if (!downloader) return;
@@ -83,13 +88,13 @@ void KivoPlayerAvatar::downloadImage(const std::string& url, ImageCompletion com
 
 void KivoPlayerAvatar::showPicture(const fw::PixelBuffer& image, bool masked, bool showRing) {
     if (!url_) return;
-    const std::string path = cachePathForURL(*url_);
-    if (!plat::fileExists(path) && fw::hasRenderBackend()) {
+    const plat::DataFile file = cacheFileForURL(*url_);
+    if (!file.isKept() && !plat::fileExists(file.path()) && fw::hasRenderBackend()) {
         const auto jpeg = fw::renderBackend().encodeJpeg(image, kJpegQuality);
-        plat::writeFileAtomically(path, std::string(jpeg.begin(), jpeg.end()));
+        file.write(std::string(jpeg.begin(), jpeg.end()));
     }
     // The picture is the cache file's; the picture in hand when the file cannot serve.
-    auto fromFile = decodeFile(path);
+    auto fromFile = decodeText(file.read());
     auto picture = fw::Sprite::createWithTexture(fw::Texture::create(fromFile ? std::move(*fromFile) : image));
     const float pictureWidth = picture->contentSize().width;
     if (pictureWidth > 0.0f) picture->setScale(contentSize().width / pictureWidth);

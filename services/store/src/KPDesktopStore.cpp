@@ -103,7 +103,7 @@ void KPDesktopStore::load() {
     const auto parsed = plat::Json::parse(*text);
     const plat::Value* list = parsed ? parsed->find("transactions") : nullptr;
     if (!list || !list->isArray()) {
-        const auto aside = plat::moveFileAside(file_.path());
+        const auto aside = file_.moveAside();
         plat::logError("store: \"{}\" is damaged; its transactions are not handed over; the file was moved to {}",
                        kFileName, aside.value_or("(nowhere: it stays in place)"));
         return;

@@ -109,8 +109,6 @@ private:
     std::optional<std::string> loadedFrom_;
     // Bumped whenever another folder's schedule is read: answers for the earlier one are dropped.
     std::uint64_t generation_ = 0;
-    // The file could not be read: it is left as it is, and this run's schedule lives in memory only.
-    bool fileKept_ = false;
     // A write is asked for the next pass and not yet done.
     bool saveDue_ = false;
     // Parallel lists: a notification and its delivery.
