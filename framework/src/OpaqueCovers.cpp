@@ -26,8 +26,8 @@ bool clipsItsSubtree(const Node& node) {
            dynamic_cast<const ScrollView*>(&node) != nullptr;
 }
 
-// Whether every pixel of the region has full alpha. Found once per image state: the same covers
-// are asked about frame after frame.
+// Whether every pixel of the region has full alpha, as far as is known without reading the
+// image again (see Texture::regionOpacity): a region not known yet covers nothing.
 bool regionIsOpaque(const Texture& texture, const Rect& r) {
     const auto x = static_cast<int>(r.origin.x), y = static_cast<int>(r.origin.y);
     const auto w = static_cast<int>(r.size.width), h = static_cast<int>(r.size.height);
@@ -37,33 +37,7 @@ bool regionIsOpaque(const Texture& texture, const Rect& r) {
         h <= 0 || x + w > texture.pixelsWide() || y + h > texture.pixelsHigh()) {
         return false;
     }
-    if (const auto pixel = texture.uniformPixel()) return (*pixel >> 24) == 0xFFu;
-    struct Known {
-        std::uint64_t id, generation;
-        int x, y, w, h;
-        bool opaque;
-    };
-    static std::vector<Known> known;
-    for (const Known& k : known) {
-        if (k.id == texture.id() && k.generation == texture.generation() && k.x == x && k.y == y && k.w == w &&
-            k.h == h) {
-            return k.opaque;
-        }
-    }
-    const PixelBuffer& image = texture.pixels();
-    bool opaque = image.width >= x + w && image.height >= y + h;
-    for (int row = y; row < y + h && opaque; ++row) {
-        for (int column = x; column < x + w; ++column) {
-            if ((image.at(column, row) >> 24) != 0xFFu) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    constexpr std::size_t kRemembered = 64;
-    if (known.size() >= kRemembered) known.erase(known.begin());
-    known.push_back({texture.id(), texture.generation(), x, y, w, h, opaque});
-    return opaque;
+    return texture.regionOpacity(x, y, w, h).value_or(false);
 }
 
 // The parts of `area` (world points) not yet under a cover.

@@ -13,6 +13,17 @@ std::uint64_t nextTextureId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+// The key of a region inside an image of at most 65535 pixels a side (nullopt beyond).
+std::optional<std::uint64_t> regionKey(int x, int y, int w, int h) {
+    constexpr int kMost = 0xFFFF;
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x > kMost || y > kMost || w > kMost || h > kMost) return std::nullopt;
+    const auto u = [](int v) { return static_cast<std::uint64_t>(v); };
+    return u(x) << 48 | u(y) << 32 | u(w) << 16 | u(h);
+}
+
+// Enough for every cell of the sheets a frame draws; past it the memory starts over.
+constexpr std::size_t kMostKnownRegions = 4096;
+
 }  // namespace
 
 Texture::Texture(PixelBuffer pixels, float contentScale, std::string key)
@@ -46,6 +57,7 @@ Texture& Texture::operator=(const Texture& other) {
         regionSource_ = other.regionSource_;
         uniformPixel_ = other.uniformPixel_;
         released_ = false;
+        knownOpacity_.clear();
         ++generation_;
     }
     return *this;
@@ -105,7 +117,32 @@ void Texture::replacePixels(PixelBuffer pixels) {
     regionSource_ = nullptr;
     uniformPixel_.reset();
     released_ = false;
+    knownOpacity_.clear();
     ++generation_;
+}
+
+std::optional<bool> Texture::regionOpacity(int x, int y, int w, int h) const {
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > width_ - w || y > height_ - h) return false;
+    if (uniformPixel_) return (*uniformPixel_ >> 24) == 0xFFu;
+    const std::optional<std::uint64_t> key = regionKey(x, y, w, h);
+    if (key) {
+        if (const auto known = knownOpacity_.find(*key); known != knownOpacity_.end()) return known->second;
+    }
+    if (released_ || pixels_.width != width_ || pixels_.height != height_) return std::nullopt;
+    bool opaque = true;
+    for (int row = y; row < y + h && opaque; ++row) {
+        const std::uint32_t* words = pixels_.pixels.data() + static_cast<std::size_t>(row) * pixels_.width;
+        opaque = std::all_of(words + x, words + x + w, [](std::uint32_t p) { return (p >> 24) == 0xFFu; });
+    }
+    noteRegionOpacity(x, y, w, h, opaque);
+    return opaque;
+}
+
+void Texture::noteRegionOpacity(int x, int y, int w, int h, bool opaque) const {
+    const std::optional<std::uint64_t> key = regionKey(x, y, w, h);
+    if (!key) return;
+    if (knownOpacity_.size() >= kMostKnownRegions) knownOpacity_.clear();
+    knownOpacity_[*key] = opaque;
 }
 
 bool Texture::releasePixels() const {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "KeptTargetRedraw.h"
@@ -366,6 +367,48 @@ TEST(PartialRedrawPixelTest, MotionUnderAnOpaqueBarDrawnAfterItIsDrawnOnlyWhereI
             EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
         }
     }
+}
+
+// A bar that is a cell of a sheet never read whole (its cells are read alone) covers what is
+// under it once the renderer drew it and found it opaque, and the frame's covers never read the
+// sheet to find out (that would decode it whole and hold it). The kept target holds the full frames.
+TEST(PartialRedrawPixelTest, ACellOfAnUnreadSheetCoversOnceDrawnAndTheSheetIsNeverReadWholeToAsk) {
+    const Images images;
+    int wholeReads = 0;
+    // The bar is the cell 4, 4, 9 x 9 of a sheet (a cell of a sheet is drawn from the cell alone).
+    const fw::PixelBuffer barPixels = pattern(24, 24, 255);
+    const auto bar = fw::Texture::createUnread(
+        24, 24, 1.0f, "bar",
+        [&wholeReads, barPixels] {
+            ++wholeReads;
+            return std::optional<fw::PixelBuffer>(barPixels);
+        },
+        [barPixels](int x, int y, int w, int h) {
+            fw::PixelBuffer part(w, h);
+            for (int row = 0; row < h; ++row) {
+                for (int col = 0; col < w; ++col) part.at(col, row) = barPixels.at(x + col, y + row);
+            }
+            return std::optional<fw::PixelBuffer>(part);
+        });
+    const auto frame = [&](float spriteX) {
+        return [&images, &bar, spriteX](fw::Canvas& c) {
+            backdrop(c, images, 1.0f);
+            sprite(c, images, {spriteX, 30});
+            c.drawTexture(*bar, fw::Rect(4, 4, 9, 9), fw::Rect(16, 16, 64, 32), kWhite, false, false,
+                          fw::BlendMode::Normal);
+        };
+    };
+    KeptTargetRedraw redraw(kWidth, kHeight, 1.0f);
+    EXPECT_EQ(bar->regionOpacity(4, 4, 9, 9), std::nullopt) << "nothing known before a renderer drew it";
+    redraw.step(frame(30));
+    EXPECT_EQ(bar->regionOpacity(4, 4, 9, 9), true) << "the renderer that drew it found it opaque";
+    for (const float x : {33.0f, 36.0f}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(redraw.step(frame(x)).empty());
+        EXPECT_EQ(pixelsApart(redraw.kept(), redraw.full(), kRounding), 0);
+    }
+    EXPECT_EQ(wholeReads, 0);
+    EXPECT_FALSE(bar->holdsPixels());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What a large region of an uploaded image covers, when the image let go of its pixels, is read
 // where the renderer holds them: the same box, opacity and parts as the image's own pixels give,
-// for a region anywhere in the image, and the image stays let go of.
+// for a region anywhere in the image, and the image stays let go of. The image keeps the opacity
+// found, which is what a recorded frame's covers ask.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,8 @@ TEST(UploadCoverageTest, ALargeRegionOfAnImageLetGoOfCoversWhatItsPixelsCover) {
         EXPECT_EQ(got.visible.h, expected.visible.h);
         EXPECT_EQ(got.opaque, expected.opaque);
         EXPECT_EQ(got.nothingShows(), expected.nothingShows());
+        EXPECT_EQ(image->regionOpacity(r.x, r.y, r.w, r.h), expected.opaque)
+            << "the image learns what was found: a frame's covers ask it and read nothing again";
         ASSERT_EQ(got.parts != nullptr, expected.parts != nullptr);
         if (!expected.parts) continue;
         ASSERT_EQ(got.parts->parts.size(), expected.parts->parts.size());

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Coverage.h"
 #include "CoveredTiles.h"
 #include "ShapePainter.h"
 
@@ -198,28 +197,10 @@ bool FrameRecorder::regionIsOpaque(const fw::Texture& texture, const fw::Rect& r
         h <= 0 || x + w > texture.pixelsWide() || y + h > texture.pixelsHigh()) {
         return false;
     }
-    // Found once per image state (a background is drawn every frame); the recorders live on the
-    // thread that draws.
-    struct Key {
-        std::uint64_t id, generation;
-        int x, y, w, h;
-        bool operator==(const Key&) const = default;
-    };
-    static std::vector<std::pair<Key, bool>> known;
-    const Key key{texture.id(), texture.generation(), x, y, w, h};
-    for (const auto& [seen, opaque] : known) {
-        if (seen == key) return opaque;
-    }
-    // An image of one colour is opaque where its colour is: its pixels, never made by the
-    // renderer (it fills their place), would be made here only to be looked at.
-    if (const auto pixel = texture.uniformPixel()) return (*pixel >> 24) == 0xFFu;
-    // Read only here: an image the renderer holds is read again from its file.
-    const fw::PixelBuffer& image = texture.pixels();
-    const bool opaque = coverageOf(image.pixels.data(), image.width, x, y, w, h).opaque;
-    constexpr std::size_t kRemembered = 256;
-    if (known.size() >= kRemembered) known.erase(known.begin());
-    known.emplace_back(key, opaque);
-    return opaque;
+    // Known from the image's colour, its held pixels or the renderer's look at the region when it
+    // was drawn; a region not known yet (a released sheet's cell before its first draw) is taken
+    // as not opaque: it covers from the frame after the renderer first drew it.
+    return texture.regionOpacity(x, y, w, h).value_or(false);
 }
 
 bool FrameRecorder::drawsPixels(Op op) {

@@ -571,6 +571,8 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
                 entry.coverage = coverageOf(part.pixels.data(), w, 0, 0, w, h);
             }
         }
+        // The recorder asks the texture, which reads nothing again: it learns it from here.
+        if (inside) texture.noteRegionOpacity(x, y, w, h, entry.coverage.opaque);
         entry.generation = texture.generation();
     }
     entry.lastFrame = frame_;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "fw/Geometry.h"
 #include "fw/PixelBuffer.h"
@@ -84,6 +85,14 @@ public:
     // The one premultiplied pixel of an image made by createUniform, until its pixels are replaced.
     std::optional<std::uint32_t> uniformPixel() const { return uniformPixel_; }
 
+    // Whether every pixel of the region x, y, w, h has full alpha, as far as it is known without
+    // reading the image again: from its one colour, from its pixels while it holds them, or from
+    // what a renderer found when it drew the region (noteRegionOpacity). nullopt while unknown
+    // (never read for the asking: reading a released sheet again would decode it and hold it).
+    std::optional<bool> regionOpacity(int x, int y, int w, int h) const;
+    // What a renderer that looked at the region's pixels found; forgotten when the pixels change.
+    void noteRegionOpacity(int x, int y, int w, int h, bool opaque) const;
+
 private:
     mutable PixelBuffer pixels_;
     int width_ = 0;
@@ -96,6 +105,8 @@ private:
     RegionSource regionSource_;
     std::optional<std::uint32_t> uniformPixel_;
     mutable bool released_ = false;
+    // Regions' opacity found so far for this generation, keyed by x, y, w, h (16 bits each).
+    mutable std::unordered_map<std::uint64_t, bool> knownOpacity_;
 };
 
 }  // namespace fw
