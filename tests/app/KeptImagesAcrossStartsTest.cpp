@@ -91,6 +91,7 @@ protected:
         fw::ImagePrefetcher::shared().waitWhileBusy();
         const std::size_t written = writtenBetween(before, filesIn(kept.path()));
         backend.firstFrameShown();
+        backend.waitForFirstFrameWork();
         harness->advance(3.0);
         for (zel::KPCharacter* character : {static_cast<zel::KPCharacter*>(home->tobin().get()),
                                             static_cast<zel::KPCharacter*>(home->nerys().get())}) {

@@ -2,7 +2,10 @@
 // small images never kept, a damaged copy never used (said once, decoded again and kept anew),
 // and the folder kept under its limit, the copies least recently used going first and never one
 // the run itself uses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -400,6 +403,7 @@ protected:
         const render::DecodedImageCache run(folder.path(), name, limit());
         int decodes = useAll(run, read);
         run.startShown();
+        run.waitForStartWritten();
         decodes += useAll(run, after);
         for (Picture* p : read) touchIfKept(*p, hoursAgo);
         for (Picture* p : after) touchIfKept(*p, hoursAgo);
@@ -509,7 +513,17 @@ TEST_F(DecodedImageCacheStartTest, AStartNeverRemovesACopyItIsAboutToRead) {
         EXPECT_EQ(pixelFiles().size(), 8u) << "nothing removed";
         decodes += useAll(run, {&sheet});
         EXPECT_EQ(decodes, 1) << "the start's copies all read";
-        run.startShown();
+        {
+            // Another run writes into the folder as the first frame is shown: the frame does not
+            // wait for it, and the folder is brought under the limit once that run is done.
+            const int otherRun = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(otherRun, 0);
+            ASSERT_EQ(::flock(otherRun, LOCK_EX), 0);
+            run.startShown();
+            EXPECT_GT(folderBytes(), limit()) << "nothing removed while another run holds the folder";
+            ::close(otherRun);
+        }
+        run.waitForStartWritten();
         EXPECT_LE(folderBytes(), limit()) << "brought under the limit at the first frame";
         EXPECT_TRUE(isKept(home));
         EXPECT_TRUE(isKept(sheet));

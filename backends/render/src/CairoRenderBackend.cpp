@@ -44,6 +44,10 @@ void CairoRenderBackend::firstFrameShown() {
     if (decodedCopies_) decodedCopies_->startShown();
 }
 
+void CairoRenderBackend::waitForFirstFrameWork() {
+    if (decodedCopies_) decodedCopies_->waitForStartWritten();
+}
+
 std::vector<std::uint8_t> CairoRenderBackend::encodePng(const fw::PixelBuffer& image) { return render::encodePng(image); }
 
 std::vector<std::uint8_t> CairoRenderBackend::encodeJpeg(const fw::PixelBuffer& image, int quality) {

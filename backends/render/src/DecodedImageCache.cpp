@@ -298,6 +298,18 @@ void DecodedImageCache::startShown() const {
         names.assign(uses_->names.begin(), uses_->names.end());
         uses_->expected.reset();
     }
+    startWriter_ = std::thread([this, names = std::move(names), listChanged]() mutable {
+        writeStartSet(std::move(names), listChanged);
+    });
+}
+
+void DecodedImageCache::waitForStartWritten() const {
+    if (startWriter_.joinable()) startWriter_.join();
+}
+
+DecodedImageCache::~DecodedImageCache() { waitForStartWritten(); }
+
+void DecodedImageCache::writeStartSet(std::vector<std::string> names, bool listChanged) const {
     if (listChanged) {
         std::sort(names.begin(), names.end());
         std::string list;
@@ -305,9 +317,9 @@ void DecodedImageCache::startShown() const {
         // Not written, the next start knows no set and removes nothing until its first frame.
         plat::writeFileAtomically(startListPath(), list);
     }
-    std::unique_lock writing(*writing_, std::try_to_lock);
-    if (!writing.owns_lock()) return;
-    const FolderLock otherRuns(folder_, true);
+    // After a copy being written here or by another run: on this thread waiting costs no frame.
+    const std::lock_guard writing(*writing_);
+    const FolderLock otherRuns(folder_);
     if (otherRuns.held()) makeRoomFor(0, true);
 }
 

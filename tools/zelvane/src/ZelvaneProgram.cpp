@@ -139,6 +139,8 @@ int runWindowed(const ZelvaneOptions& options, double launchTime, const std::fun
         fw::Director::shared().runWithScene(std::move(scene));
     }
     host.run();
+    // The start set written down before anything the writer logs through goes.
+    if (auto* backend = dynamic_cast<render::CairoRenderBackend*>(&fw::renderBackend())) backend->waitForFirstFrameWork();
     // A window closed by the frame limit still terminates as a closed window does.
     fw::Application::shared().terminate();
     fw::Director::resetShared();

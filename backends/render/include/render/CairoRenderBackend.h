@@ -41,8 +41,11 @@ public:
     // read from there afterwards; `startName`, the device class the game runs at, keeps the
     // pictures its start reads ahead of others (none: no start set kept).
     void keepDecodedImagesIn(std::string folder, std::string startName = {});
-    // The program's first frame is shown: what was decoded until now is its start's.
+    // The program's first frame is shown: what was decoded until now is its start's (written down
+    // on a thread of its own).
     void firstFrameShown();
+    // Returns once what firstFrameShown() began is done.
+    void waitForFirstFrameWork();
     std::vector<std::uint8_t> encodeJpeg(const fw::PixelBuffer& image, int quality) override;
 
     fw::PixelBuffer renderText(const fw::TextRequest& request) override;

@@ -38,6 +38,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -79,10 +80,18 @@ public:
     // Keeps `decoded`, the pixels of the PNG file `encoded`, unless it is too small.
     void keep(std::span<const std::uint8_t> encoded, const fw::PixelBuffer& decoded) const;
 
-    // The run's first frame is shown: the copies used so far are its class's start set, written
-    // down for the next starts, and the folder is brought under the limit. Once a run; nothing
-    // for a cache without a start name.
+    // Waits for the work startShown() began.
+    ~DecodedImageCache();
+    DecodedImageCache(const DecodedImageCache&) = delete;
+    DecodedImageCache& operator=(const DecodedImageCache&) = delete;
+
+    // The run's first frame is shown: the copies used so far are its class's start set (from now
+    // on what the run keeps is a session's). On a thread of its own the set is written down for
+    // the next starts and the folder is brought under the limit, so the frames after the first
+    // never wait for the disk. Once a run; nothing for a cache without a start name.
     void startShown() const;
+    // Returns once what startShown() began is done (a look at the folder right after it).
+    void waitForStartWritten() const;
 
     const std::string& folder() const { return folder_; }
 
@@ -114,6 +123,8 @@ private:
     // The names on every class's start list in the folder.
     std::unordered_set<std::string> startCopies() const;
     std::string startListPath() const;
+    // Writes the start set down when it changed and brings the folder under the limit.
+    void writeStartSet(std::vector<std::string> names, bool listChanged) const;
 
     // This run's uses, shared by the threads that decode (the image prefetcher's and the main one).
     struct RunUses {
@@ -133,6 +144,7 @@ private:
     // Held from making room to the rename of the copy written: two writes of this run never both
     // count on the same free space (nor, by a lock on the folder, two runs).
     std::unique_ptr<std::mutex> writing_ = std::make_unique<std::mutex>();
+    mutable std::thread startWriter_;  // started by startShown(), joined before the cache goes
 };
 
 }  // namespace render
