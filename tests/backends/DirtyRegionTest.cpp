@@ -102,6 +102,13 @@ TEST(DirtyRegionTest, TightRectanglesHoldOnlyWhatWasAdded) {
         for (const Box& box : c.boxes) region.add(box);
         const std::vector<Box> tight = region.tightRectangles();
         EXPECT_EQ(tight, c.expected);
+        // Asked for after every box, as a frame may: each box counts, whatever was asked before it.
+        render::DirtyRegion asked(kWidth, kHeight);
+        for (const Box& box : c.boxes) {
+            asked.add(box);
+            EXPECT_FALSE(asked.tightRectangles().empty());
+        }
+        EXPECT_EQ(asked.tightRectangles(), c.expected);
         const std::vector<int> counts = coverCounts(tight);
         for (int i = 0; i < kWidth * kHeight; ++i) ASSERT_LE(counts[i], 1) << "pixel " << i % kWidth << "," << i / kWidth;
         for (const Box& box : c.boxes) {

@@ -15,6 +15,7 @@ DirtyRegion::DirtyRegion(int pixelsWide, int pixelsHigh)
       marked_(tiles_.size()) {}
 
 void DirtyRegion::add(const Box& box) {
+    tight_.reset();
     // In 64 bits: a box may reach far beyond the target.
     const std::int64_t left = std::max<std::int64_t>(box.x, 0);
     const std::int64_t top = std::max<std::int64_t>(box.y, 0);
@@ -122,6 +123,7 @@ std::vector<DirtyRegion::Box> DirtyRegion::rectangles() const {
 }
 
 std::vector<DirtyRegion::Box> DirtyRegion::tightRectangles() const {
+    if (tight_) return *tight_;
     std::vector<Box> boxes = rectangles();
     for (Box& box : boxes) {
         // Every tile of the rectangle is dirty: the leftmost mark lies in its left column of
@@ -145,6 +147,7 @@ std::vector<DirtyRegion::Box> DirtyRegion::tightRectangles() const {
         box = {x0, y0, x1 - x0, y1 - y0};
     }
     joinNearby(boxes);
+    tight_ = boxes;
     return boxes;
 }
 

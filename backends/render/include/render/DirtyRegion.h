@@ -9,6 +9,7 @@
 //   dirty.add({10, 20, 8, 8});
 //   for (const auto& r : dirty.rectangles()) ...
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace render {
@@ -56,6 +57,9 @@ private:
     };
     std::vector<Marked> marked_;
     int dirtyTiles_ = 0;
+    // What tightRectangles() found, until the next add: a frame drawn in part asks for it more
+    // than once (to look at what it drew, to draw).
+    mutable std::optional<std::vector<Box>> tight_;
 };
 
 }  // namespace render
