@@ -67,6 +67,9 @@ class KeptImagesFixture : public AppFixture {
 protected:
     void TearDown() override {
         fw::ImagePrefetcher::shared().waitWhileBusy();
+        // The sheets loaded here read their pixels from this test's folder of kept copies, which
+        // goes with it: a later test must load them afresh.
+        fw::SpriteFrameCache::shared().removeSpriteFrames();
         AppFixture::TearDown();
     }
 
