@@ -473,7 +473,10 @@ bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source
     SDL_GetTextureBlendMode(texture, &mode);
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
-    if ((mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) || (r & g & b & a) != 255) return false;
+    if ((mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) || (r & g & b) != 255) return false;
+    // A faded copy (its alpha modulated) is written as SDL's blitter writes it, where it is known to.
+    const bool faded = a != 255;
+    if (faded && (mode != SDL_BLENDMODE_BLEND || !sdlFadesTheSameWay())) return false;
     const SDL_Rect from = source != nullptr ? *source : SDL_Rect{0, 0, textureW, textureH};
     const SDL_Rect to = destination != nullptr ? *destination : SDL_Rect{0, 0, width_, height_};
     // Scaled, or reaching past the texture (SDL cuts the source and scales the rest): SDL's.
@@ -487,9 +490,10 @@ bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source
     std::uint32_t* const target = layer.memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x;
     RowsWrite rows;
     if (!copyRowsOf(texture, from, to, onLayer, flip, target, width_, true,
-                    rowWriteOf(mode != SDL_BLENDMODE_NONE, opaque), rows)) {
+                    faded ? RowWrite::Fade : rowWriteOf(mode != SDL_BLENDMODE_NONE, opaque), rows)) {
         return false;
     }
+    rows.rows.opacity = a;
     // A composite's texture may be taken again for the next composite within the frame: its
     // copies are written at once.
     if (layer.isStencil && !layer.written && !layer.unwritten && flip == SDL_FLIP_NONE && !copyingComposite_) {
