@@ -4,11 +4,10 @@
 // pixels depend on what the renderer held before shows up there as a level off (the ripples'
 // particles in the map's window).
 //
-// Disabled: today the first frame draws a fade as SDL's faded blit writes it (the alpha modulated
-// in SDL's generic blitter, after the stretch for a stretched copy) and later frames from the kept
-// faded copy (faded first, blended plainly), which round apart by a level or two. Both ways are
-// pinned by other tests (a fade makes no copy; direct writes of a fade are SDL's own words), so
-// which one gives way is a choice still to be made.
+// Every way draws a fade as SDL's faded blit writes it: the renderer keeps copies at full opacity
+// only (a kept stretch is the stretch of that copy, as SDL stretches before it fades) and applies
+// the opacity as it blends, through SDL's alpha modulation or the direct writes of the same
+// words. A copy faded beforehand and blended plainly rounds apart from that by a level or two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +54,7 @@ struct Case {
     fw::Color4F tint;
 };
 
-TEST(FadedSpriteFirstFramePixelTest, DISABLED_AFadedSpritesFirstFrameShowsThePixelsOfTheFramesAfter) {
+TEST(FadedSpriteFirstFramePixelTest, AFadedSpritesFirstFrameShowsThePixelsOfTheFramesAfter) {
     const auto image = glow();
     const std::vector<Case> cases = {
         {"at full opacity, stretched", 20.0f, {1, 1, 1, 1}},
