@@ -1,5 +1,5 @@
 // A sprite drawn faded (at its size or stretched, tinted or not) over an opaque backdrop shows the
-// same pixels in its first frame as in the frames after, when the renderer holds its faded copy:
+// same pixels in its first frame as in the frames after, when the renderer holds its copies:
 // a window that keeps its pixels is compared with the frame drawn afresh, and a fade whose
 // pixels depend on what the renderer held before shows up there as a level off (the ripples'
 // particles in the map's window).

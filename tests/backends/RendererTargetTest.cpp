@@ -1196,7 +1196,7 @@ TEST_F(RendererTargetTest, AnImageDrawnOnlyInItsColourIsHeldOnceAsItsTintedCopy)
     EXPECT_EQ(pixelsApart(draw(*shape, green), expected), 0);
     EXPECT_EQ(reads, 0);
 
-    // Faded, it is modulated from the copy, then a faded copy is made from it: read no more.
+    // Faded, it is modulated from the copy as it blends, frame after frame: read no more.
     const fw::Color4F faded{0.5f, 1, 0.25f, 0.5f};
     std::vector<fw::PixelBuffer> fadedFrames;
     for (int f = 0; f < 3; ++f) fadedFrames.push_back(draw(*kept, faded));
