@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,21 +30,6 @@ constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
 int pixelsApart(const fw::PixelBuffer& a, const fw::PixelBuffer& b) {
     int apart = 0;
     for (std::size_t i = 0; i < a.pixels.size(); ++i) apart += a.pixels[i] != b.pixels[i] ? 1 : 0;
-    return apart;
-}
-
-// Pixels of which a channel differs by more than `levels`.
-int pixelsFurtherApart(const fw::PixelBuffer& a, const fw::PixelBuffer& b, int levels) {
-    int apart = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            const int x = static_cast<int>((a.pixels[i] >> shift) & 0xFFu), y = static_cast<int>((b.pixels[i] >> shift) & 0xFFu);
-            if (std::abs(x - y) > levels) {
-                ++apart;
-                break;
-            }
-        }
-    }
     return apart;
 }
 
@@ -126,11 +110,10 @@ TEST_F(KPMapMovedFramePixelTest, TheMapScrolledByMovesAndPatchesShowsTheFramesDr
 // The whole map glided up at a flick's pace by steps that fall between pixels (the content is
 // drawn on whole pixels all the same), waiting out each load near the loaded window's edge: every
 // world's content (masked sprites in stencil clips, gradient bands, mirrored pieces) passes
-// through the window, and each frame drawn by a move holds the full frame's pixels. Within a few
-// levels: the two targets here keep their own stretched copies, and a translucent sprite at a
-// size first drawn (a smoke puff growing) is blended by SDL's scaled blit on one and from a kept
-// copy on the other, which round apart by a level a puff (a dozen where many overlap); anything
-// moved by a wrong row or left stale is far further apart.
+// through the window, and each frame drawn by a move holds the full frame's pixels, word for
+// word: the two targets here keep their own stretched copies, and a translucent sprite at a size
+// first drawn (a smoke puff growing) is blended by SDL's scaled blit on one and from a kept copy
+// on the other, which put the same words (both stretch at full opacity and fade as they blend).
 TEST_F(KPMapMovedFramePixelTest, TheWholeMapGlidedUpByMovesShowsTheFramesDrawnInFull) {
     auto map = zel::KPMapScrollView::initKPMapContentNode();
     map->autoScrollToLastPlayed();
@@ -146,7 +129,7 @@ TEST_F(KPMapMovedFramePixelTest, TheWholeMapGlidedUpByMovesShowsTheFramesDrawnIn
             const auto move = drawFrame();
             moves += move ? 1 : 0;
             ++frames;
-            ASSERT_EQ(pixelsFurtherApart(kept_, full_, 16), 0)
+            ASSERT_EQ(pixelsApart(kept_, full_), 0)
                 << "scrolled to " << map->scrollPosition().y
                 << (move ? ", moved " + std::to_string(move->rows) + " rows" : ", drawn where it changed");
         }

@@ -334,9 +334,14 @@ TEST(NestedClippingPixelTest, ContentWhollyOutsideTheStencilIsNeverPainted) {
 
 namespace {
 
-// Clip content of every kind a layer is drawn with: turned, mirrored and scaled sprites, a faded
-// one (a modulated copy, which only the renderer makes) and a nested clip.
-std::shared_ptr<fw::Node> clipOfEveryKind(float step, bool faded) {
+// What a clip of every kind holds beside its copies: a faded sprite (its alpha modulated, written
+// as SDL's blitter writes it), or an added one (SDL's additive blend, which only the renderer
+// makes).
+enum class AlsoInTheClip { Nothing, AFadedSprite, AnAddedSprite };
+
+// Clip content of every kind a layer is drawn with: turned, mirrored and scaled sprites, `also`
+// and a nested clip.
+std::shared_ptr<fw::Node> clipOfEveryKind(float step, AlsoInTheClip also) {
     auto root = fw::Node::create();
     auto outer = clipOf(quadrants(40), 44, {40.0f + step, 44});
     auto turned = fw::Sprite::createWithTexture(quadrants(24));
@@ -347,11 +352,12 @@ std::shared_ptr<fw::Node> clipOfEveryKind(float step, bool faded) {
     mirrored->setFlipX(true);
     mirrored->setPosition(-12, 10);
     outer->addChild(mirrored);
-    if (faded) {
-        auto fading = fw::Sprite::createWithTexture(quadrants(16));
-        fading->setOpacity(0.5f);
-        fading->setPosition(10, 12);
-        outer->addChild(fading);
+    if (also != AlsoInTheClip::Nothing) {
+        auto sprite = fw::Sprite::createWithTexture(quadrants(16));
+        if (also == AlsoInTheClip::AFadedSprite) sprite->setOpacity(0.5f);
+        sprite->setAdditiveBlend(also == AlsoInTheClip::AnAddedSprite);
+        sprite->setPosition(10, 12);
+        outer->addChild(sprite);
     }
     auto scaled = fw::Sprite::createWithTexture(quadrants(12));
     scaled->setScale(1.5f);
@@ -368,18 +374,22 @@ std::shared_ptr<fw::Node> clipOfEveryKind(float step, bool faded) {
 
 // Where the canvas knows the pixels it draws into, a clip's layers are words in memory it writes
 // itself: every frame comes out as the renderer's layers make it, moved, changed or drawn again,
-// and a clip with a draw only the renderer makes (a faded copy) is drawn through its layers.
+// a faded copy included, and a clip with a draw only the renderer makes (an added copy) is drawn
+// through its layers.
 TEST(NestedClippingPixelTest, LayersInMemoryDrawEveryClipAsTheRenderersLayersDo) {
-    for (const bool faded : {false, true}) {
-        SCOPED_TRACE(faded ? "with a faded sprite" : "copies the canvas writes itself");
+    using Also = AlsoInTheClip;
+    for (const Also also : {Also::Nothing, Also::AFadedSprite, Also::AnAddedSprite}) {
+        SCOPED_TRACE(also == Also::Nothing        ? "copies the canvas writes itself"
+                     : also == Also::AFadedSprite ? "with a faded sprite"
+                                                  : "with an added sprite");
         SoftwareFrames throughRenderer(false), inMemory(true);
         ASSERT_TRUE(throughRenderer.ready() && inMemory.ready()) << SDL_GetError();
         for (const float step : {0.0f, 0.0f, 1.0f, 3.0f, 3.0f, 2.0f}) {
             SCOPED_TRACE(step);
-            const fw::PixelBuffer expected = throughRenderer(clipOfEveryKind(step, faded));
-            EXPECT_EQ(testing_support::pixelsApart(inMemory(clipOfEveryKind(step, faded)), expected, 0), 0);
+            const fw::PixelBuffer expected = throughRenderer(clipOfEveryKind(step, also));
+            EXPECT_EQ(testing_support::pixelsApart(inMemory(clipOfEveryKind(step, also)), expected, 0), 0);
         }
-        EXPECT_GT(litPixels(colours(inMemory(clipOfEveryKind(0.0f, faded)))), 300);
+        EXPECT_GT(litPixels(colours(inMemory(clipOfEveryKind(0.0f, also)))), 300);
     }
 }
 

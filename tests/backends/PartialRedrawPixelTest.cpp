@@ -23,11 +23,10 @@ constexpr int kWidth = 96;
 constexpr int kHeight = 80;
 constexpr int kFrames = 14;
 // What each frame is drawn over: the window's background.
-// A sprite at a steady opacity is modulated the first time and copied with its opacity from the
-// second on, a step apart in rounding: a still one left on a kept target may be that step away
-// from the same frame drawn afresh. Any pixel out of place is far more (every pattern pixel differs
-// from its neighbours).
-constexpr int kRounding = 1;
+// None: a sprite at a steady opacity is modulated as it blends in every frame, its first one as
+// the ones after, so a still one left on a kept target is word for word the same frame drawn
+// afresh. Any pixel out of place is far more (every pattern pixel differs from its neighbours).
+constexpr int kRounding = 0;
 
 // Pixels that tell a one-pixel shift apart: every pixel of its own colour.
 fw::PixelBuffer pattern(int w, int h, int alpha) {

@@ -18,6 +18,7 @@
 
 #include "PixelTestSupport.h"
 #include "SpritePictures.h"
+#include "TextureStore.h"
 #include "fw/ClippingNode.h"
 #include "fw/DrawNode.h"
 #include "fw/LayerColor.h"
@@ -90,13 +91,13 @@ TEST_F(RendererTargetTest, KeptTexturesAreReusedAndLostOnesRebuiltToTheSamePixel
     const fw::PixelBuffer first = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
     const std::size_t held = target->texturesHeld();
     EXPECT_EQ(held, 5u);  // the texture, one tinted copy, three pictures
-    // The opacity of the tinted sprite held a second frame: a copy with it drawn in. The renderer
-    // blends a plain copy with its own rounding, at most one level from the modulated blend.
+    // The opacity of the tinted sprite held a second frame makes no copy of its own: the tinted
+    // copy is modulated as it blends, frame after frame, to the same words.
     const fw::PixelBuffer second = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
-    EXPECT_EQ(target->texturesHeld(), held + 1);
-    EXPECT_EQ(pixelsApart(second, first), 0);
+    EXPECT_EQ(target->texturesHeld(), held);
+    EXPECT_EQ(second.pixels, first.pixels);
     const fw::PixelBuffer third = frame([&](fw::Canvas& c) { drawAll(c, *texture); });
-    EXPECT_EQ(target->texturesHeld(), held + 1);
+    EXPECT_EQ(target->texturesHeld(), held);
     EXPECT_EQ(third.pixels, second.pixels);
 
     target->dropTextures();
@@ -183,56 +184,76 @@ TEST_F(RendererTargetTest, ACutPictureCoversOnlyItsShapeAndBlendsWhereItIsTransl
     }
 }
 
-TEST_F(RendererTargetTest, ASteadyOpacityIsKeptInACopyAndAFadeMakesNone) {
-    auto texture = quadrants();
-    auto faded = [&](float opacity) {
-        return frame([&](fw::Canvas& c) {
-            c.drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(4, 4, 8, 8), {1, 1, 1, opacity}, false, false,
-                          fw::BlendMode::Normal);
-        });
+TEST_F(RendererTargetTest, ASteadyOpacityAndAFadeDrawFromTheFullOpacityCopyAndMakeNoFadedOne) {
+    // A fade asks for a new opacity every frame, a steady opacity for the same one frame after
+    // frame: both are modulated as they blend from what is held at full opacity (the texture, or
+    // the tinted copy of a tinted sprite, and the stretch of it to twice its size), so no copy is
+    // made per opacity and a steady opacity puts the same words in its first frame as in every
+    // one after.
+    struct Case {
+        const char* name;
+        fw::Color4F colour;  // its alpha replaced by each opacity
     };
-    for (int step = 1; step <= 9; ++step) faded(static_cast<float>(step) / 10.0f);
-    EXPECT_EQ(target->texturesHeld(), 1u);  // the texture; each opacity was modulated as it drew
+    for (const Case& c : {Case{"untinted", kWhite}, Case{"tinted", {0.5f, 1, 0.25f, 1}}}) {
+        SCOPED_TRACE(c.name);
+        target->dropTextures();
+        auto texture = quadrants();
+        auto faded = [&](float opacity) {
+            return frame([&](fw::Canvas& canvas) {
+                canvas.drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(4, 4, 8, 8),
+                                   {c.colour.r, c.colour.g, c.colour.b, opacity}, false, false, fw::BlendMode::Normal);
+            });
+        };
+        for (int step = 1; step <= 9; ++step) faded(static_cast<float>(step) / 10.0f);
+        EXPECT_EQ(target->texturesHeld(), 2u);  // the texture (or the tinted copy) and its stretch
 
-    const fw::PixelBuffer modulated = faded(0.35f);
-    EXPECT_EQ(target->texturesHeld(), 1u);
-    const fw::PixelBuffer copied = faded(0.35f);
-    EXPECT_EQ(target->texturesHeld(), 2u);  // 0.35 held from the frame before: a copy with it drawn in
-    EXPECT_EQ(pixelsApart(copied, modulated), 0);  // within the renderer's rounding
-    EXPECT_NE(pixelsApart(copied, frame([](fw::Canvas&) {})), 0);
+        const fw::PixelBuffer first = faded(0.35f);
+        const fw::PixelBuffer second = faded(0.35f);
+        const fw::PixelBuffer third = faded(0.35f);
+        EXPECT_EQ(target->texturesHeld(), 2u);  // 0.35 held for frames: still no copy with it drawn in
+        EXPECT_EQ(second.pixels, first.pixels);
+        EXPECT_EQ(third.pixels, first.pixels);
+        EXPECT_NE(pixelsApart(first, frame([](fw::Canvas&) {})), 0);
+    }
 }
 
-TEST_F(RendererTargetTest, ASlowFadeHoldsOneFadedCopyWhileTwoSteadyOpacitiesKeepTheirs) {
-    // A background fading in over seconds holds each opacity a few frames: every step gets a copy,
-    // and the copy of the step before goes (a full-window image would otherwise pile up megabytes
-    // for two seconds). Two sprites held at two opacities keep both copies. Drawn at its size
-    // (tinted copies) and at twice its size (scaled copies).
+TEST_F(RendererTargetTest, ASlowFadeAndTwoSteadyOpacitiesHoldOnlyTheFullOpacityCopies) {
+    // A background fading in over seconds holds each opacity a few frames, two sprites stay at two
+    // opacities: neither makes a copy per opacity (a full-window image would pile up megabytes),
+    // and each step's pixels are those a renderer that held nothing draws. Drawn at its size (from
+    // the texture) and at twice its size (from one kept stretch, at every opacity).
     auto texture = quadrants();
-    for (const float size : {4.0f, 8.0f}) {
-        SCOPED_TRACE(size);
+    struct Case {
+        float size;
+        std::size_t held;  // the texture, and the kept stretch of a scaled sprite
+    };
+    for (const Case& c : {Case{4.0f, 1u}, Case{8.0f, 2u}}) {
+        SCOPED_TRACE(c.size);
         target->dropTextures();
-        const auto draw = [&](fw::Canvas& c, float opacity, float x) {
-            c.drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(x, 4, size, size), {1, 1, 1, opacity}, false,
-                          false, fw::BlendMode::Normal);
+        const auto draw = [&](fw::Canvas& canvas, float opacity, float x) {
+            canvas.drawTexture(*texture, fw::Rect(0, 0, 4, 4), fw::Rect(x, 4, c.size, c.size), {1, 1, 1, opacity},
+                               false, false, fw::BlendMode::Normal);
         };
         for (int step = 1; step <= 9; ++step) {
+            fw::PixelBuffer last;
             for (int held = 0; held < 3; ++held) {
-                frame([&](fw::Canvas& c) { draw(c, static_cast<float>(step) / 10.0f, 4); });
+                last = frame([&](fw::Canvas& canvas) { draw(canvas, static_cast<float>(step) / 10.0f, 4); });
             }
-            EXPECT_EQ(target->texturesHeld(), 2u) << "step " << step;  // the texture and one faded copy
+            EXPECT_EQ(target->texturesHeld(), c.held) << "step " << step;
+            target->dropTextures();
+            const fw::PixelBuffer fresh =
+                frame([&](fw::Canvas& canvas) { draw(canvas, static_cast<float>(step) / 10.0f, 4); });
+            EXPECT_EQ(last.pixels, fresh.pixels) << "step " << step;
         }
-        const fw::PixelBuffer copied = frame([&](fw::Canvas& c) { draw(c, 0.9f, 4); });
-        target->dropTextures();
-        EXPECT_EQ(pixelsApart(frame([&](fw::Canvas& c) { draw(c, 0.9f, 4); }), copied), 0);  // modulated as it draws
 
         target->dropTextures();
         for (int f = 0; f < 4; ++f) {
-            frame([&](fw::Canvas& c) {
-                draw(c, 0.3f, 4);
-                draw(c, 0.6f, 20);
+            frame([&](fw::Canvas& canvas) {
+                draw(canvas, 0.3f, 4);
+                draw(canvas, 0.6f, 20);
             });
         }
-        EXPECT_EQ(target->texturesHeld(), 3u);  // the texture and both faded copies
+        EXPECT_EQ(target->texturesHeld(), c.held);  // both opacities drawn from the same copies
     }
 }
 
@@ -903,9 +924,9 @@ TEST_F(RendererTargetTest, AScaledSpriteIsCopiedFromAKeptStretchOnceItsSizeComes
         const std::size_t held = target->texturesHeld();
         const fw::PixelBuffer fromTheKeptCopy = frame(draw);
         EXPECT_EQ(target->texturesHeld(), held + 1);  // the size came back: a stretched copy kept
-        // The same stretch; a faded copy carries its opacity where the renderer modulated it as it
-        // blended, whose rounding differs by up to two levels over an opaque ground.
-        EXPECT_EQ(pixelsApart(fromTheKeptCopy, stretchedByTheRenderer, 2), 0);
+        // The same stretch, the same words: a faded one is the full-opacity stretch modulated as it
+        // blends, as the renderer stretches first and fades after.
+        EXPECT_EQ(fromTheKeptCopy.pixels, stretchedByTheRenderer.pixels);
         EXPECT_EQ(frame(draw).pixels, fromTheKeptCopy.pixels);
         EXPECT_EQ(target->texturesHeld(), held + 1);
 
@@ -918,18 +939,21 @@ TEST_F(RendererTargetTest, AScaledSpriteIsCopiedFromAKeptStretchOnceItsSizeComes
 }
 
 TEST_F(RendererTargetTest, AShrinkingFadingSpriteStretchedIntoTexturesOfCopiesThatWentMatchesAFreshRender) {
-    // A sprite drawn twice a frame (so each new size and opacity is kept on its second draw),
-    // shrinking through three sizes over and over while it fades: the copies of earlier opacities
-    // go and the next copies, smaller, are stretched into the top-left of their textures. Every frame equals the same
-    // frame drawn by a renderer that keeps nothing, word for word.
+    // A sprite drawn twice a frame (so each new size is kept on its second draw) fading all along,
+    // shrinking through four sizes each held longer than the store keeps an unused copy: the
+    // copies of earlier sizes go and the next ones, smaller, are stretched into the top-left of
+    // their textures. Every frame equals the same frame drawn by a renderer that keeps nothing,
+    // word for word.
     FreshRender fresh(kWidth, kHeight);
     ASSERT_TRUE(fresh.ready()) << SDL_GetError();
     auto texture = bordered();
-    const float sizes[] = {14, 11, 7};
-    for (int step = 0; step < 40; ++step) {
+    const float sizes[] = {14, 11, 7, 5};
+    const int framesPerSize = static_cast<int>(render::TextureStore::kKeepFrames) + 20;
+    const int frames = framesPerSize * static_cast<int>(std::size(sizes));
+    for (int step = 0; step < frames; ++step) {
         SCOPED_TRACE(step);
-        const float size = sizes[step % 3];
-        const fw::Color4F tint{1.0f, 0.6f, 0.3f, 0.98f - 0.02f * static_cast<float>(step)};
+        const float size = sizes[step / framesPerSize];
+        const fw::Color4F tint{1.0f, 0.6f, 0.3f, 0.98f - 0.9f * static_cast<float>(step) / static_cast<float>(frames)};
         const auto draw = [&](fw::Canvas& c) {
             c.fillRect(fw::Rect(0, 0, kWidth, kHeight), {0.2f, 0.3f, 0.4f, 1});
             c.drawTexture(*texture, fw::Rect(0, 0, 8, 8), fw::Rect(3, 3, size, size), tint, false, false,
@@ -938,7 +962,7 @@ TEST_F(RendererTargetTest, AShrinkingFadingSpriteStretchedIntoTexturesOfCopiesTh
                           fw::BlendMode::Normal);
         };
         const fw::PixelBuffer kept = frame(draw);
-        EXPECT_EQ(pixelsApart(kept, fresh.frame(draw), 0), 0);
+        ASSERT_EQ(pixelsApart(kept, fresh.frame(draw), 0), 0);
     }
 }
 
@@ -1172,7 +1196,7 @@ TEST_F(RendererTargetTest, AnImageDrawnOnlyInItsColourIsHeldOnceAsItsTintedCopy)
     EXPECT_EQ(pixelsApart(draw(*shape, green), expected), 0);
     EXPECT_EQ(reads, 0);
 
-    // Faded, it is modulated from the copy, then a faded copy is made from it: read no more.
+    // Faded, it is modulated from the copy as it blends, frame after frame: read no more.
     const fw::Color4F faded{0.5f, 1, 0.25f, 0.5f};
     std::vector<fw::PixelBuffer> fadedFrames;
     for (int f = 0; f < 3; ++f) fadedFrames.push_back(draw(*kept, faded));

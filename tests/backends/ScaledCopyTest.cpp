@@ -1,7 +1,7 @@
-// A stretched copy kept for a sprite (tinted, faded) is stretched from the straight pixels of its
-// region. Where the renderer holds the region's tinted copy (it drew the sprite from it before the
-// stretch was kept), those are taken from that copy with only the opacity applied; the kept copy
-// must hold the very words of one stretched from the image itself.
+// A stretched copy kept for a sprite (tinted or not; at full opacity, a faded sprite modulated as
+// it blends) is stretched from the straight pixels of its region. Where the renderer holds the
+// region's tinted copy (it drew the sprite from it before the stretch was kept), those are taken
+// from that copy; the kept copy must hold the very words of one stretched from the image itself.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -40,26 +40,25 @@ TEST(ScaledCopyTest, AStretchFromTheHeldTintedCopyHoldsTheWordsOfOneFromTheImage
         const char* name;
         int x, y, w, h;
         std::uint32_t tint;
-        std::uint8_t opacity;
         int dw, dh;
     };
     const Case cases[] = {
-        {"shrunk, tinted and faded", 2, 3, 24, 20, 0xE84D60u, 131, 11, 9},
-        {"enlarged, tinted", 0, 0, 30, 26, 0x3C9FE0u, 255, 47, 40},
-        {"shrunk, faded, untinted", 5, 1, 16, 16, 0xFFFFFFu, 7, 5, 5},
+        {"shrunk, tinted", 2, 3, 24, 20, 0xE84D60u, 11, 9},
+        {"enlarged, tinted", 0, 0, 30, 26, 0x3C9FE0u, 47, 40},
+        {"shrunk, untinted", 5, 1, 16, 16, 0xFFFFFFu, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint32_t> fromImage, fromTinted;
         {
             render::TextureStore store(renderer, true);
-            fromImage = textureWords(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
+            fromImage = textureWords(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.dw, c.dh, true).texture,
                                 c.dw, c.dh);
         }
         {
             render::TextureStore store(renderer, true);
             ASSERT_NE(store.tinted(*image, c.x, c.y, c.w, c.h, c.tint), nullptr);
-            fromTinted = textureWords(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.opacity, c.dw, c.dh, true).texture,
+            fromTinted = textureWords(store.scaled(*image, c.x, c.y, c.w, c.h, c.tint, c.dw, c.dh, true).texture,
                                  c.dw, c.dh);
         }
         ASSERT_EQ(fromImage.size(), static_cast<std::size_t>(c.dw * c.dh));

@@ -595,10 +595,9 @@ TEST_F(SdlHostWindowTest, ImagesAndFillsInTheSoftwareWindowLandInTheOrderDrawn) 
     EXPECT_GT(host.framesPresented(), 30u);
 }
 
-// A tall picture scrolled by whole pixels every frame under a bar and a sprite that stay: the
-// software window draws most of its frames by moving its pixels and drawing the rest again. (At
-// full opacity: a sprite at a steady part opacity is modulated when first drawn and copied from a
-// kept faded copy later, a rounding step apart from a frame drawn afresh.)
+// A tall picture scrolled by whole pixels every frame under a bar and a sprite that stay, the
+// sprite at a steady part opacity: the software window draws most of its frames by moving its
+// pixels and drawing the rest again (a faded sprite puts the same words in every frame).
 class ScrollingPicture final : public fw::Node {
 public:
     ScrollingPicture(int wide, int high) : picture_(picture(wide, 2 * high)), sprite_(picture(40, 30)), high_(high) {}
@@ -612,7 +611,7 @@ public:
         canvas.drawTexture(*sprite_, whole(*sprite_), fw::Rect(60, 90 - scrolled, 40, 30), {1, 0.6f, 0.6f, 1}, false,
                            false, fw::BlendMode::Normal);
         canvas.fillRect(fw::Rect(0, 0, picture.size.width, 40), {0.2f, 0.3f, 0.4f, 1});
-        canvas.drawTexture(*sprite_, whole(*sprite_), fw::Rect(20, 5, 40, 30), {1, 1, 1, 1}, false, false,
+        canvas.drawTexture(*sprite_, whole(*sprite_), fw::Rect(20, 5, 40, 30), {1, 1, 1, 0.6f}, false, false,
                            fw::BlendMode::Normal);
     }
     fw::DrawExtent drawExtent() const override { return fw::DrawExtent::anywhere(); }

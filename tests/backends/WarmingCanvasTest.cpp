@@ -114,15 +114,15 @@ TEST_F(WarmingCanvasTest, AWarmedDrawIsMadeAheadAndTheFrameThatShowsItMakesNothi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reopen();
-        // What the frame shows without warming, once it is steady (a faded or stretched copy is
-        // made on the second frame that asks for it).
+        // What the frame shows without warming, once it is steady (a stretched copy is made on
+        // the second frame that asks for it).
         frame(c.draw);
         frame(c.draw);
         const fw::PixelBuffer cold = frame(c.draw);
 
         reopen();
-        // Two frames of warming, as a strip scrolling in gets: a faded copy is made once asked for
-        // in a second frame (a stretched one is left to the frames that show it).
+        // Two frames of warming, as a strip scrolling in gets (a faded sprite's upload is made, its
+        // opacity left to the frame's blend; a stretched copy is left to the frames that show it).
         EXPECT_EQ(warm(c.draw), 0);
         frame([](fw::Canvas&) {});
         EXPECT_EQ(warm(c.draw), 0);

@@ -473,7 +473,10 @@ bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source
     SDL_GetTextureBlendMode(texture, &mode);
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
-    if ((mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) || (r & g & b & a) != 255) return false;
+    if ((mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) || (r & g & b) != 255) return false;
+    // A faded copy (its alpha modulated) is written as SDL's blitter writes it, where it is known to.
+    const bool faded = a != 255;
+    if (faded && (mode != SDL_BLENDMODE_BLEND || !sdlFadesTheSameWay())) return false;
     const SDL_Rect from = source != nullptr ? *source : SDL_Rect{0, 0, textureW, textureH};
     const SDL_Rect to = destination != nullptr ? *destination : SDL_Rect{0, 0, width_, height_};
     // Scaled, or reaching past the texture (SDL cuts the source and scales the rest): SDL's.
@@ -487,9 +490,10 @@ bool RendererCanvas::copyIntoMemory(SDL_Texture* texture, const SDL_Rect* source
     std::uint32_t* const target = layer.memory + static_cast<std::ptrdiff_t>(onLayer.y) * width_ + onLayer.x;
     RowsWrite rows;
     if (!copyRowsOf(texture, from, to, onLayer, flip, target, width_, true,
-                    rowWriteOf(mode != SDL_BLENDMODE_NONE, opaque), rows)) {
+                    faded ? RowWrite::Fade : rowWriteOf(mode != SDL_BLENDMODE_NONE, opaque), rows)) {
         return false;
     }
+    rows.rows.opacity = a;
     // A composite's texture may be taken again for the next composite within the frame: its
     // copies are written at once.
     if (layer.isStencil && !layer.written && !layer.unwritten && flip == SDL_FLIP_NONE && !copyingComposite_) {
@@ -584,20 +588,14 @@ void RendererCanvas::drawTexture(const fw::Texture& texture, const fw::Rect& sou
         return Coverage{region.visible, region.opaque && alpha == 255, region.parts, alpha == 255};
     };
     if (modulationIsSlow_ && drawScaledCopy(texture, {x0, y0, w, h}, imageToPixels, tinted, opacity, additive)) return;
-    if (modulationIsSlow_ && (tinted != kUntinted || opacity != 255)) {
-        // A copy that carries the tint and the opacity draws as a plain copy; while the opacity
-        // changes from frame to frame, a copy with the tint only and the opacity modulated.
-        if (SDL_Texture* copy = store_.tinted(texture, x0, y0, w, h, tinted, opacity)) {
-            copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, 255}, additive, faded(opacity));
-            return;
+    // Every copy is drawn at full opacity with its opacity modulated as it blends: a copy faded
+    // beforehand would round apart from that, and so from the frames (or the parts of a frame)
+    // drawn before the copy was made.
+    if (modulationIsSlow_ && tinted != kUntinted) {
+        if (SDL_Texture* copy = store_.tinted(texture, x0, y0, w, h, tinted)) {
+            copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, opacity}, additive, faded(opacity));
         }
-        if (tinted != kUntinted) {
-            SDL_Texture* copy = store_.tinted(texture, x0, y0, w, h, tinted);
-            if (copy != nullptr) {
-                copyTexture(copy, {0, 0, w, h}, w, h, imageToPixels, {255, 255, 255, opacity}, additive, faded(opacity));
-            }
-            return;
-        }
+        return;
     }
     const SDL_Color modulation{static_cast<Uint8>(tinted >> 16), static_cast<Uint8>((tinted >> 8) & 0xFFu),
                                static_cast<Uint8>(tinted & 0xFFu), opacity};
@@ -652,12 +650,16 @@ bool RendererCanvas::drawScaledCopy(const fw::Texture& texture, const SDL_Rect& 
     // A layer in memory takes only copies at their size: the stretched copy is made at once
     // rather than the clip drawn again through the renderer's layers.
     const bool now = cutByClip || layers_.back().memory != nullptr;
-    const TextureStore::Scaled copy = store_.scaled(texture, region.x, region.y, region.w, region.h, tint, opacity,
-                                                    destination.w, destination.h, now);
+    // The stretch at full opacity, faded as it blends: SDL's scaled copy stretches first and fades
+    // after, so the frames before the copy is kept put the same pixels.
+    const TextureStore::Scaled copy =
+        store_.scaled(texture, region.x, region.y, region.w, region.h, tint, destination.w, destination.h, now);
     if (copy.texture == nullptr) return false;
     const Matrix placed{1.0, 0.0, 0.0, 1.0, static_cast<double>(destination.x), static_cast<double>(destination.y)};
+    const Coverage faded{copy.coverage.visible, copy.coverage.opaque && opacity == 255, copy.coverage.parts,
+                         opacity == 255};
     copyTexture(copy.texture, {0, 0, destination.w, destination.h}, destination.w, destination.h, placed,
-                {255, 255, 255, 255}, additive, copy.coverage);
+                {255, 255, 255, opacity}, additive, faded);
     return true;
 }
 

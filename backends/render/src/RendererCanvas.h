@@ -13,7 +13,9 @@
 // plain copy of a kept stretched copy: the renderer would stretch it into a new surface each time.
 // Tints are the renderer's colour modulation, except where modulation is slow (the software
 // renderer): there a tinted copy of the region is kept per texture and tint. Opacity
-// is alpha modulation, additive blending the renderer's additive blend mode. Draws whose pixels
+// is alpha modulation, of kept copies too (they hold full-opacity pixels: a faded sprite puts the
+// same pixels before and after its copies are kept), additive blending the renderer's additive
+// blend mode. Draws whose pixels
 // miss the visible part of the target are skipped before any work.
 //
 // The software renderer's geometry call samples the nearest pixel and leaves jagged edges. There a

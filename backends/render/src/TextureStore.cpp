@@ -31,26 +31,6 @@ std::size_t TextureStore::ScaledKeyHash::operator()(const ScaledKey& k) const {
 
 namespace {
 
-std::uint8_t opacityOf(const auto& key) {
-    if constexpr (requires { key.region; }) {
-        return static_cast<std::uint8_t>(key.region.tint >> 24);
-    } else {
-        return static_cast<std::uint8_t>(key.tint >> 24);
-    }
-}
-
-auto withOpacity(auto key, std::uint8_t opacity) {
-    auto& tint = [&]() -> std::uint32_t& {
-        if constexpr (requires { key.region; }) {
-            return key.region.tint;
-        } else {
-            return key.tint;
-        }
-    }();
-    tint = (tint & 0xFFFFFFu) | (std::uint32_t{opacity} << 24);
-    return key;
-}
-
 // Writes a pixel into a streaming texture and reads it back.
 bool streamingTexturesReadBack(SDL_Renderer* renderer) {
     SdlTexturePtr probe(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1, 1));
@@ -73,28 +53,6 @@ TextureStore::TextureStore(SDL_Renderer* renderer, bool software)
       readsBack_(renderer != nullptr && streamingTexturesReadBack(renderer)),
       software_(software),
       spritePictures_(renderer) {}
-
-template <typename Copies, typename Key>
-void TextureStore::replaceFadedCopy(Copies& copies,
-                                    std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded,
-                                    const Key& made) {
-    const std::uint8_t opacity = opacityOf(made);
-    const auto [last, added] = faded.try_emplace(withOpacity(made, 0), opacity);
-    if (added || last->second == opacity) return;
-    const auto before = copies.find(withOpacity(made, last->second));
-    last->second = opacity;
-    // Its record goes too: asked for again, the copy is made anew on the second ask.
-    if (before != copies.end() && before->second.lastFrame + 1 < frame_) {
-        retire(before->second);
-        copies.erase(before);
-    }
-}
-
-template <typename Copies, typename Key>
-void TextureStore::forgetGoneFadedCopies(const Copies& copies,
-                                         std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded) {
-    std::erase_if(faded, [&](const auto& last) { return copies.count(withOpacity(last.first, last.second)) == 0; });
-}
 
 template <typename Map>
 void TextureStore::evict(Map& map) {
@@ -143,8 +101,6 @@ void TextureStore::beginFrame() {
         return held != tintedHolders_.end() && held->second.copy == key;
     });
     evict(scaled_);
-    forgetGoneFadedCopies(tinted_, fadedTinted_);
-    forgetGoneFadedCopies(scaled_, fadedScaled_);
     evict(coverages_, [&](const TintKey& key) { return holder(key.id) != tintedHolders_.end(); });
     evict(pictures_);
     std::erase_if(straightRows_, [this](const auto& kept) { return frame_ - kept.second.lastFrame > kKeepFrames; });
@@ -170,7 +126,7 @@ void TextureStore::evictLargePictures() {
 
 void TextureStore::holdPixelsInTintedCopy(const fw::Texture& texture, const TintKey& copy) {
     if (copy.x != 0 || copy.y != 0 || copy.w != texture.pixelsWide() || copy.h != texture.pixelsHigh() ||
-        (copy.tint >> 24) != 0xFFu || !texture.holdsPixels() || !texture.hasPixelSource()) {
+        !texture.holdsPixels() || !texture.hasPixelSource()) {
         return;
     }
     std::weak_ptr<const fw::Texture> owner = texture.weak_from_this();
@@ -213,8 +169,6 @@ void TextureStore::dropAll() {
     tinted_.clear();
     scaled_.clear();
     spareTextures_.clear();
-    fadedTinted_.clear();
-    fadedScaled_.clear();
     tintedHolders_.clear();
     pictures_.clear();
     largePictures_.clear();
@@ -242,49 +196,46 @@ SdlTexturePtr TextureStore::upload(const std::uint32_t* straightPixels, int w, i
 }
 
 std::vector<std::uint32_t> TextureStore::straightOf(const fw::Texture& texture, int x, int y, int w, int h,
-                                                    std::uint32_t tint, std::uint8_t opacity) {
-    if (texture.holdsPixels()) return straightRegion(texture.pixels(), x, y, w, h, tint, opacity);
+                                                    std::uint32_t tint) {
+    if (texture.holdsPixels()) return straightRegion(texture.pixels(), x, y, w, h, tint);
     if (const fw::PixelBuffer* kept =
             keptRegions_.find({texture.id(), texture.generation(), x, y, w, h}, frame_)) {
-        return straightRegion(*kept, 0, 0, w, h, tint, opacity);
+        return straightRegion(*kept, 0, 0, w, h, tint);
     }
-    return straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint, opacity);
+    return straightRegion(region(texture, x, y, w, h), 0, 0, w, h, tint);
 }
 
 std::vector<std::uint32_t> TextureStore::straightForStretch(const fw::Texture& texture, int x, int y, int w, int h,
-                                                            std::uint32_t tint, std::uint8_t opacity) {
+                                                            std::uint32_t tint) {
     // The renderer drew the sprite from its tinted copy before it asked for a kept stretch: those
-    // are the region's straight pixels at full opacity, so only the opacity is left to apply,
-    // with the fade straightRegion() applies (fadedStraight).
-    const auto held = tinted_.find(TintKey::of(texture.id(), x, y, w, h, tint, 255));
+    // are the region's straight pixels, read where they lie.
+    const auto held = tinted_.find(TintKey::of(texture.id(), x, y, w, h, tint));
     void* pixels = nullptr;
     int pitch = 0;
     if (!software_ || !readsBack_ || held == tinted_.end() || !held->second.texture ||
         held->second.generation != texture.generation() ||
         SDL_LockTexture(held->second.texture.get(), nullptr, &pixels, &pitch) != 0) {
-        return straightOf(texture, x, y, w, h, tint, opacity);
+        return straightOf(texture, x, y, w, h, tint);
     }
     std::vector<std::uint32_t> straight(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int row = 0; row < h; ++row) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
                                                                     static_cast<std::ptrdiff_t>(row) * pitch);
         std::uint32_t* to = straight.data() + static_cast<std::ptrdiff_t>(row) * w;
-        for (int col = 0; col < w; ++col) to[col] = fadedStraight(from[col], opacity);
+        std::copy_n(from, w, to);
     }
     SDL_UnlockTexture(held->second.texture.get());
     return straight;
 }
 
-SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
-                                         std::uint8_t opacity) {
+SdlTexturePtr TextureStore::uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint) {
     const bool inPlace = software_ && readsBack_;  // upload()'s streaming texture, written where it lies
     if (!inPlace || !texture.holdsPixels()) {
-        // A faded copy of an image held only as its tinted copy is made from that copy.
-        const auto straight = straightForStretch(texture, x, y, w, h, tint, opacity);
+        const auto straight = straightOf(texture, x, y, w, h, tint);
         return upload(straight.data(), w, h);
     }
     return writtenInPlace(w, h, [&](std::uint32_t* out, int pitchWords) {
-        writeStraightRegion(texture.pixels(), x, y, w, h, tint, opacity, out, pitchWords);
+        writeStraightRegion(texture.pixels(), x, y, w, h, tint, 255, out, pitchWords);
         return true;
     });
 }
@@ -385,7 +336,7 @@ bool TextureStore::uploadAhead(const fw::Texture& texture, std::chrono::steady_c
 
 bool TextureStore::tintedAhead(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
                                std::chrono::steady_clock::time_point deadline) {
-    const auto kept = tinted_.find(TintKey::of(texture.id(), x, y, w, h, tint, 255));
+    const auto kept = tinted_.find(TintKey::of(texture.id(), x, y, w, h, tint));
     if (kept != tinted_.end() && kept->second.texture && kept->second.generation == texture.generation()) return true;
     const bool inside = x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= texture.pixelsWide() && y + h <= texture.pixelsHigh();
     // Written where it lies (tinted()'s own way there), from pixels held; anything else at once.
@@ -504,27 +455,20 @@ const fw::PixelBuffer& TextureStore::keptRegion(const fw::Texture& texture, int 
                                [&] { return region(texture, x, y, w, h); });
 }
 
-SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
-                                  std::uint8_t opacity) {
-    const auto [it, added] =
-        tinted_.try_emplace(TintKey::of(texture.id(), x, y, w, h, tint, opacity));
+SDL_Texture* TextureStore::tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint) {
+    const auto it = tinted_.try_emplace(TintKey::of(texture.id(), x, y, w, h, tint)).first;
     Entry& entry = it->second;
-    if (opacity != 255 && !entry.texture && (added || entry.lastFrame + 1 != frame_)) {
-        entry.lastFrame = frame_;  // asked for once: made if the next frame asks again
-        return nullptr;
-    }
     if (!entry.texture || entry.generation != texture.generation()) {
         if (entry.texture) beforeHeldTextureChanges();
         entry.texture.reset();
         // A copy under way is finished from the pixels it was begun from, while they are held.
-        if (opacity == 255 && tinting_ && texture.holdsPixels() && tinting_->isFor(texture, x, y, w, h, tint)) {
+        if (tinting_ && texture.holdsPixels() && tinting_->isFor(texture, x, y, w, h, tint)) {
             entry.texture = tinting_->finish(texture);
             tinting_.reset();
         }
-        if (!entry.texture) entry.texture = uploadRegion(texture, x, y, w, h, tint, opacity);
+        if (!entry.texture) entry.texture = uploadRegion(texture, x, y, w, h, tint);
         entry.generation = texture.generation();
         entry.lastFrame = frame_;
-        if (opacity != 255) replaceFadedCopy(tinted_, fadedTinted_, it->first);
         if (entry.texture) holdPixelsInTintedCopy(texture, it->first);
         return entry.texture.get();
     }
@@ -580,10 +524,8 @@ Coverage TextureStore::coverage(const fw::Texture& texture, int x, int y, int w,
 }
 
 TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
-                                          std::uint8_t opacity, int dw, int dh, bool now) {
-    const auto it =
-        scaled_.try_emplace(ScaledKey{TintKey::of(texture.id(), x, y, w, h, tint, opacity), dw, dh})
-            .first;
+                                          int dw, int dh, bool now) {
+    const auto it = scaled_.try_emplace(ScaledKey{TintKey::of(texture.id(), x, y, w, h, tint), dw, dh}).first;
     ScaledEntry& entry = it->second;
     entry.lastFrame = frame_;
     if (entry.texture && entry.generation != texture.generation()) {
@@ -592,12 +534,9 @@ TextureStore::Scaled TextureStore::scaled(const fw::Texture& texture, int x, int
         entry.asked = 0;
     }
     if (!entry.texture && (++entry.asked >= 2 || now)) {
-        const auto straight = straightForStretch(texture, x, y, w, h, tint, opacity);
+        const auto straight = straightForStretch(texture, x, y, w, h, tint);
         entry.texture = stretch(straight, w, h, dw, dh, entry.coverage);
         entry.generation = texture.generation();
-        const Scaled made{entry.texture.get(), entry.coverage};
-        if (opacity != 255) replaceFadedCopy(scaled_, fadedScaled_, it->first);
-        return made;
     }
     return {entry.texture.get(), entry.coverage};
 }

@@ -11,13 +11,20 @@
 //     can read its pixels again: the texture drops its own, and the copy, with what the image
 //     covers, stays while the texture lives and goes with it. Once per texture: an image then
 //     drawn another way (another colour) is read again once and keeps its pixels;
-//   - scaled copies of texture regions (tinted, with their opacity) at one pixel size, for renderers
+//   - scaled copies of texture regions (tinted) at one pixel size, for renderers
 //     whose scaled copies are slow (SDL's software renderer stretches into a new surface on every
 //     scaled copy); a size is kept once it is asked for a second time, so a pulse that comes back
 //     to its sizes draws plain copies while a one-off zoom keeps nothing. On the software renderer
 //     the streaming texture of a copy that went is stretched into by a later copy that fits it
 //     (its top-left part), so a sprite growing or shrinking makes no texture per size;
 //   - what each drawn region covers (see Coverage);
+//   Tinted and scaled copies hold full-opacity pixels only: a sprite drawn faded is blended from
+//   them with its opacity applied as it blends (SDL's alpha modulation, or the canvas's direct
+//   writes of the same words), which puts the same pixels whether or not a copy was held before
+//   (a copy faded beforehand rounds apart from that by a level or two, and a window that redraws
+//   part of a faded sprite would show the seam). A kept stretch is the stretch of the
+//   full-opacity copy, as SDL stretches before it fades; a fading sprite reuses it at every
+//   opacity.
 //   - regions of textures whose pixels are not held, read once while asked for frame after
 //     frame (KeptRegions): a turned sprite samples its region anew every frame;
 //   - pictures: vector content rasterised once by Cairo and drawn as a texture until it changes;
@@ -137,27 +144,21 @@ public:
     // them; `heldForTheFrame`: they stay as they are until the frame ends.
     const fw::PixelBuffer& sampledPixels(const fw::Texture& texture, const PixelBox& region, bool heldForTheFrame,
                                          PixelBox& from);
-    // The region x, y, w, h of the texture with its colour channels multiplied by `tint` (0xRRGGBB)
-    // and its alpha by `opacity`. A copy with an opacity below 255 is made only once the same one
-    // was asked for in the frame before (nullptr until then): a fade asks for a new opacity every
-    // frame and is modulated as it draws instead of filling the store with copies used once. A
-    // slow fade that holds each opacity a few frames replaces its copy as it moves on instead of
-    // keeping one per step it passed (tinted and scaled copies alike; one drawn in this frame or the
-    // last stays, so two sprites held at two opacities keep theirs).
-    SDL_Texture* tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
-                        std::uint8_t opacity = 255);
+    // The region x, y, w, h of the texture with its colour channels multiplied by `tint`
+    // (0xRRGGBB), at full opacity (a faded draw modulates it as it blends).
+    SDL_Texture* tinted(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint);
     // What the region x, y, w, h of the texture covers (found once per region and generation).
     Coverage coverage(const fw::Texture& texture, int x, int y, int w, int h);
-    // The region, tinted and with its opacity as tinted() makes it, stretched to dw x dh pixels the
-    // way the renderer stretches a copy (linear filtering), and what the stretched copy covers.
+    // The region, tinted as tinted() makes it (full opacity), stretched to dw x dh pixels the way
+    // the renderer stretches a copy (linear filtering), and what the stretched copy covers.
     // The texture is nullptr the first time a copy is asked for (unless `now`), and when it cannot
     // be made.
     struct Scaled {
         SDL_Texture* texture = nullptr;
         Coverage coverage;
     };
-    Scaled scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint, std::uint8_t opacity,
-                  int dw, int dh, bool now = false);
+    Scaled scaled(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint, int dw, int dh,
+                  bool now = false);
     // The picture for `key`, drawn by `draw` (premultiplied pixels) when it is not held yet.
     SDL_Texture* picture(const std::string& key, const std::function<fw::PixelBuffer()>& draw);
     // The same, with what the picture covers: its visible box, and `opaque` when every pixel of
@@ -246,7 +247,7 @@ public:
     // whose pixels changed): a canvas that holds draws back makes them first.
     void setBeforeTextureChanges(std::function<void()> call) { beforeTextureChanges_ = std::move(call); }
 
-    // Textures held (an opacity asked for once holds none yet).
+    // Textures held.
     std::size_t size() const;
 
 private:
@@ -267,11 +268,11 @@ private:
     struct TintKey {
         std::uint64_t id;
         int x, y, w, h;
-        std::uint32_t tint;  // 0xAARRGGBB, the alpha byte being the opacity
+        std::uint32_t tint;  // 0xRRGGBB
         bool operator==(const TintKey&) const = default;
-        // The region (x, y, w, h) of image `id` in `tint` (0xRRGGBB) at `opacity`.
-        static TintKey of(std::uint64_t id, int x, int y, int w, int h, std::uint32_t tint, std::uint8_t opacity) {
-            return {id, x, y, w, h, (std::uint32_t{opacity} << 24) | (tint & 0xFFFFFFu)};
+        // The region (x, y, w, h) of image `id` in `tint` (0xRRGGBB).
+        static TintKey of(std::uint64_t id, int x, int y, int w, int h, std::uint32_t tint) {
+            return {id, x, y, w, h, tint & 0xFFFFFFu};
         }
     };
     struct TintKeyHash {
@@ -296,19 +297,17 @@ private:
     };
 
     SdlTexturePtr upload(const std::uint32_t* straightPixels, int w, int h, int pitchBytes = 0) const;
-    // The region of the texture, straight, tinted and faded (straightRegion()), taken from the
-    // texture's pixels where it holds them.
-    std::vector<std::uint32_t> straightOf(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
-                                          std::uint8_t opacity);
-    // The same, for a stretched or faded copy: from the region's tinted copy at full opacity
-    // where one is held.
+    // The region of the texture, straight and tinted (straightRegion()), taken from the texture's
+    // pixels where it holds them.
+    std::vector<std::uint32_t> straightOf(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint);
+    // The same, for a stretched copy or a tinted copy of an image whose pixels are not held: from
+    // the region's tinted copy where one is held.
     std::vector<std::uint32_t> straightForStretch(const fw::Texture& texture, int x, int y, int w, int h,
-                                                  std::uint32_t tint, std::uint8_t opacity);
-    // The region of the texture, tinted and faded as straightRegion() makes it, uploaded as
-    // upload() does; written straight into the new texture from the texture's pixels where it can
-    // (no copies of a full-window image on the way).
-    SdlTexturePtr uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint,
-                               std::uint8_t opacity);
+                                                  std::uint32_t tint);
+    // The region of the texture, tinted as straightRegion() makes it, uploaded as upload() does;
+    // written straight into the new texture from the texture's pixels where it can (no copies of a
+    // full-window image on the way).
+    SdlTexturePtr uploadRegion(const fw::Texture& texture, int x, int y, int w, int h, std::uint32_t tint);
     // A streaming texture of the image, straight, that can be read back (see region()).
     SdlTexturePtr uploadReadable(const fw::PixelBuffer& image) const;
     // The texture's entry in plain_, uploaded and taking over its pixels where it can.
@@ -347,16 +346,6 @@ private:
     void holdPixelsInTintedCopy(const fw::Texture& texture, const TintKey& copy);
     // Tinted copies that hold their textures' pixels go as soon as their textures are gone.
     void forgetGoneTintedHolders();
-    // A copy at a new opacity was just made for `made`'s region, tint (and size): the copy at the
-    // opacity made before goes unless drawn in this frame or the last.
-    template <typename Copies, typename Key>
-    void replaceFadedCopy(Copies& copies, std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded,
-                          const Key& made);
-    // Forgets the faded opacities whose copies are gone.
-    template <typename Copies, typename Key>
-    static void forgetGoneFadedCopies(const Copies& copies,
-                                      std::unordered_map<Key, std::uint8_t, typename Copies::hasher>& faded);
-
     void beforeHeldTextureChanges() const;
 
     SDL_Renderer* renderer_;
@@ -375,10 +364,6 @@ private:
     // Textures of scaled copies that went (see retire), at most kSpareTextures.
     static constexpr std::size_t kSpareTextures = 32;
     std::vector<SdlTexturePtr> spareTextures_;
-    // The opacity of the last faded copy made per region and tint (and size), keyed at opacity 0
-    // (never drawn).
-    std::unordered_map<TintKey, std::uint8_t, TintKeyHash> fadedTinted_;
-    std::unordered_map<ScaledKey, std::uint8_t, ScaledKeyHash> fadedScaled_;
     // Textures that let go of their pixels to a tinted copy of their whole image, by id (see
     // holdPixelsInTintedCopy); such a texture's coverages stay with the copy.
     struct TintedHolder {

@@ -99,13 +99,10 @@ void WarmingCanvas::prepare(const fw::Texture& texture, const PixelBox& region, 
     // A stretched copy is left to the frames that show it: its size is known only there (a sprite
     // that zooms or moves by parts of a pixel asks for another), and copies made ahead at a size
     // never shown cost memory for nothing. Its first frame draws from what follows.
-    if (modulationIsSlow_ && (tint != kUntinted || opacity != 255)) {
-        if (opacity != 255 && store_.tinted(texture, x, y, w, h, tint, opacity) != nullptr) return;
-        if (tint != kUntinted) {
-            // A large shape's copy (megapixels) goes a band of rows at a time, frame after frame.
-            if (!store_.tintedAhead(texture, x, y, w, h, tint, deadline_)) ++leftOver_;
-            return;
-        }
+    if (modulationIsSlow_ && tint != kUntinted) {
+        // A large shape's copy (megapixels) goes a band of rows at a time, frame after frame.
+        if (!store_.tintedAhead(texture, x, y, w, h, tint, deadline_)) ++leftOver_;
+        return;
     }
     if (store_.drawsInParts(texture, w, h)) {
         store_.tinted(texture, x, y, w, h, kUntinted);

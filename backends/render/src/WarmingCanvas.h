@@ -5,8 +5,8 @@
 // to scroll into view on it (fw::Director::drawAhead) in the time a frame has left.
 //
 // It asks the store what RendererCanvas::drawTexture would ask for the same draw, under the same
-// placement arithmetic (PixelPlacement.h), so the copies it makes are the ones the frame uses; the
-// store's own rules still hold (a faded copy is made once the frame before asked for it).
+// placement arithmetic (PixelPlacement.h), so the copies it makes are the ones the frame uses (a
+// faded sprite's are its full-opacity ones: the opacity is applied as the frame blends).
 // A turned sprite inside a stencil clip gets the picture of its whole box (SpritePictures::
 // pictureAhead): a band of clips whose pieces move cannot also paint every piece entering view in
 // the frames that show them. Other turned sprites (a flake turning as it falls asks for a picture
