@@ -176,14 +176,10 @@ void AppDelegate::applicationDidBecomeActive(fw::Application& application) {
     notifications.deleteFullLifeRegenNotifications();
     InstallAttributionTracker::sharedTracker().measureSession();
     plat::NotificationCenter::defaultCenter().post(plat::kNotificationAppBecomeActive);
-    // A round on a paid power-up stays saved until it ends, so that a kill restores it.
-    if (playerMe()->paidPowerUpInForceForCurrentPuzzle()) return;
-    // A power-up saved waiting on the level's board is on a running scene's board now: the one
-    // that was saved, or the restored one, which took it at its start.
-    playerMe()->takePowerUpOnBoardForCurrentPuzzle();
-    // A level holding paid power-ups not yet on its board stays until they are: the running scene
-    // puts them there, or the next start restores the level with them.
-    if (playerMe()->powerUpsForCurrentPuzzle().empty()) playerMe()->setCurrentPuzzle(nullptr);
+    // A round on a power-up in force (paid, or a free first take) stays saved until it ends, so
+    // that a kill restores it; a power-up saved waiting on the level's board is on a running
+    // scene's board now (the one that was saved, or the restored one, which took it at its start).
+    playerMe()->letGoOfInterruptedLevelAtReturn();
 }
 
 void AppDelegate::applicationDidRegisterUserNotificationSettings(bool badgeAllowed) {

@@ -89,7 +89,7 @@ void KivoGameDirector::doneAnimatingSupplyCrateInGameBoard() {
     isWaitingForCrateEffect_ = false;
     // At rest after an effect: a paid one that landed is saved with its board now, before the
     // next settle (a kill in between would lose it).
-    if (isPaidEffectUnsaved_) saveRoundHeldInRecord();
+    if (isHeldEffectUnsaved_) saveRoundHeldInRecord();
     // An effect that ends after the round was decided (a fire freeze running out on the last
     // move) gives nothing back: the end of the round owns the touches.
     if (!isRoundLive()) return;

@@ -144,7 +144,7 @@ void KivoGameDirector::onPowerUpButtonTapped(KPPurchaseButton& button) {
         offerState_ = OfferState::Buying;
         purchasePowerUp(powerUp);
     } else {
-        getEOGPowerUp(powerUp);
+        takeFreePowerUp(powerUp);
     }
 }
 
@@ -211,7 +211,6 @@ void KivoGameDirector::getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& p
             gameBoard_->getPowerUp(powerUp);
             break;
     }
-    powerUp->setTutorialWatched();
 }
 
 void KivoGameDirector::showBombExplanation() {

@@ -80,7 +80,7 @@ void KivoGameDirector::getSupplyCrate(const std::shared_ptr<KivoPuzzlePowerUp>& 
     gameBoard_->getPowerUp(powerUp);
     // Its effect may act at once (a fire freeze, the ice pick, the hammer): the board it leaves is
     // saved at the rest after it, with the prize no longer to come.
-    isPaidEffectUnsaved_ = true;
+    isHeldEffectUnsaved_ = true;
     LocalyticsEventsManager::sharedManager().setUsedSupplyCrate();
     performAfterDelay(kStartRoundDelay, [](KivoGameDirector& scene) { scene.gameMode_->startRound(); });
     if (powerUpSpinner_) {
@@ -151,54 +151,71 @@ void KivoGameDirector::putPaidPowerUpOnBoard(const std::shared_ptr<KivoPuzzlePow
     }
     getEOGPowerUp(powerUp);
     isPowerUpInForcePaid_ = true;
-    saveRoundWithPaidPowerUpInForce(powerUp->powerUpType());
+    saveRoundWithPowerUpInForce(powerUp->powerUpType());
+    powerUp->setTutorialWatched();
 }
 
 bool KivoGameDirector::putKeptPowerUpsOnBoard() {
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
     if (!me || me->currentPuzzle() != puzzle_ || me->powerUpsForCurrentPuzzle().empty()) return false;
-    std::optional<int> lastInForce;
+    std::vector<std::shared_ptr<KivoPuzzlePowerUp>> inForce;
     for (const int type : std::vector<int>(me->powerUpsForCurrentPuzzle())) {
         const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(type);
         if (!powerUp || !me->takePowerUpForCurrentPuzzle(type)) continue;
         plat::logInfo("game: level {} goes on with paid power-up {} kept for it", puzzle_->puzzleIndex(), type);
         getEOGPowerUp(powerUp);
         isPowerUpInForcePaid_ = true;
-        lastInForce = type;
+        inForce.push_back(powerUp);
     }
-    if (lastInForce) saveRoundWithPaidPowerUpInForce(*lastInForce);
+    if (inForce.empty()) return true;
+    saveRoundWithPowerUpInForce(inForce.back()->powerUpType());
+    for (const auto& powerUp : inForce) powerUp->setTutorialWatched();
     return true;
 }
 
-void KivoGameDirector::saveRoundWithPaidPowerUpInForce(int powerUpType) {
+void KivoGameDirector::takeFreePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp) {
+    getEOGPowerUp(powerUp);
+    // The record holds the round with the take in force before the spent flag (another file) is
+    // written: a kill between the two restores the round, and reading that record sets the flag.
+    // Before the record's write, the take is still free and no round holds it.
+    saveRoundWithPowerUpInForce(powerUp->powerUpType());
+    powerUp->setTutorialWatched();
+}
+
+void KivoGameDirector::saveRoundWithPowerUpInForce(int powerUpType) {
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
-    // One write takes it off the kept list and saves the level with it in force: a kill before
-    // it restores the level with the power-up kept, a kill after it with the power-up applied.
-    isPaidEffectUnsaved_ = isPowerUpEffectToCome();
+    // One write takes it off the kept list (paid) and saves the level with it in force: a kill
+    // before it restores the level with the power-up kept (or the take still free), a kill after
+    // it with the power-up applied.
+    isHeldEffectUnsaved_ = isPowerUpEffectToCome();
     attemptToSaveLayout();
-    me->holdPaidPowerUpInForceForPuzzle(*puzzle_, powerUpType);
+    if (isPowerUpInForcePaid_) {
+        me->holdPaidPowerUpInForceForPuzzle(*puzzle_, powerUpType);
+    } else {
+        me->holdFreePowerUpInForceForPuzzle(*puzzle_, powerUpType);
+    }
     me->archiveMe();
 }
 
-bool KivoGameDirector::isPaidRoundHeldInRecord() const {
+bool KivoGameDirector::isRoundHeldInRecord() const {
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
-    return me && me->currentPuzzle() == puzzle_ && me->holdsPaidPowerUpsForCurrentPuzzle();
+    return me && me->currentPuzzle() == puzzle_ && me->holdsRoundOfCurrentPuzzle();
 }
 
 void KivoGameDirector::saveRoundHeldInRecord() {
-    // A paid effect that landed since the last save is saved with the board it left, also when
+    // A held effect that landed since the last save is saved with the board it left, also when
     // the round ended with it: the level stays in the record until the offer is answered.
-    const bool effectLanded = isPaidEffectUnsaved_ && !isPowerUpEffectToCome();
-    if (effectLanded) isPaidEffectUnsaved_ = false;
+    const bool effectLanded = isHeldEffectUnsaved_ && !isPowerUpEffectToCome();
+    if (effectLanded) isHeldEffectUnsaved_ = false;
     // Otherwise only a live round: the end of a round is saved by what ends it, and a level that
     // ended is not saved at all.
-    if (!(isRoundLive() || effectLanded) || !isPaidRoundHeldInRecord()) return;
+    if (!(isRoundLive() || effectLanded) || !isRoundHeldInRecord()) return;
     attemptToSaveLayout();
     KivoPuzzlePlayerManager::sharedManager().playerMe()->archiveMe();
 }
 
 bool KivoGameDirector::releaseRoundFromRecord() {
-    if (!isPaidRoundHeldInRecord()) return false;
+    if (!isRoundHeldInRecord()) return false;
     KivoPuzzlePlayerManager::sharedManager().playerMe()->endRoundOfCurrentPuzzle();
     return true;
 }
@@ -247,10 +264,11 @@ std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> KivoGameDirector::powerUpOnBoa
 void KivoGameDirector::takePowerUpOnBoardFromRecord() {
     const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
     if (!me || me->currentPuzzle() != puzzle_) return;
-    // A round on a paid power-up keeps it in the record until the round ends. Any other is taken
-    // now, before the start's become-active step drops the level from the record.
-    powerUpToPutBackOnBoard_ = me->paidPowerUpInForceForCurrentPuzzle() ? me->powerUpOnBoardForCurrentPuzzle()
-                                                                         : me->takePowerUpOnBoardForCurrentPuzzle();
+    // A round on a power-up in force (paid or a free take) keeps it in the record until the round
+    // ends. Any other is taken now, before the start's become-active step drops the level from
+    // the record.
+    powerUpToPutBackOnBoard_ = me->holdsPowerUpInForceForCurrentPuzzle() ? me->powerUpOnBoardForCurrentPuzzle()
+                                                                          : me->takePowerUpOnBoardForCurrentPuzzle();
 }
 
 void KivoGameDirector::putPowerUpBackOnBoard() {
@@ -261,8 +279,8 @@ void KivoGameDirector::putPowerUpBackOnBoard() {
         plat::logError("game: level {} has no board for power-up {} kept with it", puzzle_->puzzleIndex(),
                        kept->powerUpType);
         const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
-        if (isPaidRoundHeldInRecord()) {
-            me->setCurrentPuzzle(nullptr);  // gives back what was paid in it
+        if (isRoundHeldInRecord()) {
+            me->setCurrentPuzzle(nullptr);  // gives back what was paid in it, a free take as free
             me->archiveMe();
         } else if (me && kept->paid) {
             me->giveBackPowerUps(1, "its level cannot be played again");
@@ -285,7 +303,7 @@ void KivoGameDirector::putPowerUpBackOnBoard() {
     // Its board part only: the limiter was saved with the moves a bundle gave. An effect still to
     // come when the level was saved acts now, on the board as it was before it.
     gameBoard_->getPowerUp(powerUp);
-    isPaidEffectUnsaved_ = kept->paid && (crate || isPowerUpEffectToCome());
+    isHeldEffectUnsaved_ = isRoundHeldInRecord() && (crate || isPowerUpEffectToCome());
     // The bomb's explanation leaves one dot touchable: it comes after the laid board's first check
     // (scheduled before this, as long), which would take such a board for a dead one.
     performAfterDelay(kFreshBoardCheckDelay, [](KivoGameDirector& scene) {

@@ -48,7 +48,7 @@ void KivoGameDirector::beginRound() {
     isEndShownInRound_ = false;
     isFailureReportedInRound_ = false;
     isWaitingForCrateEffect_ = false;
-    isPaidEffectUnsaved_ = false;
+    isHeldEffectUnsaved_ = false;
     cratePrizeToCome_.reset();
     offerState_ = OfferState::None;
 }

@@ -214,26 +214,76 @@ void KivoPuzzlePlayerMe::setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
 
 void KivoPuzzlePlayerMe::dropPowerUpsForCurrentPuzzle(const std::string& why) {
     // A paid power-up in force may also wait on the board: it was paid once.
-    const bool paidOnBoard = paidPowerUpInForce_ || (powerUpOnBoard_ && powerUpOnBoard_->paid);
+    const bool paidInForce = powerUpInForce_ && powerUpInForce_->paid;
+    const bool paidOnBoard = paidInForce || (powerUpOnBoard_ && powerUpOnBoard_->paid);
     const int paid = static_cast<int>(powerUpsForCurrentPuzzle_.size()) + (paidOnBoard ? 1 : 0);
+    // A free take is never given back as bought: it is free again. Its flag is cleared before the
+    // record without the round is written, so a kill in between finds the round still held (and
+    // sets the flag again as it reads it).
+    if (const auto free = freePowerUpInForceForCurrentPuzzle()) {
+        if (const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(*free)) powerUp->giveBackFreeFirstUse();
+        plat::logWarning("Player: the free take of power-up {} is free again: {}", *free, why);
+    }
     powerUpsForCurrentPuzzle_.clear();
     powerUpOnBoard_.reset();
-    paidPowerUpInForce_.reset();
+    powerUpInForce_.reset();
     giveBackPowerUps(paid, why);
+}
+
+std::optional<int> KivoPuzzlePlayerMe::paidPowerUpInForceForCurrentPuzzle() const {
+    if (!powerUpInForce_ || !powerUpInForce_->paid) return std::nullopt;
+    return powerUpInForce_->powerUpType;
+}
+
+std::optional<int> KivoPuzzlePlayerMe::freePowerUpInForceForCurrentPuzzle() const {
+    if (!powerUpInForce_ || powerUpInForce_->paid) return std::nullopt;
+    return powerUpInForce_->powerUpType;
 }
 
 bool KivoPuzzlePlayerMe::holdPaidPowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
     const bool crateInItsLevel = isSupplyCrateType(powerUpType) && currentPuzzle_.get() == &puzzle;
     if (!crateInItsLevel && !isPaidPowerUpOfCurrentPuzzle(puzzle, powerUpType)) return false;
-    paidPowerUpInForce_ = powerUpType;
+    powerUpInForce_ = PowerUpInForce{powerUpType, true};
     return true;
+}
+
+bool KivoPuzzlePlayerMe::holdFreePowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType) {
+    if (!isEndOfLevelPowerUpType(powerUpType) || currentPuzzle_.get() != &puzzle) {
+        plat::logError("Player: free power-up {} of level {} not held: {}", powerUpType, puzzle.puzzleIndex(),
+                       isEndOfLevelPowerUpType(powerUpType) ? "not the interrupted level" : "no offer gives it");
+        return false;
+    }
+    powerUpInForce_ = PowerUpInForce{powerUpType, false};
+    return true;
+}
+
+void KivoPuzzlePlayerMe::markFreeTakeInForceSpent() const {
+    const auto free = freePowerUpInForceForCurrentPuzzle();
+    if (!free || !currentPuzzle_) return;
+    const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(*free);
+    if (!powerUp) return;
+    if (!powerUp->isTutorialWatched()) {
+        plat::logInfo("Player: the free take of power-up {} is in force in the interrupted level; marked spent", *free);
+    }
+    // Also when its own flag is set: a kill may have come between it and its companion's. The
+    // settings are written only when a flag changes.
+    powerUp->setTutorialWatched();
+}
+
+void KivoPuzzlePlayerMe::letGoOfInterruptedLevelAtReturn() {
+    // A round in force stays saved until it ends, so that a kill restores it.
+    if (powerUpInForce_) return;
+    powerUpOnBoard_.reset();
+    // Paid power-ups not yet on the board keep their level: the running scene puts them there, or
+    // the next start restores the level with them.
+    if (powerUpsForCurrentPuzzle_.empty()) setCurrentPuzzle(nullptr);
 }
 
 bool KivoPuzzlePlayerMe::openSupplyCrateForPuzzle(const std::shared_ptr<KivoPuzzle>& puzzle, int prizeType) {
     if (!puzzle || supplyCrateQuantity_ < 1 || !isSupplyCrateType(prizeType)) return false;
     setCurrentPuzzle(puzzle);
     addSupplyCrates(-1);
-    paidPowerUpInForce_ = prizeType;
+    powerUpInForce_ = PowerUpInForce{prizeType, true};
     powerUpOnBoard_ = PowerUpOnBoard{prizeType, true, std::nullopt};
     return true;
 }
@@ -251,14 +301,18 @@ bool KivoPuzzlePlayerMe::isPaidPowerUpOfCurrentPuzzle(const KivoPuzzle& puzzle, 
 }
 
 bool KivoPuzzlePlayerMe::holdsPaidPowerUpsForCurrentPuzzle() const {
-    return currentPuzzle_ && (!powerUpsForCurrentPuzzle_.empty() || paidPowerUpInForce_);
+    return currentPuzzle_ && (!powerUpsForCurrentPuzzle_.empty() || paidPowerUpInForceForCurrentPuzzle());
+}
+
+bool KivoPuzzlePlayerMe::holdsRoundOfCurrentPuzzle() const {
+    return currentPuzzle_ && (!powerUpsForCurrentPuzzle_.empty() || powerUpInForce_);
 }
 
 void KivoPuzzlePlayerMe::endRoundOfCurrentPuzzle() {
     // What is in force or waits on the board was played with; only what never reached the board
     // goes back.
     powerUpOnBoard_.reset();
-    paidPowerUpInForce_.reset();
+    powerUpInForce_.reset();
     dropPowerUpsForCurrentPuzzle("their round ended before they reached its board");
     currentPuzzle_.reset();
 }

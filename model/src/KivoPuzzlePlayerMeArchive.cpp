@@ -140,15 +140,16 @@ std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> decodePowerUpOnBoard(plat::Dec
     return KivoPuzzlePlayerMe::PowerUpOnBoard{static_cast<int>(code), paid, quantity};
 }
 
-// The paid power-up in force on the interrupted level's board; `unreadable` is set when an entry
-// is there but cannot be read (it stood for something paid).
-std::optional<int> decodePaidPowerUpInForce(plat::Decoder& decoder, bool& unreadable) {
-    const auto stored = decoder.decodeValue("paidPowerUpInForceForCurrentPuzzle");
+// The power-up in force on the interrupted level's board, paid or a free first take (the codes
+// `valid` takes); `unreadable` is set when an entry is there but cannot be read.
+std::optional<int> decodePowerUpInForce(plat::Decoder& decoder, bool paid, bool (*valid)(int), bool& unreadable) {
+    const auto stored =
+        decoder.decodeValue(paid ? "paidPowerUpInForceForCurrentPuzzle" : "freePowerUpInForceForCurrentPuzzle");
     if (!stored || stored->isNull()) return std::nullopt;
     const std::int64_t code = stored->isInteger() ? stored->asInteger() : -1;
-    if (code < 0 || code >= kPowerUpTypeCount || !isSpentInRoundPowerUpType(static_cast<int>(code))) {
-        plat::logError("Player archive: the paid power-up in force on the interrupted level, {}, cannot be read",
-                       stored->debugDescription());
+    if (code < 0 || code >= kPowerUpTypeCount || !valid(static_cast<int>(code))) {
+        plat::logError("Player archive: the {} power-up in force on the interrupted level, {}, cannot be read",
+                       paid ? "paid" : "free", stored->debugDescription());
         unreadable = true;
         return std::nullopt;
     }
@@ -204,7 +205,10 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
         coder.encodeBool("powerUpOnBoardIsPaid", powerUpOnBoard_->paid);
         if (powerUpOnBoard_->quantity) coder.encodeInteger("powerUpOnBoardQuantity", *powerUpOnBoard_->quantity);
     }
-    if (paidPowerUpInForce_) coder.encodeInteger("paidPowerUpInForceForCurrentPuzzle", *paidPowerUpInForce_);
+    if (powerUpInForce_) {
+        coder.encodeInteger(powerUpInForce_->paid ? "paidPowerUpInForceForCurrentPuzzle" : "freePowerUpInForceForCurrentPuzzle",
+                            powerUpInForce_->powerUpType);
+    }
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {
@@ -242,7 +246,13 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
     powerUpsForCurrentPuzzle_ = decodeKeptPowerUps(decoder, unreadablePowerUps);
     powerUpOnBoard_ = decodePowerUpOnBoard(decoder, unreadablePowerUps);
     bool inForceUnreadable = false;
-    paidPowerUpInForce_ = decodePaidPowerUpInForce(decoder, inForceUnreadable);
+    // A free take that cannot be read stood for nothing paid: its round comes back without it.
+    bool freeUnreadable = false;
+    if (const auto paid = decodePowerUpInForce(decoder, true, isSpentInRoundPowerUpType, inForceUnreadable)) {
+        powerUpInForce_ = PowerUpInForce{*paid, true};
+    } else if (const auto free = decodePowerUpInForce(decoder, false, isEndOfLevelPowerUpType, freeUnreadable)) {
+        powerUpInForce_ = PowerUpInForce{*free, false};
+    }
     // A paid one still waiting on the board is that power-up, and comes back with the level.
     if (inForceUnreadable && !(powerUpOnBoard_ && powerUpOnBoard_->paid)) ++unreadablePowerUps;
     giveBackPowerUps(unreadablePowerUps, "their entries in the record cannot be read");
@@ -281,6 +291,7 @@ void KivoPuzzlePlayerMe::mendAfterLoading() {
         currentPuzzle_.reset();
     }
     if (!currentPuzzle_) dropPowerUpsForCurrentPuzzle("no interrupted level to put them on");
+    markFreeTakeInForceSpent();
 }
 
 void KivoPuzzlePlayerMe::afterLoading() {

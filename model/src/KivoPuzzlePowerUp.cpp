@@ -173,6 +173,12 @@ void KivoPuzzlePowerUp::setTutorialWatched() const { storeFlags(true); }
 
 void KivoPuzzlePowerUp::setTutorialNotWatched() const { storeFlags(false); }
 
+void KivoPuzzlePowerUp::giveBackFreeFirstUse() const {
+    if (!purchaseItem_) return;
+    storeFlag(false, purchaseItem_->productID());
+    if (const char* companion = companionProductID(powerUpType_)) storeFlag(false, companion);
+}
+
 void KivoPuzzlePowerUp::storeFlags(bool watched) const {
     if (!purchaseItem_) return;
     storeFlag(watched, purchaseItem_->productID());

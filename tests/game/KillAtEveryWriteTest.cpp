@@ -9,6 +9,11 @@
 // at rest, a first move, the round lost and its life taken) for a crate bought in a pack, earned
 // from a quest or given back for a paid power-up whose level went. A case restores some ten
 // states: each is a test of its own, well inside the time-out under the sanitizers.
+//
+// The free first take of an offered power-up walks from its tap at the out-of-moves offer to its
+// round's end (a move or the bomb's tap, the window hidden and shown, the round lost again and the
+// paid offer declined): the take is still free (its flag clear, no round held) or in force in the
+// restored round (flag set), never both and never neither.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,6 +76,9 @@ std::vector<int> everyCrateBut(int kept) {
 
 const std::vector<std::string> kPlayable = {"R R R", "P B G", "B G P"};
 const std::vector<std::string> kWithFire = {"? ? ? ?", "? F ? ?", "? ? ? ?", "? ? ? ?"};
+// Plain dots with one pair on top; row 3, column 3 (from the bottom left) holds a plain dot, the
+// one the bomb's explanation names.
+const std::vector<std::string> kFive = {"P P R G B", "B R G Y B", "R G P B R", "G P B R G", "P B R G P"};
 
 class KillAtEveryWriteTest : public SceneTest {
 protected:
@@ -223,6 +231,137 @@ protected:
         EXPECT_EQ(me().supplyCrateQuantity() + heldAgain, crates) << "a second kill of the restored round";
     }
 
+    // ---- the free first take at the out-of-moves offer --------------------------------------------
+
+    bool offerIsOpen() const {
+        const auto& card = scene->callItQuitsAndPowerUpsPopUp();
+        return card && !card->powerUpButtons().empty() && card->powerUpButtons()[0]->isEnabled();
+    }
+
+    // What the program does when its window is hidden (the running level saved with the record)
+    // and shown again (the return to the front lets go of a level no round holds).
+    void hideAndShowTheWindow() {
+        scene->attemptToSaveLayout();
+        me().archiveMe();
+        me().letGoOfInterruptedLevelAtReturn();
+    }
+
+    // Moves until the round runs out again; then its offer (sold now) is declined and the fail
+    // card takes the life.
+    void playToTheRoundsEnd() {
+        const auto ended = [&] { return offerIsOpen() || scene->gameOverPopUp() != nullptr; };
+        for (int move = 0; move < 10 && !ended(); ++move) {
+            // A board left without a move is shuffled first.
+            const auto playable = [&] { return takesMoves() && !scene->gameBoard()->noMoreMoves(); };
+            if (!waitFor([&] { return ended() || playable(); }, 6.0) || ended()) break;
+            ASSERT_TRUE(playAMove()) << "a move";
+            harness.advance(0.5);
+        }
+        ASSERT_TRUE(waitFor(ended, 8.0)) << "the round ends";
+        if (!scene->gameOverPopUp()) {
+            harness.advance(kSlideSettle);
+            ASSERT_TRUE(scene->callItQuitsAndPowerUpsPopUp()->powerUpButtons()[0]->powerUp()->isTutorialWatched())
+                << "the second offer sells it";
+            scene->onPowerUpGameEndButtonTapped();
+        }
+        harness.advance(2.0);
+    }
+
+    // A moves level lost at its first move, its offer (the power-up of `type`) open and free; then
+    // the path from the tap on, each write's state kept by `copies`.
+    void playFreeTake(int type, std::vector<DataFolderCopies::Copy>& states) {
+        auto puzzle = level(kMoves, 1, kFive);
+        if (type != zel::kPowerUpAddMoves) puzzle->setBonusPowerUpType(type);
+        open(puzzle);
+        harness.advance(0.3 + kSlideSettle);
+        tapScene();
+        harness.advance(kSlideSettle);
+        ASSERT_TRUE(waitFor([&] { return takesMoves() && !scene->gameBoard()->noMoreMoves(); }, 6.0));
+        ASSERT_TRUE(playAMove()) << "the move that loses the round";
+        ASSERT_TRUE(waitFor([&] { return offerIsOpen(); }, 8.0)) << "the offer";
+        harness.advance(kSlideSettle);
+        const auto& button = scene->callItQuitsAndPowerUpsPopUp()->powerUpButtons()[0];
+        ASSERT_EQ(button->powerUp()->powerUpType(), type);
+        ASSERT_FALSE(button->powerUp()->isTutorialWatched()) << "free";
+        DataFolderCopies copies(folder());
+        harness.tap(centreOf(*button));
+        harness.step();
+        ASSERT_TRUE(scene->powerUp()) << "taken";
+        if (type == zel::kPowerUpAddMoves) {
+            ASSERT_TRUE(waitFor([&] { return takesMoves() && !scene->gameBoard()->noMoreMoves(); }, 6.0));
+            ASSERT_TRUE(playAMove()) << "the first move on the free moves";
+            harness.advance(0.5);
+            hideAndShowTheWindow();
+        } else {
+            harness.advance(1.0);
+            ASSERT_TRUE(scene->isPowerUpWaitingForTap()) << "the bomb waits for its tap";
+            hideAndShowTheWindow();
+            harness.step();
+            harness.tap(pointOfCell(3, 3));
+            ASSERT_TRUE(waitFor([&] { return !scene->isPowerUpWaitingForTap(); }, 2.0)) << "the bomb placed";
+        }
+        playToTheRoundsEnd();
+        states = copies.stop();
+    }
+
+    // The next start on a state a kill left: the take is held once, still free or in force in the
+    // restored round; never given back as bought.
+    void expectFreeTakeOnce(const DataFolderCopies::Copy& copy, int type) {
+        startAfresh(copy);
+        const auto heldNow = [&] {
+            return me().currentPuzzle() != nullptr && me().freePowerUpInForceForCurrentPuzzle() == type;
+        };
+        const auto spent = [&] { return zel::KivoPuzzlePowerUp::powerUpWithType(type)->isTutorialWatched(); };
+        const bool held = heldNow();
+        if (type == zel::kPowerUpAddMoves) {
+            // Taken together: extra time's free take is spent with that of extra moves.
+            EXPECT_EQ(zel::KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpAddTime)->isTutorialWatched(), spent());
+        }
+        EXPECT_FALSE(me().paidPowerUpInForceForCurrentPuzzle()) << "not held as bought";
+        EXPECT_EQ(me().supplyCrateQuantity(), 0) << "never given back as bought";
+        if (me().lives()->currentNumberOfLives() < zel::KivoPuzzleLives::kMaximumLives) {
+            // Saved with the round's end: the take was used by it.
+            EXPECT_FALSE(held) << "the ended round is no longer held";
+            EXPECT_TRUE(spent()) << "used by the round that ended";
+            return;
+        }
+        EXPECT_EQ(spent(), held) << "spent: in force in the saved round; not held: still free";
+        if (!held) return;
+        const auto waiting = me().powerUpOnBoardForCurrentPuzzle();
+        const int limiter = me().currentPuzzle()->limiterAmount();
+        open(me().currentPuzzle(), true);
+        harness.advance(1.0);
+        ASSERT_TRUE(waitFor([&] { return scene->gameBoard()->isAtRest() && !scene->gameBoard()->zezu().empty(); }, 8.0))
+            << "the restored round is laid";
+        if (type == zel::kPowerUpAddMoves) {
+            EXPECT_GT(limiter, 0) << "the moves it gave";
+            EXPECT_TRUE(waitFor([&] { return takesMoves(); }, 6.0)) << "the restored round plays";
+            EXPECT_EQ(scene->puzzle()->limiterAmount(), limiter);
+        } else if (waiting) {
+            EXPECT_FALSE(waiting->paid);
+            const auto atWork = scene->gameBoard()->powerUpAtWork();
+            ASSERT_TRUE(atWork) << "the bomb waits on the restored board";
+            EXPECT_EQ(atWork->powerUpType, type);
+            EXPECT_EQ(atWork->quantity, 1) << "once";
+        }
+        // Killed again once the restored round rests: still once.
+        kill();
+        EXPECT_EQ(spent(), heldNow()) << "a second kill of the restored round";
+        EXPECT_EQ(me().supplyCrateQuantity(), 0);
+    }
+
+    void freeTakeCase(int type) {
+        std::vector<DataFolderCopies::Copy> states;
+        playFreeTake(type, states);
+        if (HasFatalFailure()) return;
+        ASSERT_GE(states.size(), 4u) << "the tap, the first move, the window, the end: each saves";
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            SCOPED_TRACE("killed before write " + std::to_string(i + 1) + " of " + std::to_string(states.size() - 1));
+            expectFreeTakeOnce(states[i], type);
+            if (HasFatalFailure()) return;
+        }
+    }
+
     void crateCase(Source source, Prize prize, End end = End::Lost) {
         SCOPED_TRACE(nameOf(source));
         giveCrates(source);
@@ -263,6 +402,14 @@ TEST_F(KillAtEveryWriteTest, AFireFreezeFromACrateHoldsWithTheMovesItHasLeftAtEv
 
 TEST_F(KillAtEveryWriteTest, ACrateRoundLeftThroughTheMenuCostsOneLifeAndIsNotRestored) {
     crateCase(Source::BoughtInAPack, Prize::Dynamite, End::LeftThroughTheMenu);
+}
+
+TEST_F(KillAtEveryWriteTest, AFreeTakeOfMovesIsHeldOnceAtEveryInstantOfItsRound) {
+    freeTakeCase(zel::kPowerUpAddMoves);
+}
+
+TEST_F(KillAtEveryWriteTest, AFreeTakeOfABombIsHeldOnceAtEveryInstantOfItsRound) {
+    freeTakeCase(zel::kPowerUpBombPlacer);
 }
 
 // The other grants whose two writes (the record and the settings) a kill may split, and the

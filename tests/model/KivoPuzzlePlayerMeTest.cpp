@@ -859,6 +859,101 @@ TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceKeepsItsLevelUntilTheRoundEnds
     }
 }
 
+// The free first take of an offered power-up in force holds its level as a paid one does, and its
+// kind's spent flag (in the settings, another file) follows the record: set when a record holding
+// the take is read (a kill may have come between the two writes), kept when the round ends in
+// play, cleared when the level goes without being played again. Nothing is given back as bought.
+TEST_F(KivoPuzzlePlayerMeTest, AFreeTakeInForceKeepsItsLevelAndItsSpentFlagFollowsTheRecord) {
+    using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
+    const auto spent = [](int type) { return KivoPuzzlePowerUp::powerUpWithType(type)->isTutorialWatched(); };
+    KivoPuzzlePlayerMe me;
+    auto level = levelTwo();
+    me.setCurrentPuzzle(level);
+    ASSERT_TRUE(me.holdFreePowerUpInForceForPuzzle(*level, kPowerUpAddMoves));
+    EXPECT_TRUE(me.holdsRoundOfCurrentPuzzle());
+    EXPECT_FALSE(me.holdsPaidPowerUpsForCurrentPuzzle());
+    ASSERT_TRUE(me.archiveMe());
+    ASSERT_FALSE(spent(kPowerUpAddMoves)) << "killed before the flag's write";
+
+    auto read = KivoPuzzlePlayerMe::player();
+    ASSERT_TRUE(read->currentPuzzle());
+    EXPECT_EQ(read->freePowerUpInForceForCurrentPuzzle(), kPowerUpAddMoves) << "saved with the level";
+    EXPECT_FALSE(read->paidPowerUpInForceForCurrentPuzzle());
+    EXPECT_TRUE(spent(kPowerUpAddMoves)) << "set as the record holding it is read";
+    EXPECT_TRUE(spent(kPowerUpAddTime)) << "with its companion";
+    read->letGoOfInterruptedLevelAtReturn();
+    EXPECT_TRUE(read->currentPuzzle()) << "a return to the front keeps the round";
+    read->endRoundOfCurrentPuzzle();
+    EXPECT_FALSE(read->currentPuzzle());
+    EXPECT_FALSE(read->freePowerUpInForceForCurrentPuzzle());
+    EXPECT_TRUE(spent(kPowerUpAddMoves)) << "used by the round that ended";
+    EXPECT_EQ(read->supplyCrateQuantity(), 0);
+
+    const struct {
+        const char* name;
+        int type;
+        std::optional<OnBoard> onBoard;
+    } held[] = {
+        {"free extra moves in force", kPowerUpAddMoves, std::nullopt},
+        {"a free bomb in force, waiting on the board", kPowerUpBombPlacer, OnBoard{kPowerUpBombPlacer, false}},
+    };
+    for (const auto& h : held) {
+        for (const auto& way : waysTheLevelGoesUnplayed()) {
+            SCOPED_TRACE(std::string(h.name) + ", " + way.name);
+            KivoPuzzlePowerUp::powerUpWithType(h.type)->setTutorialWatched();
+            KivoPuzzlePlayerMe player;
+            auto interrupted = levelTwo();
+            player.setCurrentPuzzle(interrupted);
+            ASSERT_TRUE(player.holdFreePowerUpInForceForPuzzle(*interrupted, h.type));
+            player.keepPowerUpOnBoardForPuzzle(*interrupted, h.onBoard);
+            way.leave(player);
+            EXPECT_FALSE(player.freePowerUpInForceForCurrentPuzzle());
+            EXPECT_FALSE(spent(h.type)) << "free again";
+            if (h.type == kPowerUpAddMoves) {
+                EXPECT_FALSE(spent(kPowerUpAddTime)) << "with its companion";
+            }
+            EXPECT_EQ(player.supplyCrateQuantity(), 0) << "not given back as bought";
+        }
+    }
+
+    // Only the interrupted level holds one, and only a power-up the offer gives.
+    KivoPuzzlePlayerMe other;
+    other.setCurrentPuzzle(levelTwo());
+    EXPECT_FALSE(other.holdFreePowerUpInForceForPuzzle(*makeTestLevel(3), kPowerUpAddMoves));
+    EXPECT_FALSE(other.holdFreePowerUpInForceForPuzzle(*other.currentPuzzle(), kPowerUpDynamite));
+    EXPECT_FALSE(other.holdsRoundOfCurrentPuzzle());
+    EXPECT_EQ(other.supplyCrateQuantity(), 0);
+}
+
+// A damaged entry for the free take in force is dropped: its level comes back without it, and
+// nothing was paid.
+TEST_F(KivoPuzzlePlayerMeTest, AFreeTakeInForceThatCannotBeReadIsDropped) {
+    auto interrupted = levelTwo();
+    const struct {
+        const char* name;
+        plat::Value type;
+        std::optional<int> read;
+    } cases[] = {
+        {"sound", plat::Value(std::int64_t{kPowerUpBombPlacer}), kPowerUpBombPlacer},
+        {"a crate's prize", plat::Value(std::int64_t{kPowerUpDynamite}), std::nullopt},
+        {"a word", plat::Value(std::string("bomb")), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawRecord root("KivoPuzzlePlayerMe", [&](plat::Coder& coder) {
+            coder.encodeInteger("progress", 7);
+            coder.encodeObject("currentPuzzle", interrupted.get());
+            coder.encodeValue("freePowerUpInForceForCurrentPuzzle", c.type);
+        });
+        writeArchive(root);
+        auto me = KivoPuzzlePlayerMe::player();
+        ASSERT_TRUE(me);
+        EXPECT_TRUE(me->currentPuzzle());
+        EXPECT_EQ(me->freePowerUpInForceForCurrentPuzzle(), c.read);
+        EXPECT_EQ(me->supplyCrateQuantity(), 0);
+    }
+}
+
 // A damaged entry for the paid power-up in force stood for a payment: given back, unless the paid
 // power-up waiting on the board is that payment and comes back with the level.
 TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceThatCannotBeReadIsGivenBack) {

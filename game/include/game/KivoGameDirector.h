@@ -334,8 +334,13 @@ public:
     // nothing, until a purchase that fails or is cancelled opens it again.
     void onPowerUpButtonTapped(KPPurchaseButton& button);
     void purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
-    // The round leaves its end and goes on with the power-up's grant.
+    // The round leaves its end and goes on with the power-up's grant. Its spent flag is the
+    // caller's to write, after the save that holds the round.
     void getEOGPowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
+    // The free first take: granted, and held in the record as a paid power-up's round is (see
+    // keepPaidPowerUp), never given back as bought. The record's write comes before the spent
+    // flag's, and a record read with the take in force sets the flag again.
+    void takeFreePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp);
     // A bomb in force (bomb placer, moves and bomb) brings its explanation over the board and,
     // 0.3 s later, the top bar's bomb button.
     void showBombExplanation();
@@ -382,10 +387,11 @@ public:
 
 private:
     void initWithPuzzle(bool isRestoring);
-    // The paid round in the record (see keepPaidPowerUp): saved with the power-up in force in one
-    // write, saved again at each settle while live, released when the round ends in play.
-    void saveRoundWithPaidPowerUpInForce(int powerUpType);
-    bool isPaidRoundHeldInRecord() const;
+    // The round in the record (see keepPaidPowerUp), on a paid power-up or a free first take:
+    // saved with the power-up in force in one write, saved again at each settle while live,
+    // released when the round ends in play.
+    void saveRoundWithPowerUpInForce(int powerUpType);
+    bool isRoundHeldInRecord() const;
     void saveRoundHeldInRecord();
     // In memory: the caller's save (the win, the life taken) writes it with the round's end.
     bool releaseRoundFromRecord();
@@ -467,9 +473,9 @@ private:
     // A crate start waits for its prize's effect to end: until then nothing but that end gives
     // touches back (a shuffle of a stuck board comes in the middle of the wheel).
     bool isWaitingForCrateEffect_ = false;
-    // The paid power-up's effect was still to come at the last save: the board it leaves is saved
+    // The held power-up's effect was still to come at the last save: the board it leaves is saved
     // at the first rest after it lands.
-    bool isPaidEffectUnsaved_ = false;
+    bool isHeldEffectUnsaved_ = false;
     // The prize of the crate opened at this round's start while the wheel still spins: in the
     // record as still to go onto the board, so every save before it lands keeps it so.
     std::shared_ptr<KivoPuzzlePowerUp> cratePrizeToCome_;
@@ -481,7 +487,8 @@ private:
     KPPurchaseLoadingOverlay& purchaseOverlayMadeOnce();
     std::shared_ptr<KPPowerUpSpinner> powerUpSpinner_;
     std::shared_ptr<KPPurchaseLoadingOverlay> purchaseOverlay_;
-    // The power-up in force was paid for (given back when its level can no longer be played).
+    // The power-up in force was paid for (given back when its level can no longer be played; a
+    // free take is free again then).
     bool isPowerUpInForcePaid_ = false;
     // Taken from the record by a restored level, waiting for its board to be laid.
     std::optional<KivoPuzzlePlayerMe::PowerUpOnBoard> powerUpToPutBackOnBoard_;

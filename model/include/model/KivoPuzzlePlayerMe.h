@@ -176,12 +176,28 @@ public:
     // stays in the record, saved again as its round goes on, until that round ends in play: a
     // game killed at any moment of the round restores it with the power-up, once. Given back as
     // a supply crate when the level goes without being played again.
-    const std::optional<int>& paidPowerUpInForceForCurrentPuzzle() const { return paidPowerUpInForce_; }
+    std::optional<int> paidPowerUpInForceForCurrentPuzzle() const;
     // A supply crate's prize in force is held the same way (its code, 8 to 18): the crate was spent
     // on the round, and the round stays in the record until it ends.
     // Marks the paid power-up put on the board of `puzzle`, which must be the interrupted level;
     // otherwise (or for a code that is no paid power-up) it is given back at once. False then.
     bool holdPaidPowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType);
+    // The free first take of an offered power-up (codes 1 to 7), held as a paid one is: its round
+    // stays in the record until it ends in play. Its kind's spent flag lives in the user defaults
+    // and follows this record: written after the record that holds the round, set again when a
+    // record holding it is read, cleared when the level goes without being played again (the take
+    // is free again; nothing is given back as bought). So at every instant the take is either
+    // free (flag clear, nothing held) or in force in the saved round (flag set).
+    std::optional<int> freePowerUpInForceForCurrentPuzzle() const;
+    bool holdsPowerUpInForceForCurrentPuzzle() const { return powerUpInForce_.has_value(); }
+    // False (nothing held, logged) when `puzzle` is not the interrupted level or for a code no
+    // offer gives.
+    bool holdFreePowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType);
+    // The return to the front: the interrupted level is dropped from the record (it is on the
+    // running scene, or was restored into it), unless it holds a round in force or paid
+    // power-ups not yet on its board. A power-up saved waiting on its board is taken off the
+    // record in any other case: the running board holds it. Not saved here.
+    void letGoOfInterruptedLevelAtReturn();
     // A supply crate opened at the start of `puzzle`'s round, its prize `prizeType` drawn: one crate
     // fewer, and in the same record the level becomes the interrupted one with the prize in force
     // and still to go onto its board. The caller saves once, so at every instant the crate is the
@@ -189,8 +205,11 @@ public:
     // for a code no crate holds.
     bool openSupplyCrateForPuzzle(const std::shared_ptr<KivoPuzzle>& puzzle, int prizeType);
     // Whether the interrupted level holds something paid: power-ups waiting for its board or one
-    // in force on it. Such a level stays in the record until its round ends.
+    // in force on it.
     bool holdsPaidPowerUpsForCurrentPuzzle() const;
+    // Whether the record holds the interrupted level's round: something paid, or a free take in
+    // force. Such a level stays in the record until its round ends.
+    bool holdsRoundOfCurrentPuzzle() const;
     // The interrupted level's round ended in play (won, lost for good, left or played again): the
     // level goes from the record with its round; paid power-ups that never reached its board are
     // given back. Not saved here: the caller saves with what ended the round.
@@ -220,6 +239,9 @@ private:
     void tellProgress() const;
     // Drops what the record holds for the interrupted level and gives back what was paid in it.
     void dropPowerUpsForCurrentPuzzle(const std::string& why);
+    // A free take in force held in a record just read: its kind's flag is set (a kill may have
+    // come between the record's write and the flag's).
+    void markFreeTakeInForceSpent() const;
     // Whether a paid power-up of this code may be kept for `puzzle`: a power-up a level sells, and
     // `puzzle` the interrupted level. Otherwise it is given back at once, with a log line.
     bool isPaidPowerUpOfCurrentPuzzle(const KivoPuzzle& puzzle, int powerUpType);
@@ -239,7 +261,12 @@ private:
     std::shared_ptr<KivoPuzzle> currentPuzzle_;
     std::vector<int> powerUpsForCurrentPuzzle_;
     std::optional<PowerUpOnBoard> powerUpOnBoard_;
-    std::optional<int> paidPowerUpInForce_;
+    // The power-up in force on the interrupted level's board, and whether it was paid for.
+    struct PowerUpInForce {
+        int powerUpType = 0;
+        bool paid = true;
+    };
+    std::optional<PowerUpInForce> powerUpInForce_;
     std::shared_ptr<KPQuest> currentQuest_;
     std::optional<double> timeForNextQuest_;
     std::set<std::string> grantedPurchases_;

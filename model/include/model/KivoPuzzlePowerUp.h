@@ -31,6 +31,9 @@ public:
     // either sets both.
     void setTutorialWatched() const;
     void setTutorialNotWatched() const;
+    // Undoes setTutorialWatched: a free take given back is free again (for add moves and add time,
+    // both, as taking either spent both).
+    void giveBackFreeFirstUse() const;
     // The user-defaults key of a store item's flag: "<productID> - unlocked".
     static std::string tutorialWatchedKeyForProductID(const std::string& productID);
 
