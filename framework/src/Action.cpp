@@ -13,4 +13,6 @@ void Action::update(double) {}
 
 std::shared_ptr<FiniteTimeAction> FiniteTimeAction::reverse() const { return cloneFinite(); }
 
+double FiniteTimeAction::secondsUntilChangeAt(double) const { return 0.0; }
+
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "fw/ActionManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "fw/Action.h"
@@ -143,6 +144,18 @@ bool ActionManager::hasRunningActions() const {
         return e.key != nullptr && !e.paused && !e.node.expired() &&
                std::any_of(e.actions.begin(), e.actions.end(), [](const auto& slot) { return slot != nullptr; });
     });
+}
+
+double ActionManager::secondsUntilChange() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Element& element : elements_) {
+        if (element.key == nullptr || element.paused || element.node.expired()) continue;
+        for (const auto& slot : element.actions) {
+            if (slot) soonest = std::min(soonest, slot->secondsUntilChange());
+            if (soonest <= 0.0) return 0.0;
+        }
+    }
+    return soonest;
 }
 
 void ActionManager::update(double dt) {

@@ -42,6 +42,9 @@ public:
     bool isTargetPaused(const Node* target) const;
     // Whether the next update would step any action (a live, unpaused target with an action).
     bool hasRunningActions() const;
+    // Seconds of the actions' own time until the next update changes what any running action of a
+    // live, unpaused target acts on: the soonest of their secondsUntilChange(); +infinity when none.
+    double secondsUntilChange() const;
 
     void update(double dt);
 
