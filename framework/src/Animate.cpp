@@ -41,7 +41,8 @@ void Animate::startWithTarget(Node* target) {
     if (animation_->restoreOriginalFrame()) originalFrame_ = sprite->displayFrame();
     // A sprite that shows the first picture already has nothing to change until the second.
     const auto& frames = animation_->frames();
-    if (!frames.empty() && sprite->displayFrame() == frames.front()) shownIndex_ = 0;
+    const auto shown = sprite->displayFrame();
+    if (!frames.empty() && shown && shown->showsSamePictureAs(*frames.front())) shownIndex_ = 0;
 }
 
 int Animate::frameIndexAt(double t) const {
@@ -67,11 +68,11 @@ double Animate::secondsUntilChangeAt(double elapsed) const {
     const long long now = std::clamp(
         static_cast<long long>(std::floor(fractionAt(elapsed) * static_cast<double>(units) + kFrameSlack)), 0LL, units - 1);
     for (long long unit = now + 1; unit < units; ++unit) {
-        if (frames[static_cast<std::size_t>(unit % count)] != shown) {
+        if (!frames[static_cast<std::size_t>(unit % count)]->showsSamePictureAs(*shown)) {
             return std::max(0.0, static_cast<double>(unit) * unitSeconds - elapsed);
         }
     }
-    const bool restores = originalFrame_ && originalFrame_ != shown;
+    const bool restores = originalFrame_ && !originalFrame_->showsSamePictureAs(*shown);
     return restores ? std::max(0.0, duration() - elapsed) : kNoChangeDue;
 }
 

@@ -31,10 +31,12 @@ protected:
         AssetFixture::SetUp();
         texture_ = fw::Texture::create(fwtest::solidPixels(40, 10, fwtest::kWhite));
         for (int i = 0; i < 4; ++i) frames_.push_back(fw::SpriteFrame::create(texture_, fw::Rect(10.0f * i, 0, 10, 10)));
+        // A frame of its own name on picture 1's place of the sheet (an alias).
+        frames_.push_back(fw::SpriteFrame::create(texture_, fw::Rect(10.0f, 0, 10, 10)));
         original_ = fw::SpriteFrame::create(texture_, fw::Rect(0, 0, 40, 10));
     }
 
-    // Pictures 0..3 of frames_, or the ones listed, kPicture seconds each.
+    // Pictures 0..3 of frames_, or the ones listed (4: the alias of 1), kPicture seconds each.
     std::shared_ptr<fw::Animate> animate(std::vector<int> order = {0, 1, 2, 3}, unsigned loops = 1, bool restore = false) const {
         std::vector<std::shared_ptr<fw::SpriteFrame>> pictures;
         for (const int i : order) pictures.push_back(frames_[static_cast<std::size_t>(i)]);
@@ -69,6 +71,7 @@ TEST_F(ActionChangeDueTest, EachActionSaysWhenItNextChangesWhatItActsOn) {
         {"an animation on its last picture: nothing more", [&] { return animate(); }, {0.13}, kNever},
         {"the last picture, the original frame coming back at the end", [&] { return animate({0, 1, 2, 3}, 1, true); }, {0.13}, 0.03},
         {"a picture shown twice running is no change", [&] { return animate({0, 1, 1, 2}); }, {0.05}, 0.07},
+        {"two frames naming one place of a sheet are no change", [&] { return animate({0, 1, 4, 2}); }, {0.05}, 0.07},
         {"a looping animation's last picture: the first again", [&] { return animate({0, 1, 2, 3}, 2); }, {0.13}, 0.03},
         {"a delay: the time it has left", [] { return fw::DelayTime::create(1.0); }, {0.25}, 0.75},
         {"a sequence in a delay: the delay's rest",
