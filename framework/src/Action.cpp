@@ -5,6 +5,7 @@ namespace fw {
 void Action::startWithTarget(Node* target) {
     target_ = target;
     originalTarget_ = target;
+    tookAStep_ = false;
 }
 
 void Action::stop() { target_ = nullptr; }

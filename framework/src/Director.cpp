@@ -196,7 +196,11 @@ void Director::mainLoop(double dt) {
     applyPendingSceneChange();
     plat::gameClock().advance(dt);
     plat::RunLoop::main().runDue();
-    if (!paused_) scheduler_->update(dt);
+    if (!paused_) {
+        actionManager_->setInFrame(true);
+        scheduler_->update(dt);
+        actionManager_->setInFrame(false);
+    }
 }
 
 double Director::secondsUntilDue() const {

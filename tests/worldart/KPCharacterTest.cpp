@@ -163,8 +163,10 @@ TEST_F(KPCharacterTest, TheLoopShowsTheSamePicturesAtTheirInstantsWithoutTheFram
             const fw::Rect r = frame->rectInPixels();
             return frame->texture()->key() + "@" + std::to_string(r.origin.x) + "," + std::to_string(r.origin.y);
         };
-        std::vector<Shown> shown{{pictureOf(), 0.0}};
+        // Started between frames (as a tap starts it): it begins at the next frame.
         nerys->playRandomSequence();
+        harness->stepBy(interval);
+        std::vector<Shown> shown{{pictureOf(), 0.0}};
         idleFrames = 0;
         for (double at = 0.0;;) {
             const double next = untilNextFrame();

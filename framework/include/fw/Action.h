@@ -54,6 +54,9 @@ public:
     Node* originalTarget() const { return originalTarget_; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // Whether the action manager stepped it since it started (see ActionManager::update).
+    bool hasTakenAStep() const { return tookAStep_; }
+    void tookAStep() { tookAStep_ = true; }
 
 protected:
     Node* target_ = nullptr;
@@ -61,6 +64,7 @@ protected:
 
 private:
     int tag_ = kInvalidTag;
+    bool tookAStep_ = false;
 };
 
 // An action with a known duration in seconds (0 for instant actions).
