@@ -15,6 +15,8 @@ double ActionInterval::fractionAt(double elapsed) const {
     return elapsed / d;
 }
 
+double ActionInterval::secondsUntilChange() const { return done_ ? 0.0 : secondsUntilChangeAt(elapsed_); }
+
 void ActionInterval::step(double dt) {
     if (done_) return;
     elapsed_ += dt;

@@ -1,6 +1,7 @@
 #include "fw/ActionManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "fw/Action.h"
@@ -39,6 +40,9 @@ std::shared_ptr<Action> ActionManager::addAction(const std::shared_ptr<Action>& 
     }
     element->actions.push_back(action);
     action->startWithTarget(&target);
+    // Started by a frame's own work, it began at that frame's time: the next frame's whole step
+    // is its time, however long the window sleeps before it.
+    if (inFrame_) action->tookAStep();
     return action;
 }
 
@@ -145,6 +149,21 @@ bool ActionManager::hasRunningActions() const {
     });
 }
 
+double ActionManager::secondsUntilChange() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Element& element : elements_) {
+        if (element.key == nullptr || element.paused || element.node.expired()) continue;
+        for (const auto& slot : element.actions) {
+            if (!slot) continue;
+            // One started between frames begins at the next frame, whatever it answers.
+            const double answer = slot->secondsUntilChange();
+            soonest = std::min(soonest, slot->hasTakenAStep() ? answer : std::min(answer, kLongestFirstStep));
+            if (soonest <= 0.0) return 0.0;
+        }
+    }
+    return soonest;
+}
+
 void ActionManager::update(double dt) {
     updating_ = true;
     const std::size_t elementCount = elements_.size();
@@ -159,7 +178,11 @@ void ActionManager::update(double dt) {
             if (elements_[e].key == nullptr || elements_[e].paused) break;
             std::shared_ptr<Action> action = elements_[e].actions[a];
             if (!action) continue;
-            action->step(dt);
+            // An action started between frames (by input, or a call that woke a window asleep for
+            // seconds) begins now: the time slept before it is not its time.
+            const double step = action->hasTakenAStep() ? dt : std::min(dt, kLongestFirstStep);
+            action->tookAStep();
+            action->step(step);
             // The action may have been removed while it stepped; then it was stopped already.
             // Found again by key: stepping may have added elements (and moved the vector).
             if (Element* element = find(key); element != nullptr && element->actions.size() > a &&

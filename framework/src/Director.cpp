@@ -1,6 +1,7 @@
 #include "fw/Director.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "fw/ActionManager.h"
 #include "fw/Canvas.h"
@@ -195,17 +196,30 @@ void Director::mainLoop(double dt) {
     applyPendingSceneChange();
     plat::gameClock().advance(dt);
     plat::RunLoop::main().runDue();
-    if (!paused_) scheduler_->update(dt);
+    if (!paused_) {
+        actionManager_->setInFrame(true);
+        scheduler_->update(dt);
+        actionManager_->setInFrame(false);
+    }
 }
 
 double Director::secondsUntilDue() const {
     if (sceneChangePending_) return 0.0;
     double soonest = std::max(0.0, plat::RunLoop::main().nextDue() - plat::gameClock().now());
     if (!paused_) {
-        if (actionManager_->hasRunningActions()) return 0.0;
+        soonest = std::min(soonest, secondsUntilActionsChange());
+        if (soonest <= 0.0) return 0.0;
         soonest = std::min(soonest, scheduler_->secondsUntilDue());
     }
     return soonest;
+}
+
+// The actions step by the scheduler's scaled time: their answer in the seconds a frame is given.
+double Director::secondsUntilActionsChange() const {
+    const double actions = actionManager_->secondsUntilChange();
+    if (actions <= 0.0) return 0.0;
+    const double scale = scheduler_->timeScale();
+    return scale > 0.0 ? actions / scale : std::numeric_limits<double>::infinity();
 }
 
 void Director::drawScene(Canvas& canvas) {

@@ -30,6 +30,16 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
+double Repeat::secondsUntilChangeAt(double elapsed) const {
+    if (completed_ >= times_) return kNoChangeDue;
+    const double length = inner_->duration();
+    if (length <= 0.0) return 0.0;
+    const double within = elapsed - static_cast<double>(completed_) * length;
+    const double inner = inner_->secondsUntilChangeAt(within);
+    // The last round's end is the repeat's own, which whatever drives it answers for.
+    return completed_ + 1 == times_ ? inner : std::min(inner, std::max(0.0, length - within));
+}
+
 // Rounds that ended by `time` get their final update, one after the other, and the next round starts
 // from the target's state at that moment; the round in which `time` falls gets its fraction.
 void Repeat::update(double t) {

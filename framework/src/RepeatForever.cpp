@@ -1,5 +1,7 @@
 #include "fw/RepeatForever.h"
 
+#include <algorithm>
+
 namespace fw {
 
 RepeatForever::RepeatForever(ActionIntervalPtr action) : inner_(std::move(action)) {}
@@ -18,6 +20,13 @@ void RepeatForever::startWithTarget(Node* target) {
 void RepeatForever::stop() {
     if (inner_ && target_ != nullptr) inner_->stop();
     Action::stop();
+}
+
+double RepeatForever::secondsUntilChange() const {
+    if (!inner_ || target_ == nullptr) return kNoChangeDue;
+    if (inner_->duration() <= kActionTimeEpsilon) return 0.0;
+    const double left = std::max(0.0, inner_->duration() - inner_->elapsed());
+    return std::min(inner_->secondsUntilChange(), left);
 }
 
 void RepeatForever::step(double dt) {

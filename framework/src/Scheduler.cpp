@@ -75,6 +75,9 @@ void Scheduler::schedule(const void* target, std::weak_ptr<const void> lifetime,
     entry.remaining = times;
     entry.nextFire = delay > 0.0 ? delay : entry.interval;
     entry.paused = paused;
+    // Scheduled by a frame's update: it began at that frame's time, and the next frame's whole step
+    // counts, however long the window sleeps before it.
+    entry.stepped = updating_;
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(entry));
 }
 
@@ -219,7 +222,9 @@ double Scheduler::secondsUntilDue() const {
     auto timersIn = [&](const std::vector<TimerEntry>& timers) {
         for (const auto& t : timers) {
             if (t.dead || t.paused || expired(t)) continue;
-            soonest = std::min(soonest, std::max(0.0, (t.nextFire - t.elapsed) / timeScale_));
+            // One scheduled between frames begins at the next frame (its first counts one frame at most).
+            const double left = t.nextFire - t.elapsed;
+            soonest = std::min(soonest, std::max(0.0, (t.stepped ? left : std::min(left, kLongestFirstStep)) / timeScale_));
         }
     };
     timersIn(timers_);
@@ -235,7 +240,11 @@ void Scheduler::runTimer(std::size_t i, double dt) {
         return;
     }
     const auto keepAlive = timers_[i].lifetime.lock();
-    timers_[i].elapsed += dt;
+    // A timer scheduled between frames (by input, or a call that woke a window asleep for
+    // seconds) counts from now: the time slept before it is not its time. One scheduled by a
+    // frame's update began at that frame's time (see schedule).
+    timers_[i].elapsed += timers_[i].stepped ? dt : std::min(dt, kLongestFirstStep);
+    timers_[i].stepped = true;
     // Fires once per due date reached; an interval of 0 fires once per frame.
     while (!timers_[i].dead && !timers_[i].paused && timers_[i].elapsed + kActionTimeEpsilon >= timers_[i].nextFire) {
         TimerEntry& timer = timers_[i];

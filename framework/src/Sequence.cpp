@@ -46,6 +46,14 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+double Sequence::secondsUntilChangeAt(double elapsed) const {
+    if (current_ >= actions_.size() || !currentStarted_) return 0.0;
+    const FiniteTimeAction& action = *actions_[current_];
+    const double within = elapsed - startTimes_[current_];
+    const double left = std::max(0.0, action.duration() - within);
+    return std::min(action.secondsUntilChangeAt(within), left);
+}
+
 // Walks forward from the current action: every action whose end lies at or before `time` gets its
 // final update and stops; the action in which `time` falls gets its fraction. A callback that stops
 // the sequence (target gone) ends the walk at once. The final update is exactly 1; an eased fraction

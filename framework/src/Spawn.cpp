@@ -39,6 +39,14 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
+double Spawn::secondsUntilChangeAt(double elapsed) const {
+    double soonest = kNoChangeDue;
+    for (std::size_t i = 0; i < actions_.size() && i < finished_.size(); ++i) {
+        if (!finished_[i]) soonest = std::min(soonest, actions_[i]->secondsUntilChangeAt(elapsed));
+    }
+    return soonest;
+}
+
 // The final update is exactly 1. An eased fraction beyond 1 (the overshoot of an elastic or back
 // ease) is no end: the actions as long as the spawn get it as it is, and finish at the final update.
 void Spawn::update(double t) {

@@ -109,6 +109,18 @@ void TestHarness::step(int frames) {
     }
 }
 
+void TestHarness::stepBy(double seconds) {
+    lastFrameTime_ = clock_->now() + seconds;
+    frameBase_ = lastFrameTime_;
+    framesSinceBase_ = 0;
+    clock_->setNow(lastFrameTime_);
+    if (director().isAnimating()) {
+        director().mainLoop(seconds);
+    } else {
+        plat::RunLoop::main().runBackgroundCalls();
+    }
+}
+
 void TestHarness::advance(double seconds) {
     const double frames = std::ceil(seconds / Director::kFrameInterval - 1e-6);
     step(static_cast<int>(std::max(0.0, frames)));

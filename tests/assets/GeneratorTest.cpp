@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "AssetFiles.h"
 #include "assetgen/Generator.h"
@@ -154,6 +157,39 @@ TEST_F(GeneratedFixture, FramesOfANumberedRunDiffer) {
         return out;
     };
     EXPECT_NE(pixels("pulse_00.png"), pixels("pulse_01.png")) << "an animation of identical frames would not move";
+}
+
+// A blink's eyes stay shut for three frames: the sheet holds that picture once and the three
+// frames name its one place, at every scale; every place holds a picture of its own.
+TEST_F(GeneratedFixture, FramesOfTheSamePictureNameOnePlaceOfTheSheet) {
+    for (const char* name : {"blink.plist", "blink-hd.plist", "blink-ipadhd.plist"}) {
+        SCOPED_TRACE(name);
+        const nlohmann::json list = readJson(file(name));
+        const nlohmann::json& frames = list["frames"];
+        ASSERT_EQ(frames.size(), 10u);
+        EXPECT_EQ(frames["Nerys_Blink_04.png"], frames["Nerys_Blink_05.png"]);
+        EXPECT_EQ(frames["Nerys_Blink_05.png"], frames["Nerys_Blink_06.png"]);
+        EXPECT_NE(frames["Nerys_Blink_03.png"], frames["Nerys_Blink_04.png"]);
+
+        auto texture = decodePng(file(list["texture"].get<std::string>()));
+        ASSERT_TRUE(texture);
+        std::map<std::vector<int>, std::vector<std::uint32_t>> places;
+        for (const auto& [frame, r] : frames.items()) {
+            const int x0 = r["x"], y0 = r["y"], w = r["w"], h = r["h"];
+            std::vector<std::uint32_t> pixels;
+            for (int y = y0; y < y0 + h; ++y) {
+                for (int x = x0; x < x0 + w; ++x) {
+                    pixels.push_back(texture->argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(texture->width) +
+                                                   static_cast<std::size_t>(x)]);
+                }
+            }
+            places[{x0, y0, w, h}] = std::move(pixels);
+        }
+        EXPECT_LT(places.size(), 10u);
+        for (auto a = places.begin(); a != places.end(); ++a) {
+            for (auto b = std::next(a); b != places.end(); ++b) EXPECT_NE(a->second, b->second) << "two places hold one picture";
+        }
+    }
 }
 
 TEST_F(GeneratedFixture, SoundsAreWavUnderTheGamesNames) {

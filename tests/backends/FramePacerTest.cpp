@@ -100,8 +100,13 @@ TEST(FramePacerTest, NothingDueSleepsUntilItIsAndThatFrameCoversTheSleep) {
     EXPECT_EQ(pacer.intervalsCovered(), 600u);
     EXPECT_FALSE(pacer.isIdle());
 
-    pacer.endFrame(2 * kInterval);
-    EXPECT_FALSE(pacer.isIdle()) << "two intervals of quiet are not worth a sleep";
+    pacer.endFrame(kInterval);
+    EXPECT_FALSE(pacer.isIdle()) << "quiet until the next frame's time: that frame comes as it would";
+    pacer.beginFrame(10.0 + kInterval);
+    pacer.endFrame(2.4 * kInterval);  // an animation's next picture
+    EXPECT_TRUE(pacer.isIdle()) << "the frame between two pictures is not run";
+    EXPECT_NEAR(pacer.secondsUntilFrame(10.0 + kInterval), 2.4 * kInterval, kTolerance);
+    EXPECT_NEAR(pacer.beginFrame(10.0 + 3.4 * kInterval), 2.4 * kInterval, kTolerance) << "the picture's frame lands on it";
     pacer.endFrame(5.0, false);
     EXPECT_FALSE(pacer.isIdle()) << "no sleep while the window's picture is not known to be right";
 }

@@ -125,7 +125,10 @@ TEST_F(DirectorTest, SecondsUntilDueIsHowLongNothingWouldChange) {
 
     bool ticked = false, called = false;
     a->schedule("tick", [&](double) { ticked = true; }, 2.0);
-    EXPECT_NEAR(director.secondsUntilDue(), 2.0, 1e-9);
+    // Scheduled between frames (as input schedules it), it begins at the next frame.
+    EXPECT_NEAR(director.secondsUntilDue(), fw::Director::kFrameInterval, 1e-9);
+    harness.step();
+    EXPECT_NEAR(director.secondsUntilDue(), 2.0 - fw::Director::kFrameInterval, 1e-9);
     plat::RunLoop::main().performAfterDelay(0.5, [&] { called = true; });
     EXPECT_NEAR(director.secondsUntilDue(), 0.5, 1e-9);
 
@@ -144,7 +147,7 @@ TEST_F(DirectorTest, SecondsUntilDueIsHowLongNothingWouldChange) {
     EXPECT_TRUE(called);
     EXPECT_FALSE(ticked);
     const double untilTick = director.secondsUntilDue();
-    EXPECT_NEAR(untilTick, 1.5, 1e-6);
+    EXPECT_NEAR(untilTick, 1.5 - fw::Director::kFrameInterval, 1e-6);
     director.mainLoop(untilTick - 0.01);
     EXPECT_FALSE(ticked);
     director.mainLoop(0.01);

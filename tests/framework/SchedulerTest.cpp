@@ -98,8 +98,32 @@ TEST_F(SchedulerTest, ALongFrameFiresARepeatingTimerOncePerElapsedInterval) {
         EXPECT_NEAR(dt, 0.25, 1e-9);
         ++fired;
     }, 0.25);
+    fw::Director::shared().mainLoop(fw::Director::kFrameInterval);
+    EXPECT_EQ(fired, 0);
     fw::Director::shared().mainLoop(1.0);
     EXPECT_EQ(fired, 4);
+}
+
+// A window asleep for seconds is woken by input, whose handler starts a timer and an action; the
+// frame that ends the sleep steps the game by the whole time slept: what was started meanwhile
+// begins in that frame (its first step is one frame at most), so a pop-up's opening is seen from
+// its start and a delayed call waits its delay.
+TEST_F(SchedulerTest, WhatInputStartsAfterALongSleepBeginsInTheFrameThatEndsIt) {
+    auto node = fw::Node::create();
+    scene->addChild(node);
+    harness.step(1);
+    int fired = 0;
+    node->scheduleOnce([&] { ++fired; }, 0.5);
+    node->runAction(fw::MoveBy::create(1.0, {100.0f, 0.0f}));
+    fw::Director::shared().mainLoop(8.0);
+    EXPECT_EQ(fired, 0) << "the delay counts from the input";
+    EXPECT_NEAR(node->positionX(), 100.0f * fw::Director::kFrameInterval, 1e-3) << "one frame into the move";
+    harness.step(28);
+    EXPECT_EQ(fired, 0);
+    harness.step(1);
+    EXPECT_EQ(fired, 1) << "half a second of frames after the input";
+    harness.step(30);
+    EXPECT_NEAR(node->positionX(), 100.0f, 1e-3);
 }
 
 TEST_F(SchedulerTest, TimersOfAnOffStageNodeWaitWithoutCountingTime) {
@@ -241,8 +265,10 @@ TEST_F(SchedulerTest, ARestingUpdateKeepsNoFramesComingYetRunsInEveryFrameThatRu
     node->resting = true;
     EXPECT_EQ(director.secondsUntilDue(), std::numeric_limits<double>::infinity());
     node->schedule("tick", [](double) {}, 2.0);
-    EXPECT_NEAR(director.secondsUntilDue(), 2.0, 1e-9);
-    harness.step(3);
+    EXPECT_NEAR(director.secondsUntilDue(), fw::Director::kFrameInterval, 1e-9) << "it begins at the next frame";
+    harness.step();
+    EXPECT_NEAR(director.secondsUntilDue(), 2.0 - fw::Director::kFrameInterval, 1e-9);
+    harness.step(2);
     EXPECT_EQ(node->updates, 3);
     node->resting = false;
     EXPECT_EQ(director.secondsUntilDue(), 0.0);

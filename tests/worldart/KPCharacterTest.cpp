@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "WorldTestSupport.h"
 #include "fw/Director.h"
+#include "fw/ActionManager.h"
 #include "fw/ResourceLocator.h"
+#include "fw/Sprite.h"
 #include "fw/TextureCache.h"
 #include "platform/Random.h"
 #include "platform/RunLoop.h"
@@ -125,6 +130,72 @@ TEST_F(KPCharacterTest, TobinsIdleAndLookAreLongerThanNeryss) {
     const auto tobin = zel::KPTobin::create();
     EXPECT_EQ(tobin->motionFrames(), 48);
     EXPECT_EQ(zel::KPNerys::create()->motionFrames(), 42);
+}
+
+// The random loop run as a window runs it now (a frame only when something is due, the animation
+// between its pictures slept through) shows the same pictures in the same order as a window that
+// ran every frame while an animation played (sleeping only until the loop's next step): each one
+// at the instant it is due, where that window showed it at its next frame (less than 1/60 s on).
+// Each frame it runs shows a new picture.
+TEST_F(KPCharacterTest, TheLoopShowsTheSamePicturesAtTheirInstantsWithoutTheFramesBetween) {
+    struct Shown {
+        std::string picture;
+        double at;  // seconds since the loop started
+    };
+    const double interval = harness->frameInterval();
+    // How long until the next frame: every frame while an action runs, or as the window runs now.
+    const auto everyFrameWhileAnimating = [&] {
+        auto& director = fw::Director::shared();
+        const double quiet = director.actionManager().hasRunningActions() ? 0.0 : director.secondsUntilDue();
+        return quiet > 2.0 * interval ? quiet : interval;
+    };
+    const auto onlyWhenDue = [&] {
+        const double quiet = fw::Director::shared().secondsUntilDue();
+        return quiet > interval ? quiet : interval;
+    };
+    int idleFrames = 0;
+    const auto run = [&](const std::function<double()>& untilNextFrame) {
+        plat::seedArc4random(41);
+        const auto nerys = onStage(zel::KPNerys::create());
+        const auto& body = static_cast<const fw::Sprite&>(*nerys->children().front());
+        const auto pictureOf = [&body] {
+            const auto frame = body.displayFrame();
+            const fw::Rect r = frame->rectInPixels();
+            return frame->texture()->key() + "@" + std::to_string(r.origin.x) + "," + std::to_string(r.origin.y);
+        };
+        // Started between frames (as a tap starts it): it begins at the next frame.
+        nerys->playRandomSequence();
+        harness->stepBy(interval);
+        std::vector<Shown> shown{{pictureOf(), 0.0}};
+        idleFrames = 0;
+        for (double at = 0.0;;) {
+            const double next = untilNextFrame();
+            if (at + next > 30.0) break;
+            harness->stepBy(next);
+            at += next;
+            if (pictureOf() == shown.back().picture) {
+                ++idleFrames;
+            } else {
+                shown.push_back({pictureOf(), at});
+            }
+        }
+        nerys->stopSequence();
+        nerys->removeFromParent();
+        return shown;
+    };
+    const std::vector<Shown> before = run(everyFrameWhileAnimating);
+    const int framesBetween = idleFrames;
+    const std::vector<Shown> now = run(onlyWhenDue);
+    EXPECT_EQ(idleFrames, 0) << "frames that showed no new picture";
+    EXPECT_GT(framesBetween, 0) << "every frame while animating shows the frames between pictures";
+    ASSERT_EQ(now.size(), before.size());
+    ASSERT_GT(now.size(), 20u) << "several animations in 30 s";
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(now[i].picture, before[i].picture);
+        EXPECT_LE(now[i].at, before[i].at + 1e-9);
+        EXPECT_LT(before[i].at - now[i].at, interval - 1e-9);
+    }
 }
 
 TEST_F(KPCharacterTest, ALoopCallThatOutlivesItsCharacterDoesNothing) {

@@ -80,11 +80,14 @@ void KPCharacter::addHat(bool skip) {
     ++hatCount_;
 }
 
+// The first picture shows at once, in the frame the animation is due: the action shows its next
+// picture kFrameSeconds on, and nothing runs a frame in between.
 void KPCharacter::play(Motion motion) {
     if (!body_) return;
     const auto& frames = framesFor(motion);
     if (frames.empty()) return;
     ++animationsStarted_;
+    body_->setDisplayFrame(frames.front());
     body_->runAction(fw::Animate::create(fw::Animation::create(frames, kFrameSeconds)));
 }
 
@@ -101,14 +104,21 @@ void KPCharacter::later(double seconds, std::function<void(KPCharacter&)> fn) {
     pendingCalls_.later(*this, seconds, [this, fn = std::move(fn)] { fn(*this); });
 }
 
-void KPCharacter::loopAnimation(Loop loop) {
-    const auto k = static_cast<double>(plat::arc4random_uniform(5));
+// A step of the loop is k + 4 seconds long (k drawn from 0..4) and its animation starts k + 1
+// seconds into it. Only the animations wake the character: each one draws the next step's k and
+// waits the rest of its own step and the next one's k + 1 seconds (the draws come in the same
+// order as one per step would).
+void KPCharacter::loopAnimation(Loop loop) { later(drawStepStart(), [loop](KPCharacter& self) { self.animateAndGoOn(loop); }); }
+
+double KPCharacter::drawStepStart() { return static_cast<double>(plat::arc4random_uniform(5)) + 1.0; }
+
+void KPCharacter::animateAndGoOn(Loop loop) {
     if (loop == Loop::Random) {
-        later(k + 1.0, [](KPCharacter& self) { self.randomAnimation(); });
+        randomAnimation();
     } else {
-        later(k + 1.0, [](KPCharacter& self) { self.playBlink(); });
+        playBlink();
     }
-    later(k + 4.0, [loop](KPCharacter& self) { self.loopAnimation(loop); });
+    later(3.0 + drawStepStart(), [loop](KPCharacter& self) { self.animateAndGoOn(loop); });
 }
 
 void KPCharacter::randomAnimation() {

@@ -56,6 +56,16 @@ void HeadlessHost::advance(double seconds) {
     stepFrames(static_cast<int>(std::max(0.0, frames)));
 }
 
+double HeadlessHost::secondsUntilWindowFrame() const {
+    const double quiet = director().secondsUntilDue();
+    return quiet > fw::Director::kFrameInterval ? quiet : fw::Director::kFrameInterval;
+}
+
+void HeadlessHost::stepFrameBy(double seconds) {
+    harness_.stepBy(seconds);
+    if (drawing_ == Drawing::EveryFrame && director().isAnimating()) draw();
+}
+
 void HeadlessHost::draw() {
     recording_.reset();
     director().drawScene(recording_);

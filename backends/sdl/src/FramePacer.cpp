@@ -39,7 +39,9 @@ double FramePacer::beginFrame(double now) {
 }
 
 void FramePacer::endFrame(double quiet, bool mayIdle) {
-    if (!mayIdle || !(quiet > 2.0 * interval_)) return;
+    // Quiet past the next frame's time: that frame would change nothing (an animation between its
+    // pictures), so the next one comes when something is due.
+    if (!mayIdle || !(quiet > interval_)) return;
     nextFrame_ = previousFrame_ + quiet;
     idle_ = true;
     endsIdleSleep_ = true;

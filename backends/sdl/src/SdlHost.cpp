@@ -580,8 +580,10 @@ void SdlHost::run() {
         // Input (or a lost window picture) while idle: the next frame is due at once.
         if (handled || !shownValid_) pacer_.wake();
         // Idle, input is handled as it comes; otherwise the loop sleeps until the next frame is due.
+        // An idle sleep ends on its time or after it, never before: its frame must reach what is due
+        // (an animation's next picture), or it would change nothing and the picture wait a frame.
         const double wait = pacer_.secondsUntilFrame(secondsNow());
-        const auto waitMs = static_cast<int>(wait * 1000.0);
+        const auto waitMs = static_cast<int>(pacer_.isIdle() ? std::ceil(wait * 1000.0) : wait * 1000.0);
         if (waitMs > 0) {
             SDL_WaitEventTimeout(nullptr, waitMs);
             continue;

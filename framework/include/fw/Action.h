@@ -9,6 +9,12 @@
 //
 // The target is a plain pointer: the action manager keeps the node alive while it steps it and drops
 // the node's actions when the node goes away.
+//
+// Between frames a host may sleep while nothing is due to change (fw::Director::secondsUntilDue):
+// each running action says how long that is for it (secondsUntilChange). A step by that many
+// seconds, or more, reaches the change; no step shorter than it changes anything the action acts on.
+// Anything that moves by a share of its time (moves, fades, eases, scrolls) changes every frame: 0.
+#include <limits>
 #include <memory>
 
 namespace fw {
@@ -17,6 +23,8 @@ class Node;
 
 // Boundaries closer than this many seconds count as reached (frame steps add up in floating point).
 inline constexpr double kActionTimeEpsilon = 1e-6;
+// What an action that changes nothing more answers to secondsUntilChange().
+inline constexpr double kNoChangeDue = std::numeric_limits<double>::infinity();
 
 class Action {
 public:
@@ -37,11 +45,18 @@ public:
     // Applies the state at fraction t of the action. The base does nothing.
     virtual void update(double t);
     virtual bool isDone() const = 0;
+    // Seconds (the action's own time, as step() counts it) until the action next changes what it
+    // acts on or, inside a compound action, ends; kNoChangeDue when it never will. The base
+    // answers 0: it changes something in every step.
+    virtual double secondsUntilChange() const { return 0.0; }
 
     Node* target() const { return target_; }
     Node* originalTarget() const { return originalTarget_; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // Whether the action manager stepped it since it started (see ActionManager::update).
+    bool hasTakenAStep() const { return tookAStep_; }
+    void tookAStep() { tookAStep_ = true; }
 
 protected:
     Node* target_ = nullptr;
@@ -49,6 +64,7 @@ protected:
 
 private:
     int tag_ = kInvalidTag;
+    bool tookAStep_ = false;
 };
 
 // An action with a known duration in seconds (0 for instant actions).
@@ -60,6 +76,10 @@ public:
     // The action that undoes this one when run from its end state. Actions without a meaningful
     // reverse ("to" actions, calls) return a copy of themselves.
     virtual std::shared_ptr<FiniteTimeAction> reverse() const;
+    // secondsUntilChange() for the running action when `elapsed` seconds of it have passed: what a
+    // compound action asks of the part it drives with update(t) (whose own step count stands
+    // still). The base answers 0.
+    virtual double secondsUntilChangeAt(double elapsed) const;
     std::shared_ptr<FiniteTimeAction> cloneFinite() const {
         return std::static_pointer_cast<FiniteTimeAction>(clone());
     }

@@ -14,6 +14,8 @@ public:
     // Adds dt to the elapsed time and calls update with the new fraction (1 once the end is reached).
     void step(double dt) override;
     bool isDone() const override { return done_; }
+    // The answer at the elapsed time; 0 once done (the end is reached at the next step).
+    double secondsUntilChange() const override;
 
     double elapsed() const { return elapsed_; }
 

@@ -19,7 +19,13 @@ class Node;
 
 class ActionManager {
 public:
+    // The most an action's first step takes: one frame, whatever time passed before it began.
+    static constexpr double kLongestFirstStep = 1.0 / 60.0;
+
     ActionManager() = default;
+    // While a frame's update runs (timers, per-frame updates, actions): what starts then starts
+    // at that frame's time. What starts between frames takes one frame at most as its first step.
+    void setInFrame(bool inFrame) { inFrame_ = inFrame; }
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
@@ -42,6 +48,9 @@ public:
     bool isTargetPaused(const Node* target) const;
     // Whether the next update would step any action (a live, unpaused target with an action).
     bool hasRunningActions() const;
+    // Seconds of the actions' own time until the next update changes what any running action of a
+    // live, unpaused target acts on: the soonest of their secondsUntilChange(); +infinity when none.
+    double secondsUntilChange() const;
 
     void update(double dt);
 
@@ -62,6 +71,7 @@ private:
     std::vector<Element> elements_;
     std::unordered_map<const Node*, std::size_t> index_;
     bool updating_ = false;
+    bool inFrame_ = false;
     bool needsCompaction_ = false;
 };
 

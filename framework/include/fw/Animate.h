@@ -29,6 +29,10 @@ public:
 
     // The frame index shown at fraction t, or -1 when the animation has no frames.
     int frameIndexAt(double t) const;
+    // Until the next unit whose picture is not the one shown (the same picture twice in a row, or
+    // two frames naming one place of a sheet, is no change); after the last, until the end when the
+    // original frame comes back then, else never.
+    double secondsUntilChangeAt(double elapsed) const override;
 
 private:
     std::shared_ptr<Animation> animation_;

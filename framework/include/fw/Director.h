@@ -78,9 +78,10 @@ public:
     // ---- Frame --------------------------------------------------------------------------------
     void mainLoop(double dt);
     // Seconds until a frame would change anything: 0 while a scene change is pending, an action
-    // runs or a node updates every frame; otherwise until the next node timer or run-loop call is
-    // due (+infinity when nothing waits). A window may sleep that long (input wakes it sooner)
-    // and then step by the whole time slept.
+    // changes what it acts on in every step or a node updates every frame; otherwise until the
+    // next change an action is due to make (an animation's next picture, a delay's end), node
+    // timer or run-loop call (+infinity when nothing waits). A window may sleep that long (input
+    // wakes it sooner) and then step by the whole time slept.
     double secondsUntilDue() const;
     // Draws the running scene onto the canvas (which covers the whole view).
     void drawScene(Canvas& canvas);
@@ -127,6 +128,7 @@ private:
     Director();
     ~Director();
     void endRunningScene();
+    double secondsUntilActionsChange() const;
     // The running scene and every scene on the stack exit and are cleaned up; touches are cancelled.
     void endScenes();
     // A transition whose time is up asks for its incoming scene to take its place next frame.

@@ -19,6 +19,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;
+    // The round's answer, at the latest the round's end when another round starts then.
+    double secondsUntilChangeAt(double elapsed) const override;
 
     const FiniteTimeActionPtr& innerAction() const { return inner_; }
     unsigned times() const { return times_; }

@@ -19,6 +19,8 @@ public:
     void stop() override;
     void step(double dt) override;
     bool isDone() const override { return false; }
+    // The round's answer, at the latest the round's end (the next round starts then).
+    double secondsUntilChange() const override;
 
     const ActionIntervalPtr& innerAction() const { return inner_; }
 

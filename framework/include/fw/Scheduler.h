@@ -20,6 +20,8 @@ public:
     using Callback = std::function<void(double dt)>;
     static constexpr unsigned kRepeatForever = UINT_MAX;
     static constexpr int kSystemPriority = INT_MIN;
+    // The most a timer's first frame counts: one frame, whatever time passed before it was scheduled.
+    static constexpr double kLongestFirstStep = 1.0 / 60.0;
 
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
@@ -83,6 +85,7 @@ private:
         double interval = 0.0;
         unsigned remaining = 0;  // fires left; kRepeatForever = no limit
         double elapsed = 0.0;    // since scheduling, while not paused
+        bool stepped = false;    // a frame counted for it: the first counts at most one frame
         double nextFire = 0.0;   // on the elapsed scale
         double lastFire = 0.0;
         bool paused = false;

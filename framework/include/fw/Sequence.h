@@ -28,6 +28,9 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;
+    // The running action's answer, at the latest its end (the next one starts then); 0 while the
+    // action it reached has not started yet.
+    double secondsUntilChangeAt(double elapsed) const override;
 
     const std::vector<FiniteTimeActionPtr>& actions() const { return actions_; }
 

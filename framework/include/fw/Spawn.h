@@ -25,6 +25,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;
+    // The soonest answer of the actions still running (each ends with its own final update).
+    double secondsUntilChangeAt(double elapsed) const override;
 
 private:
     std::vector<FiniteTimeActionPtr> actions_;

@@ -26,6 +26,11 @@ public:
     Rect rect() const;
     // The size of the picture in points.
     Size originalSize() const { return rect().size; }
+    // Whether a sprite showing `other` instead shows the very same pixels: the same place of the
+    // same texture (a sheet's frames whose pictures are alike name one place).
+    bool showsSamePictureAs(const SpriteFrame& other) const {
+        return texture_ == other.texture_ && rectInPixels_ == other.rectInPixels_;
+    }
 
 private:
     std::shared_ptr<Texture> texture_;

@@ -52,6 +52,9 @@ public:
 
     // Runs `frames` frames.
     void step(int frames = 1);
+    // One frame that moves the clock and the game by `seconds`: the frame that ends a window's
+    // sleep while nothing was due covers the time slept.
+    void stepBy(double seconds);
     // Runs as many whole frames as it takes for `seconds` to pass (rounded up).
     void advance(double seconds);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <cstdio>
 #include <fstream>
@@ -101,23 +102,65 @@ void makeImage(Output& out, const ImageSpec& image) {
     }
 }
 
+// One frame painted on its own, to tell alike pictures apart.
+Surface paintedAlone(const ImageSpec& frame, int width, int height, int scale) {
+    Surface surface = newSurface(width, height);
+    Context cr(cairo_create(surface.get()));
+    paintPlaceholder(cr.get(), frame, width, height, scale);
+    cr.reset();
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
+    const int height = cairo_image_surface_get_height(a);
+    const int stride = cairo_image_surface_get_stride(a);
+    if (cairo_image_surface_get_width(a) != cairo_image_surface_get_width(b) || height != cairo_image_surface_get_height(b) ||
+        stride != cairo_image_surface_get_stride(b)) {
+        return false;
+    }
+    return std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
+                       static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)) == 0;
+}
+
+// A frame whose picture is the same as an earlier one's is that frame's place on the sheet (an
+// alias, as sprite packers make them): the sheet holds each picture once, and an animation whose
+// next frame names the same place knows that its picture does not change.
 void makeSheet(Output& out, const SheetSpec& sheet) {
     for (const auto& variant : kDeviceVariants) {
         std::vector<PixelRect> sizes;
-        for (const auto& frame : sheet.frames) {
-            sizes.push_back({0, 0, pixelExtent(frame.size.width, variant.scale), pixelExtent(frame.size.height, variant.scale)});
+        std::vector<Surface> pictures;        // of the frames placed, in the order of sizes
+        std::vector<std::size_t> firstFrame;  // the frame each place was made for
+        std::vector<std::size_t> placeOf(sheet.frames.size());
+        for (std::size_t i = 0; i < sheet.frames.size(); ++i) {
+            const int width = pixelExtent(sheet.frames[i].size.width, variant.scale);
+            const int height = pixelExtent(sheet.frames[i].size.height, variant.scale);
+            Surface alone = paintedAlone(sheet.frames[i], width, height, variant.scale);
+            const auto alike = std::find_if(pictures.begin(), pictures.end(),
+                                            [&](const Surface& placed) { return samePixels(placed.get(), alone.get()); });
+            if (alike != pictures.end()) {
+                placeOf[i] = static_cast<std::size_t>(alike - pictures.begin());
+                continue;
+            }
+            placeOf[i] = sizes.size();
+            sizes.push_back({0, 0, width, height});
+            pictures.push_back(std::move(alone));
+            firstFrame.push_back(i);
         }
         PackedSheet packed = packFrames(sizes, 2 * variant.scale);
         Surface surface = newSurface(packed.width, packed.height);
         Context cr(cairo_create(surface.get()));
         std::string texture = withDeviceSuffix(sheet.texture, variant.suffix);
-        json frames = json::object();
-        for (std::size_t i = 0; i < sheet.frames.size(); ++i) {
-            const PixelRect& rect = packed.frames[i];
+        for (std::size_t place = 0; place < sizes.size(); ++place) {
+            const PixelRect& rect = packed.frames[place];
             cairo_save(cr.get());
             cairo_translate(cr.get(), rect.x, rect.y);
-            paintPlaceholder(cr.get(), sheet.frames[i], rect.width, rect.height, variant.scale);
+            paintPlaceholder(cr.get(), sheet.frames[firstFrame[place]], rect.width, rect.height, variant.scale);
             cairo_restore(cr.get());
+        }
+        json frames = json::object();
+        for (std::size_t i = 0; i < sheet.frames.size(); ++i) {
+            const PixelRect& rect = packed.frames[placeOf[i]];
             frames[sheet.frames[i].name] = {{"x", rect.x}, {"y", rect.y}, {"w", rect.width}, {"h", rect.height}};
         }
         cr.reset();

@@ -71,6 +71,9 @@ private:
     enum class Loop { Random, Blink };
     enum class Motion { Blink, Idle, Look };
     void loopAnimation(Loop loop);
+    void animateAndGoOn(Loop loop);
+    // Seconds from a loop step's start to its animation: 1 to 5, drawn.
+    static double drawStepStart();
     void randomAnimation();
     void play(Motion motion);
     // The motion's frames, taken from the frame cache (which decodes their sheet) at first use.

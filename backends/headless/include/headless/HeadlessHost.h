@@ -62,6 +62,14 @@ public:
     // Steps whole frames until at least `seconds` of virtual time have passed.
     void advance(double seconds);
 
+    // As the window runs frames (sdl::FramePacer): while nothing is due for longer than a frame
+    // interval (fw::Director::secondsUntilDue) it sleeps until it is, and the frame that ends the
+    // sleep covers the time slept; otherwise frames come one interval apart.
+    // Seconds from now until the window would run its next frame.
+    double secondsUntilWindowFrame() const;
+    // One frame that moves the game by `seconds`, drawn when drawing every frame.
+    void stepFrameBy(double seconds);
+
     // Touches at world points (y up, view points). A tap is began and ended at the same point.
     void touchBegan(fw::Vec2 location, int touchId = 0) { harness_.touchBegan(location, touchId); }
     void touchMoved(fw::Vec2 location, int touchId = 0) { harness_.touchMoved(location, touchId); }

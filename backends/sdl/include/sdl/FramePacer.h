@@ -40,7 +40,7 @@ public:
     // How many frame intervals the frame begun last stands for (an idle sleep covers several).
     std::uint64_t intervalsCovered() const { return intervalsCovered_; }
     // The frame begun last ran; `quiet` is how long from its start nothing is due (the director's
-    // secondsUntilDue, capped by the caller). More than two intervals of quiet starts an idle sleep
+    // secondsUntilDue, capped by the caller). More than one interval of quiet starts an idle sleep
     // until it ends, unless `mayIdle` is false (the window's picture is not yet known to be right).
     void endFrame(double quiet, bool mayIdle = true);
 
