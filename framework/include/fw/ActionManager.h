@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fw/Scheduler.h"
+
 namespace fw {
 
 class Action;
@@ -19,8 +21,8 @@ class Node;
 
 class ActionManager {
 public:
-    // The most an action's first step takes: one frame, whatever time passed before it began.
-    static constexpr double kLongestFirstStep = 1.0 / 60.0;
+    // The most an action's first step takes: one frame, as for a timer's first frame.
+    static constexpr double kLongestFirstStep = Scheduler::kLongestFirstStep;
 
     ActionManager() = default;
     // While a frame's update runs (timers, per-frame updates, actions): what starts then starts
