@@ -23,6 +23,16 @@ struct Decoder::Node {
     int depth;
 };
 
+// While one lives, archives decoded on its thread are read for a look (Decoder::isForALook).
+class ArchiveLookScope {
+public:
+    ArchiveLookScope();
+    ~ArchiveLookScope();
+    ArchiveLookScope(const ArchiveLookScope&) = delete;
+    ArchiveLookScope& operator=(const ArchiveLookScope&) = delete;
+    static bool isOpen();
+};
+
 // The tagged node of an archived object: {"t": "object", "class": ..., "v": {...}}.
 detail::OrderedJson encodeArchivable(const Archivable& object, int depth, Coder::Impl& parent);
 

@@ -72,6 +72,13 @@ std::optional<std::string> DataFile::read(std::string* oversize) const {
     return std::nullopt;
 }
 
+std::optional<std::string> DataFile::look() const {
+    const std::string where = path();
+    // What the run holds of a kept file is not the file's: a look gets nothing either.
+    if (isKeptPath(where)) return std::nullopt;
+    return std::move(tryReadFile(where, maxBytes_).contents);
+}
+
 bool DataFile::write(const std::string& contents) const {
     const std::string where = path();
     // Written before it was read: whether it may be written over is judged first.

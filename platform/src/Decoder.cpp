@@ -20,7 +20,17 @@ const ParsedJson* payloadOf(const ParsedJson& entry) {
     return it == entry.end() ? nullptr : &*it;
 }
 
+thread_local int lookDepth = 0;
+
 } // namespace
+
+ArchiveLookScope::ArchiveLookScope() { ++lookDepth; }
+
+ArchiveLookScope::~ArchiveLookScope() { --lookDepth; }
+
+bool ArchiveLookScope::isOpen() { return lookDepth > 0; }
+
+bool Decoder::isForALook() const { return ArchiveLookScope::isOpen(); }
 
 Decoder::Decoder(const Node& node, std::string className) : node_(node), className_(std::move(className)) {}
 

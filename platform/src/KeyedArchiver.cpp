@@ -193,6 +193,16 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveObjectWithFile(const std::st
     return nullptr;
 }
 
+std::shared_ptr<Archivable> KeyedArchiver::lookAtObjectWithFile(const std::string& fileName) {
+    const auto file = archiveFile(fileName);
+    if (!file) return nullptr;
+    const auto text = file->look();
+    if (!text) return nullptr;
+    const QuietLogScope quiet;
+    const ArchiveLookScope look;
+    return decodeText(*text).root;
+}
+
 bool KeyedArchiver::isKept(const std::string& fileName) {
     if (!isPlainFileName(fileName)) return false;
     const auto file = archiveFile(fileName);

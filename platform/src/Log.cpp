@@ -17,6 +17,9 @@ struct LogState {
     std::mutex mutex;
     LogSink sink;
 };
+// Quiet scopes open on this thread.
+thread_local int quietDepth = 0;
+
 LogState& state() {
     // Never destroyed: other never-destroyed services log until the very end of the process.
     static auto* s = new LogState();
@@ -41,7 +44,12 @@ LogSink setLogSink(LogSink sink) {
     return previous;
 }
 
+QuietLogScope::QuietLogScope() { ++quietDepth; }
+
+QuietLogScope::~QuietLogScope() { --quietDepth; }
+
 void log(LogLevel level, const std::string& message) {
+    if (quietDepth > 0) return;
     LogSink sink;
     {
         std::lock_guard lock(state().mutex);

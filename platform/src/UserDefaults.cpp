@@ -71,6 +71,7 @@ void UserDefaults::resetAll() {
         store->loaded_ = false;
         store->values_.clear();
         store->dirty_ = false;
+        store->damagedAtLoad_ = false;
     }
 }
 
@@ -81,6 +82,17 @@ void UserDefaults::synchronizeAll() {
 std::string UserDefaults::filePath() const {
     const auto stored = file();
     return stored ? stored->path() : std::string();
+}
+
+bool UserDefaults::isKept() const {
+    load();
+    const auto stored = file();
+    return stored && stored->isKept();
+}
+
+bool UserDefaults::wasDamagedAtLoad() const {
+    load();
+    return damagedAtLoad_;
 }
 
 std::optional<DataFile> UserDefaults::file() const {
@@ -126,6 +138,7 @@ void UserDefaults::load() const {
         }
     }
     if (problem.empty()) return;
+    damagedAtLoad_ = true;
     // Keep the file for inspection and go on with whatever could be read, saved back at once so the
     // next launch finds it too. A file that cannot be moved aside is never written over.
     auto aside = stored->moveAside();

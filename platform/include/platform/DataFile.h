@@ -34,6 +34,11 @@ public:
     // file larger than the limit is not kept but left to the owner to judge: nullopt, and why in
     // *oversize (the owner says it, and moves the file aside).
     std::optional<std::string> read(std::string* oversize = nullptr) const;
+    // The whole file for a look, by a reader that is not the file's owner in this run (the
+    // prompts reading the stored progress): nothing this run knows of the file changes. A file
+    // it cannot read is not kept for it, and one not read yet is still judged by its first read.
+    // nullopt, quietly, when it is missing, kept, unreadable or larger than the limit.
+    std::optional<std::string> look() const;
     // Writes the file unless it is kept. False when nothing was written: kept (quietly), or the
     // write failed (logged by the write; the old file stays).
     bool write(const std::string& contents) const;

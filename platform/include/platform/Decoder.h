@@ -79,6 +79,11 @@ public:
         return typed;
     }
 
+    // True while the archive is read for a look (KeyedArchiver::lookAtObjectWithFile): a class
+    // then builds its object as stored, mended as it must be to hold together, and changes nothing
+    // else: no setting, no file, no timer, no notice, nothing told to the services.
+    bool isForALook() const;
+
     // Marks the decode as failed (factories call it on values they cannot accept).
     void fail(const std::string& reason);
     bool failed() const { return failed_; }

@@ -61,6 +61,17 @@ public:
         return typed;
     }
 
+    // Reads `fileName` for a look, by a reader that is not the file's owner in this run: the
+    // object as the file holds it now, built by its classes for a look (Decoder::isForALook), and
+    // nothing else changes: a damaged file is not moved, a file that cannot be read is not kept,
+    // and the look says no line (the owner's own read said what there was to say). nullptr for
+    // anything but a readable archive whose root is a T: missing, kept, unreadable, damaged.
+    template <class T>
+    static std::shared_ptr<T> lookAtObjectOfClassWithFile(const std::string& fileName) {
+        return std::dynamic_pointer_cast<T>(lookAtObjectWithFile(fileName));
+    }
+    static std::shared_ptr<Archivable> lookAtObjectWithFile(const std::string& fileName);
+
 private:
     static void reportWrongRootClass(const std::string& fileName, const std::string& className);
 };

@@ -57,6 +57,16 @@ void logWarning(std::string_view fmt, const Args&... args) { log(LogLevel::Warni
 template <class... Args>
 void logError(std::string_view fmt, const Args&... args) { log(LogLevel::Error, format(fmt, args...)); }
 
+// While one lives, the lines its thread logs are dropped. A second read of what the run has read
+// and said already (a look at a stored file) would only say it again.
+class QuietLogScope {
+public:
+    QuietLogScope();
+    ~QuietLogScope();
+    QuietLogScope(const QuietLogScope&) = delete;
+    QuietLogScope& operator=(const QuietLogScope&) = delete;
+};
+
 // Captures every log line while it lives (tests); restores the previous sink afterwards.
 class LogCapture {
 public:

@@ -57,6 +57,13 @@ public:
     // (the changes stay in memory and the previous file stays in place).
     bool synchronize();
 
+    // Whether this run could not read the store's file and keeps it (see DataFile): the store then
+    // holds only what the run set, and a key absent here says nothing of what the file holds.
+    bool isKept() const;
+    // Whether the store's file was damaged when this run read it: moved aside, with the keys
+    // that could not be read lost (an absent key may have been stored there).
+    bool wasDamagedAtLoad() const;
+
     // Where the store lives (empty for a refused suite name).
     std::string filePath() const;
 
@@ -76,6 +83,7 @@ private:
     mutable bool loaded_ = false;
     mutable std::map<std::string, Value> values_;
     mutable bool dirty_ = false;
+    mutable bool damagedAtLoad_ = false;
 };
 
 } // namespace plat
