@@ -113,26 +113,43 @@ void AppDelegate::repairProgress() {
 
 void AppDelegate::checkIfAppWasUpdated() {
     const std::string running = plat::appShortVersion();
-    if (KPDeviceHelper::compareVersions(running, KPDefaultHelper::getPreviousVersion()) <= 0) return;
+    // Settings this run could not read (kept), or that lost the version to damage (each said once
+    // by their read), tell no version: the start is not taken for an update, and the interrupted
+    // level stays. The running version is stored where it can be (kept settings are not written).
+    if (KPDefaultHelper::isPreviousVersionUnknown()) {
+        KPDefaultHelper::setPreviousVersion(running);
+        return;
+    }
+    const std::string seen = KPDefaultHelper::getPreviousVersion();
+    if (KPDeviceHelper::compareVersions(running, seen) <= 0) return;
+    dropInterruptedLevelAtStart("the program was updated from version " + seen + " to " + running);
+    // After the record: a kill between the two writes sees the update again, with no level left
+    // to drop.
     KPDefaultHelper::setPreviousVersion(running);
-    playerMe()->setCurrentPuzzle(nullptr);
+}
+
+void AppDelegate::dropInterruptedLevelAtStart(const std::string& why) {
+    const auto& player = playerMe();
+    const auto& interrupted = player->currentPuzzle();
+    if (!interrupted) return;
+    plat::logWarning("start: the interrupted level {} is dropped: {}", interrupted->puzzleIndex(), why);
+    // What its round held is given back (crates for what was paid, a free take free again) and
+    // saved at once, so the disk never holds the round beside what was given back for it.
+    player->setCurrentPuzzle(nullptr);
+    player->archiveMe();
 }
 
 void AppDelegate::chooseFirstScene() {
     if (firstSceneChosen_) return;
     firstSceneChosen_ = true;
     checkIfAppWasUpdated();
-    const auto& interrupted = playerMe()->currentPuzzle();
+    const auto interrupted = playerMe()->currentPuzzle();
     if (interrupted && restoreSceneBuilder_) {
         plat::logInfo("start: restoring level {}", interrupted->puzzleIndex());
         firstSceneToHandOver_ = restoreSceneBuilder_(interrupted);
     }
     if (!firstSceneToHandOver_) {
-        if (interrupted) {
-            plat::logWarning("start: no gameplay scene to restore level {} into; dropped", interrupted->puzzleIndex());
-            // What was kept with it is given back.
-            playerMe()->setCurrentPuzzle(nullptr);
-        }
+        if (interrupted) dropInterruptedLevelAtStart("no gameplay scene to restore it into");
         firstSceneToHandOver_ = KPHomeScene::create();
     }
     firstScene_ = firstSceneToHandOver_;

@@ -371,10 +371,7 @@ void KPMapScene::onStartPuzzle(fw::Button&) {
     const auto tutorial = tutorialPackBeforePuzzle(*puzzle);
     // The crate the Quests tutorial hands out, given once.
     if (tutorial == kQuestsTutorialPack && !KPDefaultHelper::didUserGotFirstSupplyCrates()) {
-        // The record says it was given in the save that holds it: a kill before the flag is
-        // written gives it no second time.
-        if (me().grantFirstSupplyCrates(1)) me().archiveMe();
-        KPDefaultHelper::setUserGotFirstSupplyCrates();
+        me().handOutFirstSupplyCrates(1);
     }
     std::shared_ptr<fw::Scene> next = game;
     if (tutorial) {

@@ -19,7 +19,12 @@ constexpr float kTextFontSize = 10.0f;
 
 }  // namespace
 
-long PopUpPrompt::storedProgress() { return KivoPuzzlePlayerMe::player()->getProgress(); }
+long PopUpPrompt::storedProgress() {
+    // A look: the run's own record and the settings stay as they are. No record reads as a new
+    // player's first level, where no prompt is due.
+    const auto stored = KivoPuzzlePlayerMe::storedRecord();
+    return stored ? stored->getProgress() : 1;
+}
 
 void PopUpPrompt::buildPrompt(const std::string& title, const std::string& picture, const std::string& text) {
     PopUp::init();

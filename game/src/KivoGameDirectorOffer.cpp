@@ -22,6 +22,7 @@
 #include "model/PowerUpOfferDirector.h"
 #include "services/GCManager.h"
 #include "services/KPPurchaseButton.h"
+#include "services/KPPurchaseLedger.h"
 #include "services/KPPurchaseLoadingOverlay.h"
 #include "services/LocalyticsEventsManager.h"
 #include "ui/KPCallToActionButton.h"
@@ -162,7 +163,9 @@ void KivoGameDirector::purchasePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>&
         },
         nullptr,
         [weak, item = powerUp->purchaseItem(), type = powerUp->powerUpType(), puzzle = puzzle_] {
-            LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*item, puzzle.get());
+            // The purchase totals (settings) are counted once the record holding the power-up is saved.
+            KPPurchaseLedger::afterGrantSaved(
+                [item, puzzle] { LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*item, puzzle.get()); });
             keepPaidPowerUp(weak, type);
         });
 }

@@ -109,7 +109,7 @@ void KivoGameDirector::purchaseSupplyCrates(const std::shared_ptr<KPPurchaseItem
             if (weak.lock() && success) success();
         },
         nullptr,
-        [item, puzzle = puzzle_] { KPPurchaseGrant::grantFromCatalogue(item->productID(), puzzle.get()); });
+        [item, puzzle = puzzle_] { KPPurchaseGrant::grantFromCatalogue(item->productID(), puzzle); });
 }
 
 void KivoGameDirector::purchaseOverlayShown() {

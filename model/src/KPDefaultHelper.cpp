@@ -182,6 +182,11 @@ bool KPDefaultHelper::didUserGotFirstSupplyCrates() { return defaults().boolForK
 
 void KPDefaultHelper::setUserGotFirstSupplyCrates() { storeBoolAndSave(true, kFirstSupplyCratesKey); }
 
+bool KPDefaultHelper::isPreviousVersionUnknown() {
+    if (defaults().isKept()) return true;
+    return defaults().wasDamagedAtLoad() && !defaults().objectForKey(kVersionNumberKey);
+}
+
 std::string KPDefaultHelper::getPreviousVersion() {
     // A number stored by an older build cannot be told apart ("110": 1.10 or 11.0), so it
     // counts as no version seen.

@@ -41,9 +41,9 @@ void KPQuestManager::issueADailyQuestToPlayerMeWithForceAdd(bool force) {
     }
     const auto level = KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(me.getProgress());
     std::shared_ptr<KPQuest> quest;
-    if (!KPDefaultHelper::didUserGotFirstQuest()) {
+    const bool first = !me.gotFirstQuest() && !KPDefaultHelper::didUserGotFirstQuest();
+    if (first) {
         quest = KPQuestFactory::sharedFactory().getFirstQuestViaCurrenPuzzle(level.get());
-        KPDefaultHelper::setUserGotFirstQuest();
     } else if (force || shouldGenerateNextQuest() || !me.timeForNextQuest()) {
         // Without a quest and without a time for the next one, none would ever come: a record
         // made fresh after the first quest (a damaged file replaced, a save lost) is in this state.
@@ -55,7 +55,11 @@ void KPQuestManager::issueADailyQuestToPlayerMeWithForceAdd(bool force) {
     if (!quest) return;
     me.setCurrentQuest(quest);
     me.setTimeForNextQuest(std::nullopt);
+    // The record holds the first quest and says it was given before the flag (another file) is
+    // written: a kill between the two leaves the quest, and the next start's load sets the flag.
+    if (first) me.markFirstQuestGiven();
     me.archiveMe();
+    if (first) KPDefaultHelper::setUserGotFirstQuest();
     informWidgeDataProxytWithQuest(*quest);
 }
 

@@ -158,7 +158,8 @@ std::shared_ptr<KivoPuzzleLives> KivoPuzzleLives::initWithCoder(plat::Decoder& d
     lives->lifeRegenDatesList_ = decodeDueDates(decoder);
     if (decoder.failed()) return nullptr;
     lives->mendAfterLoading();
-    lives->initLifeRegenForCoder();
+    // A look at a stored record starts no timer and tells nobody: the run's lives are its own.
+    if (!decoder.isForALook()) lives->initLifeRegenForCoder();
     return lives;
 }
 

@@ -53,6 +53,8 @@ std::string KivoPuzzlePlayer::DroppedScores::summary(const std::string& whose) c
 
 KivoPuzzlePlayer::KivoPuzzlePlayer() { setType(kPlayerTypeWithResults); }
 
+KivoPuzzlePlayer::KivoPuzzlePlayer(ReadFromArchive tag) : KivoPlayer(tag) { setType(kPlayerTypeWithResults); }
+
 bool KivoPuzzlePlayer::isSocialNetworkId(const std::string& id) {
     return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "model/KPDefaultHelper.h"
 #include "model/KPPurchaseItem.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
@@ -31,6 +32,8 @@ int levelCount() { return registry().getTotalPuzzlesNum(); }
 
 KivoPuzzlePlayerMe::KivoPuzzlePlayerMe() : lives_(KivoPuzzleLives::create()) {}
 
+KivoPuzzlePlayerMe::KivoPuzzlePlayerMe(ReadFromArchive tag) : KivoPuzzlePlayer(tag), lives_(KivoPuzzleLives::create()) {}
+
 KivoPuzzlePlayerMe::~KivoPuzzlePlayerMe() = default;
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::player() {
@@ -40,7 +43,18 @@ std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::player() {
     return std::make_shared<KivoPuzzlePlayerMe>();
 }
 
+std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::storedRecord() {
+    auto stored = plat::KeyedArchiver::lookAtObjectOfClassWithFile<KivoPuzzlePlayerMe>(kArchiveFileName);
+    if (!stored) plat::logDebug("Player: no stored record to look at in \"{}\"", kArchiveFileName);
+    return stored;
+}
+
 bool KivoPuzzlePlayerMe::archiveMe() const {
+    if (isALook_) {
+        // What a look read is the file's, not the run's: written back it could only undo the run.
+        plat::logError("Player: a record read for a look is not saved");
+        return false;
+    }
     const bool written = plat::KeyedArchiver::archiveRootObject(*this, kArchiveFileName);
     // Why is said where it failed, once per run for a fault of Documents/ (read-only, full, a file
     // in its place) that every save meets again, and a kept archive when it was read: this run goes
@@ -193,6 +207,17 @@ bool KivoPuzzlePlayerMe::grantFirstSupplyCrates(int quantity) {
     return true;
 }
 
+void KivoPuzzlePlayerMe::handOutFirstSupplyCrates(int quantity) {
+    // The record says they were given in the save that holds them: a kill before the flag is
+    // written gives them no second time, and the next start's load sets the flag.
+    if (grantFirstSupplyCrates(quantity)) archiveMe();
+    KPDefaultHelper::setUserGotFirstSupplyCrates();
+}
+
+bool KivoPuzzlePlayerMe::markFirstQuestGiven() {
+    return !std::exchange(gotFirstQuest_, true);
+}
+
 void KivoPuzzlePlayerMe::getSupplyCrates(const KPPurchaseItem& item) {
     addSupplyCrates(item.quantity());
     archiveMe();
@@ -221,8 +246,12 @@ void KivoPuzzlePlayerMe::dropPowerUpsForCurrentPuzzle(const std::string& why) {
     // record without the round is written, so a kill in between finds the round still held (and
     // sets the flag again as it reads it).
     if (const auto free = freePowerUpInForceForCurrentPuzzle()) {
-        if (const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(*free)) powerUp->giveBackFreeFirstUse();
-        plat::logWarning("Player: the free take of power-up {} is free again: {}", *free, why);
+        for (const int kind : KivoPuzzlePowerUp::kindsSharingFreeFirstUse(*free)) freeTakesSpent_.erase(kind);
+        // A look changes no setting: the run's own record decides the flag.
+        if (!isALook_) {
+            if (const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(*free)) powerUp->giveBackFreeFirstUse();
+            plat::logWarning("Player: the free take of power-up {} is free again: {}", *free, why);
+        }
     }
     powerUpsForCurrentPuzzle_.clear();
     powerUpOnBoard_.reset();
@@ -254,20 +283,34 @@ bool KivoPuzzlePlayerMe::holdFreePowerUpInForceForPuzzle(const KivoPuzzle& puzzl
         return false;
     }
     powerUpInForce_ = PowerUpInForce{powerUpType, false};
+    for (const int kind : KivoPuzzlePowerUp::kindsSharingFreeFirstUse(powerUpType)) freeTakesSpent_.insert(kind);
     return true;
 }
 
-void KivoPuzzlePlayerMe::markFreeTakeInForceSpent() const {
-    const auto free = freePowerUpInForceForCurrentPuzzle();
-    if (!free || !currentPuzzle_) return;
-    const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(*free);
-    if (!powerUp) return;
-    if (!powerUp->isTutorialWatched()) {
-        plat::logInfo("Player: the free take of power-up {} is in force in the interrupted level; marked spent", *free);
+void KivoPuzzlePlayerMe::carryGrantsOverToSettings() {
+    // A record from before the spent takes were kept holds its take in force only.
+    if (const auto free = freePowerUpInForceForCurrentPuzzle(); free && currentPuzzle_) {
+        for (const int kind : KivoPuzzlePowerUp::kindsSharingFreeFirstUse(*free)) freeTakesSpent_.insert(kind);
     }
-    // Also when its own flag is set: a kill may have come between it and its companion's. The
-    // settings are written only when a flag changes.
-    powerUp->setTutorialWatched();
+    for (int kind = 0; kind < kPowerUpTypeCount; ++kind) {
+        if (isEndOfLevelPowerUpType(kind) && KivoPuzzlePowerUp::isFreeFirstUseSpent(kind)) freeTakesSpent_.insert(kind);
+    }
+    for (const int kind : freeTakesSpent_) {
+        if (KivoPuzzlePowerUp::isFreeFirstUseSpent(kind)) continue;
+        plat::logInfo("Player: the free take of power-up {} was spent; its flag is set", kind);
+        KivoPuzzlePowerUp::markFreeFirstUseSpent(kind);
+    }
+    if (gotFirstQuest_ && !KPDefaultHelper::didUserGotFirstQuest()) {
+        plat::logInfo("Player: the first quest was given; its flag is set");
+        KPDefaultHelper::setUserGotFirstQuest();
+    }
+    if (gotFirstSupplyCrates_ && !KPDefaultHelper::didUserGotFirstSupplyCrates()) {
+        plat::logInfo("Player: the first supply crates were given; their flag is set");
+        KPDefaultHelper::setUserGotFirstSupplyCrates();
+    }
+    // The free lives refill's two flags move together, whichever was written last.
+    if (KivoPuzzlePowerUp::isFreeFirstUseSpent(kPowerUpLivesRefill)) usedFreeLives_ = true;
+    if (usedFreeLives_) KivoPuzzlePowerUp::markFreeFirstUseSpent(kPowerUpLivesRefill);
 }
 
 void KivoPuzzlePlayerMe::letGoOfInterruptedLevelAtReturn() {
@@ -276,7 +319,11 @@ void KivoPuzzlePlayerMe::letGoOfInterruptedLevelAtReturn() {
     powerUpOnBoard_.reset();
     // Paid power-ups not yet on the board keep their level: the running scene puts them there, or
     // the next start restores the level with them.
-    if (powerUpsForCurrentPuzzle_.empty()) setCurrentPuzzle(nullptr);
+    if (!powerUpsForCurrentPuzzle_.empty() || !currentPuzzle_) return;
+    plat::logInfo("Player: the interrupted level {} goes from the record at the return to the front; it plays on in "
+                  "its scene",
+                  currentPuzzle_->puzzleIndex());
+    setCurrentPuzzle(nullptr);
 }
 
 bool KivoPuzzlePlayerMe::openSupplyCrateForPuzzle(const std::shared_ptr<KivoPuzzle>& puzzle, int prizeType) {

@@ -74,6 +74,22 @@ std::shared_ptr<T> decodeSeparable(plat::Decoder& decoder, const std::string& ke
     return object;
 }
 
+// The kinds whose free first take is spent; records written before they were kept have none.
+std::set<int> decodeFreeTakesSpent(plat::Decoder& decoder) {
+    std::set<int> spent;
+    const auto stored = decoder.decodeValue("freeTakesSpent");
+    if (!stored || !stored->isArray()) return spent;
+    for (const plat::Value& entry : stored->asArray()) {
+        const std::int64_t code = entry.isInteger() ? entry.asInteger() : -1;
+        if (code >= 0 && code < kPowerUpTypeCount && isEndOfLevelPowerUpType(static_cast<int>(code))) {
+            spent.insert(static_cast<int>(code));
+        } else {
+            plat::logError("Player archive: spent free take {} dropped", entry.debugDescription());
+        }
+    }
+    return spent;
+}
+
 // Records written before the ledger existed have none.
 std::set<std::string> decodeGrantedPurchases(plat::Decoder& decoder) {
     std::set<std::string> granted;
@@ -191,6 +207,7 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
     coder.encodeString("facebookEmail", facebookEmail_);
     coder.encodeBool("usedFreeLives", usedFreeLives_);
     coder.encodeBool("gotFirstSupplyCrates", gotFirstSupplyCrates_);
+    coder.encodeBool("gotFirstQuest", gotFirstQuest_);
     coder.encodeValue("puzzlesFinishedDuringSession",
                       plat::Value(plat::Value::Array(puzzlesChangedDuringSession_.begin(), puzzlesChangedDuringSession_.end())));
     coder.encodeObject("currentPuzzle", currentPuzzle_);
@@ -205,6 +222,7 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
         coder.encodeBool("powerUpOnBoardIsPaid", powerUpOnBoard_->paid);
         if (powerUpOnBoard_->quantity) coder.encodeInteger("powerUpOnBoardQuantity", *powerUpOnBoard_->quantity);
     }
+    coder.encodeValue("freeTakesSpent", plat::Value(plat::Value::Array(freeTakesSpent_.begin(), freeTakesSpent_.end())));
     if (powerUpInForce_) {
         coder.encodeInteger(powerUpInForce_->paid ? "paidPowerUpInForceForCurrentPuzzle" : "freePowerUpInForceForCurrentPuzzle",
                             powerUpInForce_->powerUpType);
@@ -212,11 +230,13 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::initWithCoder(plat::Decoder& decoder) {
-    auto me = std::make_shared<KivoPuzzlePlayerMe>();
+    auto me = std::make_shared<KivoPuzzlePlayerMe>(ReadFromArchive{});
+    me->isALook_ = decoder.isForALook();
     me->decodeMeKeys(decoder);
     if (decoder.failed()) return nullptr;
     me->mendAfterLoading();
     me->afterLoading();
+    if (!me->isALook_) me->takeEffectInTheRun();
     return me;
 }
 
@@ -233,6 +253,7 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
     facebookEmail_ = decoder.decodeString("facebookEmail");
     usedFreeLives_ = decoder.decodeBool("usedFreeLives").value_or(false);
     gotFirstSupplyCrates_ = decoder.decodeBool("gotFirstSupplyCrates").value_or(false);
+    gotFirstQuest_ = decoder.decodeBool("gotFirstQuest").value_or(false);
     puzzlesChangedDuringSession_ = decodeChangedLevels(decoder);
     currentPuzzle_ = decodeSeparable<KivoPuzzle>(decoder, "currentPuzzle", "the interrupted level");
     currentQuest_ = decodeSeparable<KPQuest>(decoder, "currentQuest", "the quest");
@@ -242,6 +263,7 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
         timeForNextQuest_.reset();
     }
     grantedPurchases_ = decodeGrantedPurchases(decoder);
+    freeTakesSpent_ = decodeFreeTakesSpent(decoder);
     int unreadablePowerUps = 0;
     powerUpsForCurrentPuzzle_ = decodeKeptPowerUps(decoder, unreadablePowerUps);
     powerUpOnBoard_ = decodePowerUpOnBoard(decoder, unreadablePowerUps);
@@ -285,13 +307,15 @@ void KivoPuzzlePlayerMe::mendAfterLoading() {
         plat::logError("Player archive: quest \"{}\" has no goal; dropped", currentQuest_->questTitle());
         currentQuest_.reset();
     }
+    // A quest held or rewarded came after the first one: a record from before the first quest was
+    // recorded knows it so.
+    if (currentQuest_ || timeForNextQuest_) gotFirstQuest_ = true;
     if (currentPuzzle_ && !isRestorableLevel(*currentPuzzle_)) {
         plat::logError("Player archive: the interrupted level {} cannot be played again; dropped",
                        currentPuzzle_->puzzleIndex());
         currentPuzzle_.reset();
     }
     if (!currentPuzzle_) dropPowerUpsForCurrentPuzzle("no interrupted level to put them on");
-    markFreeTakeInForceSpent();
 }
 
 void KivoPuzzlePlayerMe::afterLoading() {
@@ -300,7 +324,11 @@ void KivoPuzzlePlayerMe::afterLoading() {
     throwAwayAllMedals();
     facebookAccessToken_.reset();
     lastPlayedPuzzleIndex_ = getProgress();
+}
+
+void KivoPuzzlePlayerMe::takeEffectInTheRun() {
     tellProgress();
+    carryGrantsOverToSettings();
 }
 
 bool KivoPuzzlePlayerMe::isRestorableLevel(const KivoPuzzle& puzzle) {

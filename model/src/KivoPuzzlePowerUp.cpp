@@ -164,6 +164,32 @@ std::string KivoPuzzlePowerUp::tutorialWatchedKeyForProductID(const std::string&
     return productID + " - unlocked";
 }
 
+namespace {
+const char* productIDOfKind(int type) {
+    return type >= 0 && type < kPowerUpTypeCount ? kKinds[type].productID : nullptr;
+}
+}  // namespace
+
+bool KivoPuzzlePowerUp::isFreeFirstUseSpent(int powerUpType) {
+    const char* productID = productIDOfKind(powerUpType);
+    return productID && plat::UserDefaults::standard().boolForKey(tutorialWatchedKeyForProductID(productID));
+}
+
+void KivoPuzzlePowerUp::markFreeFirstUseSpent(int powerUpType) {
+    const char* productID = productIDOfKind(powerUpType);
+    if (!productID) return;
+    storeFlag(true, productID);
+    if (const char* companion = companionProductID(powerUpType)) storeFlag(true, companion);
+}
+
+std::vector<int> KivoPuzzlePowerUp::kindsSharingFreeFirstUse(int powerUpType) {
+    switch (powerUpType) {
+        case kPowerUpAddMoves:
+        case kPowerUpAddTime: return {kPowerUpAddMoves, kPowerUpAddTime};
+        default: return {powerUpType};
+    }
+}
+
 bool KivoPuzzlePowerUp::isTutorialWatched() const {
     if (!purchaseItem_) return false;
     return plat::UserDefaults::standard().boolForKey(tutorialWatchedKeyForProductID(purchaseItem_->productID()));

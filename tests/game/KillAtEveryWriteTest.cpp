@@ -30,6 +30,7 @@
 #include "game/LivesRefill.h"
 #include "game/PopUpCallItQuitsAndPowerUps.h"
 #include "game/PopUpGameStartGoals.h"
+#include "model/KPDefaultHelper.h"
 #include "model/KPQuest.h"
 #include "model/KPQuestManager.h"
 #include "model/KivoPuzzleGoal.h"
@@ -439,8 +440,42 @@ TEST_F(KillAtEveryWriteTest, EveryOtherGrantIsHeldOnceAtEveryInstant) {
                  "pack-2", [] { zel::KPPurchaseGrant::grantFromCatalogue("SmallSupplyCratesPack", nullptr); });
          },
          [](KillAtEveryWriteTest&) {
-             const int crates = me().supplyCrateQuantity();
-             EXPECT_EQ(crates, me().hasGrantedPurchase("pack-2") ? 4 : 0) << "granted with its ledger entry";
+             const bool granted = me().hasGrantedPurchase("pack-2");
+             EXPECT_EQ(me().supplyCrateQuantity(), granted ? 4 : 0) << "granted with its ledger entry";
+             // The totals (settings) follow the record: never counted for goods it does not hold.
+             EXPECT_LE(zel::KPDefaultHelper::getNumberOfPurchaces(), granted ? 1 : 0) << "a purchase counted twice";
+         }},
+        {"lives bought", loseThreeLives,
+         [](KillAtEveryWriteTest&) {
+             zel::KPPurchaseLedger::grantOnce("lives-1", [] { zel::KPPurchaseGrant::grantFromCatalogue("lives", nullptr); });
+         },
+         [](KillAtEveryWriteTest&) {
+             const bool granted = me().hasGrantedPurchase("lives-1");
+             const bool refilled = me().lives()->currentNumberOfLives() == zel::KivoPuzzleLives::kMaximumLives;
+             EXPECT_EQ(refilled, granted) << "the lives with their ledger entry";
+             const bool refillFlag =
+                 zel::KivoPuzzlePowerUp::powerUpWithType(zel::kPowerUpLivesRefill)->isTutorialWatched();
+             EXPECT_EQ(refillFlag, granted) << "the free refill spent with the lives bought, or not at all";
+             EXPECT_LE(zel::KPDefaultHelper::getNumberOfPurchaces(), granted ? 1 : 0) << "a purchase counted twice";
+         }},
+        {"the first quest", [](KillAtEveryWriteTest&) { zel::KPDefaultHelper::completeTutorialPackWithName("Quests"); },
+         [](KillAtEveryWriteTest&) { zel::KPQuestManager::sharedManager().issueADailyQuestToPlayerMeWithForceAdd(false); },
+         [](KillAtEveryWriteTest&) {
+             const bool given = zel::KPDefaultHelper::didUserGotFirstQuest();
+             EXPECT_EQ(me().currentQuest() != nullptr, given) << "the flag with the quest it stands for";
+             // The map issues again: the first quest, whether it was given before the kill or not.
+             zel::KPQuestManager::sharedManager().issueADailyQuestToPlayerMeWithForceAdd(false);
+             ASSERT_TRUE(me().currentQuest());
+             EXPECT_EQ(me().currentQuest()->questTitle(), "First Quest") << "lost for a random daily quest";
+         }},
+        {"the first supply crates", [](KillAtEveryWriteTest&) {},
+         [](KillAtEveryWriteTest&) { me().handOutFirstSupplyCrates(1); },
+         [](KillAtEveryWriteTest&) {
+             const bool flag = zel::KPDefaultHelper::didUserGotFirstSupplyCrates();
+             EXPECT_EQ(me().supplyCrateQuantity(), flag ? 1 : 0) << "the flag with the crate it stands for";
+             // The map hands them out again where the flag is clear: once in all.
+             if (!flag) me().handOutFirstSupplyCrates(1);
+             EXPECT_EQ(me().supplyCrateQuantity(), 1);
          }},
         {"a quest's reward", [](KillAtEveryWriteTest&) {
              me().setCurrentQuest(zel::KPQuest::questWithTitle("Collect Zezu", zel::kGoalAnyZezu, 1, 3, 1));
@@ -483,6 +518,7 @@ TEST_F(KillAtEveryWriteTest, EveryOtherGrantIsHeldOnceAtEveryInstant) {
         for (std::size_t i = 0; i < states.size(); ++i) {
             SCOPED_TRACE("killed before write " + std::to_string(i + 1) + " of " + std::to_string(states.size() - 1));
             startAfresh(states[i]);
+            (void)me();  // the start's own load, which sets the flags that follow the record
             c.expectWhole(*this);
         }
     }

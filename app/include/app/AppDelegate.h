@@ -56,7 +56,8 @@ public:
     // The first scene, for the caller that runs it (chosen once; later calls return the same scene
     // while something else keeps it alive, and nothing once it is gone).
     std::shared_ptr<fw::Scene> startScene();
-    // A newer application version than the stored one is stored, and the interrupted level is dropped.
+    // A newer application version than the stored one drops the interrupted level (saved at once)
+    // and is then stored. Settings this run could not read are no update.
     void checkIfAppWasUpdated();
     // Moves the player past 85 or 110 when that level already has stars, and saves.
     static void repairProgress();
@@ -72,6 +73,9 @@ public:
 private:
     // Chooses the first scene once and holds it until startScene hands it over.
     void chooseFirstScene();
+    // The interrupted level goes from the record with what its round held given back, said in
+    // one line and saved.
+    static void dropInterruptedLevelAtStart(const std::string& why);
     void sendAdvertisingIdentifier();
     void refreshPrices();
 

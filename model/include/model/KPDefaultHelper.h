@@ -67,6 +67,11 @@ public:
     static bool didUserGotFirstSupplyCrates();
     static void setUserGotFirstSupplyCrates();
 
+    // Whether the version seen at the last start is unknown to this run: the stored settings
+    // could not be read (their file kept: nothing set now is saved either), or were damaged and
+    // lost it. getPreviousVersion then reads "0", which says nothing.
+    static bool isPreviousVersionUnknown();
+
     // The application version last seen at start ("1.10"; "0" when none is stored as text). Kept
     // as the dotted text, so that versions compare part by part.
     static std::string getPreviousVersion();

@@ -14,6 +14,10 @@ class KivoPlayer {
 public:
     // A plain identity: type 0, the device's per-vendor identifier.
     KivoPlayer();
+    // A record read from an archive takes its device id from the archive: the device is not asked
+    // (a look at a stored record reads no other file).
+    struct ReadFromArchive {};
+    explicit KivoPlayer(ReadFromArchive) {}
     virtual ~KivoPlayer() = default;
 
     const std::optional<std::string>& player_id() const { return player_id_; }

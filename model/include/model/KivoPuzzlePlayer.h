@@ -43,6 +43,7 @@ public:
 
     // Type 1, progress 1, no results, no medals.
     KivoPuzzlePlayer();
+    explicit KivoPuzzlePlayer(ReadFromArchive tag);
     // A friend from one entry of the friends-and-scores reply: "fb_id", "fb_name", "progress" (a null
     // value reads as 1, a missing one as 0) and "scores". None when "fb_id" is not a social-network
     // id (decimal digits only), as a picture address is built from it; unusable scores are dropped

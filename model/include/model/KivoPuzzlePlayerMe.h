@@ -33,12 +33,21 @@ public:
 
     // The creation values of a fresh install.
     KivoPuzzlePlayerMe();
+    explicit KivoPuzzlePlayerMe(ReadFromArchive tag);
     ~KivoPuzzlePlayerMe() override;
 
-    // Reads the player archive; a new record when there is none or it cannot be read (a damaged
-    // file is moved aside and logged by the archive; the next save writes a fresh one). Each call
-    // builds an independent record.
+    // The run's own load of the player archive, made once, at start, by the player manager; a new
+    // record when there is none or it cannot be read (a damaged file is moved aside and logged by
+    // the archive; the next save writes a fresh one). Loading mends the record, and what follows
+    // it in other files is set from it (see carryGrantsOverToSettings) and told to the services.
+    // Each call builds an independent record.
     static std::shared_ptr<KivoPuzzlePlayerMe> player();
+    // The record as the player archive holds it now, read for a look by anything but the run's
+    // own load (the prompts' stored progress): it changes nothing. No setting is written, no file
+    // moved or kept, nothing told to the services, no timer started and no line said. None when
+    // the archive is missing, kept by this run, unreadable or damaged. Such a record is never
+    // saved.
+    static std::shared_ptr<KivoPuzzlePlayerMe> storedRecord();
     // Writes the whole record to the player archive; false (logged) when nothing was written.
     bool archiveMe() const;
 
@@ -109,6 +118,12 @@ public:
     // another file, follows it). Adds them unless recorded; true when added. The caller saves.
     bool grantFirstSupplyCrates(int quantity);
     bool gotFirstSupplyCrates() const { return gotFirstSupplyCrates_; }
+    // The hand-out: granted and saved (unless given before), then the flag written.
+    void handOutFirstSupplyCrates(int quantity);
+    // The first quest, handed out once: recorded with the quest, so the save that holds it says
+    // it was given, and the user-defaults flag (another file) follows. True when not given before.
+    bool markFirstQuestGiven();
+    bool gotFirstQuest() const { return gotFirstQuest_; }
     // Adds a bought crate pack's quantity and saves.
     void getSupplyCrates(const KPPurchaseItem& item);
     int supplyCrateQuantity() const { return supplyCrateQuantity_; }
@@ -189,6 +204,10 @@ public:
     // is free again; nothing is given back as bought). So at every instant the take is either
     // free (flag clear, nothing held) or in force in the saved round (flag set).
     std::optional<int> freePowerUpInForceForCurrentPuzzle() const;
+    // The kinds (codes 1 to 7) whose free first take is spent, as the record says: taken (held
+    // in force, or used by a round that ended) and not given back. The user defaults' flags
+    // follow it, so a start that cannot read the settings gives no take free a second time.
+    const std::set<int>& freeTakesSpent() const { return freeTakesSpent_; }
     bool holdsPowerUpInForceForCurrentPuzzle() const { return powerUpInForce_.has_value(); }
     // False (nothing held, logged) when `puzzle` is not the interrupted level or for a code no
     // offer gives.
@@ -236,12 +255,18 @@ private:
     void decodeMeKeys(plat::Decoder& decoder);
     void mendAfterLoading();
     void afterLoading();
+    // What the run's own load does beyond the record itself (not for a look).
+    void takeEffectInTheRun();
     void tellProgress() const;
     // Drops what the record holds for the interrupted level and gives back what was paid in it.
     void dropPowerUpsForCurrentPuzzle(const std::string& why);
-    // A free take in force held in a record just read: its kind's flag is set (a kill may have
-    // come between the record's write and the flag's).
-    void markFreeTakeInForceSpent() const;
+    // The run's own load: the flags of the user defaults (another file) that follow what the
+    // record says was granted are set from it, as a kill between the record's write and the
+    // flag's may have left them: the free takes spent (a take in force among them), the first
+    // quest, the first supply crates, the free lives refill. A spent flag the record does not
+    // know yet (written by a build before it kept them) is learnt by it. The settings are
+    // written only when a flag changes; settings this run could not read are set in memory.
+    void carryGrantsOverToSettings();
     // Whether a paid power-up of this code may be kept for `puzzle`: a power-up a level sells, and
     // `puzzle` the interrupted level. Otherwise it is given back at once, with a log line.
     bool isPaidPowerUpOfCurrentPuzzle(const KivoPuzzle& puzzle, int powerUpType);
@@ -252,6 +277,7 @@ private:
     std::string completedPackNameInProgress_;
     bool usedFreeLives_ = false;
     bool gotFirstSupplyCrates_ = false;
+    bool gotFirstQuest_ = false;
     int supplyCrateQuantity_ = 0;
     std::shared_ptr<KivoPuzzleLives> lives_;
     std::optional<std::string> facebookAccessToken_;
@@ -270,7 +296,10 @@ private:
     std::shared_ptr<KPQuest> currentQuest_;
     std::optional<double> timeForNextQuest_;
     std::set<std::string> grantedPurchases_;
+    std::set<int> freeTakesSpent_;
 
+    // Not archived: read for a look (storedRecord), so it changes nothing and is never saved.
+    bool isALook_ = false;
     // Not archived: when each changed level last changed, so an upload purges only what it sent.
     std::uint64_t changeSerial_ = 0;
     std::map<int, std::uint64_t> lastChangeSerial_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fw/Geometry.h"
 #include "model/KPPurchaseItem.h"
@@ -36,6 +37,14 @@ public:
     void giveBackFreeFirstUse() const;
     // The user-defaults key of a store item's flag: "<productID> - unlocked".
     static std::string tutorialWatchedKeyForProductID(const std::string& productID);
+    // The flag of a kind by its code, without building its definition (the player record's load
+    // sets the flags it says were spent before any colour theme is installed). A kind without a
+    // store item, or a code outside 0 to 18, has none: false, and marking does nothing.
+    static bool isFreeFirstUseSpent(int powerUpType);
+    // As setTutorialWatched: the companion's flag too.
+    static void markFreeFirstUseSpent(int powerUpType);
+    // The kinds whose flags move together with this one's: itself, and add moves with add time.
+    static std::vector<int> kindsSharingFreeFirstUse(int powerUpType);
 
     int powerUpType() const { return powerUpType_; }
     // For codes 0 to 7 the quantity of the store item, 5 for the fire freeze, otherwise 0.

@@ -7,6 +7,7 @@
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/PowerUpType.h"
 #include "platform/Log.h"
+#include "services/KPPurchaseLedger.h"
 #include "services/LocalyticsEventsManager.h"
 
 namespace zel {
@@ -20,13 +21,16 @@ bool isSupplyCratePack(const std::string& productID) {
 
 }  // namespace
 
-bool KPPurchaseGrant::grantFromCatalogue(const std::string& productID, const KivoPuzzle* puzzle) {
+bool KPPurchaseGrant::grantFromCatalogue(const std::string& productID, std::shared_ptr<const KivoPuzzle> puzzle) {
     const auto item = KPPurchaseItem::purchaseItemWithProductID(productID);
     const auto& player = KivoPuzzlePlayerManager::sharedManager().playerMe();
     bool granted = false;
     if (player && productID == "lives") {
-        if (const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)) refill->setTutorialWatched();
+        // Bought lives spend the free refill too: the record says so with the lives, and the
+        // refill's flag (the user defaults) follows its save.
         player->refillLivesToMaximum();
+        player->useFreeLives();
+        KPPurchaseLedger::afterGrantSaved([] { KivoPuzzlePowerUp::markFreeFirstUseSpent(kPowerUpLivesRefill); });
         granted = true;
     } else if (player && isSupplyCratePack(productID)) {
         player->addSupplyCrates(item->quantity());
@@ -38,7 +42,10 @@ bool KPPurchaseGrant::grantFromCatalogue(const std::string& productID, const Kiv
     } else {
         plat::logWarning("store: \"{}\" paid with no player record to put it in", productID);
     }
-    LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*item, puzzle);
+    // The purchase totals are settings: counted once the record holds the goods, never twice.
+    KPPurchaseLedger::afterGrantSaved([item, puzzle = std::move(puzzle)] {
+        LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(*item, puzzle.get());
+    });
     return granted;
 }
 

@@ -1,23 +1,58 @@
 #include "services/KPPurchaseLedger.h"
 
+#include <utility>
+
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "platform/Log.h"
 
 namespace zel {
+namespace {
+
+// The follow-ups of the grant that runs now (main thread only, like every grant).
+std::vector<std::function<void()>>* collecting = nullptr;
+
+}  // namespace
+
+std::map<std::string, KPPurchaseLedger::FollowUps>& KPPurchaseLedger::waitingForASave() {
+    static auto* waiting = new std::map<std::string, FollowUps>();
+    return *waiting;
+}
+
+void KPPurchaseLedger::afterGrantSaved(std::function<void()> followUp) {
+    if (!followUp) return;
+    if (collecting) {
+        collecting->push_back(std::move(followUp));
+    } else {
+        followUp();
+    }
+}
 
 bool KPPurchaseLedger::grantOnce(const std::string& purchaseID, const std::function<void()>& grant) {
     const auto& player = KivoPuzzlePlayerManager::sharedManager().playerMe();
     if (!player) return false;
+    FollowUps& followUps = waitingForASave()[purchaseID];
     if (player->hasGrantedPurchase(purchaseID)) {
         plat::logInfo("store: purchase {} was granted before; not again", purchaseID);
     } else {
-        if (grant) grant();
+        if (grant) {
+            auto* outer = std::exchange(collecting, &followUps);
+            grant();
+            collecting = outer;
+        }
         player->recordGrantedPurchase(purchaseID);
         plat::logInfo("store: purchase {} granted", purchaseID);
     }
     // Saved again even when known: an earlier save of this purchase may have failed.
-    return player->archiveMe();
+    const bool saved = player->archiveMe();
+    if (!saved) {
+        if (followUps.empty()) waitingForASave().erase(purchaseID);
+        return false;
+    }
+    const FollowUps due = std::move(followUps);
+    waitingForASave().erase(purchaseID);
+    for (const auto& followUp : due) followUp();
+    return true;
 }
 
 }  // namespace zel

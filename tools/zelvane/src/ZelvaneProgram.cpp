@@ -21,7 +21,6 @@
 #include "headless/HeadlessHost.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzle.h"
-#include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
 #include "platform/AppInfo.h"
@@ -173,9 +172,8 @@ std::shared_ptr<zel::AppDelegate> launch(double launchTime) {
     auto delegate = std::make_shared<zel::AppDelegate>();
     delegate->setRestoreSceneBuilder([](std::shared_ptr<zel::KivoPuzzle> puzzle) -> std::shared_ptr<fw::Scene> {
         if (const auto problem = zel::KivoGameBoardGrid::problemWithPuzzle(*puzzle)) {
-            plat::logError("start: the interrupted level {} cannot be laid ({}); dropped", puzzle->puzzleIndex(),
-                           *problem);
-            zel::KivoPuzzlePlayerManager::sharedManager().playerMe()->setCurrentPuzzle(nullptr);
+            // No scene: the delegate drops the level, gives back what its round held and saves.
+            plat::logError("start: the interrupted level {} cannot be laid ({})", puzzle->puzzleIndex(), *problem);
             return nullptr;
         }
         return zel::KivoGameDirector::initWithPuzzle(std::move(puzzle), true);

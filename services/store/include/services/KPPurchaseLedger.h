@@ -3,8 +3,17 @@
 // the goods in the local player's record. The store's transaction may be finished only once that
 // record is saved; until then the store hands it again at the next start, and the ledger tells
 // whether its goods were already given.
+//
+// What a grant writes outside the record (a flag of the user defaults, the analytics' purchase
+// totals) follows the save that holds the goods: a grant hands it to afterGrantSaved, and the
+// ledger runs it once that save is made. So a kill between the two files never leaves the flag or
+// the totals written for goods the record does not hold (a second grant at the next start would
+// count the purchase twice); it may leave them unwritten, and the record's load sets again what a
+// flag follows (the free lives refill).
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -13,6 +22,15 @@ public:
     // Runs `grant` unless the record already holds the purchase, records the purchase and saves the
     // record. True when the saved record holds it: the transaction may be finished.
     static bool grantOnce(const std::string& purchaseID, const std::function<void()>& grant);
+    // Called by a grant that grantOnce runs: `followUp` runs once the record holding the goods is
+    // saved (at a later grantOnce of the same purchase when this save fails). Outside a grant, it
+    // runs at once.
+    static void afterGrantSaved(std::function<void()> followUp);
+
+private:
+    using FollowUps = std::vector<std::function<void()>>;
+    // Follow-ups of purchases whose save failed, by purchase id.
+    static std::map<std::string, FollowUps>& waitingForASave();
 };
 
 }  // namespace zel
