@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -40,13 +41,8 @@ std::string stateOf(const std::string& path) {
     return bytes.str();
 }
 
-int filesBesideTheArchive() {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(plat::documentsDirectory())) {
-        (void)entry;
-        ++count;
-    }
-    return count;
+auto filesBesideTheArchive() {
+    return std::distance(fs::directory_iterator(plat::documentsDirectory()), fs::directory_iterator());
 }
 
 bool freeTakeSpent() { return KivoPuzzlePowerUp::powerUpWithType(kPowerUpAddMoves)->isTutorialWatched(); }
@@ -105,7 +101,7 @@ TEST_F(StoredRecordLookTest, ALookChangesNothingWhateverTheDiskHolds) {
         if (HasFatalFailure()) return;
         const std::string archiveBefore = stateOf(archivePath());
         const std::string settingsBefore = stateOf(settingsPath());
-        const int filesBefore = filesBesideTheArchive();
+        const auto filesBefore = filesBesideTheArchive();
         const auto progressTold = services->progressStored.size();
         const auto livesTold = services->livesStored.size();
 

@@ -204,10 +204,6 @@ public:
     // is free again; nothing is given back as bought). So at every instant the take is either
     // free (flag clear, nothing held) or in force in the saved round (flag set).
     std::optional<int> freePowerUpInForceForCurrentPuzzle() const;
-    // The kinds (codes 1 to 7) whose free first take is spent, as the record says: taken (held
-    // in force, or used by a round that ended) and not given back. The user defaults' flags
-    // follow it, so a start that cannot read the settings gives no take free a second time.
-    const std::set<int>& freeTakesSpent() const { return freeTakesSpent_; }
     bool holdsPowerUpInForceForCurrentPuzzle() const { return powerUpInForce_.has_value(); }
     // False (nothing held, logged) when `puzzle` is not the interrupted level or for a code no
     // offer gives.
@@ -296,6 +292,9 @@ private:
     std::shared_ptr<KPQuest> currentQuest_;
     std::optional<double> timeForNextQuest_;
     std::set<std::string> grantedPurchases_;
+    // The kinds (codes 1 to 7) whose free first take is spent: taken (held in force, or used by a
+    // round that ended) and not given back. The user defaults' flags follow it, so a start that
+    // cannot read the settings gives no take free a second time.
     std::set<int> freeTakesSpent_;
 
     // Not archived: read for a look (storedRecord), so it changes nothing and is never saved.

@@ -21,7 +21,6 @@
 #include "headless/HeadlessHost.h"
 #include "levels/BuiltInPacks.h"
 #include "model/KivoPuzzle.h"
-#include "model/KivoPuzzlePlayerMe.h"
 #include "model/ModelArchive.h"
 #include "platform/AppInfo.h"
 #include "platform/DesktopNotifier.h"
