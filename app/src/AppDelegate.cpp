@@ -122,21 +122,26 @@ void AppDelegate::checkIfAppWasUpdated() {
     }
     const std::string seen = KPDefaultHelper::getPreviousVersion();
     if (KPDeviceHelper::compareVersions(running, seen) <= 0) return;
-    dropInterruptedLevelAtStart("the program was updated from version " + seen + " to " + running);
-    // After the record: a kill between the two writes sees the update again, with no level left
-    // to drop.
-    KPDefaultHelper::setPreviousVersion(running);
+    const auto storeVersion = [running] { KPDefaultHelper::setPreviousVersion(running); };
+    // The version follows the record without the level: a kill between the two writes, or a
+    // save that fails, leaves the update to be seen again, with the level still on the disk.
+    if (dropInterruptedLevelAtStart("the program was updated from version " + seen + " to " + running)) {
+        storeVersion();
+    } else {
+        plat::logWarning("start: version {} is stored once the record without the dropped level is saved", running);
+        playerMe()->runAfterNextSave(storeVersion);
+    }
 }
 
-void AppDelegate::dropInterruptedLevelAtStart(const std::string& why) {
+bool AppDelegate::dropInterruptedLevelAtStart(const std::string& why) {
     const auto& player = playerMe();
     const auto& interrupted = player->currentPuzzle();
-    if (!interrupted) return;
+    if (!interrupted) return true;
     plat::logWarning("start: the interrupted level {} is dropped: {}", interrupted->puzzleIndex(), why);
     // What its round held is given back (crates for what was paid, a free take free again) and
     // saved at once, so the disk never holds the round beside what was given back for it.
-    player->setCurrentPuzzle(nullptr);
-    player->archiveMe();
+    player->dropInterruptedLevel(why);
+    return player->archiveMe();
 }
 
 void AppDelegate::chooseFirstScene() {

@@ -46,7 +46,7 @@ KivoPuzzlePlayerMe& me() { return *KivoPuzzlePlayerManager::sharedManager().play
 
 bool questsAreOpen() {
     return KPDefaultHelper::isCompletedTutorialPackWithName(KPQuestManager::kQuestTutorialPackName) ||
-           KPDefaultHelper::didUserGotFirstQuest();
+           me().gotFirstQuest();
 }
 
 std::shared_ptr<fw::Label> label(const std::string& text, const char* font, float size, fw::Color4F colour) {

@@ -369,10 +369,8 @@ void KPMapScene::onStartPuzzle(fw::Button&) {
     const auto game = KivoGameDirector::initWithPuzzle(puzzle, false);
     if (!game) return;  // a level that cannot be played (logged): the map stays
     const auto tutorial = tutorialPackBeforePuzzle(*puzzle);
-    // The crate the Quests tutorial hands out, given once.
-    if (tutorial == kQuestsTutorialPack && !KPDefaultHelper::didUserGotFirstSupplyCrates()) {
-        me().handOutFirstSupplyCrates(1);
-    }
+    // The crate the Quests tutorial hands out, given once (the record says whether it was).
+    if (tutorial == kQuestsTutorialPack) me().handOutFirstSupplyCrates(1);
     std::shared_ptr<fw::Scene> next = game;
     if (tutorial) {
         if (const auto pack = KivoTutorialPackFactory::sharedFactory().getPackByPackName(*tutorial)) {

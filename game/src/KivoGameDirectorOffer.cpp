@@ -17,6 +17,7 @@
 #include "game/KivoPuzzlePowerUpTutorialOverlay.h"
 #include "game/PopUpCallItQuitsAndPowerUps.h"
 #include "model/KivoPuzzle.h"
+#include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/KivoPuzzlePowerUpsManager.h"
 #include "model/PowerUpOfferDirector.h"
@@ -139,7 +140,8 @@ void KivoGameDirector::onPowerUpButtonTapped(KPPurchaseButton& button) {
     fw::audioEngine().playEffect("powerupPurchase.caf");
     const auto powerUp = button.powerUp();
     if (!powerUp) return;
-    if (powerUp->isTutorialWatched()) {
+    // The record's word, as the button's texts say it.
+    if (KivoPuzzlePlayerManager::sharedManager().playerMe()->isFreeFirstUseSpent(powerUp->powerUpType())) {
         if (!powerUp->purchaseItem()) return;
         closeOffer();
         offerState_ = OfferState::Buying;

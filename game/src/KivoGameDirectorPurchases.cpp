@@ -151,8 +151,9 @@ void KivoGameDirector::putPaidPowerUpOnBoard(const std::shared_ptr<KivoPuzzlePow
     }
     getEOGPowerUp(powerUp);
     isPowerUpInForcePaid_ = true;
+    // Its kind's free first take is spent with it, in the same save (the flag follows that save).
+    me->spendFreeTake(powerUp->powerUpType());
     saveRoundWithPowerUpInForce(powerUp->powerUpType());
-    powerUp->setTutorialWatched();
 }
 
 bool KivoGameDirector::putKeptPowerUpsOnBoard() {
@@ -165,21 +166,20 @@ bool KivoGameDirector::putKeptPowerUpsOnBoard() {
         plat::logInfo("game: level {} goes on with paid power-up {} kept for it", puzzle_->puzzleIndex(), type);
         getEOGPowerUp(powerUp);
         isPowerUpInForcePaid_ = true;
+        me->spendFreeTake(type);
         inForce.push_back(powerUp);
     }
     if (inForce.empty()) return true;
     saveRoundWithPowerUpInForce(inForce.back()->powerUpType());
-    for (const auto& powerUp : inForce) powerUp->setTutorialWatched();
     return true;
 }
 
 void KivoGameDirector::takeFreePowerUp(const std::shared_ptr<KivoPuzzlePowerUp>& powerUp) {
     getEOGPowerUp(powerUp);
-    // The record holds the round with the take in force before the spent flag (another file) is
-    // written: a kill between the two restores the round, and reading that record sets the flag.
-    // Before the record's write, the take is still free and no round holds it.
+    // The record holds the round with the take in force, its kind spent; the spent flag (another
+    // file) follows that save once it reached the disk. A kill between the two restores the round,
+    // and reading that record sets the flag; a save that fails leaves the take free on the disk.
     saveRoundWithPowerUpInForce(powerUp->powerUpType());
-    powerUp->setTutorialWatched();
 }
 
 void KivoGameDirector::saveRoundWithPowerUpInForce(int powerUpType) {

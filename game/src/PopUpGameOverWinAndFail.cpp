@@ -112,7 +112,7 @@ void PopUpGameOverWinAndFail::initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle)
     setPopUpSizeToLarge();
     addRoundedBackgroundOfSize(contentSize(), kCardRadius, kAllCorners, themeColorOrWhite(theme().hudLightGrey));
     float lowered = 0.0f;
-    if (KPDefaultHelper::didUserGotFirstQuest()) {
+    if (KivoPuzzlePlayerManager::sharedManager().playerMe()->gotFirstQuest()) {
         attemptToAddQuestInfo();
         lowered = deviceSized(kQuestStripHeight) / 2;
     }

@@ -11,7 +11,6 @@
 #include "game/PopUpSupplyCrateInfo.h"
 #include "game/PopUpSupplyCratePurchase.h"
 #include "model/ColorFromHex.h"
-#include "model/KPDefaultHelper.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleGoal.h"
 #include "model/KivoPuzzlePlayerManager.h"
@@ -60,8 +59,8 @@ std::shared_ptr<PopUpGameStartGoals> PopUpGameStartGoals::popUpWithPuzzle(
 }
 
 bool PopUpGameStartGoals::showsCrateRow() {
-    return KivoPuzzlePlayerManager::sharedManager().playerMe()->supplyCrateQuantity() > 0 ||
-           KPDefaultHelper::didUserGotFirstSupplyCrates();
+    const auto& me = KivoPuzzlePlayerManager::sharedManager().playerMe();
+    return me->supplyCrateQuantity() > 0 || me->gotFirstSupplyCrates();
 }
 
 void PopUpGameStartGoals::initWithPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {

@@ -176,11 +176,11 @@ void KPDefaultHelper::userSentIDFAToDatabase() { storeBoolAndSave(true, kSentIdf
 
 bool KPDefaultHelper::didUserGotFirstQuest() { return defaults().boolForKey(kFirstQuestKey); }
 
-void KPDefaultHelper::setUserGotFirstQuest() { storeBoolAndSave(true, kFirstQuestKey); }
+void KPDefaultHelper::setUserGotFirstQuest(bool given) { storeBoolAndSave(given, kFirstQuestKey); }
 
 bool KPDefaultHelper::didUserGotFirstSupplyCrates() { return defaults().boolForKey(kFirstSupplyCratesKey); }
 
-void KPDefaultHelper::setUserGotFirstSupplyCrates() { storeBoolAndSave(true, kFirstSupplyCratesKey); }
+void KPDefaultHelper::setUserGotFirstSupplyCrates(bool given) { storeBoolAndSave(given, kFirstSupplyCratesKey); }
 
 bool KPDefaultHelper::isPreviousVersionUnknown() {
     if (defaults().isKept()) return true;

@@ -41,7 +41,8 @@ void KPQuestManager::issueADailyQuestToPlayerMeWithForceAdd(bool force) {
     }
     const auto level = KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(me.getProgress());
     std::shared_ptr<KPQuest> quest;
-    const bool first = !me.gotFirstQuest() && !KPDefaultHelper::didUserGotFirstQuest();
+    // The record's word: its load learnt the settings' flag where it could not say.
+    const bool first = !me.gotFirstQuest();
     if (first) {
         quest = KPQuestFactory::sharedFactory().getFirstQuestViaCurrenPuzzle(level.get());
     } else if (force || shouldGenerateNextQuest() || !me.timeForNextQuest()) {
@@ -55,11 +56,11 @@ void KPQuestManager::issueADailyQuestToPlayerMeWithForceAdd(bool force) {
     if (!quest) return;
     me.setCurrentQuest(quest);
     me.setTimeForNextQuest(std::nullopt);
-    // The record holds the first quest and says it was given before the flag (another file) is
-    // written: a kill between the two leaves the quest, and the next start's load sets the flag.
+    // The record holds the first quest and says it was given; the flag (another file) follows
+    // the save that holds it. A save that fails leaves the disk without either: a later run that
+    // can save gives the first quest, once.
     if (first) me.markFirstQuestGiven();
     me.archiveMe();
-    if (first) KPDefaultHelper::setUserGotFirstQuest();
     informWidgeDataProxytWithQuest(*quest);
 }
 

@@ -28,6 +28,18 @@ constexpr char kProgressOutOfSyncError[] = "User progress out of sync. Advanced 
 KivoPuzzlePackFactory& registry() { return KivoPuzzlePackFactory::sharedFactory(); }
 int levelCount() { return registry().getTotalPuzzlesNum(); }
 
+std::string joinPhrases(const std::vector<std::string>& phrases) {
+    std::string joined;
+    for (const auto& phrase : phrases) joined += (joined.empty() ? "" : "; ") + phrase;
+    return joined;
+}
+
+std::string kindsText(const std::vector<int>& kinds) {
+    std::string text;
+    for (const int kind : kinds) text += (text.empty() ? "" : ", ") + std::to_string(kind);
+    return text;
+}
+
 }  // namespace
 
 KivoPuzzlePlayerMe::KivoPuzzlePlayerMe() : lives_(KivoPuzzleLives::create()) {}
@@ -40,7 +52,11 @@ std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::player() {
     if (auto stored = plat::KeyedArchiver::unarchiveObjectOfClassWithFile<KivoPuzzlePlayerMe>(kArchiveFileName)) {
         return stored;
     }
-    return std::make_shared<KivoPuzzlePlayerMe>();
+    // A new record (none on the disk, or one that could not be read) carries no grant's key: it
+    // learns each grant from its flag, so nothing given before is given again.
+    auto fresh = std::make_shared<KivoPuzzlePlayerMe>();
+    fresh->settleGrantFlagsAtLoad();
+    return fresh;
 }
 
 std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::storedRecord() {
@@ -59,10 +75,21 @@ bool KivoPuzzlePlayerMe::archiveMe() const {
     // Why is said where it failed, once per run for a fault of Documents/ (read-only, full, a file
     // in its place) that every save meets again, and a kept archive when it was read: this run goes
     // on in memory.
-    if (!written && !plat::KeyedArchiver::isKept(kArchiveFileName)) {
-        plat::logDebug("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
+    if (!written) {
+        if (!plat::KeyedArchiver::isKept(kArchiveFileName)) {
+            plat::logDebug("The player archive \"{}\" was not written; the previous one stays", kArchiveFileName);
+        }
+        return false;
     }
-    return written;
+    // Only now may the other files follow: what they say of the grants is what the disk's record says.
+    const auto followed = makeFlagsFollowRecord();
+    if (!followed.empty()) plat::logDebug("Player: the settings follow the saved record: {}", joinPhrases(followed));
+    for (const auto& followUp : std::exchange(afterNextSave_, {})) followUp();
+    return true;
+}
+
+void KivoPuzzlePlayerMe::runAfterNextSave(std::function<void()> followUp) {
+    if (followUp) afterNextSave_.push_back(std::move(followUp));
 }
 
 void KivoPuzzlePlayerMe::tellProgress() const { playerServices()->storeUserProgress(getProgress()); }
@@ -191,13 +218,6 @@ void KivoPuzzlePlayerMe::decreaseLife() { lives_->decreaseLife(); }
 
 void KivoPuzzlePlayerMe::refillLivesToMaximum() { lives_->refillLivesToMaximum(); }
 
-bool KivoPuzzlePlayerMe::haveUsedFreeLives() {
-    const auto refill = KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill);
-    if (refill && refill->isTutorialWatched()) usedFreeLives_ = true;
-    if (refill && usedFreeLives_) refill->setTutorialWatched();
-    return usedFreeLives_;
-}
-
 void KivoPuzzlePlayerMe::useFreeLives() { usedFreeLives_ = true; }
 
 bool KivoPuzzlePlayerMe::grantFirstSupplyCrates(int quantity) {
@@ -208,10 +228,9 @@ bool KivoPuzzlePlayerMe::grantFirstSupplyCrates(int quantity) {
 }
 
 void KivoPuzzlePlayerMe::handOutFirstSupplyCrates(int quantity) {
-    // The record says they were given in the save that holds them: a kill before the flag is
-    // written gives them no second time, and the next start's load sets the flag.
+    // The record says they were given in the save that holds them, and the flag follows that save:
+    // a save that fails leaves both as they were on the disk, so a later run gives them once.
     if (grantFirstSupplyCrates(quantity)) archiveMe();
-    KPDefaultHelper::setUserGotFirstSupplyCrates();
 }
 
 bool KivoPuzzlePlayerMe::markFirstQuestGiven() {
@@ -231,32 +250,46 @@ void KivoPuzzlePlayerMe::addSupplyCrates(int amount) {
 }
 
 void KivoPuzzlePlayerMe::setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
-    if (puzzle != currentPuzzle_) {
-        dropPowerUpsForCurrentPuzzle("the level they were bought in is no longer the interrupted one");
+    if (puzzle != currentPuzzle_ && currentPuzzle_) {
+        dropPowerUpsForCurrentPuzzle("level " + std::to_string(currentPuzzle_->puzzleIndex()) +
+                                     " is no longer the interrupted level");
+    } else if (puzzle != currentPuzzle_) {
+        dropPowerUpsForCurrentPuzzle("no interrupted level to put them on");
     }
     currentPuzzle_ = std::move(puzzle);
 }
 
+void KivoPuzzlePlayerMe::dropInterruptedLevel(const std::string& why) {
+    dropPowerUpsForCurrentPuzzle(why);
+    currentPuzzle_.reset();
+}
+
 void KivoPuzzlePlayerMe::dropPowerUpsForCurrentPuzzle(const std::string& why) {
-    // A paid power-up in force may also wait on the board: it was paid once.
-    const bool paidInForce = powerUpInForce_ && powerUpInForce_->paid;
-    const bool paidOnBoard = paidInForce || (powerUpOnBoard_ && powerUpOnBoard_->paid);
-    const int paid = static_cast<int>(powerUpsForCurrentPuzzle_.size()) + (paidOnBoard ? 1 : 0);
-    // A free take is never given back as bought: it is free again. Its flag is cleared before the
-    // record without the round is written, so a kill in between finds the round still held (and
-    // sets the flag again as it reads it).
+    // What is paid in force may also wait on the board: it was paid once. A supply crate's prize
+    // goes back as the crate that was spent on it; a bought power-up as a crate too.
+    const auto paidType = powerUpInForce_ && powerUpInForce_->paid ? std::optional(powerUpInForce_->powerUpType)
+                          : powerUpOnBoard_ && powerUpOnBoard_->paid ? std::optional(powerUpOnBoard_->powerUpType)
+                                                                     : std::nullopt;
+    const bool cratePrize = paidType && isSupplyCrateType(*paidType);
+    const int bought = static_cast<int>(powerUpsForCurrentPuzzle_.size()) + (paidType && !cratePrize ? 1 : 0);
+    const std::string level = currentPuzzle_ ? "level " + std::to_string(currentPuzzle_->puzzleIndex()) : "a level";
+    // A free take is never given back as bought: it is free again. The record without the round
+    // says so; the flag follows that record's save.
     if (const auto free = freePowerUpInForceForCurrentPuzzle()) {
         for (const int kind : KivoPuzzlePowerUp::kindsSharingFreeFirstUse(*free)) freeTakesSpent_.erase(kind);
-        // A look changes no setting: the run's own record decides the flag.
-        if (!isALook_) {
-            if (const auto powerUp = KivoPuzzlePowerUp::powerUpWithType(*free)) powerUp->giveBackFreeFirstUse();
-            plat::logWarning("Player: the free take of power-up {} is free again: {}", *free, why);
-        }
+        if (!isALook_) plat::logWarning("Player: the free take of power-up {} in {}'s round is free again: {}", *free, level, why);
     }
     powerUpsForCurrentPuzzle_.clear();
     powerUpOnBoard_.reset();
     powerUpInForce_.reset();
-    giveBackPowerUps(paid, why);
+    if (cratePrize) {
+        addSupplyCrates(1);
+        if (!isALook_) {
+            plat::logWarning("Player: the supply crate spent on {}'s round (its prize, power-up {}) is given back: {}",
+                             level, *paidType, why);
+        }
+    }
+    if (bought > 0) giveBackPowerUps(bought, "bought for " + level + "; " + why);
 }
 
 std::optional<int> KivoPuzzlePlayerMe::paidPowerUpInForceForCurrentPuzzle() const {
@@ -287,30 +320,58 @@ bool KivoPuzzlePlayerMe::holdFreePowerUpInForceForPuzzle(const KivoPuzzle& puzzl
     return true;
 }
 
-void KivoPuzzlePlayerMe::carryGrantsOverToSettings() {
-    // A record from before the spent takes were kept holds its take in force only.
-    if (const auto free = freePowerUpInForceForCurrentPuzzle(); free && currentPuzzle_) {
-        for (const int kind : KivoPuzzlePowerUp::kindsSharingFreeFirstUse(*free)) freeTakesSpent_.insert(kind);
+bool KivoPuzzlePlayerMe::isFreeFirstUseSpent(int powerUpType) const {
+    return powerUpType == kPowerUpLivesRefill ? usedFreeLives_ : freeTakesSpent_.contains(powerUpType);
+}
+
+void KivoPuzzlePlayerMe::spendFreeTake(int powerUpType) {
+    if (!isEndOfLevelPowerUpType(powerUpType)) return;
+    for (const int kind : KivoPuzzlePowerUp::kindsSharingFreeFirstUse(powerUpType)) freeTakesSpent_.insert(kind);
+}
+
+void KivoPuzzlePlayerMe::settleGrantFlagsAtLoad() {
+    // A take in force is spent, also in a record from before the spent takes were listed.
+    if (const auto free = freePowerUpInForceForCurrentPuzzle(); free && currentPuzzle_) spendFreeTake(*free);
+    // What a record from before a key cannot say, the flag says: a grant once given stays given.
+    if (!grantKeysRead_.freeTakesSpent) {
+        for (int kind = 0; kind < kPowerUpTypeCount; ++kind) {
+            if (isEndOfLevelPowerUpType(kind) && KivoPuzzlePowerUp::isFreeFirstUseSpent(kind)) freeTakesSpent_.insert(kind);
+        }
     }
+    if (!grantKeysRead_.usedFreeLives && KivoPuzzlePowerUp::isFreeFirstUseSpent(kPowerUpLivesRefill)) usedFreeLives_ = true;
+    if (!grantKeysRead_.gotFirstQuest && KPDefaultHelper::didUserGotFirstQuest()) gotFirstQuest_ = true;
+    if (!grantKeysRead_.gotFirstSupplyCrates && KPDefaultHelper::didUserGotFirstSupplyCrates()) {
+        gotFirstSupplyCrates_ = true;
+    }
+    const auto changed = makeFlagsFollowRecord();
+    if (!changed.empty()) plat::logInfo("Player: the settings' flags follow the record: {}", joinPhrases(changed));
+}
+
+std::vector<std::string> KivoPuzzlePlayerMe::makeFlagsFollowRecord() const {
+    std::vector<int> spent;
+    std::vector<int> freed;
     for (int kind = 0; kind < kPowerUpTypeCount; ++kind) {
-        if (isEndOfLevelPowerUpType(kind) && KivoPuzzlePowerUp::isFreeFirstUseSpent(kind)) freeTakesSpent_.insert(kind);
+        if (!isEndOfLevelPowerUpType(kind)) continue;
+        const bool recorded = freeTakesSpent_.contains(kind);
+        if (recorded == KivoPuzzlePowerUp::isFreeFirstUseSpent(kind)) continue;
+        KivoPuzzlePowerUp::setFreeFirstUseSpent(kind, recorded);
+        (recorded ? spent : freed).push_back(kind);
     }
-    for (const int kind : freeTakesSpent_) {
-        if (KivoPuzzlePowerUp::isFreeFirstUseSpent(kind)) continue;
-        plat::logInfo("Player: the free take of power-up {} was spent; its flag is set", kind);
-        KivoPuzzlePowerUp::markFreeFirstUseSpent(kind);
-    }
-    if (gotFirstQuest_ && !KPDefaultHelper::didUserGotFirstQuest()) {
-        plat::logInfo("Player: the first quest was given; its flag is set");
-        KPDefaultHelper::setUserGotFirstQuest();
-    }
-    if (gotFirstSupplyCrates_ && !KPDefaultHelper::didUserGotFirstSupplyCrates()) {
-        plat::logInfo("Player: the first supply crates were given; their flag is set");
-        KPDefaultHelper::setUserGotFirstSupplyCrates();
-    }
-    // The free lives refill's two flags move together, whichever was written last.
-    if (KivoPuzzlePowerUp::isFreeFirstUseSpent(kPowerUpLivesRefill)) usedFreeLives_ = true;
-    if (usedFreeLives_) KivoPuzzlePowerUp::markFreeFirstUseSpent(kPowerUpLivesRefill);
+    std::vector<std::string> changed;
+    if (!spent.empty()) changed.push_back("the free take of power-up(s) " + kindsText(spent) + " spent");
+    if (!freed.empty()) changed.push_back("the free take of power-up(s) " + kindsText(freed) + " free");
+    const auto follow = [&changed](bool recorded, bool flagged, const char* what, auto write) {
+        if (recorded == flagged) return;
+        write(recorded);
+        changed.push_back(std::string(what) + (recorded ? " given" : " not given"));
+    };
+    follow(usedFreeLives_, KivoPuzzlePowerUp::isFreeFirstUseSpent(kPowerUpLivesRefill), "the free lives refill",
+           [](bool used) { KivoPuzzlePowerUp::setFreeFirstUseSpent(kPowerUpLivesRefill, used); });
+    follow(gotFirstQuest_, KPDefaultHelper::didUserGotFirstQuest(), "the first quest",
+           [](bool given) { KPDefaultHelper::setUserGotFirstQuest(given); });
+    follow(gotFirstSupplyCrates_, KPDefaultHelper::didUserGotFirstSupplyCrates(), "the first supply crates",
+           [](bool given) { KPDefaultHelper::setUserGotFirstSupplyCrates(given); });
+    return changed;
 }
 
 void KivoPuzzlePlayerMe::letGoOfInterruptedLevelAtReturn() {

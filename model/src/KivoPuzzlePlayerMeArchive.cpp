@@ -74,11 +74,12 @@ std::shared_ptr<T> decodeSeparable(plat::Decoder& decoder, const std::string& ke
     return object;
 }
 
-// The kinds whose free first take is spent; records written before they were kept have none.
-std::set<int> decodeFreeTakesSpent(plat::Decoder& decoder) {
-    std::set<int> spent;
+// The kinds whose free first take is spent; none for records written before they were kept (or
+// whose list cannot be read at all).
+std::optional<std::set<int>> decodeFreeTakesSpent(plat::Decoder& decoder) {
     const auto stored = decoder.decodeValue("freeTakesSpent");
-    if (!stored || !stored->isArray()) return spent;
+    if (!stored || !stored->isArray()) return std::nullopt;
+    std::set<int> spent;
     for (const plat::Value& entry : stored->asArray()) {
         const std::int64_t code = entry.isInteger() ? entry.asInteger() : -1;
         if (code >= 0 && code < kPowerUpTypeCount && isEndOfLevelPowerUpType(static_cast<int>(code))) {
@@ -251,9 +252,12 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
     postcards_ = decoder.decodeObjectsOfClass<KivoPuzzlePostcard>("postcards").value_or(decltype(postcards_){});
     std::erase(postcards_, nullptr);
     facebookEmail_ = decoder.decodeString("facebookEmail");
-    usedFreeLives_ = decoder.decodeBool("usedFreeLives").value_or(false);
-    gotFirstSupplyCrates_ = decoder.decodeBool("gotFirstSupplyCrates").value_or(false);
-    gotFirstQuest_ = decoder.decodeBool("gotFirstQuest").value_or(false);
+    const auto usedFreeLives = decoder.decodeBool("usedFreeLives");
+    const auto gotFirstSupplyCrates = decoder.decodeBool("gotFirstSupplyCrates");
+    const auto gotFirstQuest = decoder.decodeBool("gotFirstQuest");
+    usedFreeLives_ = usedFreeLives.value_or(false);
+    gotFirstSupplyCrates_ = gotFirstSupplyCrates.value_or(false);
+    gotFirstQuest_ = gotFirstQuest.value_or(false);
     puzzlesChangedDuringSession_ = decodeChangedLevels(decoder);
     currentPuzzle_ = decodeSeparable<KivoPuzzle>(decoder, "currentPuzzle", "the interrupted level");
     currentQuest_ = decodeSeparable<KPQuest>(decoder, "currentQuest", "the quest");
@@ -263,7 +267,11 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
         timeForNextQuest_.reset();
     }
     grantedPurchases_ = decodeGrantedPurchases(decoder);
-    freeTakesSpent_ = decodeFreeTakesSpent(decoder);
+    const auto freeTakesSpent = decodeFreeTakesSpent(decoder);
+    freeTakesSpent_ = freeTakesSpent.value_or(std::set<int>{});
+    // A key that is there but cannot be read says nothing: the grant is learnt from its flag.
+    grantKeysRead_ = GrantKeysRead{freeTakesSpent.has_value(), usedFreeLives.has_value(),
+                                   gotFirstSupplyCrates.has_value(), gotFirstQuest.has_value()};
     int unreadablePowerUps = 0;
     powerUpsForCurrentPuzzle_ = decodeKeptPowerUps(decoder, unreadablePowerUps);
     powerUpOnBoard_ = decodePowerUpOnBoard(decoder, unreadablePowerUps);
@@ -313,7 +321,7 @@ void KivoPuzzlePlayerMe::mendAfterLoading() {
     if (currentPuzzle_ && !isRestorableLevel(*currentPuzzle_)) {
         plat::logError("Player archive: the interrupted level {} cannot be played again; dropped",
                        currentPuzzle_->puzzleIndex());
-        currentPuzzle_.reset();
+        dropInterruptedLevel("it cannot be played again");
     }
     if (!currentPuzzle_) dropPowerUpsForCurrentPuzzle("no interrupted level to put them on");
 }
@@ -328,7 +336,7 @@ void KivoPuzzlePlayerMe::afterLoading() {
 
 void KivoPuzzlePlayerMe::takeEffectInTheRun() {
     tellProgress();
-    carryGrantsOverToSettings();
+    settleGrantFlagsAtLoad();
 }
 
 bool KivoPuzzlePlayerMe::isRestorableLevel(const KivoPuzzle& puzzle) {

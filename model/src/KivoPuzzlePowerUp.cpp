@@ -175,11 +175,8 @@ bool KivoPuzzlePowerUp::isFreeFirstUseSpent(int powerUpType) {
     return productID && plat::UserDefaults::standard().boolForKey(tutorialWatchedKeyForProductID(productID));
 }
 
-void KivoPuzzlePowerUp::markFreeFirstUseSpent(int powerUpType) {
-    const char* productID = productIDOfKind(powerUpType);
-    if (!productID) return;
-    storeFlag(true, productID);
-    if (const char* companion = companionProductID(powerUpType)) storeFlag(true, companion);
+void KivoPuzzlePowerUp::setFreeFirstUseSpent(int powerUpType, bool spent) {
+    if (const char* productID = productIDOfKind(powerUpType)) storeFlag(spent, productID);
 }
 
 std::vector<int> KivoPuzzlePowerUp::kindsSharingFreeFirstUse(int powerUpType) {
@@ -198,12 +195,6 @@ bool KivoPuzzlePowerUp::isTutorialWatched() const {
 void KivoPuzzlePowerUp::setTutorialWatched() const { storeFlags(true); }
 
 void KivoPuzzlePowerUp::setTutorialNotWatched() const { storeFlags(false); }
-
-void KivoPuzzlePowerUp::giveBackFreeFirstUse() const {
-    if (!purchaseItem_) return;
-    storeFlag(false, purchaseItem_->productID());
-    if (const char* companion = companionProductID(powerUpType_)) storeFlag(false, companion);
-}
 
 void KivoPuzzlePowerUp::storeFlags(bool watched) const {
     if (!purchaseItem_) return;

@@ -8,6 +8,7 @@
 #include "model/KPQuestFactory.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleGoal.h"
+#include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoTutorial.h"
 #include "model/KivoTutorialPack.h"
 #include "model/KivoTutorialSpecialEvent.h"
@@ -117,7 +118,8 @@ std::shared_ptr<KivoTutorialPack> KivoTutorialPackFactory::getPackByPackName(con
 }
 
 KivoTutorialPackFactory::PackList KivoTutorialPackFactory::getPacksForMenu() const {
-    if (KPDefaultHelper::isCompletedTutorialPackWithName(kQuests) || KPDefaultHelper::didUserGotFirstQuest()) {
+    if (KPDefaultHelper::isCompletedTutorialPackWithName(kQuests) ||
+        KivoPuzzlePlayerManager::sharedManager().playerMe()->gotFirstQuest()) {
         return packs_;
     }
     return {getBasicsPack(), getSquaresPack(), getBombPack(), getSnakePack()};

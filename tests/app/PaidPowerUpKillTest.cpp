@@ -35,6 +35,7 @@
 #include "game/KivoPuzzleMode.h"
 #include "game/PopUpCallItQuitsAndPowerUps.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzlePackFactory.h"
 #include "model/KivoPuzzlePlayerMe.h"
@@ -126,8 +127,10 @@ protected:
     bool playAroundThePurchase(Milestones& milestones, const std::function<void()>& letsPlayTapped) {
         StoreScope store;
         store.store->setSheetSeconds(1.0);  // the payment sheet stays up a second
-        // The free first take of each power-up is spent: the offer sells.
-        for (const int type : {1, 2, 3, 4, 5, 6, 7}) zel::KivoPuzzlePowerUp::powerUpWithType(type)->setTutorialWatched();
+        // The free first take of each power-up is spent, as the saved record says: the offer sells.
+        auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
+        for (const int type : {1, 2, 3, 4, 5, 6, 7}) me.spendFreeTake(type);
+        if (!me.archiveMe()) return false;
         const auto level = zel::KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(kLevel);
         const auto scene = zel::KivoGameDirector::initWithPuzzle(level, false);
         harness->runScene(scene);

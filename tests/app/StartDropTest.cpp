@@ -171,6 +171,43 @@ TEST_F(StartDropTest, AnUpdateLeavesWhatTheDroppedRoundHeldOnceAtEveryInstant) {
     }
 }
 
+// The start's lines name what the dropped round gave back as what it was (a supply crate's prize,
+// a power-up bought, a free take) and give the drop's own reason.
+TEST_F(StartDropTest, TheDropSaysWhatEachRoundGaveBackAndWhy) {
+    const std::vector<std::pair<const char*, std::string>> said = {
+        {"a supply crate opened at its start", "the supply crate spent on level 5's round (its prize, power-up 11) is given back"},
+        {"a paid power-up kept for its board", "1 paid power-up(s) given back as supply crates: bought for level 5"},
+        {"a paid power-up in force, waiting on its board", "1 paid power-up(s) given back as supply crates: bought for level 5"},
+        {"a free take of moves in force", "the free take of power-up 1 in level 5's round is free again"},
+        {"a free bomb in force, waiting on its board", "the free take of power-up 3 in level 5's round is free again"},
+    };
+    const auto rounds = heldRounds();
+    ASSERT_EQ(rounds.size(), said.size());
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        SCOPED_TRACE(rounds[i].name);
+        ASSERT_EQ(std::string(rounds[i].name), said[i].first);
+        holdARoundSavedByAnOlderVersion(rounds[i]);
+        if (HasFatalFailure()) return;
+        plat::LogCapture log;
+        (void)start();
+        const std::string why = "the program was updated from version 0.0.1 to " + plat::appShortVersion();
+        EXPECT_TRUE(log.contains(said[i].second)) << said[i].second;
+        int givenBack = 0;
+        for (const auto& line : log.lines()) {
+            if (line.level == plat::LogLevel::Debug || line.text.rfind("Player: ", 0) != 0) continue;
+            ++givenBack;
+            EXPECT_NE(line.text.find(why), std::string::npos) << "the drop's own reason: " << line.text;
+            EXPECT_EQ(line.text.find("no longer the interrupted"), std::string::npos) << line.text;
+            const bool paid = rounds[i].name == std::string("a paid power-up kept for its board") ||
+                              rounds[i].name == std::string("a paid power-up in force, waiting on its board");
+            if (!paid) {
+                EXPECT_EQ(line.text.find("bought"), std::string::npos) << "not bought: " << line.text;
+            }
+        }
+        EXPECT_EQ(givenBack, 1) << "one line for what the round held";
+    }
+}
+
 // Settings the start could not read hold no version it can know: the start is no update, the
 // interrupted level is restored with its round, the kept file is said once and no drop is said.
 // Mended while the game runs, the settings stay unread and unwritten for the run, and a look at

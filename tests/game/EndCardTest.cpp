@@ -11,6 +11,8 @@
 #include "game/PopUpGameOverWinAndFail.h"
 #include "game/PopUpPostcard.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePostcard.h"
@@ -251,7 +253,7 @@ TEST_F(EndCardTest, TheQuestStripLowersTheCardAndItsCountdownBringsTheNextQuest)
     EXPECT_FALSE(without->questInfoNode());
     EXPECT_FLOAT_EQ(without->activePosition().y, centreY);
 
-    zel::KPDefaultHelper::setUserGotFirstQuest();
+    zel::KivoPuzzlePlayerManager::sharedManager().playerMe()->markFirstQuestGiven();
     auto card = PopUpGameOverWinAndFail::popUpWithPuzzle(wonLevel(150), zel::kMedalNone);
     ASSERT_TRUE(card->questInfoNode());
     EXPECT_FLOAT_EQ(card->activePosition().y, centreY - 22.0f);

@@ -74,10 +74,10 @@ class PaidPowerUpRestoreTest : public SceneTest {
 protected:
     PaidPowerUpRestoreTest() {
         zel::registerModelArchiveClasses();
-        // Every power-up is sold: the free first take is spent.
-        for (int type = 1; type <= zel::kPowerUpMovesAndIceCracker; ++type) {
-            zel::KivoPuzzlePowerUp::powerUpWithType(type)->setTutorialWatched();
-        }
+        // Every power-up is sold: the free first take is spent, as the saved record says.
+        auto& me = *zel::KivoPuzzlePlayerManager::sharedManager().playerMe();
+        for (int type = 1; type <= zel::kPowerUpMovesAndIceCracker; ++type) me.spendFreeTake(type);
+        EXPECT_TRUE(me.archiveMe());
     }
     ~PaidPowerUpRestoreTest() override {
         for (int type = 0; type <= zel::kPowerUpSquaresMaker; ++type) {

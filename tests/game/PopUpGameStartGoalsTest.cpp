@@ -85,7 +85,7 @@ TEST_F(PopUpGameStartGoalsTest, TheCrateRowShowsOnceThePlayerHasHadCrates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         player().setSupplyCrateQuantity(c.crates);
-        if (c.everGiven) KPDefaultHelper::setUserGotFirstSupplyCrates();
+        if (c.everGiven) player().grantFirstSupplyCrates(0);
         auto card = addCard(makePuzzle(kMoves, 20, {{kGoalRed, 0, 10}}));
         EXPECT_EQ(card->contentSize(), fw::Size(232, c.row ? 260 : 160));
         EXPECT_EQ(card->randomPowerButton() != nullptr, c.row);

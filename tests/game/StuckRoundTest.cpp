@@ -2,6 +2,7 @@
 // name is offered on a board left without a move (a fixed board, which never spawns or shuffles)
 // and on a moves board whose moves ran out, taken, and let act: afterwards the round either goes
 // on with a move to make or is over; it never waits for ever on a board nothing can change.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "model/KivoPuzzlePowerUp.h"
 #include "model/ModelArchive.h"
 #include "model/PowerUpType.h"
+#include "platform/Paths.h"
 #include "services/KPPurchaseButton.h"
 #include "services/KPPurchaseLoadingOverlay.h"
 #include "ui/KPCallToActionButton.h"
@@ -62,10 +64,13 @@ protected:
     // The level's only move, the offer, the power-up taken and (when it waits for one) tapped,
     // and then the round: it must go on with a move to make or end, as the case says.
     void playToTheEndAfterThePowerUp(const StuckCase& c) {
-        // Each case takes its power-up for free, as a first use.
+        // Each case takes its power-up for free, as a first use: a new player, whose record (the
+        // one word on free takes) and flags know no take spent.
         for (int type = 0; type <= zel::kPowerUpSquaresMaker; ++type) {
             if (auto powerUp = zel::KivoPuzzlePowerUp::powerUpWithType(type)) powerUp->setTutorialNotWatched();
         }
+        std::filesystem::remove(plat::joinPath(plat::documentsDirectory(), zel::KivoPuzzlePlayerMe::kArchiveFileName));
+        zel::KivoPuzzlePlayerManager::resetSharedManager();
         auto puzzle = stuckLevel(c.levelType, c.bonus, c.iceOnBoard);
         openAndStart(puzzle);
         ASSERT_TRUE(boardTakesAMove());

@@ -210,7 +210,7 @@ TEST_F(SupplyCrateSceneTest, TheInfoButtonShowsTheCrateListAndItsBackButtonRetur
 TEST_F(SupplyCrateSceneTest, WithNoCrateTheButtonSellsPacksAndABoughtPackStartsTheNextTap) {
     StoreScope store;
     me().setSupplyCrateQuantity(0);
-    zel::KPDefaultHelper::setUserGotFirstSupplyCrates();
+    me().grantFirstSupplyCrates(0);
     openToTheCard(dynamiteLevel());
     ASSERT_EQ(card().randomPowerButton()->powerupCountLabel()->string(), "+");
     tapNode(*card().randomPowerButton());
@@ -251,7 +251,7 @@ TEST_F(SupplyCrateSceneTest, WithNoCrateTheButtonSellsPacksAndABoughtPackStartsT
 
 TEST_F(SupplyCrateSceneTest, WithoutAStoreThePurchaseSaysTheStoreIsUnreachable) {
     me().setSupplyCrateQuantity(0);
-    zel::KPDefaultHelper::setUserGotFirstSupplyCrates();
+    me().grantFirstSupplyCrates(0);
     openToTheCard(dynamiteLevel());
     tapNode(*card().randomPowerButton());
     harness.advance(kSlideSettle);

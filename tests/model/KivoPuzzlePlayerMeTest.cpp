@@ -564,23 +564,6 @@ TEST_F(KivoPuzzlePlayerMeTest, RestorableLevelsHaveRectangularWellFormedLayouts)
     for (const auto& bad : {damaged, noDots, empty, mismatched}) EXPECT_FALSE(KivoPuzzlePlayerMe::isRestorableLevel(*bad));
 }
 
-TEST_F(KivoPuzzlePlayerMeTest, FreeLivesRefillFlagMovesWithTheRefillsTutorialFlag) {
-    KivoPuzzlePlayerMe me;
-    EXPECT_FALSE(me.haveUsedFreeLives());
-    KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->setTutorialWatched();
-    EXPECT_TRUE(me.haveUsedFreeLives()) << "the tutorial flag counts as the refill used";
-
-    KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->setTutorialNotWatched();
-    KivoPuzzlePlayerMe other;
-    other.useFreeLives();
-    // The settings are another file: the flag follows the record (saved first by the refill), so a
-    // kill between the two writes never leaves the refill spent without its lives.
-    EXPECT_FALSE(KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->isTutorialWatched())
-        << "not before the record says it";
-    EXPECT_TRUE(other.haveUsedFreeLives());
-    EXPECT_TRUE(KivoPuzzlePowerUp::powerUpWithType(kPowerUpLivesRefill)->isTutorialWatched());
-}
-
 TEST_F(KivoPuzzlePlayerMeTest, GrantedPurchasesAreSavedWithTheRecord) {
     KivoPuzzlePlayerMe me;
     ASSERT_TRUE(me.archiveMe());
@@ -860,9 +843,10 @@ TEST_F(KivoPuzzlePlayerMeTest, APaidPowerUpInForceKeepsItsLevelUntilTheRoundEnds
 }
 
 // The free first take of an offered power-up in force holds its level as a paid one does, and its
-// kind's spent flag (in the settings, another file) follows the record: set when a record holding
-// the take is read (a kill may have come between the two writes), kept when the round ends in
-// play, cleared when the level goes without being played again. Nothing is given back as bought.
+// kind's spent flag (in the settings, another file) follows the record: set with the save that
+// holds the take, and by the load of a record holding it (a kill may have come between the two
+// writes), kept when the round ends in play, cleared with the save of a record whose level went
+// without being played again. Nothing is given back as bought.
 TEST_F(KivoPuzzlePlayerMeTest, AFreeTakeInForceKeepsItsLevelAndItsSpentFlagFollowsTheRecord) {
     using OnBoard = KivoPuzzlePlayerMe::PowerUpOnBoard;
     const auto spent = [](int type) { return KivoPuzzlePowerUp::powerUpWithType(type)->isTutorialWatched(); };
@@ -873,7 +857,11 @@ TEST_F(KivoPuzzlePlayerMeTest, AFreeTakeInForceKeepsItsLevelAndItsSpentFlagFollo
     EXPECT_TRUE(me.holdsRoundOfCurrentPuzzle());
     EXPECT_FALSE(me.holdsPaidPowerUpsForCurrentPuzzle());
     ASSERT_TRUE(me.archiveMe());
-    ASSERT_FALSE(spent(kPowerUpAddMoves)) << "killed before the flag's write";
+    EXPECT_TRUE(spent(kPowerUpAddMoves)) << "with the save that holds it";
+    EXPECT_TRUE(spent(kPowerUpAddTime)) << "with its companion";
+    // Killed before the flag's write.
+    KivoPuzzlePowerUp::setFreeFirstUseSpent(kPowerUpAddMoves, false);
+    KivoPuzzlePowerUp::setFreeFirstUseSpent(kPowerUpAddTime, false);
 
     auto read = KivoPuzzlePlayerMe::player();
     ASSERT_TRUE(read->currentPuzzle());
@@ -908,8 +896,11 @@ TEST_F(KivoPuzzlePlayerMeTest, AFreeTakeInForceKeepsItsLevelAndItsSpentFlagFollo
             player.keepPowerUpOnBoardForPuzzle(*interrupted, h.onBoard);
             way.leave(player);
             EXPECT_FALSE(player.freePowerUpInForceForCurrentPuzzle());
-            EXPECT_FALSE(spent(h.type)) << "free again";
+            EXPECT_FALSE(player.isFreeFirstUseSpent(h.type)) << "free again";
+            ASSERT_TRUE(player.archiveMe());
+            EXPECT_FALSE(spent(h.type)) << "the flag follows the save";
             if (h.type == kPowerUpAddMoves) {
+                EXPECT_FALSE(player.isFreeFirstUseSpent(kPowerUpAddTime)) << "with its companion";
                 EXPECT_FALSE(spent(kPowerUpAddTime)) << "with its companion";
             }
             EXPECT_EQ(player.supplyCrateQuantity(), 0) << "not given back as bought";

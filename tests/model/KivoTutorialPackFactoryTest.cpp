@@ -5,6 +5,8 @@
 
 #include "ModelTestSupport.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KivoPuzzlePlayerManager.h"
+#include "model/KivoPuzzlePlayerMe.h"
 #include "model/KPQuest.h"
 #include "model/KivoPuzzle.h"
 #include "model/KivoPuzzleGoal.h"
@@ -92,7 +94,7 @@ TEST_F(KivoTutorialPackFactoryTest, TheMenuListsQuestsOnlyOnceThePlayerHasMetQue
     // A list of its own: the registry's packs are not handed out before quests are met.
     EXPECT_NE(before.front(), factory().getPackByIndex(0));
 
-    KPDefaultHelper::setUserGotFirstQuest();
+    KivoPuzzlePlayerManager::sharedManager().playerMe()->markFirstQuestGiven();
     EXPECT_EQ(names(factory().getPacksForMenu()), five);
     EXPECT_EQ(factory().getPacksForMenu(), factory().getPacks());
 }

@@ -92,11 +92,13 @@ TEST_F(StoredRecordLookTest, ALookChangesNothingWhateverTheDiskHolds) {
         plat::UserDefaults::resetAll();
         storeARoundWithAFreeTake();
         if (HasFatalFailure()) return;
-        // The run's own load marks the take spent; the run then gives it back in memory.
+        // The run's own load marks the take spent; the run then gives it back in memory, and the
+        // flag follows at the run's next save.
         const auto run = KivoPuzzlePlayerMe::player();
         ASSERT_TRUE(freeTakeSpent());
         run->setCurrentPuzzle(nullptr);
-        ASSERT_FALSE(freeTakeSpent());
+        ASSERT_FALSE(run->isFreeFirstUseSpent(kPowerUpAddMoves));
+        ASSERT_TRUE(freeTakeSpent());
         c.spoil();
         if (HasFatalFailure()) return;
         const std::string archiveBefore = stateOf(archivePath());
@@ -114,7 +116,7 @@ TEST_F(StoredRecordLookTest, ALookChangesNothingWhateverTheDiskHolds) {
             }
         }
         EXPECT_EQ(look ? std::optional<int>(look->getProgress()) : std::nullopt, c.progressSeen);
-        EXPECT_FALSE(freeTakeSpent()) << "the settings follow the run's record, not the stale copy";
+        EXPECT_TRUE(freeTakeSpent()) << "the flags follow the run's saves, not a look";
         EXPECT_EQ(stateOf(settingsPath()), settingsBefore) << "no setting written";
         EXPECT_EQ(stateOf(archivePath()), archiveBefore) << "the file left as it is";
         EXPECT_EQ(filesBesideTheArchive(), filesBefore) << "nothing moved aside";
@@ -131,6 +133,7 @@ TEST_F(StoredRecordLookTest, ALookChangesNothingWhateverTheDiskHolds) {
             fs::remove_all(archivePath());
             EXPECT_TRUE(run->archiveMe()) << "mended: the look kept nothing from the run's saves";
         }
+        EXPECT_FALSE(freeTakeSpent()) << "cleared with the run's save";
         const auto next = KivoPuzzlePlayerMe::player();
         EXPECT_FALSE(next->currentPuzzle()) << "the run's record is what the disk holds now";
         EXPECT_FALSE(freeTakeSpent());

@@ -73,9 +73,10 @@ public:
 private:
     // Chooses the first scene once and holds it until startScene hands it over.
     void chooseFirstScene();
-    // The interrupted level goes from the record with what its round held given back, said in
-    // one line and saved.
-    static void dropInterruptedLevelAtStart(const std::string& why);
+    // The interrupted level goes from the record with what its round held given back, said with
+    // the drop's reason, and saved. True when the disk's record no longer holds it (saved, or
+    // there was none).
+    static bool dropInterruptedLevelAtStart(const std::string& why);
     void sendAdvertisingIdentifier();
     void refreshPrices();
 

@@ -62,10 +62,12 @@ public:
     static bool shouldUserSendIDFAToDatabase();
     static void userSentIDFAToDatabase();
 
+    // These two follow the player record, which says whether the grant was given (the record's
+    // saves and its load set them both ways); the store is saved at once.
     static bool didUserGotFirstQuest();
-    static void setUserGotFirstQuest();
+    static void setUserGotFirstQuest(bool given = true);
     static bool didUserGotFirstSupplyCrates();
-    static void setUserGotFirstSupplyCrates();
+    static void setUserGotFirstSupplyCrates(bool given = true);
 
     // Whether the version seen at the last start is unknown to this run: the stored settings
     // could not be read (their file kept: nothing set now is saved either), or were damaged and

@@ -5,6 +5,7 @@
 // "current_player.file" (atomically, owner-only) after every change that matters.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,7 +40,7 @@ public:
     // The run's own load of the player archive, made once, at start, by the player manager; a new
     // record when there is none or it cannot be read (a damaged file is moved aside and logged by
     // the archive; the next save writes a fresh one). Loading mends the record, and what follows
-    // it in other files is set from it (see carryGrantsOverToSettings) and told to the services.
+    // it in other files is set from it (see settleGrantFlagsAtLoad) and told to the services.
     // Each call builds an independent record.
     static std::shared_ptr<KivoPuzzlePlayerMe> player();
     // The record as the player archive holds it now, read for a look by anything but the run's
@@ -49,7 +50,13 @@ public:
     // saved.
     static std::shared_ptr<KivoPuzzlePlayerMe> storedRecord();
     // Writes the whole record to the player archive; false (logged) when nothing was written.
+    // Once the record is on the disk, the settings' flags that follow its grants are set from it
+    // (both ways), then what waits for that save runs (runAfterNextSave). A failed write changes
+    // no flag: the disk's record and the flags still say the same.
     bool archiveMe() const;
+    // Runs `followUp` after the next save that reaches the disk (a second file's write that must
+    // never stand without the record it follows). Not kept past the run.
+    void runAfterNextSave(std::function<void()> followUp);
 
     // Also moves the last played level and tells the widget feed.
     void setProgress(int progress) override;
@@ -106,11 +113,10 @@ public:
     void refillLivesToMaximum();
     const std::shared_ptr<KivoPuzzleLives>& lives() const { return lives_; }
 
-    // The one free lives refill; its flag moves together with the lives refill's tutorial flag.
-    // Using it sets the record's flag only: the tutorial flag (another file) follows once the
-    // record with the refill is saved (haveUsedFreeLives carries it over), so a kill between the
-    // two writes never leaves the free refill spent without its lives.
-    bool haveUsedFreeLives();
+    // The one free lives refill, as the record says. Using it sets the record's word only: the
+    // refill's flag in the settings (another file) follows the save that holds the lives, so
+    // neither a kill nor a failed write ever leaves the refill spent without its lives.
+    bool haveUsedFreeLives() const { return usedFreeLives_; }
     void useFreeLives();
 
     // The crates the Quests tutorial hands out once: recorded with the crates, so the save that
@@ -118,10 +124,11 @@ public:
     // another file, follows it). Adds them unless recorded; true when added. The caller saves.
     bool grantFirstSupplyCrates(int quantity);
     bool gotFirstSupplyCrates() const { return gotFirstSupplyCrates_; }
-    // The hand-out: granted and saved (unless given before), then the flag written.
+    // The hand-out: granted and saved (unless given before); the flag follows the save.
     void handOutFirstSupplyCrates(int quantity);
     // The first quest, handed out once: recorded with the quest, so the save that holds it says
-    // it was given, and the user-defaults flag (another file) follows. True when not given before.
+    // it was given, and the user-defaults flag (another file) follows that save. True when not
+    // given before.
     bool markFirstQuestGiven();
     bool gotFirstQuest() const { return gotFirstQuest_; }
     // Adds a bought crate pack's quantity and saves.
@@ -148,6 +155,9 @@ public:
     // Another level (or none) in place of the interrupted one gives back the power-ups kept for it
     // (and the paid one on its board).
     void setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle);
+    // The interrupted level goes for `why` (an update, no scene to restore it into): what its round
+    // held is given back, each line saying what it was and why. Not saved here.
+    void dropInterruptedLevel(const std::string& why);
 
     // Paid power-ups granted while the interrupted level was played and not yet on its board
     // (power-up codes 1 to 7, oldest first). They belong to that level: saved with it, put on its
@@ -198,16 +208,24 @@ public:
     // otherwise (or for a code that is no paid power-up) it is given back at once. False then.
     bool holdPaidPowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType);
     // The free first take of an offered power-up (codes 1 to 7), held as a paid one is: its round
-    // stays in the record until it ends in play. Its kind's spent flag lives in the user defaults
-    // and follows this record: written after the record that holds the round, set again when a
-    // record holding it is read, cleared when the level goes without being played again (the take
-    // is free again; nothing is given back as bought). So at every instant the take is either
-    // free (flag clear, nothing held) or in force in the saved round (flag set).
+    // stays in the record until it ends in play. The record lists its kind as spent; the kind's
+    // flag in the user defaults follows the record's saves (and its load), set with the round's
+    // save, cleared with the save of a record that freed it (the level gone without being played
+    // again: nothing is given back as bought). So at every instant the saved record holds the take
+    // either free (nothing held) or in force in the saved round, and the flag says so or is set
+    // again by the next load.
     std::optional<int> freePowerUpInForceForCurrentPuzzle() const;
     bool holdsPowerUpInForceForCurrentPuzzle() const { return powerUpInForce_.has_value(); }
     // False (nothing held, logged) when `puzzle` is not the interrupted level or for a code no
     // offer gives.
     bool holdFreePowerUpInForceForPuzzle(const KivoPuzzle& puzzle, int powerUpType);
+    // Whether the free first use of a sold kind is spent, as the record says: the lives refill's
+    // (code 0) or an offered power-up's take (codes 1 to 7). The run's one answer, whatever the
+    // settings' flag (which follows the record's saves) holds now. Other kinds are never sold.
+    bool isFreeFirstUseSpent(int powerUpType) const;
+    // A bought one of the kind put on its board spends the kind's free first take too (with add
+    // moves and add time together); it is not freed when its round goes.
+    void spendFreeTake(int powerUpType);
     // The return to the front: the interrupted level is dropped from the record (it is on the
     // running scene, or was restored into it), unless it holds a round in force or paid
     // power-ups not yet on its board. A power-up saved waiting on its board is taken off the
@@ -256,13 +274,15 @@ private:
     void tellProgress() const;
     // Drops what the record holds for the interrupted level and gives back what was paid in it.
     void dropPowerUpsForCurrentPuzzle(const std::string& why);
-    // The run's own load: the flags of the user defaults (another file) that follow what the
-    // record says was granted are set from it, as a kill between the record's write and the
-    // flag's may have left them: the free takes spent (a take in force among them), the first
-    // quest, the first supply crates, the free lives refill. A spent flag the record does not
-    // know yet (written by a build before it kept them) is learnt by it. The settings are
-    // written only when a flag changes; settings this run could not read are set in memory.
-    void carryGrantsOverToSettings();
+    // The run's own load. The settings' flags that follow the record's one-time grants (the free
+    // takes spent, the free lives refill, the first quest, the first supply crates) may be out of
+    // step with it: a kill between the two writes, a flag's write that failed, settings this run
+    // could not read. A record that carries a grant's key decides its flag both ways; one from a
+    // build before the key learns the grant from the flag (a spent flag stays spent). What the load
+    // changes is said in one line. Settings this run could not read are set in memory only.
+    void settleGrantFlagsAtLoad();
+    // Sets every flag that follows a grant to what the record says; what changed, as phrases.
+    std::vector<std::string> makeFlagsFollowRecord() const;
     // Whether a paid power-up of this code may be kept for `puzzle`: a power-up a level sells, and
     // `puzzle` the interrupted level. Otherwise it is given back at once, with a log line.
     bool isPaidPowerUpOfCurrentPuzzle(const KivoPuzzle& puzzle, int powerUpType);
@@ -293,9 +313,22 @@ private:
     std::optional<double> timeForNextQuest_;
     std::set<std::string> grantedPurchases_;
     // The kinds (codes 1 to 7) whose free first take is spent: taken (held in force, or used by a
-    // round that ended) and not given back. The user defaults' flags follow it, so a start that
-    // cannot read the settings gives no take free a second time.
+    // round that ended) and not given back, or a bought one of the kind put on a board. The user
+    // defaults' flags follow it, so a start that cannot read the settings gives no take free a
+    // second time, and one whose flag's write failed gives a freed take free again.
     std::set<int> freeTakesSpent_;
+
+    // Which grant keys the record was read with (none for a new record): a grant whose key the
+    // record lacks is learnt from the settings' flag at load.
+    struct GrantKeysRead {
+        bool freeTakesSpent = false;
+        bool usedFreeLives = false;
+        bool gotFirstSupplyCrates = false;
+        bool gotFirstQuest = false;
+    };
+    GrantKeysRead grantKeysRead_;
+    // Not archived: what waits for the next save that reaches the disk.
+    mutable std::vector<std::function<void()>> afterNextSave_;
 
     // Not archived: read for a look (storedRecord), so it changes nothing and is never saved.
     bool isALook_ = false;

@@ -32,17 +32,15 @@ public:
     // either sets both.
     void setTutorialWatched() const;
     void setTutorialNotWatched() const;
-    // Undoes setTutorialWatched: a free take given back is free again (for add moves and add time,
-    // both, as taking either spent both).
-    void giveBackFreeFirstUse() const;
     // The user-defaults key of a store item's flag: "<productID> - unlocked".
     static std::string tutorialWatchedKeyForProductID(const std::string& productID);
     // The flag of a kind by its code, without building its definition (the player record's load
     // sets the flags it says were spent before any colour theme is installed). A kind without a
-    // store item, or a code outside 0 to 18, has none: false, and marking does nothing.
+    // store item, or a code outside 0 to 18, has none: false, and setting does nothing.
     static bool isFreeFirstUseSpent(int powerUpType);
-    // As setTutorialWatched: the companion's flag too.
-    static void markFreeFirstUseSpent(int powerUpType);
+    // Sets or clears the kind's own flag only (the player record, which these flags follow, lists
+    // add moves and add time together) and saves the store at once.
+    static void setFreeFirstUseSpent(int powerUpType, bool spent);
     // The kinds whose flags move together with this one's: itself, and add moves with add time.
     static std::vector<int> kindsSharingFreeFirstUse(int powerUpType);
 

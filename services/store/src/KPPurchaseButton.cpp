@@ -156,7 +156,8 @@ std::shared_ptr<KPPurchaseButton> KPPurchaseButton::buttonWithPowerUp(std::share
     auto button = buttonWithPurchaseItem(item, isLarge);
     button->powerUp_ = powerUp;
     if (!powerUp) return button;
-    if (powerUp->isTutorialWatched()) {
+    // Free or sold as the player's record says (the settings' flag follows its saves).
+    if (KivoPuzzlePlayerManager::sharedManager().playerMe()->isFreeFirstUseSpent(powerUp->powerUpType())) {
         button->updatePriceLabelForProductId(item->productID());
     } else {
         // The first one is free: its two first-time texts in place of price and title.

@@ -4,8 +4,6 @@
 #include "model/KivoPuzzleLives.h"
 #include "model/KivoPuzzlePlayerManager.h"
 #include "model/KivoPuzzlePlayerMe.h"
-#include "model/KivoPuzzlePowerUp.h"
-#include "model/PowerUpType.h"
 #include "platform/Log.h"
 #include "services/KPPurchaseLedger.h"
 #include "services/LocalyticsEventsManager.h"
@@ -27,10 +25,9 @@ bool KPPurchaseGrant::grantFromCatalogue(const std::string& productID, std::shar
     bool granted = false;
     if (player && productID == "lives") {
         // Bought lives spend the free refill too: the record says so with the lives, and the
-        // refill's flag (the user defaults) follows its save.
+        // refill's flag (the user defaults) follows the record's save.
         player->refillLivesToMaximum();
         player->useFreeLives();
-        KPPurchaseLedger::afterGrantSaved([] { KivoPuzzlePowerUp::markFreeFirstUseSpent(kPowerUpLivesRefill); });
         granted = true;
     } else if (player && isSupplyCratePack(productID)) {
         player->addSupplyCrates(item->quantity());

@@ -32,11 +32,12 @@ bool KPPurchaseLedger::grantOnce(const std::string& purchaseID, const std::funct
     const auto& player = KivoPuzzlePlayerManager::sharedManager().playerMe();
     if (!player) return false;
     FollowUps& followUps = waitingForASave()[purchaseID];
+    if (followUps.record.lock() != player) followUps = FollowUps{player, {}};
     if (player->hasGrantedPurchase(purchaseID)) {
         plat::logInfo("store: purchase {} was granted before; not again", purchaseID);
     } else {
         if (grant) {
-            auto* outer = std::exchange(collecting, &followUps);
+            auto* outer = std::exchange(collecting, &followUps.steps);
             grant();
             collecting = outer;
         }
@@ -46,10 +47,10 @@ bool KPPurchaseLedger::grantOnce(const std::string& purchaseID, const std::funct
     // Saved again even when known: an earlier save of this purchase may have failed.
     const bool saved = player->archiveMe();
     if (!saved) {
-        if (followUps.empty()) waitingForASave().erase(purchaseID);
+        if (followUps.steps.empty()) waitingForASave().erase(purchaseID);
         return false;
     }
-    const FollowUps due = std::move(followUps);
+    const auto due = std::move(followUps.steps);
     waitingForASave().erase(purchaseID);
     for (const auto& followUp : due) followUp();
     return true;

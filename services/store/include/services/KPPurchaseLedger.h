@@ -12,10 +12,13 @@
 // flag follows (the free lives refill).
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zel {
+
+class KivoPuzzlePlayerMe;
 
 class KPPurchaseLedger {
 public:
@@ -28,7 +31,12 @@ public:
     static void afterGrantSaved(std::function<void()> followUp);
 
 private:
-    using FollowUps = std::vector<std::function<void()>>;
+    // What follows a purchase's grant, and the record that holds the grant: once that record is
+    // gone (the player record loaded again), its follow-ups stand for goods no record holds.
+    struct FollowUps {
+        std::weak_ptr<const KivoPuzzlePlayerMe> record;
+        std::vector<std::function<void()>> steps;
+    };
     // Follow-ups of purchases whose save failed, by purchase id.
     static std::map<std::string, FollowUps>& waitingForASave();
 };
