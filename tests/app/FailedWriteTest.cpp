@@ -29,6 +29,7 @@
 #include "game/LivesRefill.h"
 #include "game/PopUpCallItQuitsAndPowerUps.h"
 #include "model/KPDefaultHelper.h"
+#include "model/KPPurchaseItem.h"
 #include "model/KPQuest.h"
 #include "model/KPQuestManager.h"
 #include "model/KivoPuzzleGoal.h"
@@ -45,6 +46,7 @@
 #include "services/KPPurchaseButton.h"
 #include "services/KPPurchaseGrant.h"
 #include "services/KPPurchaseLedger.h"
+#include "services/LocalyticsEventsManager.h"
 
 namespace zeltest {
 namespace {
@@ -163,6 +165,18 @@ protected:
     std::shared_ptr<zel::KivoGameDirector> scene_;
     StoreScope* store_ = nullptr;
 };
+
+// The store's grant of a power-up paid at the offer, as the scene hands it to the ledger: kept for
+// the interrupted level, the purchase counted once the record holding it is saved.
+void buyAPowerUpForTheInterruptedLevel() {
+    zel::KPPurchaseLedger::grantOnce("power-up-1", [] {
+        zel::KPPurchaseLedger::afterGrantSaved([] {
+            zel::LocalyticsEventsManager::sharedManager().tagEventPurchaseItem(
+                *zel::KPPurchaseItem::purchaseItemWithProductID("PowerUpMovesAndBomb"), nullptr);
+        });
+        if (const auto& level = me().currentPuzzle()) me().keepPowerUpForPuzzle(*level, zel::kPowerUpMovesAndBomb);
+    });
+}
 
 // The record as the disk holds it says the grant was given (a look: nothing changes).
 bool recordSays(const KivoPuzzlePlayerMe* onDisk, bool (KivoPuzzlePlayerMe::*given)() const) {
@@ -308,6 +322,21 @@ std::vector<FailedWriteTest::Row> FailedWriteTest::rows() {
              zel::KPPurchaseLedger::grantOnce(
                  "pack-1", [] { zel::KPPurchaseGrant::grantFromCatalogue("SmallSupplyCratesPack", nullptr); });
          }},
+        {"a power-up bought at the offer, kept for its level",
+         [](FailedWriteTest&) {
+             me().setCurrentPuzzle(zel::KivoPuzzlePackFactory::sharedFactory().getPuzzleByGlobalPuzzleIndex(5));
+             ASSERT_TRUE(me().archiveMe());
+         },
+         [](FailedWriteTest&) { buyAPowerUpForTheInterruptedLevel(); },
+         [](const KivoPuzzlePlayerMe*) {},
+         [] {
+             const bool granted = me().hasGrantedPurchase("power-up-1");
+             const int kept = me().currentPuzzle() ? static_cast<int>(me().powerUpsForCurrentPuzzle().size()) : 0;
+             EXPECT_EQ(kept + me().supplyCrateQuantity(), granted ? 1 : 0) << "kept with its ledger entry, or given back";
+             EXPECT_LE(zel::KPDefaultHelper::getNumberOfPurchaces(), granted ? 1 : 0) << "a purchase counted twice";
+         },
+         [] { return me().hasGrantedPurchase("power-up-1"); },
+         [](FailedWriteTest&) { buyAPowerUpForTheInterruptedLevel(); }},
         {"the first quest", [](FailedWriteTest&) { zel::KPDefaultHelper::completeTutorialPackWithName("Quests"); },
          [](FailedWriteTest&) { zel::KPQuestManager::sharedManager().issueADailyQuestToPlayerMeWithForceAdd(false); },
          [](const KivoPuzzlePlayerMe* onDisk) {
