@@ -250,12 +250,10 @@ void KivoPuzzlePlayerMe::addSupplyCrates(int amount) {
 }
 
 void KivoPuzzlePlayerMe::setCurrentPuzzle(std::shared_ptr<KivoPuzzle> puzzle) {
-    if (puzzle != currentPuzzle_ && currentPuzzle_) {
-        dropPowerUpsForCurrentPuzzle("level " + std::to_string(currentPuzzle_->puzzleIndex()) +
-                                     " is no longer the interrupted level");
-    } else if (puzzle != currentPuzzle_) {
-        dropPowerUpsForCurrentPuzzle("no interrupted level to put them on");
-    }
+    if (puzzle == currentPuzzle_) return;
+    dropPowerUpsForCurrentPuzzle(currentPuzzle_ ? "level " + std::to_string(currentPuzzle_->puzzleIndex()) +
+                                                      " is no longer the interrupted level"
+                                                : "no interrupted level to put them on");
     currentPuzzle_ = std::move(puzzle);
 }
 
@@ -274,20 +272,18 @@ void KivoPuzzlePlayerMe::dropPowerUpsForCurrentPuzzle(const std::string& why) {
     const int bought = static_cast<int>(powerUpsForCurrentPuzzle_.size()) + (paidType && !cratePrize ? 1 : 0);
     const std::string level = currentPuzzle_ ? "level " + std::to_string(currentPuzzle_->puzzleIndex()) : "a level";
     // A free take is never given back as bought: it is free again. The record without the round
-    // says so; the flag follows that record's save.
+    // says so; the flag follows that record's save. (A look's lines are silenced where it reads.)
     if (const auto free = freePowerUpInForceForCurrentPuzzle()) {
         for (const int kind : KivoPuzzlePowerUp::kindsSharingFreeFirstUse(*free)) freeTakesSpent_.erase(kind);
-        if (!isALook_) plat::logWarning("Player: the free take of power-up {} in {}'s round is free again: {}", *free, level, why);
+        plat::logWarning("Player: the free take of power-up {} in {}'s round is free again: {}", *free, level, why);
     }
     powerUpsForCurrentPuzzle_.clear();
     powerUpOnBoard_.reset();
     powerUpInForce_.reset();
     if (cratePrize) {
         addSupplyCrates(1);
-        if (!isALook_) {
-            plat::logWarning("Player: the supply crate spent on {}'s round (its prize, power-up {}) is given back: {}",
-                             level, *paidType, why);
-        }
+        plat::logWarning("Player: the supply crate spent on {}'s round (its prize, power-up {}) is given back: {}",
+                         level, *paidType, why);
     }
     if (bought > 0) giveBackPowerUps(bought, "bought for " + level + "; " + why);
 }

@@ -5,7 +5,8 @@
 // powerUpWithType picks the kind by code. What a power-up does on the board is the board's.
 //
 // A sold kind also has a free-first-use flag in the standard user-defaults store, kept here: false
-// means its next use from an offer is free, true that the offer sells it.
+// says its next use from an offer is free, true that the offer sells it. The flag follows the
+// player record, which gives the run's answer (KivoPuzzlePlayerMe::isFreeFirstUseSpent).
 #include <memory>
 #include <optional>
 #include <string>

@@ -4,12 +4,12 @@
 // record is saved; until then the store hands it again at the next start, and the ledger tells
 // whether its goods were already given.
 //
-// What a grant writes outside the record (a flag of the user defaults, the analytics' purchase
-// totals) follows the save that holds the goods: a grant hands it to afterGrantSaved, and the
-// ledger runs it once that save is made. So a kill between the two files never leaves the flag or
-// the totals written for goods the record does not hold (a second grant at the next start would
-// count the purchase twice); it may leave them unwritten, and the record's load sets again what a
-// flag follows (the free lives refill).
+// What a grant writes outside the record (the analytics' purchase totals) follows the save that
+// holds the goods: a grant hands it to afterGrantSaved, and the ledger runs it once that save is
+// made. So a kill between the two files never leaves the totals written for goods the record does
+// not hold (a second grant at the next start would count the purchase twice); it may leave them
+// unwritten. The flags that follow the record's grants (the free lives refill) follow its saves
+// by themselves.
 #include <functional>
 #include <map>
 #include <memory>
