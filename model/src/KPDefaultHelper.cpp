@@ -182,8 +182,10 @@ bool KPDefaultHelper::didUserGotFirstSupplyCrates() { return defaults().boolForK
 
 void KPDefaultHelper::setUserGotFirstSupplyCrates(bool given) { storeBoolAndSave(given, kFirstSupplyCratesKey); }
 
+bool KPDefaultHelper::areSettingsKept() { return defaults().isKept(); }
+
 bool KPDefaultHelper::isPreviousVersionUnknown() {
-    if (defaults().isKept()) return true;
+    if (areSettingsKept()) return true;
     return defaults().wasDamagedAtLoad() && !defaults().objectForKey(kVersionNumberKey);
 }
 

@@ -52,9 +52,10 @@ std::shared_ptr<KivoPuzzlePlayerMe> KivoPuzzlePlayerMe::player() {
     if (auto stored = plat::KeyedArchiver::unarchiveObjectOfClassWithFile<KivoPuzzlePlayerMe>(kArchiveFileName)) {
         return stored;
     }
-    // A new record (none on the disk, or one that could not be read) carries no grant's key: it
-    // learns each grant from its flag, so nothing given before is given again.
+    // A new record (none on the disk, or one that could not be read) knows no grant: it learns each
+    // from its flag, once the settings can be read, so nothing given before is given again.
     auto fresh = std::make_shared<KivoPuzzlePlayerMe>();
+    fresh->grantsKnown_ = GrantsKnown{};
     fresh->settleGrantFlagsAtLoad();
     return fresh;
 }
@@ -328,45 +329,75 @@ void KivoPuzzlePlayerMe::spendFreeTake(int powerUpType) {
 void KivoPuzzlePlayerMe::settleGrantFlagsAtLoad() {
     // A take in force is spent, also in a record from before the spent takes were listed.
     if (const auto free = freePowerUpInForceForCurrentPuzzle(); free && currentPuzzle_) spendFreeTake(*free);
-    // What a record from before a key cannot say, the flag says: a grant once given stays given.
-    if (!grantKeysRead_.freeTakesSpent) {
+    // What a record that does not know a grant cannot say, the flag says: a grant once given stays
+    // given. Settings this run could not read say nothing (a flag absent here may be set in the
+    // file): the grant stays not known until a load that reads them.
+    if (!KPDefaultHelper::areSettingsKept()) learnGrantsFromFlags();
+    const auto changed = makeFlagsFollowRecord();
+    const std::string followed = changed.empty() ? "" : "the settings' flags follow the record: " + joinPhrases(changed);
+    const std::string notKnown = grantsNotKnownText();
+    if (!notKnown.empty()) {
+        plat::logInfo("Player: the settings could not be read, so the record does not know {}: a start that reads "
+                      "them learns it{}",
+                      notKnown, followed.empty() ? "" : "; " + followed);
+    } else if (!followed.empty()) {
+        plat::logInfo("Player: {}", followed);
+    }
+}
+
+void KivoPuzzlePlayerMe::learnGrantsFromFlags() {
+    if (!grantsKnown_.freeTakesSpent) {
         for (int kind = 0; kind < kPowerUpTypeCount; ++kind) {
             if (isEndOfLevelPowerUpType(kind) && KivoPuzzlePowerUp::isFreeFirstUseSpent(kind)) freeTakesSpent_.insert(kind);
         }
     }
-    if (!grantKeysRead_.usedFreeLives && KivoPuzzlePowerUp::isFreeFirstUseSpent(kPowerUpLivesRefill)) usedFreeLives_ = true;
-    if (!grantKeysRead_.gotFirstQuest && KPDefaultHelper::didUserGotFirstQuest()) gotFirstQuest_ = true;
-    if (!grantKeysRead_.gotFirstSupplyCrates && KPDefaultHelper::didUserGotFirstSupplyCrates()) {
+    if (!grantsKnown_.usedFreeLives && KivoPuzzlePowerUp::isFreeFirstUseSpent(kPowerUpLivesRefill)) usedFreeLives_ = true;
+    if (!grantsKnown_.gotFirstQuest && KPDefaultHelper::didUserGotFirstQuest()) gotFirstQuest_ = true;
+    if (!grantsKnown_.gotFirstSupplyCrates && KPDefaultHelper::didUserGotFirstSupplyCrates()) {
         gotFirstSupplyCrates_ = true;
     }
-    const auto changed = makeFlagsFollowRecord();
-    if (!changed.empty()) plat::logInfo("Player: the settings' flags follow the record: {}", joinPhrases(changed));
+    grantsKnown_ = kEveryGrantKnown;
+}
+
+std::string KivoPuzzlePlayerMe::grantsNotKnownText() const {
+    std::vector<std::string> names;
+    if (!grantsKnown_.freeTakesSpent) names.emplace_back("whether the free takes it does not list are spent");
+    if (!grantsKnown_.usedFreeLives && !usedFreeLives_) names.emplace_back("whether the free lives refill is used");
+    if (!grantsKnown_.gotFirstQuest && !gotFirstQuest_) names.emplace_back("whether the first quest was given");
+    if (!grantsKnown_.gotFirstSupplyCrates && !gotFirstSupplyCrates_) names.emplace_back("whether the first supply crates were given");
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text;
 }
 
 std::vector<std::string> KivoPuzzlePlayerMe::makeFlagsFollowRecord() const {
+    // A grant the record does not know never clears its flag: the settings may know it given.
     std::vector<int> spent;
     std::vector<int> freed;
     for (int kind = 0; kind < kPowerUpTypeCount; ++kind) {
         if (!isEndOfLevelPowerUpType(kind)) continue;
         const bool recorded = freeTakesSpent_.contains(kind);
         if (recorded == KivoPuzzlePowerUp::isFreeFirstUseSpent(kind)) continue;
+        if (!recorded && !grantsKnown_.freeTakesSpent) continue;
         KivoPuzzlePowerUp::setFreeFirstUseSpent(kind, recorded);
         (recorded ? spent : freed).push_back(kind);
     }
     std::vector<std::string> changed;
     if (!spent.empty()) changed.push_back("the free take of power-up(s) " + kindsText(spent) + " spent");
     if (!freed.empty()) changed.push_back("the free take of power-up(s) " + kindsText(freed) + " free");
-    const auto follow = [&changed](bool recorded, bool flagged, const char* what, auto write) {
-        if (recorded == flagged) return;
+    const auto follow = [&changed](bool recorded, bool known, bool flagged, const char* what, auto write) {
+        if (recorded == flagged || (!recorded && !known)) return;
         write(recorded);
         changed.push_back(std::string(what) + (recorded ? " given" : " not given"));
     };
-    follow(usedFreeLives_, KivoPuzzlePowerUp::isFreeFirstUseSpent(kPowerUpLivesRefill), "the free lives refill",
-           [](bool used) { KivoPuzzlePowerUp::setFreeFirstUseSpent(kPowerUpLivesRefill, used); });
-    follow(gotFirstQuest_, KPDefaultHelper::didUserGotFirstQuest(), "the first quest",
+    follow(usedFreeLives_, grantsKnown_.usedFreeLives, KivoPuzzlePowerUp::isFreeFirstUseSpent(kPowerUpLivesRefill),
+           "the free lives refill", [](bool used) { KivoPuzzlePowerUp::setFreeFirstUseSpent(kPowerUpLivesRefill, used); });
+    follow(gotFirstQuest_, grantsKnown_.gotFirstQuest, KPDefaultHelper::didUserGotFirstQuest(), "the first quest",
            [](bool given) { KPDefaultHelper::setUserGotFirstQuest(given); });
-    follow(gotFirstSupplyCrates_, KPDefaultHelper::didUserGotFirstSupplyCrates(), "the first supply crates",
-           [](bool given) { KPDefaultHelper::setUserGotFirstSupplyCrates(given); });
+    follow(gotFirstSupplyCrates_, grantsKnown_.gotFirstSupplyCrates, KPDefaultHelper::didUserGotFirstSupplyCrates(),
+           "the first supply crates", [](bool given) { KPDefaultHelper::setUserGotFirstSupplyCrates(given); });
     return changed;
 }
 

@@ -74,10 +74,10 @@ std::shared_ptr<T> decodeSeparable(plat::Decoder& decoder, const std::string& ke
     return object;
 }
 
-// The kinds whose free first take is spent; none for records written before they were kept (or
-// whose list cannot be read at all).
-std::optional<std::set<int>> decodeFreeTakesSpent(plat::Decoder& decoder) {
-    const auto stored = decoder.decodeValue("freeTakesSpent");
+// The kinds whose free first take is spent, listed under `key`; none for records written before
+// they were kept (or whose list cannot be read at all).
+std::optional<std::set<int>> decodeFreeTakesSpent(plat::Decoder& decoder, const char* key) {
+    const auto stored = decoder.decodeValue(key);
     if (!stored || !stored->isArray()) return std::nullopt;
     std::set<int> spent;
     for (const plat::Value& entry : stored->asArray()) {
@@ -206,9 +206,14 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
     coder.encodeObject("lives", lives_);
     coder.encodeObjects("postcards", postcards_);
     coder.encodeString("facebookEmail", facebookEmail_);
-    coder.encodeBool("usedFreeLives", usedFreeLives_);
-    coder.encodeBool("gotFirstSupplyCrates", gotFirstSupplyCrates_);
-    coder.encodeBool("gotFirstQuest", gotFirstQuest_);
+    // A grant the record does not know is written only once given: left out, it is still learnt
+    // from its flag by a load that can read the settings.
+    const auto encodeGrant = [&coder](const char* key, bool given, bool known) {
+        if (given || known) coder.encodeBool(key, given);
+    };
+    encodeGrant("usedFreeLives", usedFreeLives_, grantsKnown_.usedFreeLives);
+    encodeGrant("gotFirstSupplyCrates", gotFirstSupplyCrates_, grantsKnown_.gotFirstSupplyCrates);
+    encodeGrant("gotFirstQuest", gotFirstQuest_, grantsKnown_.gotFirstQuest);
     coder.encodeValue("puzzlesFinishedDuringSession",
                       plat::Value(plat::Value::Array(puzzlesChangedDuringSession_.begin(), puzzlesChangedDuringSession_.end())));
     coder.encodeObject("currentPuzzle", currentPuzzle_);
@@ -223,7 +228,10 @@ void KivoPuzzlePlayerMe::encodeWithCoder(plat::Coder& coder) const {
         coder.encodeBool("powerUpOnBoardIsPaid", powerUpOnBoard_->paid);
         if (powerUpOnBoard_->quantity) coder.encodeInteger("powerUpOnBoardQuantity", *powerUpOnBoard_->quantity);
     }
-    coder.encodeValue("freeTakesSpent", plat::Value(plat::Value::Array(freeTakesSpent_.begin(), freeTakesSpent_.end())));
+    // "freeTakesSpent" says every kind not listed is free; a record that does not know that lists
+    // what it spent under a key of its own, which an older build reads as a record without the list.
+    coder.encodeValue(grantsKnown_.freeTakesSpent ? "freeTakesSpent" : "freeTakesKnownSpent",
+                      plat::Value(plat::Value::Array(freeTakesSpent_.begin(), freeTakesSpent_.end())));
     if (powerUpInForce_) {
         coder.encodeInteger(powerUpInForce_->paid ? "paidPowerUpInForceForCurrentPuzzle" : "freePowerUpInForceForCurrentPuzzle",
                             powerUpInForce_->powerUpType);
@@ -267,11 +275,13 @@ void KivoPuzzlePlayerMe::decodeMeKeys(plat::Decoder& decoder) {
         timeForNextQuest_.reset();
     }
     grantedPurchases_ = decodeGrantedPurchases(decoder);
-    const auto freeTakesSpent = decodeFreeTakesSpent(decoder);
-    freeTakesSpent_ = freeTakesSpent.value_or(std::set<int>{});
+    const auto freeTakesSpent = decodeFreeTakesSpent(decoder, "freeTakesSpent");
+    // Without the whole list, what a record that did not know it spent so far (it stays spent).
+    freeTakesSpent_ = freeTakesSpent ? *freeTakesSpent
+                                     : decodeFreeTakesSpent(decoder, "freeTakesKnownSpent").value_or(std::set<int>{});
     // A key that is there but cannot be read says nothing: the grant is learnt from its flag.
-    grantKeysRead_ = GrantKeysRead{freeTakesSpent.has_value(), usedFreeLives.has_value(),
-                                   gotFirstSupplyCrates.has_value(), gotFirstQuest.has_value()};
+    grantsKnown_ = GrantsKnown{freeTakesSpent.has_value(), usedFreeLives.has_value(),
+                               gotFirstSupplyCrates.has_value(), gotFirstQuest.has_value()};
     int unreadablePowerUps = 0;
     powerUpsForCurrentPuzzle_ = decodeKeptPowerUps(decoder, unreadablePowerUps);
     powerUpOnBoard_ = decodePowerUpOnBoard(decoder, unreadablePowerUps);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/UnreadableFiles.h"
 #include "PlayerTestSupport.h"
 #include "model/KPDefaultHelper.h"
 #include "model/KivoPuzzlePlayerMe.h"
@@ -163,6 +164,49 @@ TEST_F(GrantFlagsTest, TheFlagsALoadSetsAreSaidInOneLine) {
     log.clear();
     (void)KivoPuzzlePlayerMe::player();
     EXPECT_TRUE(linesOnFlags().empty()) << "nothing to settle, nothing said";
+}
+
+// Settings this run could not read teach nothing: a record that does not know a grant keeps it
+// not known, says so in the load's one line, and its save claims no knowledge it lacks.
+TEST_F(GrantFlagsTest, ALoadWhoseSettingsAreKeptLearnsNothingAndSaysSoOnce) {
+    zeltest::DataFolderOfItsOwn folder(sandbox);
+    // Spent under a record that did not know the other takes; the first quest known given.
+    writeRecord([](plat::Coder& coder) {
+        coder.encodeValue("freeTakesKnownSpent", kinds({kPowerUpExpander}));
+        coder.encodeBool("gotFirstQuest", true);
+    });
+    const std::string settings = plat::UserDefaults::standard().filePath();
+    std::filesystem::create_directories(settings);
+    kill();
+    plat::LogCapture log;
+    const auto me = KivoPuzzlePlayerMe::player();
+    ASSERT_TRUE(KPDefaultHelper::areSettingsKept());
+    std::vector<std::string> said;
+    for (const auto& line : log.lines()) {
+        if (line.text.find("Player:") != std::string::npos && line.level != plat::LogLevel::Debug) said.push_back(line.text);
+    }
+    ASSERT_EQ(said.size(), 1u);
+    for (const char* part : {"the record does not know whether the free takes it does not list are spent, whether "
+                             "the free lives refill is used and whether the first supply crates were given",
+                             "power-up(s) 4 spent"}) {
+        EXPECT_NE(said.front().find(part), std::string::npos) << part << " in: " << said.front();
+    }
+    EXPECT_TRUE(me->isFreeFirstUseSpent(kPowerUpExpander));
+    EXPECT_FALSE(me->isFreeFirstUseSpent(kPowerUpBombPlacer));
+    EXPECT_TRUE(me->gotFirstQuest());
+
+    me->spendFreeTake(kPowerUpBombPlacer);
+    ASSERT_TRUE(me->archiveMe());
+    const std::string saved = plat::readFile(archivePath()).value_or("");
+    for (const char* key : {"\"freeTakesSpent\"", "\"usedFreeLives\"", "\"gotFirstSupplyCrates\""}) {
+        EXPECT_EQ(saved.find(key), std::string::npos) << key << " written as if known";
+    }
+    EXPECT_NE(saved.find("\"gotFirstQuest\""), std::string::npos) << "a grant known stays written";
+    kill();
+    const auto look = KivoPuzzlePlayerMe::storedRecord();
+    ASSERT_TRUE(look);
+    EXPECT_TRUE(look->isFreeFirstUseSpent(kPowerUpExpander) && look->isFreeFirstUseSpent(kPowerUpBombPlacer))
+        << "what it spent, kept";
 }
 
 // A grant made in memory moves its flag only with a save that reached the disk. A run whose

@@ -69,6 +69,9 @@ public:
     static bool didUserGotFirstSupplyCrates();
     static void setUserGotFirstSupplyCrates(bool given = true);
 
+    // Whether this run could not read the stored settings and keeps their file: a flag read then
+    // holds only what the run set, and says nothing of what the file holds.
+    static bool areSettingsKept();
     // Whether the version seen at the last start is unknown to this run: the stored settings
     // could not be read (their file kept: nothing set now is saved either), or were damaged and
     // lost it. getPreviousVersion then reads "0", which says nothing.

@@ -277,12 +277,20 @@ private:
     // The run's own load. The settings' flags that follow the record's one-time grants (the free
     // takes spent, the free lives refill, the first quest, the first supply crates) may be out of
     // step with it: a kill between the two writes, a flag's write that failed, settings this run
-    // could not read. A record that carries a grant's key decides its flag both ways; one from a
-    // build before the key learns the grant from the flag (a spent flag stays spent). What the load
-    // changes is said in one line. Settings this run could not read are set in memory only.
+    // could not read. A record that knows a grant decides its flag both ways; one that does not (a
+    // record from a build before the grant's key, or a new one) learns the grant from the flag,
+    // added to what it spent meanwhile (a spent flag stays spent), but only from settings this run
+    // read: with the settings kept the grant stays not known. What the load changes, and what it
+    // could not learn, is said in one line. Settings this run could not read are set in memory only.
     void settleGrantFlagsAtLoad();
-    // Sets every flag that follows a grant to what the record says; what changed, as phrases.
+    // Adds to each grant the record does not know what its flag says, and knows them all from then on.
+    void learnGrantsFromFlags();
+    // Sets every flag that follows a grant to what the record says: both ways for a grant the record
+    // knows, only a given one for a grant it does not (its flag may say more). What changed, as
+    // phrases.
     std::vector<std::string> makeFlagsFollowRecord() const;
+    // The grants the record does not know, as one phrase; empty when it knows them all.
+    std::string grantsNotKnownText() const;
     // Whether a paid power-up of this code may be kept for `puzzle`: a power-up a level sells, and
     // `puzzle` the interrupted level. Otherwise it is given back at once, with a log line.
     bool isPaidPowerUpOfCurrentPuzzle(const KivoPuzzle& puzzle, int powerUpType);
@@ -318,15 +326,20 @@ private:
     // second time, and one whose flag's write failed gives a freed take free again.
     std::set<int> freeTakesSpent_;
 
-    // Which grant keys the record was read with (none for a new record): a grant whose key the
-    // record lacks is learnt from the settings' flag at load.
-    struct GrantKeysRead {
+    // Which grants the record knows whole: read from its key, or learnt from settings that were
+    // read. The run's load of a new record (none on the disk, or none it could read) knows none; a
+    // record made in memory from nothing (the creation values) knows it holds none. A grant not known is learnt from the settings' flag by a load
+    // that can read them. Until then a save does not write its key as if it knew: a given one is
+    // written given, one not given is left out, and the free takes spent so far go under
+    // "freeTakesKnownSpent" (the others not known) in place of "freeTakesSpent".
+    struct GrantsKnown {
         bool freeTakesSpent = false;
         bool usedFreeLives = false;
         bool gotFirstSupplyCrates = false;
         bool gotFirstQuest = false;
     };
-    GrantKeysRead grantKeysRead_;
+    static constexpr GrantsKnown kEveryGrantKnown{true, true, true, true};
+    GrantsKnown grantsKnown_ = kEveryGrantKnown;
     // Not archived: what waits for the next save that reaches the disk.
     mutable std::vector<std::function<void()>> afterNextSave_;
 
