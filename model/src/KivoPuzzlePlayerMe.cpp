@@ -364,7 +364,9 @@ std::string KivoPuzzlePlayerMe::grantsNotKnownText() const {
     if (!grantsKnown_.freeTakesSpent) names.emplace_back("whether the free takes it does not list are spent");
     if (!grantsKnown_.usedFreeLives && !usedFreeLives_) names.emplace_back("whether the free lives refill is used");
     if (!grantsKnown_.gotFirstQuest && !gotFirstQuest_) names.emplace_back("whether the first quest was given");
-    if (!grantsKnown_.gotFirstSupplyCrates && !gotFirstSupplyCrates_) names.emplace_back("whether the first supply crates were given");
+    if (!grantsKnown_.gotFirstSupplyCrates && !gotFirstSupplyCrates_) {
+        names.emplace_back("whether the first supply crates were given");
+    }
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
         text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];

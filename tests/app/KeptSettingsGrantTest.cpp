@@ -145,10 +145,10 @@ protected:
             ::_exit(zel::KPDefaultHelper::areSettingsKept() && play() ? 0 : 1);
         }
         int status = 0;
-        ::waitpid(child, &status, 0);
+        if (child > 0) ::waitpid(child, &status, 0);
         fs::remove_all(settings);
         fs::rename(aside, settings);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     // The next start, in this process: the settings readable again as they were. Nothing that

@@ -328,10 +328,11 @@ private:
 
     // Which grants the record knows whole: read from its key, or learnt from settings that were
     // read. The run's load of a new record (none on the disk, or none it could read) knows none; a
-    // record made in memory from nothing (the creation values) knows it holds none. A grant not known is learnt from the settings' flag by a load
-    // that can read them. Until then a save does not write its key as if it knew: a given one is
-    // written given, one not given is left out, and the free takes spent so far go under
-    // "freeTakesKnownSpent" (the others not known) in place of "freeTakesSpent".
+    // record made in memory from nothing (the creation values) knows it holds none. A grant not
+    // known is learnt from the settings' flag by a load that can read them. Until then a save does
+    // not write its key as if it knew: a given one is written given, one not given is left out, and
+    // the free takes spent so far go under "freeTakesKnownSpent" (the others not known) in place of
+    // "freeTakesSpent".
     struct GrantsKnown {
         bool freeTakesSpent = false;
         bool usedFreeLives = false;
